@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+#include "services/http_client.h"
+
+// The process-wide holder of the shared owner-scoped HTTP client. Every
+// service reads `client()` at the moment it sends, so a rebuild after sign-in
+// or an outlet switch takes effect for the next request.
+class ApiService {
+ public:
+  static ApiService& instance();
+
+  QCoro::Task<> init();
+  QCoro::Task<> initWithSlug(QString slug);
+  QCoro::Task<> awaitReady();
+
+  // Fails with std::logic_error before the first build finished.
+  std::shared_ptr<HttpClient> client() const;
+  bool isReady() const { return _ready; }
+
+  static QString getImageUrl(const std::optional<QString>& path);
+  static QString _extractErrorMessage(const std::optional<Json>& body);
+
+  // The shared client's diagnostic tag.
+  static constexpr const char* kTag = "[API]";
+  static constexpr std::chrono::seconds kTimeout{30};
+
+  // Hooks of the auth interceptor.
+  QCoro::Task<HttpRequest> _onRequest(HttpRequest request);
+  QCoro::Task<HttpResponse> _onResponse(HttpResponse response);
+  QCoro::Task<HttpResponse> _onError(HttpError error);
+
+  // Returns the process to its first state (tests only).
+  void resetForTesting();
+
+ private:
+  ApiService() = default;
+  void _initClient(const QString& slug);
+
+  std::shared_ptr<HttpClient> _client;
+  bool _initialized = false;
+  bool _ready = false;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariantMap>
+
+#include <chrono>
+#include <optional>
+
+#include "models/json_reader.h"
+
+// Query parameters in the order they are sent.
+using HttpQuery = QList<QPair<QString, QString>>;
+using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
+
+// One request as the interceptors see it. It is a value: the error hook can
+// change a header and send the same request again.
+struct HttpRequest {
+  QByteArray method = "GET";
+  QString path;  // joined to the client's base URL as text; an absolute URL is used as it is
+  HttpQuery query;
+  HttpHeaders headers;
+  std::optional<Json> body;
+  QVariantMap extra;  // markers such as "_retried_after_refresh"
+  QString idempotencyKey;  // carried over on a resend so the server can spot a repeat
+
+  QByteArray header(const QByteArray& name) const;
+  void setHeader(const QByteArray& name, const QByteArray& value);
+  void removeHeader(const QByteArray& name);
+};
+
+struct HttpResponse {
+  int status = 0;
+  // The decoded body: absent when the body was empty, a JSON string when it
+  // was not JSON.
+  std::optional<Json> body;
+  HttpHeaders headers;
+  HttpRequest request;
+};

@@ -1,0 +1,13 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include "test_app_setup.h"
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  kaveron::test::prepareTestEnvironment();
+  ::testing::InitGoogleMock(&argc, argv);
+  return RUN_ALL_TESTS();
+}

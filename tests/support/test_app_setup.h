@@ -1,0 +1,7 @@
+#pragma once
+
+// Gives every test process its own throw-away preferences file and Documents
+// folder, so tests never touch the developer's real settings or error log.
+namespace kaveron::test {
+void prepareTestEnvironment();
+}
