@@ -35,6 +35,20 @@ class ApiService {
   QCoro::Task<HttpResponse> _onResponse(HttpResponse response);
   QCoro::Task<HttpResponse> _onError(HttpError error);
 
+  // Token rules (api_service_tokens.cpp).
+  static bool _isAuthRequest(const QString& path);
+  static bool _isJwtExpired(const QString& token);
+  static std::optional<qint64> _toInt(const Json& value);
+  static bool _isAccessTokenExpiredError(const HttpError& error);
+  bool _isWithinIdleWindow() const;
+  QCoro::Task<> _markSessionActive();
+  QCoro::Task<bool> _refreshTokenSafely();
+  QCoro::Task<bool> _refreshToken();
+  QCoro::Task<> _forceLogout();
+  QCoro::Task<bool> hasValidSession();
+  // The stored access token ("" when none).
+  QString _accessToken() const;
+
   // Returns the process to its first state (tests only).
   void resetForTesting();
 
