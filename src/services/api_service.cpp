@@ -47,7 +47,12 @@ std::shared_ptr<HttpClient> ApiService::client() const {
 }
 
 void ApiService::_initClient(const QString& slug) {
-  const QString base = slug.isEmpty() ? ApiConfig::baseUrl() : ApiConfig::baseUrl() + "/owner/" + encodeSlug(slug);
+  // "." and ".." survive any encoding as dot segments that the URL layer
+  // resolves, so such a slug would leave the owner path: it counts as none.
+  const bool dotsOnly = !slug.isEmpty() && QString(slug).remove('.').isEmpty();
+  if (dotsOnly) diag("Ignoring an owner slug that is not a path segment");
+  const QString base = slug.isEmpty() || dotsOnly ? ApiConfig::baseUrl()
+                                                  : ApiConfig::baseUrl() + "/owner/" + encodeSlug(slug);
   diag("Base URL: " + base);
   diag("Owner Slug: " + slug);
   HttpClientOptions options;
