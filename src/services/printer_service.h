@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QString>
+#include <QTcpSocket>
 
 #include <chrono>
 #include <functional>
@@ -17,7 +18,7 @@
 #include "models/receipt_settings.h"
 #include "services/serial_printer_service.h"
 
-class QTcpSocket;
+
 
 // The one way the program reaches its receipt printer: the printer kind and
 // saved printer in the preferences store, the network connection, the serial
