@@ -152,7 +152,7 @@ mount --rbind /dev "$work/hostdev"
 mount -t tmpfs kaveron-dev /dev
 for entry in "$work"/hostdev/* "$work"/hostdev/.[!.]*; do
   [ -e "$entry" ] || [ -L "$entry" ] || continue
-  ln -s "$entry" "/dev/$(basename "$entry")"
+  ln -s "$entry" "/dev/${entry##*/}"
 done
 ln -s "$near" /dev/ttyPOS0
 export KAVERON_PTY_PORT=/dev/ttyPOS0 KAVERON_PTY_FAR="$far"
