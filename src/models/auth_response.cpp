@@ -17,8 +17,9 @@ const Json* member(const Json& json, const char* key) {
 AuthResponse AuthResponse::fromJson(const Json& json) {
   JsonRead::requireObject(json, "data");
   AuthResponse r;
+  const Json& user = JsonRead::requiredObject(json, "user");
   try {
-    r.user = User::fromJson(JsonRead::requiredObject(json, "user"));
+    r.user = User::fromJson(user);
   } catch (const JsonReadError& e) {
     throw e.within("user");
   }
