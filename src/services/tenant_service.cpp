@@ -96,7 +96,7 @@ QCoro::Task<User> TenantService::_readProfile(HttpResponse reply) {
     // The permissions are stored before the user is read, also when the list
     // is empty: an empty list then counts as "no stored permissions".
     if (const Json* permissions = member(*data, "permissions"); permissions && permissions->is_array())
-      co_await storePermissions(AuthResponse::parseStringList(permissions));
+      co_await storePermissions(AuthResponse::parseStringList(*data, "permissions"));
     co_return User::fromJson(*user);
   } catch (const HttpError&) {
     throw;
