@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "dev_server_fixture.h"
 
 using devserver::Json;
@@ -130,7 +133,7 @@ TEST_F(PublicRoutesTest, AppVersionFollowsThePolicyOrTheScriptedAnswer) {
 }
 
 TEST_F(PublicRoutesTest, IdempotencyKeyRepeatsTheFirstReply) {
-  int runs = 0;
+  std::atomic<int> runs{0};
   server.route("POST", "/orders", devserver::Scope::Unscoped, [&](const devserver::Request& req) {
     return server.idempotency().once(req, [&] { return devserver::Reply::json(201, Json{{"run", ++runs}}); });
   });
@@ -139,6 +142,60 @@ TEST_F(PublicRoutesTest, IdempotencyKeyRepeatsTheFirstReply) {
   EXPECT_EQ(json(post(api("/orders"), Json::object(), keyA))["run"], 1) << "same key, first reply";
   EXPECT_EQ(json(post(api("/orders"), Json::object(), {{"Idempotency-Key", "b"}}))["run"], 2);
   EXPECT_EQ(json(post(api("/orders"), Json::object()))["run"], 3) << "no key, no memory";
+  EXPECT_EQ(runs, 3);
+}
+
+TEST_F(PublicRoutesTest, ResentRequestAfterAStalledAnswerIsNotAppliedTwice) {
+  std::atomic<int> runs{0};
+  server.route("POST", "/orders", devserver::Scope::Owner, [&](const devserver::Request& req) {
+    return server.idempotency().once(req, [&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      return devserver::Reply::json(201, Json{{"run", ++runs}});
+    });
+  });
+  const auto token = ownerTokens().accessToken;
+  httplib::Headers headers = bearer(token);
+  headers.emplace("Idempotency-Key", "sale-1");
+
+  // The first attempt is applied but answered too late for the client.
+  server.script("POST", "/orders", devserver::Fault::applyThenStall(std::chrono::milliseconds(2000)), 1);
+  client->set_read_timeout(0, 500'000);
+  EXPECT_FALSE(post(owner("/orders"), Json::object(), headers));
+
+  // Two resends racing each other still see that one application.
+  client->set_read_timeout(5, 0);
+  httplib::Client second("127.0.0.1", server.port());
+  Json racedBody;
+  std::thread racer([&] {
+    const auto r = second.Post(owner("/orders").c_str(), headers, "{}", "application/json");
+    if (r) racedBody = Json::parse(r->body, nullptr, false);
+  });
+  const auto resent = post(owner("/orders"), Json::object(), headers);
+  racer.join();
+  ASSERT_TRUE(resent);
+  EXPECT_EQ(resent->status, 201);
+  EXPECT_EQ(json(resent)["run"], 1);
+  EXPECT_EQ(racedBody["run"], 1);
+  EXPECT_EQ(runs, 1);
+
+  // The key is remembered per tenant: another tenant's same key is new work.
+  auto laundryHeaders =
+      bearer(server.issueTokens(devserver::demo::kLaundryOwnerUserId, devserver::demo::kLaundrySlug).accessToken);
+  laundryHeaders.emplace("Idempotency-Key", "sale-1");
+  EXPECT_EQ(json(post(owner("/orders", devserver::demo::kLaundrySlug), Json::object(), laundryHeaders))["run"], 2);
+
+  // A duplicate that arrives while the first is still being applied waits for it.
+  headers.erase("Idempotency-Key");
+  headers.emplace("Idempotency-Key", "sale-2");
+  Json earlyBody;
+  std::thread early([&] {
+    const auto r = second.Post(owner("/orders").c_str(), headers, "{}", "application/json");
+    if (r) earlyBody = Json::parse(r->body, nullptr, false);
+  });
+  const auto duplicate = post(owner("/orders"), Json::object(), headers);
+  early.join();
+  ASSERT_TRUE(duplicate);
+  EXPECT_EQ(json(duplicate), earlyBody);
   EXPECT_EQ(runs, 3);
 }
 

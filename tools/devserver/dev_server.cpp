@@ -58,6 +58,7 @@ void writeDroppedConnection(httplib::Response& res) {
 
 DevServer::DevServer(bool registerRoutes) : server_(std::make_unique<httplib::Server>()) {
   server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+  server_->set_keep_alive_max_count(1000);
   const auto handler = [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); };
   const std::string any = ".*";
   server_->Get(any, handler);
@@ -101,6 +102,7 @@ std::string DevServer::ownerBaseUrl(const std::string& slug) const {
 }
 
 void DevServer::route(std::string method, std::string pattern, Scope scope, Handler handler, Access access) {
+  std::unique_lock<std::shared_mutex> lock(routeMutex_);
   routes_.push_back(Route{upper(std::move(method)), std::move(pattern), scope, access, std::move(handler)});
 }
 
@@ -188,16 +190,19 @@ void DevServer::handle(const httplib::Request& raw, httplib::Response& res) {
 }
 
 Reply DevServer::dispatch(Request& request) {
-  const Route* found = nullptr;
+  std::optional<Route> found;
   bool otherMethod = false;
-  for (const auto& r : routes_) {
-    if (r.scope != request.scope || !matchPathPattern(r.pattern, request.segments)) continue;
-    if (r.method != request.method) {
-      otherMethod = true;
-      continue;
+  {
+    std::shared_lock<std::shared_mutex> lock(routeMutex_);
+    for (const auto& r : routes_) {
+      if (r.scope != request.scope || !matchPathPattern(r.pattern, request.segments)) continue;
+      if (r.method != request.method) {
+        otherMethod = true;
+        continue;
+      }
+      found = r;
+      break;
     }
-    found = &r;
-    break;
   }
   if (!found) return otherMethod ? Reply::message(405, "Method not allowed.") : Reply::message(404, "Not found.");
   matchPathPattern(found->pattern, request.segments, &request.params);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -65,13 +66,15 @@ class DevServer {
   std::string ownerBaseUrl(const std::string& slug) const;  // slug percent-encoded as one segment
 
   // Routes. `pattern` is the path after the scope prefix; "{name}" takes one
-  // segment. Routes are tried in registration order; register before start().
+  // segment, a trailing "*" the rest. Routes are tried in registration order;
+  // a test may add routes while the server runs.
   void route(std::string method, std::string pattern, Scope scope, Handler handler,
              Access access = Access::ScopeDefault);
 
   // Scripted faults: the next `times` requests (every one when kAlways)
   // whose method and scoped path match get `fault`, then the route behaves
-  // normally again. A later script for the same route is tried first.
+  // normally again. The pattern is matched against the path after the scope
+  // prefix in either scope. A later script for the same route is tried first.
   static constexpr int kAlways = -1;
   void script(std::string method, std::string pathPattern, Fault fault, int times = kAlways);
   void clearFaults();
@@ -128,6 +131,7 @@ class DevServer {
   std::thread thread_;
   int port_ = 0;
 
+  mutable std::shared_mutex routeMutex_;
   std::vector<Route> routes_;
   mutable std::mutex faultMutex_;
   std::vector<ScriptedFault> faults_;

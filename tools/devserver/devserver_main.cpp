@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <mutex>
 #include <string>
 
 #include "dev_server.h"
@@ -35,8 +36,12 @@ int main(int argc, char** argv) {
     }
   }
 
+  std::mutex logMutex;
   devserver::DevServer server;
-  server.setAccessLog([](const std::string& line) { std::cout << "[devserver] " << line << std::endl; });
+  server.setAccessLog([&logMutex](const std::string& line) {
+    std::lock_guard<std::mutex> lock(logMutex);
+    std::cout << "[devserver] " << line << std::endl;
+  });
   try {
     server.start(port);
   } catch (const std::exception& e) {

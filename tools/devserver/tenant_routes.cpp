@@ -7,6 +7,7 @@ void registerTenantRoutes(DevServer& server) {
   server.route("GET", "/tenant", Scope::Owner, [&server](const Request& req) {
     return server.state().read([&](const StoreData& d) {
       const auto* t = d.tenant(req.slug);
+      if (!t) return Reply::message(404, "Owner not found.");
       Json outlets = Json::array();
       for (const auto& o : t->outlets) outlets.push_back(o.toJson());
       return Reply::json(200, Json{{"success", true},
