@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QList>
+
+#include "models/category.h"
+
+// The category tabs of the cashier screen.
+class CategoryService {
+ public:
+  // Client errors and reader type errors travel to the caller.
+  QCoro::Task<QList<Category>> getCategories();
+};

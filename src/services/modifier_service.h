@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QList>
+
+#include "models/modifier_group.h"
+
+// A product's add-on groups. Add-ons are optional, so this never fails.
+class ModifierService {
+ public:
+  // The active groups in server order; empty on any failure.
+  QCoro::Task<QList<ModifierGroup>> getForProduct(qint64 productId);
+};
