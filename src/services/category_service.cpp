@@ -13,6 +13,10 @@ QCoro::Task<QList<Category>> CategoryService::getCategories() {
   qDebug().noquote() << "[CategoryService] getCategories params:" << ServiceLog::query(query);
 
   const HttpResponse response = co_await ApiService::instance().client()->get(QStringLiteral("/categories"), query);
-  if (!response.body || !response.body->is_object()) co_return {};
-  co_return RecordList::read<Category>(*response.body, "data");
+  co_return _readCategories(response);
+}
+
+QList<Category> CategoryService::_readCategories(const HttpResponse& response) {
+  if (!response.body || !response.body->is_object()) return {};
+  return RecordList::read<Category>(*response.body, "data");
 }

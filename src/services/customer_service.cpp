@@ -14,17 +14,21 @@ QCoro::Task<QList<Customer>> CustomerService::getCustomers(std::optional<QString
   qDebug().noquote() << "[CustomerService] getCustomers params:" << ServiceLog::query(query);
 
   const HttpResponse response = co_await ApiService::instance().client()->get(QStringLiteral("/customers"), query);
-  if (!response.body) co_return {};
+  co_return _readCustomers(response);
+}
+
+QList<Customer> CustomerService::_readCustomers(const HttpResponse& response) {
+  if (!response.body) return {};
   JsonRead::requireObject(*response.body, "body");
   auto data = response.body->find("data");
-  if (data == response.body->end()) co_return {};
-  if (data->is_array()) co_return RecordList::fromArray<Customer>(*data, "data");
+  if (data == response.body->end()) return {};
+  if (data->is_array()) return RecordList::fromArray<Customer>(*data, "data");
   // A paginated answer keeps its rows one level down.
   if (data->is_object()) {
     auto inner = data->find("data");
-    if (inner != data->end() && inner->is_array()) co_return RecordList::fromArray<Customer>(*inner, "data.data");
+    if (inner != data->end() && inner->is_array()) return RecordList::fromArray<Customer>(*inner, "data.data");
   }
-  co_return {};
+  return {};
 }
 
 QCoro::Task<Customer> CustomerService::createCustomer(QString name, QString phone, std::optional<QString> email,

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "models/customer.h"
+#include "services/http_types.h"
 
 // Finding and creating customers. Client and reader errors travel.
 class CustomerService {
@@ -14,4 +15,6 @@ class CustomerService {
   QCoro::Task<QList<Customer>> getCustomers(std::optional<QString> search = std::nullopt);
   QCoro::Task<Customer> createCustomer(QString name, QString phone, std::optional<QString> email = std::nullopt,
                                        std::optional<QString> address = std::nullopt);
+
+  static QList<Customer> _readCustomers(const HttpResponse& response);
 };

@@ -25,14 +25,7 @@ QCoro::Task<QList<LoyaltySettings>> LoyaltyService::getLoyaltySettings() {
   qDebug().noquote() << "[LoyaltyService] getLoyaltySettings params:" << ServiceLog::query(query);
   try {
     const HttpResponse response = co_await ApiService::instance().client()->get(QStringLiteral("/loyalty/settings"), query);
-    if (!response.body) co_return {};
-    const Json* value = &*response.body;
-    if (value->is_object()) {
-      auto it = value->find("data");
-      value = it == value->end() ? nullptr : &*it;
-    }
-    if (!value || !value->is_array()) co_return {};
-    co_return RecordList::fromArray<LoyaltySettings>(*value, "data");
+    co_return _readSettings(response);
   } catch (const std::exception& e) {
     qDebug().noquote() << "[LoyaltyService] Error fetching settings:" << e.what();
   }
@@ -60,12 +53,7 @@ QCoro::Task<QList<Redemption>> LoyaltyService::getRedemptions(QString type) {
   OutletQuery::append(query);
   if (!type.isEmpty()) query.append({"type", type});
   const HttpResponse response = co_await ApiService::instance().client()->get(QStringLiteral("/loyalty/redemptions"), query);
-  if (!response.body) co_return {};
-  const Json& body = *response.body;
-  const Json* list = body.is_object() ? firstPresent(body, {"data", "redemptions", "items", "results"})
-                                      : (body.is_array() ? &body : nullptr);
-  if (!list || !list->is_array()) co_return {};
-  co_return RecordList::fromArray<Redemption>(*list, "data");
+  co_return _readRedemptions(response);
 }
 
 QCoro::Task<qint64> LoyaltyService::getPendingRedemptionCount() {
@@ -74,22 +62,7 @@ QCoro::Task<qint64> LoyaltyService::getPendingRedemptionCount() {
   try {
     const HttpResponse response =
         co_await ApiService::instance().client()->get(QStringLiteral("/loyalty/redemptions"), query);
-    if (!response.body || !response.body->is_object()) co_return 0;
-    const Json& body = *response.body;
-    auto meta = body.find("meta");
-    if (meta != body.end() && meta->is_object()) {
-      auto total = meta->find("total");
-      if (total != meta->end() && total->is_number()) {
-        if (total->is_number_unsigned())
-          co_return total->get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<qint64>::max())
-              ? qint64(total->get<std::uint64_t>())
-              : 0;
-        if (total->is_number_integer()) co_return total->get<qint64>();
-        co_return JsonRead::truncateToInt(total->get<double>()).value_or(0);
-      }
-    }
-    auto data = body.find("data");
-    if (data != body.end() && data->is_array()) co_return qint64(data->size());
+    co_return _readPendingCount(response);
   } catch (const std::exception& e) {
     qDebug().noquote() << "[LoyaltyService] Error counting pending redemptions:" << e.what();
   }
@@ -100,4 +73,46 @@ QCoro::Task<> LoyaltyService::confirmRedemption(qint64 claimId) {
   Json body = Json::object();
   body["status"] = "redeemed";
   co_await ApiService::instance().client()->put(QStringLiteral("/loyalty/redemptions/%1/status").arg(claimId), body);
+}
+
+QList<LoyaltySettings> LoyaltyService::_readSettings(const HttpResponse& response) {
+  if (!response.body) return {};
+  const Json* value = &*response.body;
+  if (value->is_object()) {
+    auto it = value->find("data");
+    value = it == value->end() ? nullptr : &*it;
+  }
+  if (!value || !value->is_array()) return {};
+  return RecordList::fromArray<LoyaltySettings>(*value, "data");
+}
+
+QList<Redemption> LoyaltyService::_readRedemptions(const HttpResponse& response) {
+  if (!response.body) return {};
+  const Json& body = *response.body;
+  const Json* list = body.is_object() ? firstPresent(body, {"data", "redemptions", "items", "results"})
+                                      : (body.is_array() ? &body : nullptr);
+  if (!list || !list->is_array()) return {};
+  return RecordList::fromArray<Redemption>(*list, "data");
+}
+
+qint64 LoyaltyService::_readPendingCount(const HttpResponse& response) {
+  if (!response.body || !response.body->is_object()) return 0;
+  const Json& body = *response.body;
+  auto meta = body.find("meta");
+  if (meta != body.end() && meta->is_object()) {
+    auto total = meta->find("total");
+    if (total != meta->end() && total->is_number()) {
+      // Out of range counts as no figure rather than reaching a conversion
+      // that has no defined result.
+      if (total->is_number_unsigned()) {
+        const auto u = total->get<std::uint64_t>();
+        return u <= std::uint64_t(std::numeric_limits<qint64>::max()) ? qint64(u) : 0;
+      }
+      if (total->is_number_integer()) return total->get<qint64>();
+      return JsonRead::truncateToInt(total->get<double>()).value_or(0);
+    }
+  }
+  auto data = body.find("data");
+  if (data != body.end() && data->is_array()) return qint64(data->size());
+  return 0;
 }

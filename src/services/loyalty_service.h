@@ -7,6 +7,7 @@
 #include "models/applied_voucher.h"
 #include "models/loyalty_settings.h"
 #include "models/redemption.h"
+#include "services/http_types.h"
 
 // The loyalty programme: settings, voucher checks and reward claims.
 class LoyaltyService {
@@ -20,4 +21,8 @@ class LoyaltyService {
   // Never fails: 0.
   QCoro::Task<qint64> getPendingRedemptionCount();
   QCoro::Task<> confirmRedemption(qint64 claimId);
+
+  static QList<LoyaltySettings> _readSettings(const HttpResponse& response);
+  static QList<Redemption> _readRedemptions(const HttpResponse& response);
+  static qint64 _readPendingCount(const HttpResponse& response);
 };

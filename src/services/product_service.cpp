@@ -15,12 +15,16 @@ QCoro::Task<QList<Product>> ProductService::getProducts(std::optional<qint64> ca
   qDebug().noquote() << "[ProductService] Fetching products with params:" << ServiceLog::query(query);
 
   const HttpResponse response = co_await ApiService::instance().client()->get(QStringLiteral("/products"), query);
+  co_return _readProducts(response);
+}
+
+QList<Product> ProductService::_readProducts(const HttpResponse& response) {
   qDebug().noquote() << "[ProductService] Response status:" << response.status;
   qDebug().noquote() << "[ProductService] Response data:" << ServiceLog::body(response.body);
 
   if (!response.body) {
     qDebug().noquote() << "[ProductService] Response data is null, returning empty list";
-    co_return {};
+    return {};
   }
   const Json& body = *response.body;
   const Json* list = nullptr;
@@ -39,8 +43,8 @@ QCoro::Task<QList<Product>> ProductService::getProducts(std::optional<qint64> ca
   }
   if (!list || !list->is_array()) {
     qDebug().noquote() << "[ProductService] No valid data list found, returning empty list";
-    co_return {};
+    return {};
   }
   qDebug().noquote() << "[ProductService] Parsed" << list->size() << "products";
-  co_return RecordList::fromArray<Product>(*list, where);
+  return RecordList::fromArray<Product>(*list, where);
 }

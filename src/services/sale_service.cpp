@@ -83,16 +83,20 @@ QCoro::Task<QList<SaleResponse>> SaleService::getSales(QString startDate, QStrin
     qDebug().noquote() << "[SaleService] Message:" << e.message();
     throw;
   }
-  qDebug().noquote() << "[SaleService] Response status:" << response->status;
-  if (!response->body) {
+  co_return _readSales(*response);
+}
+
+QList<SaleResponse> SaleService::_readSales(const HttpResponse& response) {
+  qDebug().noquote() << "[SaleService] Response status:" << response.status;
+  if (!response.body) {
     qDebug().noquote() << "[SaleService] Response data is null";
-    co_return {};
+    return {};
   }
-  qDebug().noquote() << "[SaleService] Response:" << ServiceLog::body(response->body);
-  const Json* list = findSalesList(*response->body);
+  qDebug().noquote() << "[SaleService] Response:" << ServiceLog::body(response.body);
+  const Json* list = findSalesList(*response.body);
   QList<SaleResponse> sales = list ? RecordList::fromArray<SaleResponse>(*list, "data") : QList<SaleResponse>{};
   qDebug().noquote() << "[SaleService] Parsed" << sales.size() << "transactions";
-  co_return sales;
+  return sales;
 }
 
 QCoro::Task<SaleResponse> SaleService::createSale(CreateSaleRequest request, QString idempotencyKey) {
@@ -117,14 +121,18 @@ QCoro::Task<SaleResponse> SaleService::confirmPayment(qint64 saleId, QString pay
 
 QCoro::Task<QList<OpenBill>> SaleService::listOpenBills() {
   const HttpResponse response = co_await ApiService::instance().client()->get(QStringLiteral("/bills"));
-  if (!response.body) co_return {};
+  co_return _readOpenBills(response);
+}
+
+QList<OpenBill> SaleService::_readOpenBills(const HttpResponse& response) {
+  if (!response.body) return {};
   const Json& body = *response.body;
-  if (body.is_array()) co_return RecordList::fromArray<OpenBill>(body, "data");
+  if (body.is_array()) return RecordList::fromArray<OpenBill>(body, "data");
   if (body.is_object()) {
     auto it = body.find("data");
-    if (it != body.end() && it->is_array()) co_return RecordList::fromArray<OpenBill>(*it, "data");
+    if (it != body.end() && it->is_array()) return RecordList::fromArray<OpenBill>(*it, "data");
   }
-  co_return {};
+  return {};
 }
 
 QCoro::Task<OpenBill> SaleService::getOpenBill(qint64 billId) {

@@ -7,6 +7,7 @@
 #include "models/create_sale_request.h"
 #include "models/open_bill.h"
 #include "models/sale_response.h"
+#include "services/http_types.h"
 
 // Sales and open bills on the server. Client errors travel to the caller; a
 // success answer without "data" becomes a bad-response HttpError without a
@@ -32,4 +33,8 @@ class SaleService {
   QCoro::Task<OpenBill> addBillItems(qint64 billId, Json body);
   QCoro::Task<SaleResponse> settleBill(qint64 billId, Json body, QString idempotencyKey = {});
   QCoro::Task<> voidOpenBill(qint64 billId);
+
+  // The lists out of one reply, whatever envelope the server used.
+  static QList<SaleResponse> _readSales(const HttpResponse& response);
+  static QList<OpenBill> _readOpenBills(const HttpResponse& response);
 };
