@@ -15,12 +15,12 @@ QCoro::Task<QList<Product>> ProductService::getProducts(std::optional<qint64> ca
   qDebug().noquote() << "[ProductService] Fetching products with params:" << ServiceLog::query(query);
 
   const HttpResponse response = co_await ApiService::instance().client()->get(QStringLiteral("/products"), query);
+  qDebug().noquote() << "[ProductService] Response status:" << response.status;
+  qDebug().noquote() << "[ProductService] Response data:" << ServiceLog::body(response.body);
   co_return _readProducts(response);
 }
 
 QList<Product> ProductService::_readProducts(const HttpResponse& response) {
-  qDebug().noquote() << "[ProductService] Response status:" << response.status;
-  qDebug().noquote() << "[ProductService] Response data:" << ServiceLog::body(response.body);
 
   if (!response.body) {
     qDebug().noquote() << "[ProductService] Response data is null, returning empty list";
