@@ -17,3 +17,8 @@ QCoro::Task<bool> ApiService::_refreshToken() { co_return false; }
 QCoro::Task<> ApiService::_forceLogout() { co_return; }
 QCoro::Task<bool> ApiService::hasValidSession() { co_return false; }
 QString ApiService::_accessToken() const { return {}; }
+
+QCoro::Task<HttpResponse> ApiService::_onError(HttpError error) {
+  throw error;
+  co_return HttpResponse{};
+}
