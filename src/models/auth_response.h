@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "models/json_reader.h"
+#include "models/user.h"
+
+// The "data" of the sign-in and outlet-switch replies.
+struct AuthResponse {
+  User user;
+  QString accessToken;
+  QString refreshToken;
+  QString slug;
+  QStringList modules;
+  QStringList permissions;
+  QString businessType;
+  QString productType;
+
+  static AuthResponse fromJson(const Json& json);
+  // A list gives the text form of each element; any other value gives none.
+  static QStringList parseStringList(const Json& json, std::string_view key);
+};

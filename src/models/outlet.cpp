@@ -1,0 +1,15 @@
+#include "models/outlet.h"
+
+Outlet Outlet::fromJson(const Json& json) {
+  JsonRead::requireObject(json, "outlet");
+  Outlet o;
+  o.id = JsonRead::integer(json, "id");
+  o.name = JsonRead::text(json, "name");
+  o.code = JsonRead::text(json, "code");
+  o.address = JsonRead::text(json, "address");
+  o.isActive = JsonRead::boolean(json, "is_active", true);
+  // Checked for their type although the record does not keep them.
+  JsonRead::integer(json, "tenant_id");
+  JsonRead::text(json, "phone");
+  return o;
+}
