@@ -1,25 +1,32 @@
 #include "models/auth_response.h"
 
-QStringList AuthResponse::parseStringList(const Json& json, std::string_view key) {
+QStringList AuthResponse::parseStringList(const Json* value) {
   QStringList out;
-  if (!json.is_object()) return out;
-  auto it = json.find(key);
-  if (it == json.end() || !it->is_array()) return out;
-  for (const Json& e : *it) out << JsonRead::textForm(e);
+  if (!value || !value->is_array()) return out;
+  for (const Json& e : *value) out << JsonRead::textForm(e);
   return out;
 }
+
+namespace {
+const Json* member(const Json& json, const char* key) {
+  auto it = json.find(key);
+  return it == json.end() ? nullptr : &*it;
+}
+}  // namespace
 
 AuthResponse AuthResponse::fromJson(const Json& json) {
   JsonRead::requireObject(json, "data");
   AuthResponse r;
-  const Json* user = JsonRead::object(json, "user");
-  if (!user) throw JsonReadError("user", "an object");
-  r.user = User::fromJson(*user);
+  try {
+    r.user = User::fromJson(JsonRead::requiredObject(json, "user"));
+  } catch (const JsonReadError& e) {
+    throw e.within("user");
+  }
   r.accessToken = JsonRead::text(json, "access_token");
   r.refreshToken = JsonRead::text(json, "refresh_token");
   r.slug = JsonRead::text(json, "slug");
-  r.modules = parseStringList(json, "modules");
-  r.permissions = parseStringList(json, "permissions");
+  r.modules = parseStringList(member(json, "modules"));
+  r.permissions = parseStringList(member(json, "permissions"));
   r.businessType = JsonRead::anyText(json, "business_type");
   r.productType = JsonRead::anyText(json, "product_type");
   return r;

@@ -18,6 +18,8 @@ struct AuthResponse {
   QString productType;
 
   static AuthResponse fromJson(const Json& json);
-  // A list gives the text form of each element; any other value gives none.
-  static QStringList parseStringList(const Json& json, std::string_view key);
+
+  // Lenient on purpose: a list gives the text form of each element (5 becomes
+  // "5"); any other value, or none, gives an empty list.
+  static QStringList parseStringList(const Json* value);
 };

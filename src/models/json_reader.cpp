@@ -7,7 +7,11 @@
 #include <limits>
 
 JsonReadError::JsonReadError(std::string key, const std::string& expected)
-    : std::runtime_error("key '" + key + "': expected " + expected), key_(std::move(key)) {}
+    : std::runtime_error("key '" + key + "': expected " + expected), key_(std::move(key)), expected_(expected) {}
+
+JsonReadError JsonReadError::within(std::string_view parent) const {
+  return JsonReadError(std::string(parent) + "." + key_, expected_);
+}
 
 namespace JsonRead {
 
@@ -180,6 +184,14 @@ QStringList textList(const Json& obj, std::string_view key) {
     out << toQString(e.get_ref<const std::string&>());
   }
   return out;
+}
+
+void failWith(std::string_view key, const char* expected) { fail(key, expected); }
+
+const Json& requiredObject(const Json& obj, std::string_view key) {
+  const Json* v = object(obj, key);
+  if (!v) fail(key, "an object");
+  return *v;
 }
 
 void requireObject(const Json& value, std::string_view what) {

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QList>
+
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -21,9 +23,15 @@ class JsonReadError : public std::runtime_error {
  public:
   JsonReadError(std::string key, const std::string& expected);
   const std::string& key() const { return key_; }
+  const std::string& expected() const { return expected_; }
+
+  // The same failure seen from the enclosing record, so the message names the
+  // whole way down ("outlets[2].id").
+  JsonReadError within(std::string_view parent) const;
 
  private:
   std::string key_;
+  std::string expected_;
 };
 
 namespace JsonRead {
@@ -68,6 +76,15 @@ std::optional<QDateTime> parseIsoDate(const QString& text);
 const Json* object(const Json& object, std::string_view key);
 const Json* array(const Json& object, std::string_view key);
 
+// A nested object that must be there: missing, null or another type fails.
+const Json& requiredObject(const Json& object, std::string_view key);
+
+// A list of records: missing or null gives an empty list; otherwise every
+// element must be an object and is read by `read`. A failure inside an element
+// names the element ("outlets[2].id").
+template <typename Read>
+auto objectList(const Json& obj, std::string_view key, Read read) -> QList<decltype(read(obj))>;
+
 // A list of texts; every element must be a string.
 QStringList textList(const Json& object, std::string_view key);
 
@@ -80,5 +97,26 @@ std::optional<qint64> truncateToInt(double value);
 
 QString toQString(const std::string& s);
 std::string toStd(const QString& s);
+
+[[noreturn]] void failWith(std::string_view key, const char* expected);
+
+template <typename Read>
+auto objectList(const Json& obj, std::string_view key, Read read) -> QList<decltype(read(obj))> {
+  QList<decltype(read(obj))> out;
+  const Json* list = array(obj, key);
+  if (!list) return out;
+  out.reserve(qsizetype(list->size()));
+  std::size_t index = 0;
+  for (const Json& element : *list) {
+    const std::string where = std::string(key) + "[" + std::to_string(index++) + "]";
+    if (!element.is_object()) failWith(where, "an object");
+    try {
+      out.append(read(element));
+    } catch (const JsonReadError& e) {
+      throw e.within(where);
+    }
+  }
+  return out;
+}
 
 }  // namespace JsonRead

@@ -8,7 +8,7 @@ Outlet Outlet::fromJson(const Json& json) {
   o.code = JsonRead::text(json, "code");
   o.address = JsonRead::text(json, "address");
   o.isActive = JsonRead::boolean(json, "is_active", true);
-  // Checked for their type although the record does not keep them.
+  // Not kept, but a wrong type here means the reply is not what we think it is.
   JsonRead::integer(json, "tenant_id");
   JsonRead::text(json, "phone");
   return o;

@@ -4,8 +4,12 @@ RegistrationStatus RegistrationStatus::fromJson(const Json& json) {
   JsonRead::requireObject(json, "data");
   RegistrationStatus r;
   r.status = JsonRead::anyText(json, "status");
-  const QString reason = JsonRead::anyText(json, "rejection_reason").trimmed();
-  if (!reason.isEmpty()) r.rejectionReason = reason;
+  if (auto reason = JsonRead::optAnyText(json, "rejection_reason")) {
+    const QString trimmed = reason->trimmed();
+    if (!trimmed.isEmpty()) r.rejectionReason = trimmed;
+  }
   r.whatsappContact = JsonRead::anyText(json, "whatsapp_contact");
   return r;
 }
+
+bool RegistrationStatus::isPending() const { return status.toLower() == QLatin1String("pending"); }

@@ -6,13 +6,16 @@
 
 #include "models/json_reader.h"
 
-// The "data" of the registration-status reply.
+// The "data" of the registration-status reply polled by the pending page.
 struct RegistrationStatus {
   QString status;
+  // Absent when the server gave none or only blanks.
   std::optional<QString> rejectionReason;
   QString whatsappContact;
 
-  bool isPending() const { return status.toLower() == "pending"; }
-
   static RegistrationStatus fromJson(const Json& json);
+
+  bool isPending() const;
+
+  bool operator==(const RegistrationStatus&) const = default;
 };

@@ -8,8 +8,10 @@
 #include "models/json_reader.h"
 #include "models/outlet.h"
 
-// The signed-in user as the sign-in reply and the profile call give it.
+// The signed-in user, as the sign-in reply and the profile call give it.
 struct User {
+  // Absent when the account names no outlet; the shell then takes the first
+  // of `outlets`.
   std::optional<qint64> outletId;
   QString name;
   QString email;
@@ -17,8 +19,6 @@ struct User {
   QList<Outlet> outlets;
 
   static User fromJson(const Json& json);
-};
 
-// A list of outlets under `key`: absent or null gives none; every element
-// must be an object.
-QList<Outlet> readOutlets(const Json& json, std::string_view key);
+  bool operator==(const User&) const = default;
+};

@@ -1,0 +1,96 @@
+// A 1 MiB GET through the shared client (logger and auth hooks included)
+// against a bare QNetworkAccessManager GET of the same URL plus the JSON parse
+// the client has to do anyway.
+#include <benchmark/benchmark.h>
+
+#include <httplib.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+#include <thread>
+
+#include "config/api_config.h"
+#include "services/api_service.h"
+
+namespace {
+
+struct Server {
+  httplib::Server http;
+  std::thread thread;
+  int port = 0;
+  std::string body;
+
+  Server() {
+    body = R"({"data":[)";
+    for (int i = 0; body.size() < 1024 * 1024; ++i)
+      body += (i ? "," : "") + std::string(R"({"id":)") + std::to_string(i) + R"(,"name":"Produk nomor )" +
+              std::to_string(i) + R"(","price":15000.5})";
+    body += "]}";
+    http.Get("/api/v1/owner/bench/big", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_content(body, "application/json");
+    });
+    port = http.bind_to_any_port("127.0.0.1");
+    thread = std::thread([this] { http.listen_after_bind(); });
+    while (!http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~Server() {
+    http.stop();
+    thread.join();
+  }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port); }
+};
+
+Server& server() {
+  static Server s;
+  return s;
+}
+
+QCoro::Task<> sharedGet(QEventLoop* loop) {
+  auto r = co_await ApiService::instance().client()->get("/big");
+  benchmark::DoNotOptimize(r.body);
+  loop->quit();
+}
+
+void HttpGet1MiB_subject(benchmark::State& state) {
+  ApiConfig::setBaseUrlForTesting(QString::fromStdString(server().url()) + "/api/v1");
+  auto init = ApiService::instance().initWithSlug("bench");  // completes without suspending
+  for (auto _ : state) {
+    QEventLoop loop;
+    auto task = sharedGet(&loop);
+    loop.exec();
+  }
+}
+
+void HttpGet1MiB_baseline(benchmark::State& state) {
+  QNetworkAccessManager network;
+  const QUrl url(QString::fromStdString(server().url()) + "/api/v1/owner/bench/big");
+  for (auto _ : state) {
+    QNetworkRequest request(url);
+    request.setRawHeader("Content-Type", "application/json");
+    QNetworkReply* reply = network.get(request);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    const QByteArray bytes = reply->readAll();
+    auto parsed = nlohmann::ordered_json::parse(bytes.constBegin(), bytes.constEnd());
+    benchmark::DoNotOptimize(parsed);
+    reply->deleteLater();
+  }
+}
+
+}  // namespace
+
+BENCHMARK(HttpGet1MiB_baseline)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(HttpGet1MiB_subject)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+int main(int argc, char** argv) {
+  qputenv("QT_LOGGING_RULES", "*.debug=false");
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
