@@ -169,7 +169,9 @@ QCoro::Task<bool> ApiService::_refreshToken() {
   const QString refreshToken = tokens.refreshToken();
   if (refreshToken.isEmpty()) co_return false;
   const QString slug = Preferences::getString("owner_slug").value_or(QString()).trimmed();
-  if (slug.isEmpty()) {
+  // A slug of dots only is no path segment: the URL layer would resolve it
+  // and send the refresh token to another path.
+  if (slug.isEmpty() || QString(slug).remove('.').isEmpty()) {
     diag("Missing owner slug for refresh token");
     co_return false;
   }

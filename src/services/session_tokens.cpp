@@ -1,5 +1,6 @@
 #include "services/session_tokens.h"
 
+#include <QCoroTimer>
 #include <QDebug>
 
 #include "services/keychain_token_store.h"
@@ -19,6 +20,7 @@ SessionTokens::SessionTokens() : store_(std::make_shared<KeychainTokenStore>()) 
 
 void SessionTokens::useStore(std::shared_ptr<TokenStore> store) {
   store_ = std::move(store);
+  loading_ = false;
   access_.clear();
   refresh_.clear();
   loaded_ = false;
@@ -28,8 +30,11 @@ void SessionTokens::useStore(std::shared_ptr<TokenStore> store) {
 TokenStore& SessionTokens::store() { return *store_; }
 
 QCoro::Task<> SessionTokens::load() {
+  // A second caller while the keychain answers waits for the same read.
+  while (loading_) co_await QCoro::sleepFor(std::chrono::milliseconds(10));
   if (loaded_) co_return;
   loaded_ = true;
+  loading_ = true;
   const quint64 started = generation_;
   // Hold the storage: a test may swap it while the keychain answers.
   auto store = store_;
@@ -40,8 +45,10 @@ QCoro::Task<> SessionTokens::load() {
     refresh = co_await store->read(kRefreshTokenKey);
   } catch (const TokenStoreError& e) {
     diag(QString("Stored session could not be read: ") + e.what());
+    loading_ = false;
     co_return;
   }
+  loading_ = false;
   // A sign-in that finished while the keychain was read wins.
   if (started != generation_) co_return;
   access_ = access.value_or(QString());

@@ -54,5 +54,6 @@ class SessionTokens {
   QString access_;
   QString refresh_;
   bool loaded_ = false;
+  bool loading_ = false;
   quint64 generation_ = 0;
 };
