@@ -146,13 +146,12 @@ trap 'kill $socat_pid 2>/dev/null || true' EXIT
 for _ in $(seq 200); do [ -e "$work/near" ] && [ -e "$work/far" ] && break; sleep 0.01; done
 near=$(readlink -f "$work/near"); far=$(readlink -f "$work/far")
 # /dev is shared with the host: the new name goes on a private tmpfs that
-# links back to every host device.
+# links back to the host devices a test process uses.
 mkdir "$work/hostdev"
 mount --rbind /dev "$work/hostdev"
 mount -t tmpfs kaveron-dev /dev
-for entry in "$work"/hostdev/* "$work"/hostdev/.[!.]*; do
-  [ -e "$entry" ] || [ -L "$entry" ] || continue
-  ln -s "$entry" "/dev/${entry##*/}"
+for name in null zero full random urandom tty ptmx pts shm fd stdin stdout stderr; do
+  if [ -e "$work/hostdev/$name" ] || [ -L "$work/hostdev/$name" ]; then ln -s "$work/hostdev/$name" "/dev/$name"; fi
 done
 ln -s "$near" /dev/ttyPOS0
 export KAVERON_PTY_PORT=/dev/ttyPOS0 KAVERON_PTY_FAR="$far"
