@@ -130,7 +130,9 @@ QCoro::Task<ReceiptSettings> ReceiptSettingsService::getSettings() {
     const Json* data = response.body ? JsonRead::object(*response.body, "data") : nullptr;
     if (!data) co_return cached;
     const ReceiptSettings merged = _merge(cached, ReceiptSettings::fromJson(*data));
-    _cacheSettings(merged);
+    // Every receipt reads the settings; rewriting an unchanged cache would
+    // cost nineteen flushed writes per print for nothing.
+    if (!(merged == cached)) _cacheSettings(merged);
     co_return merged;
   } catch (const std::exception& e) {
     diag(QString("getSettings failed, using the cached settings: ") + e.what());
