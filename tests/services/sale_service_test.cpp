@@ -74,6 +74,22 @@ TEST_F(SaleServiceTest, ResendAfterATimeOutRecordsOneSale) {
   EXPECT_EQ(americanoStock(), stockBefore - 3);
 }
 
+// The client's own resend after refreshing an expired token carries the same
+// key, so the server can tell it from a new sale.
+TEST_F(SaleServiceTest, KeySurvivesTheResendAfterATokenRefresh) {
+  const int salesBefore = sales();
+  server.script("POST", "/sales", Fault::reply(401, Json{{"message", "Token has expired"}}), 1);
+  const SaleResponse sale = runTask(SaleService().createSale(cashSale(), "refresh-key"));
+  EXPECT_GT(sale.id, 0);
+  EXPECT_EQ(sales(), salesBefore + 1);
+  EXPECT_EQ(server.count("POST", "/auth/refresh"), 1);
+  const auto posted = server.requestsTo("POST", "/sales");
+  ASSERT_EQ(posted.size(), 2u);
+  EXPECT_EQ(posted[0].header("Idempotency-Key"), "refresh-key");
+  EXPECT_EQ(posted[1].header("Idempotency-Key"), "refresh-key");
+  EXPECT_NE(posted[0].header("Authorization"), posted[1].header("Authorization"));
+}
+
 TEST_F(SaleServiceTest, SettlementResendIsAppliedOnce) {
   const SaleResponse opened = runTask(SaleService().openBill(Json{{"order_name", "Meja 4"}, {"items", lines({{2, 1}})}}));
   const int salesBefore = sales();
