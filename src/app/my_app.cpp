@@ -8,7 +8,9 @@
 
 #include "app/app_lifecycle.h"
 #include "app/navigator_key.h"
+#include "app/routes.h"
 #include "app/splash_screen.h"
+#include "services/api_service.h"
 #include "services/guarded_zone.h"
 #include "services/update_gate.h"
 #include "theme/app_theme.h"
@@ -68,6 +70,11 @@ void MyApp::start() {
   window->show();
 
   // Observed from the first frame on: opening the window is not a resume.
+  // The forced sign-out: back to sign-in without a message.
+  ApiService::instance().setReturnToSignIn([] {
+    if (Navigator* nav = navigatorKey().currentState()) nav->clearAndPushRoute(Routes::loginScreen());
+  });
+
   AppLifecycle::instance().observe(window);
   connect(&AppLifecycle::instance(), &AppLifecycle::resumed, this, &MyApp::onResumed);
 }

@@ -6,7 +6,7 @@
 
 #include "app/navigator.h"
 #include "app/routes.h"
-#include "services/api_service.h"
+#include "services/auth_service.h"
 #include "services/guarded_zone.h"
 #include "services/update_gate.h"
 #include "theme/app_palette.h"
@@ -43,7 +43,11 @@ constexpr int kLogoRadius = 28;
 
 QCoro::Task<> sleep(std::chrono::milliseconds duration) { co_await QCoro::sleepFor(duration); }
 
-QCoro::Task<bool> storedSessionIsValid() { co_return co_await ApiService::instance().hasValidSession(); }
+// A service made for the check and kept on this frame.
+QCoro::Task<bool> storedSessionIsValid() {
+  AuthService auth;
+  co_return co_await auth.isLoggedIn();
+}
 
 }  // namespace
 
