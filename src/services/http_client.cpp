@@ -77,7 +77,12 @@ HttpClient::HttpClient(HttpClientOptions options)
   network_->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
 }
 
-HttpClient::~HttpClient() = default;
+HttpClient::~HttpClient() {
+  // The last owner can let go from inside one of the manager's own replies
+  // (an aborted request resumes its caller synchronously); the manager and
+  // its replies go from the event loop instead.
+  if (network_) network_.release()->deleteLater();
+}
 
 void HttpClient::addInterceptor(std::shared_ptr<HttpInterceptor> interceptor) {
   interceptors_.push_back(std::move(interceptor));
