@@ -19,7 +19,7 @@ struct AuthResponse {
 
   static AuthResponse fromJson(const Json& json);
 
-  // Lenient on purpose: a list gives the text form of each element (5 becomes
-  // "5"); any other value, or none, gives an empty list.
-  static QStringList parseStringList(const Json* value);
+  // Lenient on purpose: a list under `key` gives the text form of each
+  // element (5 becomes "5"); any other value, or none, gives an empty list.
+  static QStringList parseStringList(const Json& json, std::string_view key);
 };

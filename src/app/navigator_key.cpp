@@ -1,0 +1,6 @@
+#include "app/navigator_key.h"
+
+NavigatorKey& navigatorKey() {
+  static NavigatorKey key;
+  return key;
+}
