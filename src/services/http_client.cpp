@@ -202,6 +202,7 @@ QCoro::Task<HttpResponse> HttpClient::transfer(HttpRequest request) {
   response.request = request;
   for (const auto& pair : reply->rawHeaderPairs()) response.headers.append(pair);
   const QByteArray bytes = reply->readAll();
+  response.bodyBytes = bytes.size();
   reply.reset();
 
   if (bytes.size() >= kBackgroundDecodeBytes) {
