@@ -2,6 +2,7 @@
 
 #include <QList>
 
+#include <string>
 #include <string_view>
 
 #include "models/json_reader.h"
@@ -11,14 +12,21 @@
 // half-read catalogue or sale.
 namespace RecordList {
 
+// A list value already in hand (a bare reply, or one found under some key).
 template <typename T>
 QList<T> fromArray(const Json& list, std::string_view key) {
+  if (!list.is_array()) JsonRead::failWith(key, "a list");
   QList<T> out;
-  if (!list.is_array()) throw JsonReadError(std::string(key), "a list");
   out.reserve(qsizetype(list.size()));
+  std::size_t index = 0;
   for (const Json& element : list) {
-    if (!element.is_object()) throw JsonReadError(std::string(key), "a list of objects");
-    out.append(T::fromJson(element));
+    const std::string where = std::string(key) + "[" + std::to_string(index++) + "]";
+    if (!element.is_object()) JsonRead::failWith(where, "an object");
+    try {
+      out.append(T::fromJson(element));
+    } catch (const JsonReadError& e) {
+      throw e.within(where);
+    }
   }
   return out;
 }
@@ -26,9 +34,7 @@ QList<T> fromArray(const Json& list, std::string_view key) {
 // Absent or null gives an empty list; any other non-list fails.
 template <typename T>
 QList<T> read(const Json& object, std::string_view key) {
-  const Json* list = JsonRead::array(object, key);
-  if (!list) return {};
-  return fromArray<T>(*list, key);
+  return JsonRead::objectList(object, key, [](const Json& e) { return T::fromJson(e); });
 }
 
 }  // namespace RecordList

@@ -9,6 +9,7 @@
 #include "config/api_config.h"
 #include "services/http_logger.h"
 #include "services/preferences.h"
+#include "services/session_tokens.h"
 
 namespace {
 
@@ -71,7 +72,8 @@ QCoro::Task<> ApiService::init() {
   if (_initialized) co_return;
   _initialized = true;
   _initClient(Preferences::getString("owner_slug").value_or(QString()));
-  co_return;
+  // The tokens are read from protected storage once; requests use the copy.
+  co_await SessionTokens::instance().load();
 }
 
 QCoro::Task<> ApiService::initWithSlug(QString slug) {
@@ -103,6 +105,7 @@ QCoro::Task<HttpRequest> ApiService::_onRequest(HttpRequest request) {
     token = _accessToken();
   }
   if (!token.isEmpty()) request.setHeader("Authorization", "Bearer " + token.toUtf8());
+  _stampSession(request);
   if (!_ready) {
     diag("Request arrived before init complete, waiting...");
     co_await awaitReady();
@@ -112,7 +115,7 @@ QCoro::Task<HttpRequest> ApiService::_onRequest(HttpRequest request) {
 }
 
 QCoro::Task<HttpResponse> ApiService::_onResponse(HttpResponse response) {
-  if (!_isAuthRequest(response.request.path)) co_await _markSessionActive();
+  if (!_isAuthRequest(response.request.path) && _isCurrentSession(response.request)) co_await _markSessionActive();
   co_return response;
 }
 

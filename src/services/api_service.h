@@ -3,6 +3,7 @@
 #include <QCoroTask>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -49,8 +50,21 @@ class ApiService {
   // The stored access token ("" when none).
   QString _accessToken() const;
 
+  // How the forced sign-out returns to the sign-in screen. The UI installs it
+  // at start-up; core knows nothing of screens. Without one, the forced
+  // sign-out only removes the session.
+  void setReturnToSignIn(std::function<void()> hook);
+
+  // The request hook stamps each request with the session it belongs to; the
+  // response hook marks the session active only when the answer arrives in
+  // that same session, so a late answer cannot touch a signed-out store or
+  // the next user's session.
+  static void _stampSession(HttpRequest& request);
+  static bool _isCurrentSession(const HttpRequest& request);
+
   // Returns the process to its first state (tests only).
   void resetForTesting();
+  void _resetTokenStateForTesting();
 
  private:
   ApiService() = default;
@@ -59,4 +73,10 @@ class ApiService {
   std::shared_ptr<HttpClient> _client;
   bool _initialized = false;
   bool _ready = false;
+
+  struct PendingRefresh;
+  std::shared_ptr<PendingRefresh> _pendingRefresh;
+  bool _forcingLogout = false;
+  quint64 _forcedSignOutEpoch = 0;
+  std::function<void()> _returnToSignIn;
 };

@@ -5,7 +5,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "services/memory_token_store.h"
 #include "services/preferences.h"
+#include "services/session_tokens.h"
 
 namespace kaveron::test {
 
@@ -18,6 +20,9 @@ void prepareTestEnvironment() {
   QCoreApplication::setOrganizationName("KaveronTest");
   QCoreApplication::setApplicationName("kaveron-tests");
   Preferences::useFileForTesting(home.path() + "/preferences.ini");
+  // Never the developer's real keychain; the keychain's own test names a
+  // throw-away service of its own.
+  SessionTokens::instance().useStore(std::make_shared<MemoryTokenStore>());
 }
 
 }  // namespace kaveron::test

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QCoroTask>
+
+#include "models/receipt_settings.h"
+
+// Keeps the receipt settings on the back office and a copy in the preferences
+// store, so that a receipt prints with the last known settings when the
+// server cannot be reached.
+class ReceiptSettingsService {
+ public:
+  static ReceiptSettingsService& instance();
+
+  // Server first; the cache (or the defaults) whenever the server's copy
+  // cannot be had or read. Only a failing preferences store escapes.
+  QCoro::Task<ReceiptSettings> getSettings();
+  // Caches first, then fails with the HTTP client's error if the server
+  // refused, so the next receipt already prints with these settings.
+  QCoro::Task<> saveSettings(ReceiptSettings settings);
+  QCoro::Task<> savePaperSizeLocal(int millimetres);
+
+  ReceiptSettings _getCachedSettings() const;
+  void _cacheSettings(const ReceiptSettings& settings) const;
+
+  // The settings the server's copy S leaves after merging into the cached C.
+  static ReceiptSettings _merge(const ReceiptSettings& cached, const ReceiptSettings& server);
+
+  static constexpr const char* kTag = "[ReceiptSettingsService]";
+  static constexpr const char* kPath = "/receipt-settings";
+
+ private:
+  ReceiptSettingsService() = default;
+};

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+
+#include <chrono>
+#include <optional>
+#include <stdexcept>
+
+// One entry of the serial port list.
+struct SerialPortOption {
+  QString portName;
+  std::optional<QString> description;
+
+  // "COM3 — USB Serial" or the bare name.
+  QString label() const;
+  bool operator==(const SerialPortOption&) const = default;
+};
+
+// A serial operation that failed: the library's last error message and the
+// operating system's code, or a state error of our own (code 0).
+class SerialPortError : public std::runtime_error {
+ public:
+  SerialPortError(const QString& message, int osCode = 0);
+  int osCode() const { return osCode_; }
+
+ private:
+  int osCode_;
+};
+
+// Drives a receipt printer on a serial (COM) port through libserialport,
+// loaded at run time on the first serial operation of the process.
+class SerialPrinterService {
+ public:
+  static SerialPrinterService& instance();
+
+  bool isConnected() const;
+  QCoro::Task<bool> connect(QString portName, std::optional<int> baudRate = std::nullopt);
+  QCoro::Task<bool> disconnect();
+  QList<SerialPortOption> listPorts();
+
+  QCoro::Task<std::optional<QString>> getSavedPortName();
+  QCoro::Task<int> getSavedBaudRate();
+  QCoro::Task<> savePrinter(QString portName, int baudRate);
+  QCoro::Task<> clearSavedPrinter();
+
+  // Writes in 256-byte pieces, 20 ms apart. Throws SerialPortError.
+  QCoro::Task<> writeBytes(QByteArray bytes);
+  // Waits until the operating system has sent everything; a failed drain is
+  // only logged.
+  QCoro::Task<> flush();
+
+  static constexpr int kDefaultBaudRate = 9600;
+  static constexpr qsizetype kPieceBytes = 256;
+  static constexpr std::chrono::milliseconds kPiecePause{20};
+  static constexpr const char* kTag = "[SerialPrinter]";
+
+  // Whether the library could be loaded, and from where (diagnostics, tests).
+  bool libraryLoaded();
+  QString libraryFile();
+
+  // Forgets the loaded library so the next operation locates it again
+  // (tests change LIBSERIALPORT_PATH between cases).
+  void resetForTesting();
+
+ private:
+  SerialPrinterService() = default;
+  struct Library;
+  Library& _library();
+  bool _portIsOpen() const;
+  void _releasePort();
+
+  void* _port = nullptr;    // struct sp_port*
+  void* _config = nullptr;  // struct sp_port_config*
+  bool _connected = false;
+  Library* _lib = nullptr;
+};

@@ -1,0 +1,59 @@
+#include "widgets/app_bar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QToolButton>
+
+#include "app/navigator.h"
+#include "theme/app_icons.h"
+#include "theme/app_palette.h"
+#include "theme/app_theme.h"
+#include "widgets/app_text.h"
+
+AppBar::AppBar(const QString& title, bool showBack, QWidget* parent) : QWidget(parent) {
+  setFixedHeight(AppTheme::kAppBarHeight);
+  setAttribute(Qt::WA_NoSystemBackground);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(showBack ? 8 : 16, 0, 8, 0);
+  row->setSpacing(4);
+  if (showBack) {
+    back_ = new QToolButton(this);
+    back_->setIcon(AppIcons::icon("arrow_back", AppPalette::ink, 22));
+    back_->setIconSize(QSize(22, 22));
+    back_->setFixedSize(40, 40);
+    back_->setCursor(Qt::PointingHandCursor);
+    back_->setToolTip(QStringLiteral("Kembali"));
+    back_->setFocusPolicy(Qt::NoFocus);
+    connect(back_, &QToolButton::clicked, this, [this] {
+      if (Navigator* navigator = Navigator::of(this)) navigator->back(this);
+    });
+    row->addWidget(back_);
+    row->addSpacing(4);
+  }
+  title_ = AppText::label(title, 19, QFont::DemiBold, AppPalette::ink, this, -0.1);
+  row->addWidget(title_, 1);
+  actions_ = new QHBoxLayout;
+  actions_->setSpacing(4);
+  row->addLayout(actions_);
+}
+
+void AppBar::setTitle(const QString& title) { title_->setText(title); }
+
+QString AppBar::title() const { return title_->text(); }
+
+QToolButton* AppBar::addAction(const QString& icon, const QString& tooltip) {
+  auto* button = new QToolButton(this);
+  button->setIcon(AppIcons::icon(icon, AppPalette::inkSoft, 22));
+  button->setIconSize(QSize(22, 22));
+  button->setFixedSize(40, 40);
+  button->setToolTip(tooltip);
+  button->setCursor(Qt::PointingHandCursor);
+  actions_->addWidget(button);
+  return button;
+}
+
+void AppBar::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), AppPalette::white);
+}

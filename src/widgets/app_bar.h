@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QHBoxLayout;
+class QLabel;
+class QToolButton;
+
+// The top bar of a page: white, 60 high, an optional back button (the
+// navigator's back action for its own page), the title left-aligned, and room
+// for action buttons at the right.
+class AppBar : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit AppBar(const QString& title, bool showBack = true, QWidget* parent = nullptr);
+
+  void setTitle(const QString& title);
+  QString title() const;
+  // Adds an icon button at the right (22, ink soft).
+  QToolButton* addAction(const QString& icon, const QString& tooltip);
+  QToolButton* backButton() const { return back_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QToolButton* back_ = nullptr;
+  QLabel* title_;
+  QHBoxLayout* actions_;
+};

@@ -1,0 +1,33 @@
+#include "widgets/progress_button.h"
+
+#include "theme/app_palette.h"
+#include "widgets/circular_progress.h"
+
+ProgressButton::ProgressButton(const QString& text, const QString& variant, QWidget* parent)
+    : QPushButton(text, parent), label_(text) {
+  setProperty("variant", variant);
+  setCursor(Qt::PointingHandCursor);
+  const QColor spin = variant == QLatin1String("filled") ? AppPalette::white : AppPalette::primary;
+  spinner_ = new CircularProgress(20, spin, 2.0, this);
+  spinner_->hide();
+}
+
+void ProgressButton::setBusy(bool busy) {
+  busy_ = busy;
+  setEnabled(!busy);
+  setText(busy ? QString() : label_);
+  spinner_->setVisible(busy);
+  spinner_->move((width() - spinner_->width()) / 2, (height() - spinner_->height()) / 2);
+}
+
+void ProgressButton::setLabel(const QString& text) {
+  label_ = text;
+  if (!busy_) setText(text);
+}
+
+void ProgressButton::setSpinnerColour(const QColor& colour) { spinner_->setColour(colour); }
+
+void ProgressButton::resizeEvent(QResizeEvent* event) {
+  QPushButton::resizeEvent(event);
+  spinner_->move((width() - spinner_->width()) / 2, (height() - spinner_->height()) / 2);
+}

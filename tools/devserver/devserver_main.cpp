@@ -1,0 +1,69 @@
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <mutex>
+#include <string>
+
+#include "dev_server.h"
+
+// The stand-in back office with its demo data, for running the program
+// against a local server: `kaveron-devserver [--port N]`, stopped by Ctrl+C.
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void onSignal(int) { stopRequested = 1; }
+
+int usage() {
+  std::cerr << "usage: kaveron-devserver [--port N]   (default 8080)\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int port = 8080;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--port" && i + 1 < argc) {
+      char* end = nullptr;
+      const long value = std::strtol(argv[++i], &end, 10);
+      if (*end != '\0' || value < 1 || value > 65535) return usage();
+      port = static_cast<int>(value);
+    } else {
+      return usage();
+    }
+  }
+
+  std::mutex logMutex;
+  devserver::DevServer server;
+  server.setAccessLog([&logMutex](const std::string& line) {
+    std::lock_guard<std::mutex> lock(logMutex);
+    std::cout << "[devserver] " << line << std::endl;
+  });
+  try {
+    server.start(port);
+  } catch (const std::exception& e) {
+    std::cerr << e.what() << '\n';
+    return 1;
+  }
+
+  namespace demo = devserver::demo;
+  std::cout << "Kaveron stand-in back office on " << server.baseUrl() << "\n"
+            << "Owner path: " << server.ownerBaseUrl(demo::kOwnerSlug) << "\n"
+            << "Demo accounts (stand-in only, not real credentials):\n"
+            << "  owner    " << demo::kOwnerEmail << " / " << demo::kOwnerPassword << "   (" << demo::kOwnerSlug
+            << ", Super Admin)\n"
+            << "  cashier  " << demo::kCashierEmail << " / " << demo::kCashierPassword << "   (" << demo::kOwnerSlug
+            << ", Kasir)\n"
+            << "  laundry  " << demo::kLaundryOwnerEmail << " / " << demo::kLaundryOwnerPassword << "   ("
+            << demo::kLaundrySlug << ", Super Admin)\n"
+            << "Press Ctrl+C to stop." << std::endl;
+
+  std::signal(SIGINT, onSignal);
+  std::signal(SIGTERM, onSignal);
+  while (!stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  server.stop();
+  return 0;
+}

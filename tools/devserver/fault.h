@@ -1,0 +1,33 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <string>
+
+namespace devserver {
+
+// A scripted misbehaviour of one route, for fault tests (DevServer::script).
+struct Fault {
+  enum class Kind {
+    Reply,           // answer `status` with `body` instead of the route (before any token check)
+    Delay,           // wait `wait`, then handle the request normally
+    Drop,            // close the connection without a complete response
+    ApplyThenStall,  // run the real handler (its effects stay), then wait `wait` before answering
+  };
+
+  Kind kind = Kind::Reply;
+  int status = 500;
+  std::string body;
+  std::string contentType = "application/json";
+  std::chrono::milliseconds wait{0};
+
+  static Fault reply(int status, const nlohmann::ordered_json& body);
+  // Any bytes: malformed JSON, an HTML error page, an empty body.
+  static Fault raw(int status, std::string bytes, std::string contentType);
+  static Fault delay(std::chrono::milliseconds wait);
+  static Fault drop();
+  static Fault applyThenStall(std::chrono::milliseconds wait);
+};
+
+}  // namespace devserver

@@ -1,0 +1,12 @@
+#include "route_files.h"
+
+namespace devserver {
+
+void registerAllRoutes(DevServer& server) {
+  registerAuthRoutes(server);
+  registerTenantRoutes(server);
+  registerRegistrationRoutes(server);
+  registerAppVersionRoutes(server);
+}
+
+}  // namespace devserver

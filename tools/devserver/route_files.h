@@ -1,0 +1,16 @@
+#pragma once
+
+// Every route file of the stand-in. Add one declaration here and one call in
+// registerAllRoutes (route_files.cpp) per new file.
+namespace devserver {
+
+class DevServer;
+
+void registerAllRoutes(DevServer& server);
+
+void registerAuthRoutes(DevServer& server);          // sign-in, refresh, outlet switch, profile
+void registerTenantRoutes(DevServer& server);        // "/tenant"
+void registerRegistrationRoutes(DevServer& server);  // owner self-registration and its status
+void registerAppVersionRoutes(DevServer& server);    // "/public/app-version"
+
+}  // namespace devserver
