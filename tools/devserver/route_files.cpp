@@ -7,6 +7,10 @@ void registerAllRoutes(DevServer& server) {
   registerTenantRoutes(server);
   registerRegistrationRoutes(server);
   registerAppVersionRoutes(server);
+  registerCatalogueRoutes(server);
+  registerSalesRoutes(server);
+  registerCustomerRoutes(server);
+  registerSettingsRoutes(server);
   registerReceiptSettingsRoutes(server);
 }
 
