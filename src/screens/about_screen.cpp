@@ -5,7 +5,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "app/route_handle.h"
 #include "services/app_version_service.h"
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
@@ -151,7 +150,8 @@ AboutScreen::AboutScreen(std::function<QDate()> today, QWidget* parent) : QWidge
   scroll->setWidget(body);
   page->addWidget(scroll, 1);
 
-  _loadVersion();
+  // The installed version is known locally; "-" when it cannot be read.
+  _version->setText(QStringLiteral("Versi ") + AppVersionService::instance().currentVersionLabel());
 }
 
 QString AboutScreen::versionLine() const { return _version->text(); }
@@ -166,12 +166,4 @@ QWidget* AboutScreen::_buildSection(const QString& title, QWidget* content) {
   content->setParent(card);
   column->addWidget(content);
   return card;
-}
-
-QCoro::Task<> AboutScreen::_loadVersion() {
-  AliveGuard alive(this);
-  const QString label = co_await AppVersionService::instance().currentVersionLabel();
-  if (!alive) co_return;
-  _version->setText(QStringLiteral("Versi ") + label);
-  emit versionShown();
 }

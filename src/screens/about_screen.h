@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QCoroTask>
 #include <QDate>
 #include <QWidget>
 
@@ -24,12 +23,7 @@ class AboutScreen : public QWidget {
   QString versionLine() const;
   QString closingLine() const;
 
- signals:
-  // The version label has arrived, for tests.
-  void versionShown();
-
  private:
-  QCoro::Task<> _loadVersion();
   QWidget* _buildSection(const QString& title, QWidget* content);
 
   std::function<QDate()> _today;

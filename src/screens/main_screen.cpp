@@ -1,6 +1,8 @@
 #include "screens/main_screen.h"
 
 #include <QDebug>
+
+#include <climits>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -523,7 +525,7 @@ QCoro::Task<> MainScreen::_refreshPendingClaims() {
   if (!_claimWatchEnabled) co_return;
   AliveGuard alive(this);
   LoyaltyService loyalty;
-  const int count = co_await loyalty.getPendingRedemptionCount();
+  const int count = static_cast<int>(qBound<qint64>(0, co_await loyalty.getPendingRedemptionCount(), INT_MAX));
   if (!alive) co_return;
   if (count != _pendingClaims) {
     _pendingClaims = count;
@@ -620,7 +622,7 @@ QCoro::Task<> MainScreen::_persistOutletName(QString name) {
 
 QCoro::Task<> MainScreen::_handleOutletChanged() {
   const std::optional<QString> stored = Preferences::getString(kOutletName);
-  if (stored) _outletName = *stored;
+  if (stored && !stored->isEmpty()) _outletName = *stored;
   _updateOutletChip();
   _refreshAllTabs();
   co_return;

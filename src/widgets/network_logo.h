@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QNetworkReply>
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
@@ -9,7 +10,6 @@
 #include <chrono>
 
 class QNetworkAccessManager;
-class QNetworkReply;
 
 // A rounded square showing an image fetched from a web address, cropped to
 // fill, with a white storefront on the square's own colour until the image

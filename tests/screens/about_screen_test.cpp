@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QSignalSpy>
-
 #include "screens/about_screen.h"
-#include "support/run_task.h"
+#include "services/app_version_service.h"
 
 namespace {
 
@@ -16,15 +14,23 @@ TEST(AboutScreen, ClosingLineFollowsTheClock) {
   }
 }
 
-TEST(AboutScreen, VersionLineWaitsForTheLabel) {
-  AboutScreen page;
-  QSignalSpy shown(&page, &AboutScreen::versionShown);
-  if (shown.isEmpty()) {
-    EXPECT_EQ(page.versionLine(), "Versi ...");
-    ASSERT_TRUE(shown.wait(5000));
+TEST(AboutScreen, VersionLineShowsTheInstalledVersion) {
+  struct Case {
+    const char* name;
+    std::optional<AppVersionService::VersionInfo> info;
+    QString line;
+  };
+  const Case cases[] = {
+      {"readable", AppVersionService::VersionInfo{"2.3.0", "45"}, "Versi 2.3.0 (45)"},
+      {"unreadable", std::nullopt, "Versi -"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppVersionService::instance().setInfoForTesting(std::optional<std::optional<AppVersionService::VersionInfo>>(c.info));
+    AboutScreen page;
+    EXPECT_EQ(page.versionLine(), c.line);
   }
-  EXPECT_TRUE(page.versionLine().startsWith("Versi "));
-  EXPECT_NE(page.versionLine(), "Versi ...");
+  AppVersionService::instance().resetForTesting();
 }
 
 }  // namespace

@@ -247,6 +247,7 @@ TEST_F(MainScreenTest, WithoutTheLoyaltyModuleOrMenuNoClaimIsEverCounted) {
     SCOPED_TRACE(c.name);
     server.state().setTenantModules(devserver::demo::kOwnerSlug, c.modules);
     server.state().setUserPermissions(kOwner, c.permissions);
+    Preferences::clearForTesting();
     signIn();
     server.clearRecorded();
     auto* shell = openShell(20ms);

@@ -87,6 +87,7 @@ TEST_F(SettingsScreenTest, ListsTheEntriesItsConditionsAllow) {
     SCOPED_TRACE(c.name);
     server.state().setTenantModules(devserver::demo::kOwnerSlug, c.modules);
     server.state().write([&](devserver::StoreData& d) { d.user(devserver::demo::kOwnerUserId)->outletIds = c.outlets; });
+    Preferences::clearForTesting();  // an empty module list in a reply keeps the stored one
     signIn();
     auto* page = new SettingsScreen({}, {});
     nav.pushRoute(page);

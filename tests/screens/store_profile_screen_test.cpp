@@ -157,7 +157,6 @@ TEST_F(StoreProfileScreenTest, AnUnusableLogoLeavesTheIcon) {
        devserver::Fault::raw(200, std::string(NetworkLogo::kMaxBytes + 1, 'x'), "image/png")},
       {"a failed answer", "/public/store-logo.png", devserver::Fault::reply(404, {{"message", "no"}})},
   };
-  server.start();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     server.script("GET", c.path, c.fault, 1);

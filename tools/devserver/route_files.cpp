@@ -11,6 +11,7 @@ void registerAllRoutes(DevServer& server) {
   registerSalesRoutes(server);
   registerCustomerRoutes(server);
   registerSettingsRoutes(server);
+  registerReceiptSettingsRoutes(server);
 }
 
 }  // namespace devserver

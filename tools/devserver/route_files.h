@@ -16,5 +16,6 @@ void registerCatalogueRoutes(DevServer& server);     // products, categories, ad
 void registerSalesRoutes(DevServer& server);         // sales and open bills
 void registerCustomerRoutes(DevServer& server);      // customers, payment methods, loyalty
 void registerSettingsRoutes(DevServer& server);      // "/pos-settings"
+void registerReceiptSettingsRoutes(DevServer& server);  // "/receipt-settings"
 
 }  // namespace devserver
