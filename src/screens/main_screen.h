@@ -1,0 +1,143 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <chrono>
+#include <functional>
+
+class AppLifecycle;
+class NavDestination;
+class QStackedWidget;
+class SettingsScreen;
+class ShellTabScreen;
+class ShellContentPanel;
+class ShellRail;
+class ElidedLabel;
+
+// The shell the user works in once signed in: the permitted tabs of "Kasir",
+// "Riwayat", "Kas", "Laporan" and "Pengaturan" as a bottom bar on narrow
+// windows and a navigation rail from tablet width on, the current outlet's
+// name on the rail, and two minute timers that watch the session and the
+// pending reward claims. Tab screens are made once and kept; the shell tells
+// them to reload when their tab is selected and after an outlet switch.
+class MainScreen : public QWidget {
+  Q_OBJECT
+
+ public:
+  struct Options {
+    std::chrono::milliseconds sessionCheckInterval{std::chrono::seconds(60)};
+    std::chrono::milliseconds claimPollInterval{std::chrono::seconds(60)};
+    // Pause and resume come from here; null means the application's own.
+    AppLifecycle* lifecycle = nullptr;
+    // Builds the screen of a work tab ("pos", "history", "finance",
+    // "report"); empty means the program's own screens.
+    std::function<ShellTabScreen*(const QString& id)> tabFactory;
+  };
+
+  explicit MainScreen(QWidget* parent = nullptr);
+  explicit MainScreen(Options options, QWidget* parent = nullptr);
+  ~MainScreen() override;
+
+  // Layout breakpoints on the window width, each inclusive; other screens use
+  // the same two first ones.
+  static bool _isTabletLayout(int windowWidth);
+  static bool _isDesktopLayout(int windowWidth);
+  static bool _isLargeDesktop(int windowWidth);
+  // Widest the shell's row gets (the full width below desktop).
+  static int _shellMaxWidth(int windowWidth);
+  // The rail's width (0 on a phone, where the bottom bar stands instead) and
+  // the margin around and between the rail and the content.
+  static int _railWidth(int windowWidth);
+  static int _outerMargin(int windowWidth);
+
+  // Selects the tab at `index` of the visible tabs and reloads it (also when
+  // it was selected already): what a tap on the bar or rail does.
+  void _onTabChanged(int index);
+  // Filters the tabs by the stored permissions. Runs once when the shell is
+  // made, before it draws; a tab left out is never created.
+  void _applyMenuPermissions();
+
+  // What is on screen, for tests and screenshots.
+  QStringList visibleTabIds() const;
+  QStringList visibleTabLabels() const;
+  int currentIndex() const { return _currentIndex; }
+  QString currentTabId() const;
+  int pendingClaims() const { return _pendingClaims; }
+  bool claimWatchEnabled() const { return _claimWatchEnabled; }
+  QString outletName() const { return _outletName; }
+  bool isSessionCheckRunning() const { return _sessionTimer.isActive(); }
+  bool isClaimPollRunning() const { return _claimPollTimer.isActive(); }
+  // The tab's screen while the tab is shown, else null.
+  QWidget* tabScreen(const QString& id) const;
+  SettingsScreen* settingsScreen() const;
+  QWidget* navigationRail() const;
+  QWidget* bottomBar() const;
+  QWidget* contentPanel() const;
+  QWidget* outletChip() const;
+  QList<NavDestination*> railDestinations() const { return _railButtons; }
+  QList<NavDestination*> barDestinations() const { return _barButtons; }
+
+  QCoro::Task<> _checkSession();
+  QCoro::Task<> _refreshPendingClaims();
+  QCoro::Task<> _handleOutletChanged();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  struct TabSpec {
+    QString id;
+    QStringList menuKeys;
+    QString label;
+    QString icon;
+    bool showClaimBadge = false;
+    QPointer<QWidget> screen;
+  };
+
+  void _buildAllTabs();
+  QWidget* _createScreen(const TabSpec& tab);
+  void _syncScreens();
+  void _rebuildDestinations();
+  void _updateSelection();
+  void _updateBadges();
+  void _updateOutletChip();
+  void _relayout();
+  ShellTabScreen* _workTab(const QString& id) const;
+  void _refreshAllTabs();
+
+  void _startSessionCheck();
+  void _startClaimPoll();
+  void _onPaused();
+  void _onResumed();
+  QCoro::Task<> _initClaimWatch();
+  QCoro::Task<> _initOutletData();
+  QCoro::Task<> _resolveOutletNameFromTenant(qint64 outletId);
+  QCoro::Task<> _resolveOutletFromProfile();
+  QCoro::Task<> _persistOutletName(QString name);
+
+  Options _options;
+  int _currentIndex = 0;
+  QTimer _sessionTimer;
+  int _pendingClaims = 0;
+  bool _claimWatchEnabled = false;
+  QTimer _claimPollTimer;
+  QString _outletName;
+  QList<TabSpec> _allTabs;
+  QList<int> _visibleTabs;  // positions in _allTabs
+
+  QStackedWidget* _stack = nullptr;
+  ShellContentPanel* _panel = nullptr;
+  ShellRail* _rail = nullptr;
+  QWidget* _bottomBar = nullptr;
+  QWidget* _chip = nullptr;
+  ElidedLabel* _chipText = nullptr;
+  QList<NavDestination*> _railButtons;
+  QList<NavDestination*> _barButtons;
+};

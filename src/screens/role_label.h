@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QString>
+
+// How a stored user role reads on screen; an unknown role shows as stored.
+QString roleLabel(const QString& role);

@@ -1,0 +1,13 @@
+#include "screens/screen_navigation.h"
+
+#include "app/navigator_key.h"
+#include "screens/login_screen.h"
+
+Navigator* navigatorFor(const QWidget* from) {
+  Navigator* nav = from ? Navigator::of(from) : nullptr;
+  return nav ? nav : navigatorKey().currentState();
+}
+
+void returnToSignIn(const QWidget* from) {
+  if (Navigator* nav = navigatorFor(from)) nav->clearAndPushRoute(new LoginScreen);
+}

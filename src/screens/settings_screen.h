@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+#include "app/route_handle.h"
+#include "models/outlet.h"
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+class SettingsMenuTile;
+
+// The shell's fifth tab: who is signed in and where, the entries to the
+// account and device screens, the outlet switch and the sign-out. The shell
+// creates it once and keeps it; it talks back to the shell through the two
+// callbacks (neither is awaited) and the shell pushes the claim count in.
+class SettingsScreen : public QWidget {
+  Q_OBJECT
+
+ public:
+  SettingsScreen(std::function<void()> onOutletChanged, std::function<void()> onPendingClaimsChanged,
+                 QWidget* parent = nullptr);
+
+  // The count of pending reward claims, as the shell last counted it.
+  void setPendingClaims(int count);
+
+  // Widest the list gets for a window `windowWidth` wide; none means the full width.
+  static std::optional<int> _contentMaxWidth(int windowWidth);
+
+  // What is on screen, for tests.
+  QStringList menuTitles() const;
+  SettingsMenuTile* menuTile(const QString& title) const;
+  int pendingClaims() const { return _pendingClaims; }
+  QString outletName() const { return _outletName; }
+  QList<Outlet> outlets() const { return _outlets; }
+  std::optional<qint64> switchingOutletId() const { return _switchingOutletId; }
+  bool hasLaundryModule() const { return _hasLaundryModule; }
+  bool canConfirmClaims() const { return _canConfirmClaims; }
+  QPushButton* logoutButton() const { return _logoutButton; }
+  QWidget* contentColumn() const { return _column; }
+  // The outlet sheet while it is open.
+  RouteHandle outletSheet() const { return _sheet; }
+
+  QCoro::Task<> _loadOutlets();
+  void _showOutletSwitcher();
+  QCoro::Task<> _handleSwitchOutlet(Outlet outlet);
+  QCoro::Task<> _handleLogout();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void _loadUserData();
+  void _loadModules();
+  void _rebuild();
+  void _applyWidthCap();
+  QWidget* _buildProfileCard();
+  SettingsMenuTile* _buildMenuItem(const QString& iconName, const QString& title, std::function<void()> onTap,
+                                   const QString& subtitle, int badgeCount = 0);
+  QCoro::Task<> _openRedemptions();
+  void _push(QWidget* page);
+
+  std::function<void()> _onOutletChanged;
+  std::function<void()> _onPendingClaimsChanged;
+
+  QString _userName;
+  QString _userEmail;
+  QString _userRole;
+  QString _outletName;
+  bool _hasLaundryModule = false;
+  bool _canConfirmClaims = false;
+  int _pendingClaims = 0;
+  QList<Outlet> _outlets;
+  std::optional<qint64> _switchingOutletId;
+
+  QWidget* _column = nullptr;
+  QVBoxLayout* _columnLayout = nullptr;
+  QPushButton* _logoutButton = nullptr;
+  QList<SettingsMenuTile*> _tiles;
+  RouteHandle _sheet;
+};

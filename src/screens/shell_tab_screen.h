@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QWidget>
+
+// A screen that lives in one tab of the main shell. The shell creates it once,
+// keeps it alive as long as the shell lives (so it keeps its own state while
+// another tab shows) and tells it when to reload. Every call only starts work
+// and returns at once; the shell never waits for a tab.
+//
+// A tab the user may not see is never created, so its screen loads nothing.
+// The screen loads its first data on its own when it is created.
+class ShellTabScreen : public QWidget {
+  Q_OBJECT
+
+ public:
+  using QWidget::QWidget;
+
+  // The user selected this tab, also when it was selected already.
+  virtual void refreshData() = 0;
+  // The user moved to another outlet: "outlet_id" and "outlet_name" in the
+  // preferences store already name the new one.
+  virtual void refreshAfterOutletSwitch() = 0;
+  // The shell stored the name of the current outlet after it looked it up
+  // (the session named an outlet but no name). Most tabs ignore it.
+  virtual void refreshOutletName() {}
+};

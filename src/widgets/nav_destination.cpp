@@ -1,0 +1,107 @@
+#include "widgets/nav_destination.h"
+
+#include <QPainter>
+
+#include "theme/app_icons.h"
+#include "theme/app_palette.h"
+#include "theme/app_theme.h"
+#include "widgets/count_badge.h"
+
+namespace {
+constexpr int kIcon = 24;
+const QColor kSelected = QColor::fromRgba(0xFF6366F1u);
+const QColor kIndicator = QColor::fromRgba(0xFFEEF2FFu);
+const QColor kIdle = QColor::fromRgba(0xFF94A3B8u);
+QFont labelFont(bool selected) { return AppTheme::font(11.5, selected ? QFont::DemiBold : QFont::Medium); }
+QFont extendedFont(bool selected) { return AppTheme::font(14, selected ? QFont::DemiBold : QFont::Medium); }
+}  // namespace
+
+NavDestination::NavDestination(const QString& iconName, const QString& label, Shape shape, QWidget* parent)
+    : QAbstractButton(parent), iconName_(iconName), shape_(shape) {
+  setText(label);
+  setAccessibleName(label);
+  setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::TabFocus);
+  badge_ = new CountBadge(this);
+}
+
+void NavDestination::setSelected(bool selected) {
+  if (selected_ == selected) return;
+  selected_ = selected;
+  update();
+}
+
+void NavDestination::setBadgeCount(int count) {
+  badge_->setCount(count);
+  placeBadge();
+}
+
+QString NavDestination::badgeText() const { return badge_->isVisibleTo(this) ? badge_->text() : QString(); }
+
+QSize NavDestination::sizeHint() const {
+  if (shape_ == Shape::Extended) return {180, 48};
+  return {72, 60};
+}
+
+QRect NavDestination::indicatorRect() const {
+  if (shape_ == Shape::Extended) return rect().adjusted(0, 2, 0, -2);
+  const int w = 56, h = 32;
+  return {(width() - w) / 2, qMax(0, (height() - 60) / 2) + 4, w, h};
+}
+
+QRect NavDestination::iconRect() const {
+  if (shape_ == Shape::Extended) return {16, (height() - kIcon) / 2, kIcon, kIcon};
+  const QRect ind = indicatorRect();
+  return {ind.center().x() - kIcon / 2 + 1, ind.center().y() - kIcon / 2 + 1, kIcon, kIcon};
+}
+
+void NavDestination::placeBadge() {
+  const QRect icon = iconRect();
+  const QSize size = badge_->sizeHint();
+  badge_->setGeometry(icon.right() - 6, icon.top() - 6, size.width(), size.height());
+  badge_->raise();
+}
+
+void NavDestination::resizeEvent(QResizeEvent* event) {
+  QAbstractButton::resizeEvent(event);
+  placeBadge();
+}
+
+void NavDestination::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QColor colour = selected_ ? kSelected : kIdle;
+  if (selected_) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(kIndicator);
+    const QRectF ind = indicatorRect();
+    const double radius = shape_ == Shape::Extended ? 14 : ind.height() / 2;
+    p.drawRoundedRect(ind, radius, radius);
+  } else if (underMouse()) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(AppPalette::withOpacity(AppPalette::softSurface, 0.8));
+    const QRectF ind = indicatorRect();
+    const double radius = shape_ == Shape::Extended ? 14 : ind.height() / 2;
+    p.drawRoundedRect(ind, radius, radius);
+  }
+  const QRect icon = iconRect();
+  p.drawPixmap(icon, AppIcons::pixmap(iconName_, colour, kIcon));
+  p.setPen(colour);
+  if (shape_ == Shape::Extended) {
+    p.setFont(extendedFont(selected_));
+    const QRect textRect(icon.right() + 14, 0, width() - icon.right() - 26, height());
+    p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
+               QFontMetrics(p.font()).elidedText(text(), Qt::ElideRight, textRect.width()));
+  } else {
+    p.setFont(labelFont(selected_));
+    const QRect ind = indicatorRect();
+    const QRect textRect(2, ind.bottom() + 3, width() - 4, 18);
+    p.drawText(textRect, Qt::AlignHCenter | Qt::AlignTop,
+               QFontMetrics(p.font()).elidedText(text(), Qt::ElideRight, textRect.width()));
+  }
+  if (hasFocus()) {
+    p.setPen(QPen(AppPalette::withOpacity(kSelected, 0.5), 1.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(indicatorRect()).adjusted(1, 1, -1, -1), 12, 12);
+  }
+}
