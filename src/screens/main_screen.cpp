@@ -1,5 +1,6 @@
 #include "screens/main_screen.h"
 
+#include <algorithm>
 #include <QDebug>
 
 #include <climits>
@@ -12,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/app_lifecycle.h"
+#include "app/navigator.h"
 #include "app/route_handle.h"
 #include "models/user.h"
 #include "screens/screen_factory.h"
@@ -525,7 +527,7 @@ QCoro::Task<> MainScreen::_refreshPendingClaims() {
   if (!_claimWatchEnabled) co_return;
   AliveGuard alive(this);
   LoyaltyService loyalty;
-  const int count = static_cast<int>(qBound<qint64>(0, co_await loyalty.getPendingRedemptionCount(), INT_MAX));
+  const int count = static_cast<int>(std::clamp<qint64>(co_await loyalty.getPendingRedemptionCount(), 0, INT_MAX));
   if (!alive) co_return;
   if (count != _pendingClaims) {
     _pendingClaims = count;

@@ -33,7 +33,7 @@ namespace {
 
 QString stored(const char* key) { return Preferences::getString(QString::fromLatin1(key)).value_or(QString()); }
 
-QLabel* textLabel(const QString& text, const QFont& font, const QColor& colour, QWidget* parent) {
+[[maybe_unused]] QLabel* textLabel(const QString& text, const QFont& font, const QColor& colour, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setFont(font);
   QPalette pal = label->palette();

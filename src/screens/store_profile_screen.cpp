@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/navigator.h"
 #include "app/route_handle.h"
 #include "screens/role_label.h"
 #include "theme/app_theme.h"

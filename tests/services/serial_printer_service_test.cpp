@@ -125,6 +125,124 @@ TEST(SerialPrinterServiceTest, LibraryPathAsFileOrFolder) {
   serial.resetForTesting();
 }
 
+// ---- faults through a recording stand-in library ---------------------------------
+
+class FakeLibraryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Preferences::clearForTesting();
+    logPath = dir.filePath("calls.log");
+    dataPath = dir.filePath("data.bin");
+    qputenv("LIBSERIALPORT_PATH", QByteArray(KAVERON_FAKE_SERIALPORT));
+    qputenv("FAKE_SP_LOG", logPath.toUtf8());
+    qputenv("FAKE_SP_DATA", dataPath.toUtf8());
+    serial().resetForTesting();
+    ASSERT_TRUE(serial().libraryLoaded());
+  }
+  void TearDown() override {
+    for (const char* name : {"LIBSERIALPORT_PATH", "FAKE_SP_LOG", "FAKE_SP_DATA", "FAKE_SP_SHORT_WRITE",
+                             "FAKE_SP_WRITE_FAIL", "FAKE_SP_DRAIN_FAIL"})
+      qunsetenv(name);
+    serial().resetForTesting();
+  }
+  static SerialPrinterService& serial() { return SerialPrinterService::instance(); }
+  QStringList calls() const {
+    QFile f(logPath);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+  }
+  QByteArray data() const {
+    QFile f(dataPath);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  static QByteArray pattern(qsizetype n) {
+    QByteArray b;
+    for (qsizetype i = 0; i < n; ++i) b.append(char('a' + i % 26));
+    return b;
+  }
+
+  QTemporaryDir dir;
+  QString logPath, dataPath;
+};
+
+TEST_F(FakeLibraryTest, ListsAndConfiguresEightNOne) {
+  const auto ports = serial().listPorts();
+  ASSERT_EQ(ports.size(), 1);
+  EXPECT_EQ(ports[0].label(), QString::fromUtf8("FAKE0 \u2014 Fake printer"));
+  ASSERT_TRUE(runTask(serial().connect("FAKE0")));
+  EXPECT_TRUE(serial().isConnected());
+  ASSERT_TRUE(runTask(serial().connect("FAKE0", 19200)));
+  ASSERT_TRUE(runTask(serial().disconnect()));
+  EXPECT_FALSE(serial().isConnected());
+  EXPECT_EQ(calls(), (QStringList{"open FAKE0 mode 3", "config 9600 8 0 1", "close FAKE0", "open FAKE0 mode 3",
+                                  "config 19200 8 0 1", "close FAKE0"}))
+      << "9600 when none is saved; the open port is closed before the next opens";
+  EXPECT_FALSE(runTask(serial().connect("NOPE", 9600)));
+}
+
+TEST_F(FakeLibraryTest, PiecesOf256With20msBetween) {
+  ASSERT_TRUE(runTask(serial().connect("FAKE0", 9600)));
+  struct Case {
+    qsizetype bytes;
+    QStringList writes;
+    int pauses;
+  } cases[] = {
+      {600, {"write 256 256", "write 256 256", "write 88 88"}, 2},
+      {256, {"write 256 256"}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    QFile::remove(logPath);
+    QFile::remove(dataPath);
+    QElapsedTimer timer;
+    timer.start();
+    runTask(serial().writeBytes(pattern(c.bytes)));
+    const qint64 ms = timer.elapsed();
+    EXPECT_EQ(calls(), c.writes);
+    EXPECT_EQ(data(), pattern(c.bytes));
+    EXPECT_GE(ms, 20 * c.pauses);
+  }
+}
+
+TEST_F(FakeLibraryTest, ShortWritesAreCompleted) {
+  ASSERT_TRUE(runTask(serial().connect("FAKE0", 9600)));
+  QFile::remove(logPath);
+  qputenv("FAKE_SP_SHORT_WRITE", "100");
+  runTask(serial().writeBytes(pattern(300)));
+  EXPECT_EQ(data(), pattern(300)) << "a receipt is never cut off";
+  EXPECT_EQ(calls(), (QStringList{"write 256 100", "write 156 100", "write 56 56", "write 44 44"}));
+}
+
+TEST_F(FakeLibraryTest, PrintOutcomes) {
+  ReceiptSettingsService::instance()._cacheSettings(ReceiptSettings{});
+  auto& printer = PrinterService::instance();
+  runTask(printer.saveSerialPrinter("FAKE0", 9600, "Printer Serial"));
+  ASSERT_TRUE(runTask(printer.autoConnectSavedPrinter()));
+
+  struct Case {
+    const char* name;
+    const char* env;
+    bool printed;
+    const char* lastCall;
+  } cases[] = {
+      {"written and drained", nullptr, true, "drain"},
+      {"failing drain is only logged", "FAKE_SP_DRAIN_FAIL", true, "drain failed"},
+      {"failing write fails the print", "FAKE_SP_WRITE_FAIL", false, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.env) qputenv(c.env, "1");
+    QFile::remove(logPath);
+    EXPECT_EQ(runTask(printer.printTestReceipt()), c.printed);
+    if (c.lastCall) {
+      ASSERT_FALSE(calls().isEmpty());
+      EXPECT_EQ(calls().last(), c.lastCall);
+    }
+    if (c.env) qunsetenv(c.env);
+  }
+  printer.resetForTesting();
+}
+
 // ---- the real library over a pseudo-terminal -------------------------------------
 //
 // libserialport lists only ports that have an entry under /sys/class/tty and
