@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QPushButton>
+
+#include "app/app_lifecycle.h"
 #include <QTest>
 
 #include <map>
