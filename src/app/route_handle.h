@@ -43,8 +43,10 @@ struct RouteState {
 
 namespace nav_detail {
 
+// Holds a plain pointer: the awaiting frame keeps the state alive, and GCC 12
+// destroys a temporary awaiter that owns a shared_ptr once too often.
 struct RouteAwaiter {
-  std::shared_ptr<RouteState> state;
+  RouteState* state;
   bool await_ready() const noexcept { return !state || state->gone; }
   void await_suspend(std::coroutine_handle<> waiter) { state->waiters.push_back(waiter); }
   RouteResult await_resume() const { return state ? state->result : std::nullopt; }
@@ -66,7 +68,7 @@ std::optional<T> castResult(const RouteResult& result) {
 // handle or navigator that started it may go away meanwhile.
 template <typename T>
 QCoro::Task<std::optional<T>> awaitRoute(std::shared_ptr<RouteState> state) {
-  RouteResult result = co_await RouteAwaiter{state};
+  RouteResult result = co_await RouteAwaiter{state.get()};
   co_return castResult<T>(result);
 }
 
