@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/app_lifecycle.h"
-#include "app/route_handle.h"
+#include "app/navigator.h"
 #include "models/user.h"
 #include "screens/screen_factory.h"
 #include "screens/screen_navigation.h"
@@ -525,7 +525,7 @@ QCoro::Task<> MainScreen::_refreshPendingClaims() {
   if (!_claimWatchEnabled) co_return;
   AliveGuard alive(this);
   LoyaltyService loyalty;
-  const int count = static_cast<int>(qBound<qint64>(0, co_await loyalty.getPendingRedemptionCount(), INT_MAX));
+  const int count = static_cast<int>(qBound<qint64>(0, co_await loyalty.getPendingRedemptionCount(), qint64{INT_MAX}));
   if (!alive) co_return;
   if (count != _pendingClaims) {
     _pendingClaims = count;

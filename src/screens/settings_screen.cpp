@@ -33,15 +33,6 @@ namespace {
 
 QString stored(const char* key) { return Preferences::getString(QString::fromLatin1(key)).value_or(QString()); }
 
-QLabel* textLabel(const QString& text, const QFont& font, const QColor& colour, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setFont(font);
-  QPalette pal = label->palette();
-  pal.setColor(QPalette::WindowText, colour);
-  label->setPalette(pal);
-  return label;
-}
-
 QString errorText(const std::exception& error) {
   if (const auto* http = dynamic_cast<const HttpError*>(&error)) return http->text();
   return QString::fromUtf8(error.what());

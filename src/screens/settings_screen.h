@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/route_handle.h"
+#include "app/navigator.h"
 #include "models/outlet.h"
 
 class QLabel;

@@ -10,7 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/route_handle.h"
+#include "app/navigator.h"
 #include "screens/role_label.h"
 #include "theme/app_theme.h"
 #include "theme/app_icons.h"

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/route_handle.h"
+#include "app/navigator.h"
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
 

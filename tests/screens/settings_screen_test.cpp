@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
 #include <map>
 
+#include "app/app_lifecycle.h"
 #include "screens/main_screen.h"
 #include "screens/settings_screen.h"
 #include "services/session_tokens.h"

@@ -7,6 +7,7 @@ void registerAllRoutes(DevServer& server) {
   registerTenantRoutes(server);
   registerRegistrationRoutes(server);
   registerAppVersionRoutes(server);
+  registerShellRoutes(server);
 }
 
 }  // namespace devserver

@@ -12,5 +12,6 @@ void registerAuthRoutes(DevServer& server);          // sign-in, refresh, outlet
 void registerTenantRoutes(DevServer& server);        // "/tenant"
 void registerRegistrationRoutes(DevServer& server);  // owner self-registration and its status
 void registerAppVersionRoutes(DevServer& server);    // "/public/app-version"
+void registerShellRoutes(DevServer& server);         // pending claim count, a store logo image
 
 }  // namespace devserver
