@@ -30,7 +30,9 @@ struct Server {
               std::to_string(i) + R"(","price":15000.5})";
     body += "]}";
     http.Get("/api/v1/owner/bench/big", [this](const httplib::Request&, httplib::Response& res) {
-      res.set_content(body, "application/json");
+      // Served as opaque bytes so the stand-in does not spend the run
+      // compressing: both sides download and parse the same plain text.
+      res.set_content(body, "application/octet-stream");
     });
     port = http.bind_to_any_port("127.0.0.1");
     thread = std::thread([this] { http.listen_after_bind(); });

@@ -40,25 +40,33 @@ QString encodeSlug(const QString& slug) {
 // The outcome of the refresh in flight, shared by everyone who found the
 // token expiring while it ran.
 struct ApiService::PendingRefresh {
-  quint64 generation = 0;
-  std::optional<bool> outcome;
-  std::vector<std::coroutine_handle<>> waiters;
-
-  struct Awaiter {
-    std::shared_ptr<PendingRefresh> pending;
-    bool await_ready() const noexcept { return pending->outcome.has_value(); }
-    void await_suspend(std::coroutine_handle<> h) { pending->waiters.push_back(h); }
-    bool await_resume() const noexcept { return *pending->outcome; }
+  // Lives in the waiting coroutine's frame; the refresh writes the outcome
+  // into it before resuming that coroutine.
+  struct Waiter {
+    PendingRefresh* pending = nullptr;
+    bool outcome = false;
+    std::coroutine_handle<> handle;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> h) {
+      handle = h;
+      pending->waiters.push_back(this);
+    }
+    bool await_resume() const noexcept { return outcome; }
   };
 
+  quint64 generation = 0;
+  std::vector<Waiter*> waiters;
+
   void complete(bool result) {
-    outcome = result;
-    auto handles = std::move(waiters);
+    auto all = std::move(waiters);
     waiters.clear();
-    // Each waiter goes on from the event loop rather than from inside the
-    // refresh, so fifty waiters do not stack fifty frames deep.
-    for (auto h : handles)
+    for (Waiter* w : all) {
+      w->outcome = result;
+      // Each waiter goes on from the event loop rather than from inside the
+      // refresh, so fifty waiters do not stack fifty frames deep.
+      auto h = w->handle;
       QMetaObject::invokeMethod(QCoreApplication::instance(), [h] { h.resume(); }, Qt::QueuedConnection);
+    }
   }
 };
 
@@ -146,8 +154,12 @@ QCoro::Task<bool> ApiService::_refreshTokenSafely() {
   const quint64 generation = SessionTokens::instance().generation();
   // A refresh of an earlier session answers for that session only.
   if (_pendingRefresh && _pendingRefresh->generation == generation) {
-    auto pending = _pendingRefresh;
-    co_return co_await PendingRefresh::Awaiter{pending};
+    // Named locals: the frame keeps them for the whole wait.
+    std::shared_ptr<PendingRefresh> keep = _pendingRefresh;
+    PendingRefresh::Waiter waiter;
+    waiter.pending = keep.get();
+    const bool outcome = co_await waiter;
+    co_return outcome;
   }
   auto pending = std::make_shared<PendingRefresh>();
   pending->generation = generation;

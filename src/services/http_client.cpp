@@ -77,7 +77,12 @@ HttpClient::HttpClient(HttpClientOptions options)
   network_->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
 }
 
-HttpClient::~HttpClient() = default;
+HttpClient::~HttpClient() {
+  // The last owner can let go from inside one of the manager's own replies
+  // (an aborted request resumes its caller synchronously); the manager and
+  // its replies go from the event loop instead.
+  if (network_) network_.release()->deleteLater();
+}
 
 void HttpClient::addInterceptor(std::shared_ptr<HttpInterceptor> interceptor) {
   interceptors_.push_back(std::move(interceptor));
@@ -192,9 +197,17 @@ QCoro::Task<HttpResponse> HttpClient::transfer(HttpRequest request) {
   timer.stop();
 
   const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-  if (timedOut || !statusAttr.isValid()) {
+  // A status line alone is no answer: when the connection broke or the
+  // framing failed after the headers, the body is cut short and must not be
+  // taken for the server's reply. (QNetworkReply also reports 4xx/5xx as
+  // errors; those are answers and go through the status check below.)
+  const auto netError = reply->error();
+  const bool brokenTransfer =
+      (netError > QNetworkReply::NoError && netError < QNetworkReply::ContentAccessDenied) ||
+      netError == QNetworkReply::ProtocolFailure;
+  if (timedOut || !statusAttr.isValid() || brokenTransfer) {
     if (timedOut) throw HttpError(HttpError::Kind::Timeout, request, std::nullopt, QStringLiteral("Request timed out"));
-    throw HttpError(kindOf(reply->error()), request, std::nullopt, reply->errorString());
+    throw HttpError(kindOf(netError), request, std::nullopt, reply->errorString());
   }
 
   HttpResponse response;
@@ -202,6 +215,7 @@ QCoro::Task<HttpResponse> HttpClient::transfer(HttpRequest request) {
   response.request = request;
   for (const auto& pair : reply->rawHeaderPairs()) response.headers.append(pair);
   const QByteArray bytes = reply->readAll();
+  response.bodyBytes = bytes.size();
   reply.reset();
 
   if (bytes.size() >= kBackgroundDecodeBytes) {

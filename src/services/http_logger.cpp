@@ -45,8 +45,9 @@ Json HttpLogger::masked(const Json& body) {
   return body;
 }
 
-QString HttpLogger::bodyText(const std::optional<Json>& body) {
+QString HttpLogger::bodyText(const std::optional<Json>& body, qsizetype arrivedBytes) {
   if (!body) return QStringLiteral("<empty>");
+  if (arrivedBytes >= qsizetype(kSummariseFrom)) return QStringLiteral("<%1 bytes>").arg(arrivedBytes);
   if (body->is_string()) {
     const auto& s = body->get_ref<const std::string&>();
     if (s.size() >= kSummariseFrom) return QStringLiteral("<%1 bytes of text>").arg(s.size());
@@ -80,13 +81,13 @@ QCoro::Task<HttpResponse> HttpLogger::onResponse(HttpResponse response) {
   line("<-- " + QString::number(response.status) + " " + QString::fromLatin1(response.request.method) + " " +
        uri(response.request));
   headerLines(response.headers);
-  line("  body: " + bodyText(response.body));
+  line("  body: " + bodyText(response.body, response.bodyBytes));
   co_return response;
 }
 
 QCoro::Task<HttpResponse> HttpLogger::onError(HttpError error) {
   line("<-- ERROR " + QString::fromLatin1(error.request().method) + " " + uri(error.request()) + ": " + error.text());
-  if (error.response()) line("  body: " + bodyText(error.response()->body));
+  if (error.response()) line("  body: " + bodyText(error.response()->body, error.response()->bodyBytes));
   throw error;
   co_return HttpResponse{};
 }

@@ -19,7 +19,7 @@ class HttpLogger : public HttpInterceptor {
   static bool isSecretKey(const std::string& key);
   static bool isSecretHeader(const QByteArray& name);
   // Large bodies are summarised by size, long ones cut.
-  static QString bodyText(const std::optional<Json>& body);
+  static QString bodyText(const std::optional<Json>& body, qsizetype arrivedBytes = 0);
 
  private:
   void line(const QString& text) const;

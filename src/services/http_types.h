@@ -38,4 +38,7 @@ struct HttpResponse {
   std::optional<Json> body;
   HttpHeaders headers;
   HttpRequest request;
+  // Size of the body as it arrived, so the logger can summarise a large one
+  // without walking it.
+  qsizetype bodyBytes = 0;
 };

@@ -1,6 +1,7 @@
 #include "services/printer_service.h"
 
 #include <QCoroAbstractSocket>
+#include <QCoroSignal>
 #include <QCoroTimer>
 #include <QDebug>
 #include <QTcpSocket>
@@ -297,8 +298,15 @@ QCoro::Task<bool> PrinterService::connectNetwork(QString address, int port) {
     auto* socket = new QTcpSocket();
     bool ok = false;
     if (port > 0 && port <= 65535) {
-      ok = co_await qCoro(socket).connectToHost(address, quint16(port), QIODevice::ReadWrite,
-                                                QAbstractSocket::AnyIPProtocol, std::chrono::milliseconds(-1));
+      // No time-out of our own: the attempt lasts until the operating system
+      // reports success or failure (a refused or unreachable address ends
+      // the Connecting state as surely as a connection does).
+      socket->connectToHost(address, quint16(port));
+      while (socket->state() != QAbstractSocket::ConnectedState &&
+             socket->state() != QAbstractSocket::UnconnectedState) {
+        co_await qCoro(socket, &QAbstractSocket::stateChanged);
+      }
+      ok = socket->state() == QAbstractSocket::ConnectedState;
     }
     if (ok && socket->state() == QAbstractSocket::ConnectedState) {
       _socket = socket;

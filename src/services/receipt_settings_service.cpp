@@ -7,6 +7,7 @@
 
 #include "services/api_service.h"
 #include "services/http_client.h"
+#include "services/outlet_query.h"
 #include "services/preferences.h"
 
 namespace {
@@ -122,15 +123,16 @@ QCoro::Task<ReceiptSettings> ReceiptSettingsService::getSettings() {
   const ReceiptSettings cached = _getCachedSettings();
   try {
     HttpQuery query;
-    const std::optional<qint64> outlet = Preferences::getInt(QStringLiteral("outlet_id"));
-    if (outlet && *outlet > 0) query.append({QStringLiteral("outlet_id"), QString::number(*outlet)});
+    OutletQuery::append(query);
     diag("getSettings params: " + queryText(query));
     auto client = ApiService::instance().client();
     const HttpResponse response = co_await client->get(QString::fromLatin1(kPath), query);
     const Json* data = response.body ? JsonRead::object(*response.body, "data") : nullptr;
     if (!data) co_return cached;
     const ReceiptSettings merged = _merge(cached, ReceiptSettings::fromJson(*data));
-    _cacheSettings(merged);
+    // Every receipt reads the settings; rewriting an unchanged cache would
+    // cost nineteen flushed writes per print for nothing.
+    if (!(merged == cached)) _cacheSettings(merged);
     co_return merged;
   } catch (const std::exception& e) {
     diag(QString("getSettings failed, using the cached settings: ") + e.what());

@@ -36,6 +36,7 @@ using NewConfig = Return (*)(Config**);
 using FreeConfig = void (*)(Config*);
 using SetConfigInt = Return (*)(Config*, int);
 using SetConfig = Return (*)(Port*, const Config*);
+using GetConfig = Return (*)(Port*, Config*);
 using NonblockingWrite = Return (*)(Port*, const void*, std::size_t);
 using Drain = Return (*)(Port*);
 using LastErrorCode = int (*)();
@@ -86,6 +87,7 @@ struct SerialPrinterService::Library {
   sp::SetConfigInt setConfigParity = nullptr;
   sp::SetConfigInt setConfigStopbits = nullptr;
   sp::SetConfig setConfig = nullptr;
+  sp::GetConfig getConfig = nullptr;
   sp::NonblockingWrite nonblockingWrite = nullptr;
   sp::Drain drain = nullptr;
   sp::LastErrorCode lastErrorCode = nullptr;
@@ -158,6 +160,7 @@ struct SerialPrinterService::Library {
     resolve(setConfigParity, "sp_set_config_parity");
     resolve(setConfigStopbits, "sp_set_config_stopbits");
     resolve(setConfig, "sp_set_config");
+    resolve(getConfig, "sp_get_config");
     resolve(nonblockingWrite, "sp_nonblocking_write");
     resolve(drain, "sp_drain");
     resolve(lastErrorCode, "sp_last_error_code");
@@ -270,6 +273,12 @@ QCoro::Task<bool> SerialPrinterService::connect(QString portName, std::optional<
       co_return false;
     }
     lib.check(lib.newConfig(&config), "sp_new_config");
+    // libserialport 0.1.1 leaves the XON/XOFF field of a new configuration
+    // uninitialised, so applying it fails at random ("Invalid XON/XOFF
+    // setting"). Starting from the port's own settings keeps every other
+    // line setting as the port has it, which is what an empty configuration
+    // means, and always applies.
+    lib.check(lib.getConfig(port, config), "sp_get_config");
     lib.check(lib.setConfigBaudrate(config, baud), "sp_set_config_baudrate");
     lib.check(lib.setConfigBits(config, 8), "sp_set_config_bits");
     lib.check(lib.setConfigParity(config, sp::kParityNone), "sp_set_config_parity");

@@ -4,8 +4,8 @@
 
 #include "models/auth_response.h"
 #include "services/api_service.h"
+#include "services/auth_service.h"
 #include "services/http_error.h"
-#include "services/preferences.h"
 
 namespace {
 
@@ -53,14 +53,6 @@ QCoro::Task<HttpResponse> send(const char* path, const char* call, const char* w
   throw parseFailure(HttpResponse{}, path, call, what, failure);
 }
 
-// Stands in for the sign-in service's permission store until it lands.
-QCoro::Task<> storePermissions(const QStringList& permissions) {
-  Json list = Json::array();
-  for (const QString& p : permissions) list.push_back(p.toStdString());
-  Preferences::setString(QStringLiteral("session_permissions"), JsonRead::toQString(list.dump()));
-  co_return;
-}
-
 }  // namespace
 
 Tenant TenantService::_readTenant(const HttpResponse& reply) {
@@ -96,7 +88,7 @@ QCoro::Task<User> TenantService::_readProfile(HttpResponse reply) {
     // The permissions are stored before the user is read, also when the list
     // is empty: an empty list then counts as "no stored permissions".
     if (const Json* permissions = member(*data, "permissions"); permissions && permissions->is_array())
-      co_await storePermissions(AuthResponse::parseStringList(*data, "permissions"));
+      AuthService().updatePermissions(AuthResponse::parseStringList(*data, "permissions"));
     co_return User::fromJson(*user);
   } catch (const HttpError&) {
     throw;

@@ -30,11 +30,18 @@ void RoundedBox::setPill(bool pill) {
   update();
 }
 
+void RoundedBox::setShadows(QList<BoxShadow> shadows) {
+  shadows_ = std::move(shadows);
+  inset_ = BoxShadows::extent(shadows_);
+  update();
+}
+
 void RoundedBox::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  const QRectF box = QRectF(rect()).adjusted(inset_ + 0.5, inset_ + 0.5, -inset_ - 0.5, -inset_ - 0.5);
   const double r = pill_ ? box.height() / 2 : radius_;
+  if (!shadows_.isEmpty()) BoxShadows::paint(painter, box, r, shadows_);
   QPainterPath path;
   path.addRoundedRect(box, r, r);
   painter.fillPath(path, fill_);

@@ -2,6 +2,9 @@
 
 #include <QColor>
 #include <QFrame>
+#include <QList>
+
+#include "widgets/box_shadow.h"
 
 // A box in palette colours: fill, optional 1-pixel outline, corner radius.
 // Cards, badges, notes and inline boxes are built on it.
@@ -18,6 +21,10 @@ class RoundedBox : public QFrame {
   void setRadius(double radius);
   // A radius of half the height (pill shape).
   void setPill(bool pill);
+  // Shadows drawn around the box; the widget keeps shadowInset() pixels free
+  // on every side for them (add it to the layout's margins).
+  void setShadows(QList<BoxShadow> shadows);
+  int shadowInset() const { return inset_; }
   QColor fill() const { return fill_; }
   QColor outline() const { return outline_; }
   double radius() const { return radius_; }
@@ -30,4 +37,6 @@ class RoundedBox : public QFrame {
   QColor outline_;
   double radius_;
   bool pill_ = false;
+  QList<BoxShadow> shadows_;
+  int inset_ = 0;
 };

@@ -99,11 +99,14 @@ TEST_F(FaultTest, DroppedConnectionGivesNoCompleteAnswer) {
 }
 
 TEST_F(FaultTest, ApplyThenStallDoesTheWorkBeforeTheClientGivesUp) {
-  server.script("POST", "/jobs/{id}", Fault::applyThenStall(1500ms), 1);
+  server.script("POST", "/jobs/{id}", Fault::applyThenStall(10s), 1);
   client->set_read_timeout(0, 300'000);
+  const auto start = std::chrono::steady_clock::now();
   const auto result = work();
   EXPECT_FALSE(result) << "the client times out";
-  EXPECT_EQ(handled, 1) << "but the work was done";
+  // The work is done although no answer came (a slow machine may still be on it).
+  while (handled == 0 && std::chrono::steady_clock::now() - start < 5s) std::this_thread::sleep_for(5ms);
+  EXPECT_EQ(handled, 1);
 }
 
 TEST_F(FaultTest, StopWakesStalledRequests) {

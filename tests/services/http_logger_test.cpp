@@ -75,6 +75,7 @@ TEST(HttpLoggerTest, LargeBodiesAreSummarised) {
   for (int i = 0; i < 1000; ++i) big.push_back(i);
   EXPECT_EQ(HttpLogger::bodyText(big), "<JSON list with 1000 entries>");
   EXPECT_EQ(HttpLogger::bodyText(std::nullopt), "<empty>");
+  EXPECT_EQ(HttpLogger::bodyText(Json{{"data", "x"}}, 70000), "<70000 bytes>") << "sized by what arrived";
 }
 
 }  // namespace

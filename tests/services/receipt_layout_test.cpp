@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "models/sale_response.h"
 #include "services/api_service.h"
 #include "services/printer_service.h"
 #include "services/receipt_settings_service.h"
@@ -395,6 +396,29 @@ TEST_F(ReceiptLayoutTest, LogoBlock) {
     EXPECT_TRUE(raster.contains(char(0xFF)) && raster.contains(char(0x00))) << "dark left, light right";
     EXPECT_TRUE(afterInit.mid(end + 1).startsWith(" "));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// What the two writers build prints: every amount of theirs is a real number.
+TEST_F(ReceiptLayoutTest, WritersRecordsPrint) {
+  useSettings(storeSettings("58mm"));
+  const SaleResponse sale = SaleResponse::fromJson(Json::parse(R"({
+    "invoice_number": "INV-9", "subtotal": 15000, "grand_total": 15000, "payment_method": "cash",
+    "amount_paid": 20000, "change_amount": 5000, "points_earned": 0, "customer": {"name": "Budi"},
+    "items": [{"product_name": "Kopi", "quantity": 1, "unit_price": 15000,
+               "modifiers": [{"option_name": "Extra Shot", "quantity": 2}]}]})"));
+  const QStringList sold = textLines(printSale(ReceiptData::afterSale(sale, 20000)));
+  EXPECT_TRUE(sold.contains("Kembalian       : Rp5.000"));
+  EXPECT_TRUE(sold.contains("  + Extra Shot x2"));
+  EXPECT_TRUE(sold.contains("Pelanggan  : Budi"));
+  const QStringList again = textLines(printSale(ReceiptData::forReprint(sale)));
+  EXPECT_TRUE(again.contains(">>> RE-PRINT <<<"));
+  EXPECT_TRUE(again.contains("Kasir       : Kasir"));
+  EXPECT_TRUE(again.filter("Extra Shot").isEmpty()) << "no add-on lines on a reprint";
+  EXPECT_TRUE(again.contains("Kembalian       : Rp5.000"));
 }
 
 }  // namespace

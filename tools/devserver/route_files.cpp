@@ -7,6 +7,11 @@ void registerAllRoutes(DevServer& server) {
   registerTenantRoutes(server);
   registerRegistrationRoutes(server);
   registerAppVersionRoutes(server);
+  registerCatalogueRoutes(server);
+  registerSalesRoutes(server);
+  registerCustomerRoutes(server);
+  registerSettingsRoutes(server);
+  registerReceiptSettingsRoutes(server);
   registerShellRoutes(server);
 }
 

@@ -12,6 +12,11 @@ void registerAuthRoutes(DevServer& server);          // sign-in, refresh, outlet
 void registerTenantRoutes(DevServer& server);        // "/tenant"
 void registerRegistrationRoutes(DevServer& server);  // owner self-registration and its status
 void registerAppVersionRoutes(DevServer& server);    // "/public/app-version"
-void registerShellRoutes(DevServer& server);         // pending claim count, a store logo image
+void registerCatalogueRoutes(DevServer& server);     // products, categories, add-on groups, stock
+void registerSalesRoutes(DevServer& server);         // sales and open bills
+void registerCustomerRoutes(DevServer& server);      // customers, payment methods, loyalty
+void registerSettingsRoutes(DevServer& server);      // "/pos-settings"
+void registerReceiptSettingsRoutes(DevServer& server);  // "/receipt-settings"
+void registerShellRoutes(DevServer& server);         // a store logo image; both modules on the demo tenant
 
 }  // namespace devserver

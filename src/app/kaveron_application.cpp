@@ -1,0 +1,14 @@
+#include "app/kaveron_application.h"
+
+#include "app/error_hooks.h"
+
+KaveronApplication::KaveronApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool KaveronApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (...) {
+    ErrorHooks::reportToolkitError(std::current_exception(), receiver, event);
+    return false;
+  }
+}

@@ -1,0 +1,82 @@
+#include "my_app.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QScreen>
+#include <QTranslator>
+#include <QVBoxLayout>
+
+#include "app/app_lifecycle.h"
+#include "app/navigator_key.h"
+#include "app/routes.h"
+#include "app/splash_screen.h"
+#include "services/api_service.h"
+#include "services/guarded_zone.h"
+#include "services/update_gate.h"
+#include "theme/app_theme.h"
+#include "widgets/update_required_dialog.h"
+
+namespace {
+
+QCoro::Task<> showUpdateDialog(AppUpdateInfo info) {
+  co_await UpdateRequiredDialog::showOver(navigatorKey().currentContext(), std::move(info));
+}
+
+}  // namespace
+
+MyApp::MyApp(QObject* parent) : QObject(parent) {}
+
+MyApp::~MyApp() {
+  disconnect(&AppLifecycle::instance(), nullptr, this, nullptr);
+  delete window_.data();
+}
+
+QLocale MyApp::chooseLocale(const QLocale& system) {
+  const QLocale indonesian(QLocale::Indonesian, QLocale::Indonesia);
+  const QLocale english(QLocale::English, QLocale::UnitedStates);
+  if (system.language() == QLocale::Indonesian) return indonesian;
+  if (system.language() == QLocale::English) return english;
+  return indonesian;
+}
+
+void MyApp::start() {
+  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) AppTheme::light().apply(*app);
+
+  const QLocale locale = chooseLocale(QLocale::system());
+  QLocale::setDefault(locale);
+  // The toolkit's own texts in that language, where the system has them.
+  auto* translator = new QTranslator(this);
+  if (translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(translator);
+  }
+
+  auto* window = new QWidget;
+  window->setWindowTitle(QString::fromLatin1(kTitle));
+  window->setMinimumSize(360, 560);
+  window->resize(1280, 800);
+  auto* layout = new QVBoxLayout(window);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* navigator = new Navigator(window);
+  layout->addWidget(navigator);
+  window_ = window;
+  navigator_ = navigator;
+  navigatorKey().attach(navigator);
+
+  UpdateGate::instance().setPresenter({[] { return navigatorKey().currentContext() != nullptr; },
+                                       [](AppUpdateInfo info) { return showUpdateDialog(std::move(info)); }});
+
+  navigator->pushRoute(new SplashScreen);
+  window->show();
+
+  // Observed from the first frame on: opening the window is not a resume.
+  // The forced sign-out: back to sign-in without a message.
+  ApiService::instance().setReturnToSignIn([] {
+    if (Navigator* nav = navigatorKey().currentState()) nav->clearAndPushRoute(Routes::loginScreen());
+  });
+
+  AppLifecycle::instance().observe(window);
+  connect(&AppLifecycle::instance(), &AppLifecycle::resumed, this, &MyApp::onResumed);
+}
+
+void MyApp::onResumed() { startDetached(UpdateGate::instance().checkOnResume()); }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QLocale>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include "app/navigator.h"
+
+// The application root: the one window with its navigator, the theme, the
+// locale, and the life-cycle observer that rechecks the version on resume.
+class MyApp : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr const char* kTitle = "Kaveron POS";
+
+  explicit MyApp(QObject* parent = nullptr);
+  ~MyApp() override;
+
+  // Builds the window with the splash as its first page and shows it.
+  void start();
+
+  QWidget* window() const { return window_.data(); }
+  Navigator* navigator() const { return navigator_.data(); }
+
+  // Indonesian or US English, whichever matches the system (language first);
+  // Indonesian otherwise.
+  static QLocale chooseLocale(const QLocale& system);
+
+ private:
+  void onResumed();
+
+  QPointer<QWidget> window_;
+  QPointer<Navigator> navigator_;
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QWidget>
+
+#include <exception>
+
+class CenteredScrollArea;
+class CustomInput;
+class InlineErrorBox;
+class ProgressButton;
+class RoundedBox;
+class QLabel;
+
+// The sign-in page: e-mail and password, the inline error box, the way to
+// owner registration. Every return to sign-in lands here.
+class LoginScreen : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit LoginScreen(QWidget* parent = nullptr);
+
+  // Sets the field errors; answers whether the form may be sent.
+  bool _validate();
+  // The "Masuk" button.
+  QCoro::Task<> _handleLogin();
+  // The desktop card's width cap for a window width.
+  static int _desktopLoginMaxWidth(int windowWidth);
+  // The inline error text of a failed sign-in.
+  static QString _errorText(std::exception_ptr error);
+
+  CustomInput* emailInput() const { return email_; }
+  CustomInput* passwordInput() const { return password_; }
+  InlineErrorBox* errorBox() const { return errorBox_; }
+  ProgressButton* submitButton() const { return submit_; }
+  QWidget* busyLayer() const { return busyLayer_; }
+  bool isBusy() const { return busy_; }
+  bool isDesktopLayout() const { return desktop_; }
+  RoundedBox* formCard() const { return card_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void applyLayout();
+  void setBusy(bool busy);
+  void setErrorMessage(const std::optional<QString>& message);
+  void openRegistration();
+
+  CenteredScrollArea* scroll_;
+  RoundedBox* card_;
+  CustomInput* email_;
+  CustomInput* password_;
+  InlineErrorBox* errorBox_;
+  ProgressButton* submit_;
+  QWidget* busyLayer_;
+  bool busy_ = false;
+  bool desktop_ = false;
+  int appliedWidth_ = -1;
+};

@@ -1,0 +1,33 @@
+#include "support/screen_fixture.h"
+
+#include <QElapsedTimer>
+
+#include "config/api_config.h"
+#include "services/api_service.h"
+
+namespace kaveron::test {
+
+void StandInFixture::SetUp() {
+  server.start();
+  ApiConfig::setBaseUrlForTesting(QString::fromStdString(server.baseUrl()));
+  ApiService::instance().resetForTesting();
+}
+
+void StandInFixture::TearDown() {
+  ApiConfig::setBaseUrlForTesting(std::nullopt);
+  ApiConfig::setTimeoutForTesting(std::nullopt);
+  ApiService::instance().resetForTesting();
+  server.stop();
+}
+
+bool StandInFixture::waitUntil(const std::function<bool()>& done, int timeoutMs) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > timeoutMs) return false;
+    QTest::qWait(10);
+  }
+  return true;
+}
+
+}  // namespace kaveron::test
