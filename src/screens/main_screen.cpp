@@ -297,7 +297,7 @@ void MainScreen::_rebuildDestinations() {
   _railButtons.clear();
   _chip = nullptr;
   _chipText = nullptr;
-  railLayout->setContentsMargins(extended ? 14 : 10, 16, extended ? 14 : 10, 16);
+  railLayout->setContentsMargins(extended ? 14 : 4, 16, extended ? 14 : 4, 16);
   railLayout->setSpacing(0);
 
   if (extended) {

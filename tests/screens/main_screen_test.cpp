@@ -9,6 +9,7 @@
 #include "screens/settings_screen.h"
 #include "services/session_clock.h"
 #include "shell_test_fixture.h"
+#include "theme/app_palette.h"
 #include "widgets/count_badge.h"
 #include "widgets/nav_destination.h"
 #include "widgets/settings_menu_tile.h"
@@ -232,6 +233,7 @@ TEST_F(MainScreenTest, ClaimCountReachesTheBadgeAndTheSettingsEntry) {
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->subtitle(), c.subtitle);
     EXPECT_EQ(entry->badgeText(), c.badge);
+    EXPECT_EQ(entry->subtitleColour(), c.count >= 1 ? QColor::fromRgba(0xFFDC2626u) : AppPalette::muted);
   }
 }
 
