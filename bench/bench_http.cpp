@@ -25,9 +25,11 @@ struct Server {
 
   Server() {
     body = R"({"data":[)";
-    for (int i = 0; body.size() < 1024 * 1024; ++i)
-      body += (i ? "," : "") + std::string(R"({"id":)") + std::to_string(i) + R"(,"name":"Produk nomor )" +
-              std::to_string(i) + R"(","price":15000.5})";
+    for (int i = 0; body.size() < 1024 * 1024; ++i) {
+      if (i > 0) body += ',';
+      const std::string n = std::to_string(i);
+      body.append(R"({"id":)").append(n).append(R"(,"name":"Produk nomor )").append(n).append(R"(","price":15000.5})");
+    }
     body += "]}";
     http.Get("/api/v1/owner/bench/big", [this](const httplib::Request&, httplib::Response& res) {
       // Served as opaque bytes so the stand-in does not spend the run

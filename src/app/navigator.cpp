@@ -116,6 +116,8 @@ RouteHandle RouteHandle::of(const QWidget* widget) {
   return navigator ? navigator->routeOf(widget) : RouteHandle();
 }
 
+Navigator* RouteHandle::navigator() const { return state_ ? state_->navigator.data() : nullptr; }
+
 bool RouteHandle::isCurrent() const {
   if (isGone() || !state_->navigator) return false;
   return state_->navigator->top() == *this;

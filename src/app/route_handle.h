@@ -92,7 +92,7 @@ class RouteHandle {
   bool isCurrent() const;
   RouteKind kind() const { return state_ ? state_->kind : RouteKind::Page; }
   QWidget* content() const { return state_ ? state_->content.data() : nullptr; }
-  Navigator* navigator() const { return state_ ? state_->navigator.data() : nullptr; }
+  Navigator* navigator() const;
 
   // Removes this route wherever it stands on the stack; waiters get `result`.
   // Does nothing when it is already gone.

@@ -1,5 +1,7 @@
 #include "models/open_bill.h"
 
+#include <limits>
+
 #include "models/record_list.h"
 
 OpenBill OpenBill::fromJson(const Json& json) {
@@ -29,8 +31,13 @@ OpenBill OpenBill::fromJson(const Json& json) {
 }
 
 qint64 OpenBill::itemCount() const {
+  // Quantities are the server's integers; a sum past the 64-bit range stops
+  // at the limit instead of overflowing.
   qint64 n = 0;
-  for (const auto& item : items) n += item.quantity;
+  for (const auto& item : items) {
+    if (__builtin_add_overflow(n, item.quantity, &n))
+      return item.quantity > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+  }
   return n;
 }
 

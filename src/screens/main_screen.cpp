@@ -1,5 +1,6 @@
 #include "screens/main_screen.h"
 
+#include <algorithm>
 #include <QDebug>
 
 #include <climits>

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -33,6 +34,7 @@ QString failureText(std::exception_ptr error) {
     }
     return QStringLiteral("Gagal memuat status. Coba lagi nanti.");
   } catch (...) {
+    qDebug().noquote() << QStringLiteral("[RegistrationStatus] Error: ") + GuardedZone::describe(error);
     return QStringLiteral("Terjadi kesalahan saat memuat status.");
   }
 }

@@ -134,6 +134,8 @@ TEST(SaleRecordsTest, OpenBillFields) {
     SCOPED_TRACE(c.name);
     EXPECT_THROW(OpenBill::fromJson(parse(c.bill)), JsonReadError);
   }
+  const OpenBill huge = OpenBill::fromJson(parse(R"({"items":[{"quantity":9223372036854775807},{"quantity":1}]})"));
+  EXPECT_EQ(huge.itemCount(), std::numeric_limits<qint64>::max());
   // Any value of "opened_at" is taken as text; only a readable one is a date.
   EXPECT_FALSE(OpenBill::fromJson(parse(R"({"opened_at":12})")).openedAt);
 }

@@ -2,6 +2,8 @@
 
 #include <QLabel>
 #include <QPushButton>
+
+#include "app/app_lifecycle.h"
 #include <QTest>
 
 #include <map>

@@ -58,12 +58,12 @@ class Listener {
   }
 
  private:
-  QTcpServer server_;
   QElapsedTimer timer_;
   qsizetype expected_ = 0;
   qsizetype received_ = 0;
   bool done_ = false;
   qint64 elapsedNs_ = 0;
+  QTcpServer server_;  // last: its sockets go before the state they touch
 };
 
 double median(std::vector<double> v) {

@@ -54,10 +54,11 @@ class FakeNetworkPrinter {
   }
 
  private:
-  QTcpServer server_;
   std::vector<QPointer<QTcpSocket>> connections_;
   std::vector<QByteArray> received_;
   int closedByPeer_ = 0;
+  // Last, so its sockets (and their handlers) go before the state they touch.
+  QTcpServer server_;
 };
 
 class PrinterServiceTest : public ::testing::Test {
