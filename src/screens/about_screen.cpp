@@ -96,11 +96,10 @@ AboutScreen::AboutScreen(std::function<QDate()> today, QWidget* parent) : QWidge
   // 1. Header card.
   auto* header = RoundedBox::card(body, 20);
   auto* headerColumn = new QVBoxLayout(header);
-  headerColumn->setContentsMargins(20, 24, 20, 24);
+  headerColumn->setContentsMargins(20, 4, 20, 24);  // the logo keeps room for its glow
   headerColumn->setSpacing(6);
   const QList<BoxShadow> glow{{AppPalette::withOpacity(AppPalette::primary, 0.25), QPointF(0, 8), 20}};
   headerColumn->addWidget(new AppLogo(80, 20, glow, header), 0, Qt::AlignHCenter);
-  headerColumn->addSpacing(6);
   QLabel* title = AppText::label(QStringLiteral("Kaveron POS"), 22, QFont::Bold, AppPalette::ink, header);
   title->setAlignment(Qt::AlignHCenter);
   headerColumn->addWidget(title);

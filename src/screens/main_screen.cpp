@@ -14,7 +14,6 @@
 
 #include "app/app_lifecycle.h"
 #include "app/navigator.h"
-#include "app/route_handle.h"
 #include "models/user.h"
 #include "screens/screen_factory.h"
 #include "screens/screen_navigation.h"
@@ -299,7 +298,7 @@ void MainScreen::_rebuildDestinations() {
   _railButtons.clear();
   _chip = nullptr;
   _chipText = nullptr;
-  railLayout->setContentsMargins(extended ? 14 : 10, 16, extended ? 14 : 10, 16);
+  railLayout->setContentsMargins(extended ? 14 : 4, 16, extended ? 14 : 4, 16);
   railLayout->setSpacing(0);
 
   if (extended) {
@@ -527,7 +526,7 @@ QCoro::Task<> MainScreen::_refreshPendingClaims() {
   if (!_claimWatchEnabled) co_return;
   AliveGuard alive(this);
   LoyaltyService loyalty;
-  const int count = static_cast<int>(std::clamp<qint64>(co_await loyalty.getPendingRedemptionCount(), 0, INT_MAX));
+  const int count = static_cast<int>(qBound<qint64>(0, co_await loyalty.getPendingRedemptionCount(), qint64{INT_MAX}));
   if (!alive) co_return;
   if (count != _pendingClaims) {
     _pendingClaims = count;

@@ -1,7 +1,7 @@
 #include "screens/screen_navigation.h"
 
 #include "app/navigator_key.h"
-#include "screens/login_screen.h"
+#include "app/routes.h"
 
 Navigator* navigatorFor(const QWidget* from) {
   Navigator* nav = from ? Navigator::of(from) : nullptr;
@@ -9,5 +9,5 @@ Navigator* navigatorFor(const QWidget* from) {
 }
 
 void returnToSignIn(const QWidget* from) {
-  if (Navigator* nav = navigatorFor(from)) nav->clearAndPushRoute(new LoginScreen);
+  if (Navigator* nav = navigatorFor(from)) nav->clearAndPushRoute(Routes::loginScreen());
 }

@@ -33,19 +33,12 @@ namespace {
 
 QString stored(const char* key) { return Preferences::getString(QString::fromLatin1(key)).value_or(QString()); }
 
-[[maybe_unused]] QLabel* textLabel(const QString& text, const QFont& font, const QColor& colour, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setFont(font);
-  QPalette pal = label->palette();
-  pal.setColor(QPalette::WindowText, colour);
-  label->setPalette(pal);
-  return label;
-}
-
 QString errorText(const std::exception& error) {
   if (const auto* http = dynamic_cast<const HttpError*>(&error)) return http->text();
   return QString::fromUtf8(error.what());
 }
+
+constexpr int kPagePadding = 16;
 
 void showSnack(const QWidget* from, const QString& text, SnackKind kind) {
   if (Navigator* nav = navigatorFor(from)) nav->showSnackBar(text, kind);
@@ -69,6 +62,7 @@ SettingsScreen::SettingsScreen(std::function<void()> onOutletChanged, std::funct
   page->addWidget(new AppBar(QStringLiteral("Pengaturan"), false, this));
 
   auto* scroll = new QScrollArea(this);
+  _scroll = scroll;
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -76,6 +70,7 @@ SettingsScreen::SettingsScreen(std::function<void()> onOutletChanged, std::funct
   canvas->setObjectName(QStringLiteral("settingsCanvas"));
   canvas->setStyleSheet(QStringLiteral("#settingsCanvas { background: %1; }").arg(AppPalette::css(AppPalette::page)));
   auto* canvasLayout = new QHBoxLayout(canvas);
+  _canvasLayout = canvasLayout;
   canvasLayout->setContentsMargins(16, 16, 16, 16);
   _column = new QWidget(canvas);
   _column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -84,6 +79,7 @@ SettingsScreen::SettingsScreen(std::function<void()> onOutletChanged, std::funct
   _columnLayout->setSpacing(0);
   canvasLayout->addWidget(_column, 0, Qt::AlignTop);
   scroll->setWidget(canvas);
+  scroll->viewport()->installEventFilter(this);
   page->addWidget(scroll, 1);
 
   _loadUserData();
@@ -271,12 +267,17 @@ void SettingsScreen::_rebuild() {
 }
 
 void SettingsScreen::_applyWidthCap() {
+  // Measured on the window, not on the shell's panel this tab stands in.
   const std::optional<int> cap = _contentMaxWidth(window()->width());
-  _column->setMaximumWidth(cap.value_or(QWIDGETSIZE_MAX));
-  // Centred when capped, the full width otherwise.
-  if (auto* box = qobject_cast<QBoxLayout*>(_column->parentWidget()->layout())) {
-    box->setAlignment(_column, cap ? (Qt::AlignTop | Qt::AlignHCenter) : Qt::AlignTop);
-  }
+  const int available = _scroll->viewport()->width() - 2 * kPagePadding;
+  const int spare = cap ? qMax(0, available - *cap) : 0;
+  _canvasLayout->setContentsMargins(kPagePadding + spare / 2, kPagePadding, kPagePadding + spare - spare / 2,
+                                    kPagePadding);
+}
+
+bool SettingsScreen::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == _scroll->viewport() && event->type() == QEvent::Resize) _applyWidthCap();
+  return QWidget::eventFilter(watched, event);
 }
 
 void SettingsScreen::resizeEvent(QResizeEvent* event) {

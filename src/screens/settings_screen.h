@@ -9,10 +9,12 @@
 #include <functional>
 #include <optional>
 
-#include "app/route_handle.h"
+#include "app/navigator.h"
 #include "models/outlet.h"
 
+class QBoxLayout;
 class QLabel;
+class QScrollArea;
 class QPushButton;
 class QVBoxLayout;
 class SettingsMenuTile;
@@ -55,6 +57,7 @@ class SettingsScreen : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void _loadUserData();
@@ -80,6 +83,8 @@ class SettingsScreen : public QWidget {
   QList<Outlet> _outlets;
   std::optional<qint64> _switchingOutletId;
 
+  QScrollArea* _scroll = nullptr;
+  QBoxLayout* _canvasLayout = nullptr;
   QWidget* _column = nullptr;
   QVBoxLayout* _columnLayout = nullptr;
   QPushButton* _logoutButton = nullptr;

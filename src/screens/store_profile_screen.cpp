@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 
 #include "app/navigator.h"
-#include "app/route_handle.h"
 #include "screens/role_label.h"
 #include "theme/app_theme.h"
 #include "theme/app_icons.h"

@@ -6,7 +6,6 @@
 #include <QVBoxLayout>
 
 #include "app/navigator.h"
-#include "app/route_handle.h"
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
 

@@ -1,5 +1,6 @@
 #include "widgets/nav_destination.h"
 
+#include <QFocusEvent>
 #include <QPainter>
 
 #include "theme/app_icons.h"
@@ -12,7 +13,7 @@ constexpr int kIcon = 24;
 const QColor kSelected = QColor::fromRgba(0xFF6366F1u);
 const QColor kIndicator = QColor::fromRgba(0xFFEEF2FFu);
 const QColor kIdle = QColor::fromRgba(0xFF94A3B8u);
-QFont labelFont(bool selected) { return AppTheme::font(11.5, selected ? QFont::DemiBold : QFont::Medium); }
+QFont labelFont(bool) { return AppTheme::font(11, QFont::DemiBold); }
 QFont extendedFont(bool selected) { return AppTheme::font(14, selected ? QFont::DemiBold : QFont::Medium); }
 }  // namespace
 
@@ -22,6 +23,7 @@ NavDestination::NavDestination(const QString& iconName, const QString& label, Sh
   setAccessibleName(label);
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::TabFocus);
+  setAttribute(Qt::WA_Hover);
   badge_ = new CountBadge(this);
 }
 
@@ -67,6 +69,17 @@ void NavDestination::resizeEvent(QResizeEvent* event) {
   placeBadge();
 }
 
+// The ring marks keyboard focus only; a click moves the selection instead.
+void NavDestination::focusInEvent(QFocusEvent* event) {
+  keyboardFocus_ = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+  QAbstractButton::focusInEvent(event);
+}
+
+void NavDestination::focusOutEvent(QFocusEvent* event) {
+  keyboardFocus_ = false;
+  QAbstractButton::focusOutEvent(event);
+}
+
 void NavDestination::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
@@ -99,7 +112,7 @@ void NavDestination::paintEvent(QPaintEvent*) {
     p.drawText(textRect, Qt::AlignHCenter | Qt::AlignTop,
                QFontMetrics(p.font()).elidedText(text(), Qt::ElideRight, textRect.width()));
   }
-  if (hasFocus()) {
+  if (hasFocus() && keyboardFocus_) {
     p.setPen(QPen(AppPalette::withOpacity(kSelected, 0.5), 1.5));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(QRectF(indicatorRect()).adjusted(1, 1, -1, -1), 12, 12);

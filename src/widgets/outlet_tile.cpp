@@ -12,10 +12,10 @@
 #include "widgets/elided_label.h"
 
 namespace {
+// A style sheet colour: the application's style sheet wins over a palette.
 void setTextColour(QLabel* label, const QColor& colour) {
-  QPalette pal = label->palette();
-  pal.setColor(QPalette::WindowText, colour);
-  label->setPalette(pal);
+  label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppPalette::css(colour)));
+  label->setProperty("textColour", colour);
 }
 }  // namespace
 

@@ -13,10 +13,10 @@
 namespace {
 const QColor kAlert = QColor::fromRgba(0xFFDC2626u);
 
+// A style sheet colour: the application's style sheet wins over a palette.
 void setTextColour(QLabel* label, const QColor& colour) {
-  QPalette pal = label->palette();
-  pal.setColor(QPalette::WindowText, colour);
-  label->setPalette(pal);
+  label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppPalette::css(colour)));
+  label->setProperty("textColour", colour);
 }
 }  // namespace
 
@@ -68,7 +68,7 @@ SettingsMenuTile::SettingsMenuTile(const QString& iconName, const QString& title
 QString SettingsMenuTile::title() const { return title_->text(); }
 QString SettingsMenuTile::subtitle() const { return subtitle_->text(); }
 QString SettingsMenuTile::badgeText() const { return badge_->text(); }
-QColor SettingsMenuTile::subtitleColour() const { return subtitle_->palette().color(QPalette::WindowText); }
+QColor SettingsMenuTile::subtitleColour() const { return subtitle_->property("textColour").value<QColor>(); }
 
 QSize SettingsMenuTile::sizeHint() const { return {320, qMax(66, layout()->sizeHint().height())}; }
 

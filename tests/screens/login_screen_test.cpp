@@ -114,7 +114,7 @@ TEST_F(LoginScreenTest, ASuccessfulSignInReplacesThePageWithTheShell) {
   submit(QString("  ") + devserver::demo::kOwnerEmail + "  ", devserver::demo::kOwnerPassword);
   ASSERT_TRUE(waitUntil([&] { return nav.currentContext() != screen; }));
   EXPECT_EQ(nav.depth(), 1);
-  EXPECT_EQ(QString(nav.currentContext()->metaObject()->className()), "ShellPlaceholderScreen");
+  EXPECT_EQ(QString(nav.currentContext()->metaObject()->className()), "MainScreen");
   const auto sent = server.requestsTo("POST", "/auth/login");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(Json::parse(sent[0].body)["email"], devserver::demo::kOwnerEmail);  // trimmed

@@ -9,6 +9,7 @@
 #include "screens/settings_screen.h"
 #include "services/session_clock.h"
 #include "shell_test_fixture.h"
+#include "theme/app_palette.h"
 #include "widgets/count_badge.h"
 #include "widgets/nav_destination.h"
 #include "widgets/settings_menu_tile.h"
@@ -52,6 +53,8 @@ class MainScreenTest : public SignedInFixture {
     for (const auto& p : permissions) keys << QString::fromStdString(p);
     server.state().setUserPermissions(kOwner, std::move(permissions));
     AuthService().updatePermissions(keys);
+    // A super admin sees every menu whatever the permissions say.
+    Preferences::setString("user_role", "admin_outlet");
   }
 
   int claimCounts() { return server.count("GET", "/loyalty/redemptions"); }
@@ -230,6 +233,7 @@ TEST_F(MainScreenTest, ClaimCountReachesTheBadgeAndTheSettingsEntry) {
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->subtitle(), c.subtitle);
     EXPECT_EQ(entry->badgeText(), c.badge);
+    EXPECT_EQ(entry->subtitleColour(), c.count >= 1 ? QColor::fromRgba(0xFFDC2626u) : AppPalette::muted);
   }
 }
 
@@ -249,6 +253,7 @@ TEST_F(MainScreenTest, WithoutTheLoyaltyModuleOrMenuNoClaimIsEverCounted) {
     server.state().setUserPermissions(kOwner, c.permissions);
     Preferences::clearForTesting();
     signIn();
+    Preferences::setString("user_role", "admin_outlet");
     server.clearRecorded();
     auto* shell = openShell(20ms);
     shell->_onTabChanged(shell->visibleTabIds().indexOf("settings"));
@@ -267,6 +272,8 @@ TEST_F(MainScreenTest, FailedSessionCheckReturnsToSignInAndKeepsTheSession) {
   server.setAccessTokenLifetime(-5);  // every token arrives expired ...
   signIn();
   server.revokeRefreshTokens();  // ... and cannot be refreshed
+  Preferences::setInt("outlet_id", devserver::demo::kMainOutletId);
+  Preferences::setString("outlet_name", "Kopi Senja Pusat");
   QPointer<MainScreen> shell = openShell(50ms);
   ASSERT_TRUE(waitFor([&] { return topRouteClass() == "LoginScreen"; }));
   EXPECT_TRUE(shell.isNull() || RouteHandle::of(shell).isGone());
@@ -276,7 +283,8 @@ TEST_F(MainScreenTest, FailedSessionCheckReturnsToSignInAndKeepsTheSession) {
   }
   // Nothing stored was cleared.
   EXPECT_FALSE(ApiService::instance()._accessToken().isEmpty());
-  for (const char* key : {"owner_slug", "user_name", "user_email", "user_role", "outlet_id"}) {
+  for (const char* key : {"owner_slug", "user_name", "user_email", "user_role", "outlet_id", "outlet_name",
+                          "session_permissions", "session_last_active_at"}) {
     EXPECT_TRUE(Preferences::contains(QString::fromLatin1(key))) << key;
   }
   EXPECT_EQ(nav.depth(), 1);

@@ -14,7 +14,10 @@
 #include "services/auth_service.h"
 #include "services/preferences.h"
 #include "shell_routes.h"
+#include "support/qt_printers.h"
 #include "support/run_task.h"
+
+inline void PrintTo(const QStringList& list, std::ostream* os) { *os << '[' << list.join(", ").toStdString() << ']'; }
 
 // A tab screen that only counts what the shell asks of it.
 class SpyTab : public ShellTabScreen {

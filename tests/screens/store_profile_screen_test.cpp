@@ -73,6 +73,7 @@ TEST_F(StoreProfileScreenTest, TheRefreshActionLoadsAgainAndAFailedReloadShowsTh
 }
 
 TEST_F(StoreProfileScreenTest, ShowsTheStoreTheUserAndTheOutlets) {
+  signIn();  // an inactive store could not sign in
   server.state().write([](devserver::StoreData& d) {
     devserver::TenantRecord* t = d.tenant(devserver::demo::kOwnerSlug);
     t->email.clear();
@@ -82,7 +83,6 @@ TEST_F(StoreProfileScreenTest, ShowsTheStoreTheUserAndTheOutlets) {
     t->outlets.at(1).isActive = false;
     t->outlets.push_back(devserver::OutletRecord{9, t->id, "Gudang", "KS-09", "", "", true});
   });
-  signIn();
   StoreProfileScreen* page = open();
   ASSERT_FALSE(page->error().has_value());
   EXPECT_EQ(page->findChild<QLabel*>("storeState")->text(), "Tidak Aktif");

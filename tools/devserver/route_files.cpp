@@ -12,6 +12,7 @@ void registerAllRoutes(DevServer& server) {
   registerCustomerRoutes(server);
   registerSettingsRoutes(server);
   registerReceiptSettingsRoutes(server);
+  registerShellRoutes(server);
 }
 
 }  // namespace devserver

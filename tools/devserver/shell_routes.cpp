@@ -1,20 +1,16 @@
 #include "shell_routes.h"
 
 #include <algorithm>
-#include <map>
+#include <optional>
+#include <vector>
 
 #include "dev_server.h"
+#include "pos_store.h"
 #include "route_files.h"
-#include "route_helpers.h"
 
 namespace devserver {
 
 namespace {
-
-// Pending claims per tenant slug.
-struct ClaimCounts {
-  std::map<std::string, int> pending{{demo::kOwnerSlug, 3}};
-};
 
 // An 8 by 8 indigo square.
 constexpr unsigned char kLogoPng[] = {
@@ -26,15 +22,41 @@ constexpr unsigned char kLogoPng[] = {
 }  // namespace
 
 void setPendingClaimCount(DevServer& server, const std::string& slug, int count) {
-  server.state().write([&](StoreData& d) { d.ext<ClaimCounts>().pending[slug] = count; });
+  server.state().write([&](StoreData& d) {
+    std::vector<Json>& claims = posTenant(d, slug).redemptions;
+    long long nextId = 1;
+    std::optional<Json> sample;
+    int pending = 0;
+    for (const Json& claim : claims) {
+      nextId = std::max(nextId, claim.value("id", 0LL) + 1);
+      if (claim.value("status", "") == "pending") {
+        ++pending;
+        if (!sample) sample = claim;
+      }
+    }
+    // Too many: the newest pending claims go first.
+    for (auto it = claims.end(); pending > count && it != claims.begin();) {
+      --it;
+      if (it->value("status", "") == "pending") {
+        it = claims.erase(it);
+        --pending;
+      }
+    }
+    for (; pending < count; ++pending) {
+      Json claim = sample.value_or(Json{{"customer_id", 1}, {"outlet_id", demo::kMainOutletId}, {"points_used", 50},
+                                        {"redeemed_at", nullptr}});
+      claim["id"] = nextId++;
+      claim["status"] = "pending";
+      claims.push_back(std::move(claim));
+    }
+  });
 }
 
 int pendingClaimCount(DevServer& server, const std::string& slug) {
-  // ext<T>() makes its slot on first use, so even a read goes through write().
   return server.state().write([&](StoreData& d) {
-    auto& pending = d.ext<ClaimCounts>().pending;
-    auto it = pending.find(slug);
-    return it == pending.end() ? 0 : it->second;
+    int pending = 0;
+    for (const Json& claim : posTenant(d, slug).redemptions) pending += claim.value("status", "") == "pending" ? 1 : 0;
+    return pending;
   });
 }
 
@@ -46,26 +68,6 @@ void registerShellRoutes(DevServer& server) {
         t->modules.push_back("laundry");
       }
     }
-  });
-
-  // Only the count is served: "status" = "pending" answers with the total in
-  // "meta" and at most "per_page" placeholder rows.
-  server.route("GET", "/loyalty/redemptions", Scope::Owner, [&server](const Request& req) {
-    const int total = server.state().write([&](StoreData& d) {
-      auto& pending = d.ext<ClaimCounts>().pending;
-      auto it = pending.find(req.slug);
-      return it == pending.end() ? 0 : it->second;
-    });
-    const bool pendingOnly = req.queryValue("status").value_or("") == "pending";
-    const long long perPage = std::clamp<long long>(queryInteger(req, "per_page").value_or(20), 1, 100);
-    const int shownTotal = pendingOnly || !req.queryValue("status") ? total : 0;
-    Json rows = Json::array();
-    for (int i = 0; i < std::min<long long>(perPage, shownTotal); ++i) {
-      rows.push_back(Json{{"id", i + 1}, {"status", "pending"}});
-    }
-    return Reply::json(200, Json{{"success", true},
-                                 {"data", rows},
-                                 {"meta", {{"total", shownTotal}, {"per_page", perPage}, {"current_page", 1}}}});
   });
 
   server.route("GET", kStoreLogoPath, Scope::Unscoped, [](const Request&) {

@@ -2,13 +2,15 @@
 
 #include <string>
 
-// What the main shell and its settings tab read besides sign-in and the
-// tenant: the count of pending reward claims and a store logo image.
+// What the main shell and its settings tab need of the stand-in beyond the
+// routes of the other files: a store logo image, both optional modules on the
+// demo tenant, and a way for tests to set the number of pending reward claims.
 namespace devserver {
 
 class DevServer;
 
-// Pending reward claims of one tenant (the seeded "kopi-senja" has 3).
+// Pending reward claims of one tenant (the seeded "kopi-senja" has 3): adds
+// copies of a pending claim or removes the newest pending ones.
 void setPendingClaimCount(DevServer& server, const std::string& slug, int count);
 int pendingClaimCount(DevServer& server, const std::string& slug);
 
