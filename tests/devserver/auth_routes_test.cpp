@@ -24,7 +24,7 @@ class AuthRoutesTest : public DevServerTest {
 TEST_F(AuthRoutesTest, SignInAnswersTheSessionShape) {
   const auto data = signIn(demo::kOwnerEmail, demo::kOwnerPassword);
   EXPECT_EQ(data["slug"], "kopi-senja");
-  EXPECT_EQ(data["modules"], Json::array({"loyalty", "kitchen"}));
+  EXPECT_EQ(data["modules"], Json::array({"loyalty", "kitchen", "laundry"}));
   EXPECT_TRUE(data["permissions"].is_array());
   EXPECT_EQ(data["business_type"], "product");
   EXPECT_EQ(data["product_type"], "fnb");
@@ -179,7 +179,7 @@ TEST_F(AuthRoutesTest, SwitchOutlet) {
       EXPECT_TRUE(data["access_token"].is_string());
       EXPECT_TRUE(data["refresh_token"].is_string());
       EXPECT_EQ(data["slug"], "kopi-senja");
-      EXPECT_EQ(data["modules"], Json::array({"loyalty", "kitchen"}));
+      EXPECT_EQ(data["modules"], Json::array({"loyalty", "kitchen", "laundry"}));
       const auto me = get(owner("/auth/me"), bearer(data["access_token"].get<std::string>()));
       EXPECT_EQ(json(me)["data"]["user"]["outlet_id"], demo::kBranchOutletId);
     } else {

@@ -400,7 +400,7 @@ QCoro::Task<> forceTwiceThenAgainLater(ApiService* api, int* navigationsAfterTwo
   co_await api->_forceLogout();
   co_await api->_forceLogout();
   *navigationsAfterTwo = *navigations;
-  co_await QCoro::sleepFor(std::chrono::milliseconds(2100));
+  co_await QCoro::sleepFor(std::chrono::milliseconds(2600));  // clear of the coarse timers' 5% slack
   co_await api->_forceLogout();
 }
 

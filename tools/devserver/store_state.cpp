@@ -112,7 +112,8 @@ void seed(StoreData& data) {
   kopi.address = "Jl. Braga No. 12, Bandung";
   kopi.phone = "081234567890";
   kopi.email = "halo@kopisenja.test";
-  kopi.modules = {"loyalty", "kitchen"};
+  // Every optional module, so each settings entry of the demo shows.
+  kopi.modules = {"loyalty", "kitchen", "laundry"};
   kopi.businessType = "product";
   kopi.productType = "fnb";
   kopi.createdAt = "2026-01-05T08:00:00.000000Z";
