@@ -61,15 +61,6 @@ int pendingClaimCount(DevServer& server, const std::string& slug) {
 }
 
 void registerShellRoutes(DevServer& server) {
-  // The shell's tenant offers both optional modules, so every settings entry shows.
-  server.state().write([](StoreData& d) {
-    if (TenantRecord* t = d.tenant(demo::kOwnerSlug)) {
-      if (std::find(t->modules.begin(), t->modules.end(), "laundry") == t->modules.end()) {
-        t->modules.push_back("laundry");
-      }
-    }
-  });
-
   server.route("GET", kStoreLogoPath, Scope::Unscoped, [](const Request&) {
     return Reply::raw(200, std::string(reinterpret_cast<const char*>(kLogoPng), sizeof(kLogoPng)), "image/png");
   });
