@@ -138,6 +138,8 @@ TEST_F(SettingsScreenTest, TheListIsCappedAndCentredInsideTheShell) {
   shell->_onTabChanged(4);
   QCoreApplication::processEvents();
   QWidget* column = settings->contentColumn();
+  // The scroll bar may come and go once while the list settles.
+  waitFor([&] { return column->width() == 900; }, 1000);
   EXPECT_EQ(column->width(), 900);
   const QPoint centre = column->mapTo(settings, column->rect().center());
   EXPECT_NEAR(centre.x(), settings->width() / 2, 20);

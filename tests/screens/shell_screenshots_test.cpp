@@ -30,6 +30,8 @@ class ShellScreenshots : public SignedInFixture {
     const std::string logo = server.baseUrl() + devserver::kStoreLogoPath;
     server.state().write([&](devserver::StoreData& d) { d.tenant(devserver::demo::kOwnerSlug)->logo = logo; });
     devserver::setPendingClaimCount(server, devserver::demo::kOwnerSlug, 7);
+    // Both optional modules, so every settings entry shows.
+    server.state().setTenantModules(devserver::demo::kOwnerSlug, {"loyalty", "kitchen", "laundry"});
     signIn();
   }
 

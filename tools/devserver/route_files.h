@@ -17,6 +17,6 @@ void registerSalesRoutes(DevServer& server);         // sales and open bills
 void registerCustomerRoutes(DevServer& server);      // customers, payment methods, loyalty
 void registerSettingsRoutes(DevServer& server);      // "/pos-settings"
 void registerReceiptSettingsRoutes(DevServer& server);  // "/receipt-settings"
-void registerShellRoutes(DevServer& server);         // a store logo image; both modules on the demo tenant
+void registerShellRoutes(DevServer& server);         // a store logo image
 
 }  // namespace devserver

@@ -3,8 +3,8 @@
 #include <string>
 
 // What the main shell and its settings tab need of the stand-in beyond the
-// routes of the other files: a store logo image, both optional modules on the
-// demo tenant, and a way for tests to set the number of pending reward claims.
+// routes of the other files: a store logo image, and a way for tests to set
+// the number of pending reward claims.
 namespace devserver {
 
 class DevServer;
