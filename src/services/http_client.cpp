@@ -56,7 +56,12 @@ HttpError::Kind kindOf(QNetworkReply::NetworkError error) {
   }
 }
 
-Json decodeOffThread(QByteArray bytes) { return decodeResponseBody(bytes).value_or(Json()); }
+// Hands the document back by pointer: a QFuture result is copied out, and a
+// deep copy of a large document would cost the UI thread what the worker saved.
+std::shared_ptr<Json> decodeOffThread(QByteArray bytes) {
+  auto decoded = decodeResponseBody(bytes);
+  return decoded ? std::make_shared<Json>(std::move(*decoded)) : nullptr;
+}
 
 }  // namespace
 
@@ -219,8 +224,8 @@ QCoro::Task<HttpResponse> HttpClient::transfer(HttpRequest request) {
   reply.reset();
 
   if (bytes.size() >= kBackgroundDecodeBytes) {
-    Json decoded = co_await QtConcurrent::run(decodeOffThread, bytes);
-    if (!decoded.is_null()) response.body = std::move(decoded);
+    std::shared_ptr<Json> decoded = co_await QtConcurrent::run(decodeOffThread, bytes);
+    if (decoded) response.body = std::move(*decoded);
   } else {
     response.body = decodeResponseBody(bytes);
   }
