@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "models/cart_item.h"
-#include "services/http_client.h"
-#include "services/product_service.h"
+#include "services/http/http_client.h"
+#include "services/catalogue/product_service.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "config/api_config.h"
-#include "services/api_service.h"
+#include "services/api/api_service.h"
 
 namespace {
 

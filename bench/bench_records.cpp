@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "services/http_client.h"
-#include "services/tenant_service.h"
+#include "services/http/http_client.h"
+#include "services/session/tenant_service.h"
 
 namespace {
 

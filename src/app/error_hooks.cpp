@@ -9,8 +9,8 @@
 #include <iostream>
 #include <mutex>
 
-#include "services/error_log_service.h"
-#include "services/guarded_zone.h"
+#include "services/app/error_log_service.h"
+#include "services/app/guarded_zone.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "app/kaveron_application.h"
 #include "app/licence_list.h"
 #include "app/my_app.h"
-#include "services/api_service.h"
-#include "services/error_log_service.h"
-#include "services/guarded_zone.h"
+#include "services/api/api_service.h"
+#include "services/app/error_log_service.h"
+#include "services/app/guarded_zone.h"
 
 namespace {
 

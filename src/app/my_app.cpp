@@ -10,9 +10,9 @@
 #include "app/navigator_key.h"
 #include "app/routes.h"
 #include "app/splash_screen.h"
-#include "services/api_service.h"
-#include "services/guarded_zone.h"
-#include "services/update_gate.h"
+#include "services/api/api_service.h"
+#include "services/app/guarded_zone.h"
+#include "services/app/update_gate.h"
 #include "theme/app_theme.h"
 #include "widgets/update_required_dialog.h"
 

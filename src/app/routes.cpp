@@ -1,7 +1,7 @@
 #include "app/routes.h"
 
-#include "screens/login_screen.h"
-#include "screens/main_screen.h"
+#include "screens/entry/login_screen.h"
+#include "screens/shell/main_screen.h"
 
 namespace Routes {
 

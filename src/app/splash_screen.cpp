@@ -6,9 +6,9 @@
 
 #include "app/navigator.h"
 #include "app/routes.h"
-#include "services/auth_service.h"
-#include "services/guarded_zone.h"
-#include "services/update_gate.h"
+#include "services/session/auth_service.h"
+#include "services/app/guarded_zone.h"
+#include "services/app/update_gate.h"
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
 #include "widgets/app_logo.h"

@@ -10,7 +10,7 @@
 #include <chrono>
 #include <functional>
 
-#include "services/app_update_info.h"
+#include "services/app/app_update_info.h"
 
 // The first page of the run: an entrance animation while the session check,
 // the version check and a 3-second minimum run side by side; then it gives

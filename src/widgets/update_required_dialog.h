@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "services/app_update_info.h"
+#include "services/app/app_update_info.h"
 
 class QPushButton;
 

@@ -9,8 +9,8 @@
 #include <stdexcept>
 
 #include "app/error_hooks.h"
-#include "services/error_log_service.h"
-#include "services/guarded_zone.h"
+#include "services/app/error_log_service.h"
+#include "services/app/guarded_zone.h"
 #include "support/run_task.h"
 
 using kaveron::test::runTask;

@@ -7,9 +7,9 @@
 
 #include "app/navigator.h"
 #include "app/splash_screen.h"
-#include "screens/login_screen.h"
-#include "screens/register_screen.h"
-#include "screens/registration_pending_screen.h"
+#include "screens/entry/login_screen.h"
+#include "screens/entry/register_screen.h"
+#include "screens/entry/registration_pending_screen.h"
 #include "theme/app_theme.h"
 #include "widgets/custom_input.h"
 #include "widgets/update_required_dialog.h"

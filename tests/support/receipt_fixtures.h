@@ -11,7 +11,7 @@
 #include <stdexcept>
 
 #include "models/receipt_data.h"
-#include "services/printer_service.h"
+#include "services/printing/printer_service.h"
 
 // Shared by the receipt tests: a sink that keeps what it was given, the fixed
 // print time of the golden receipts, the sale of the 58 mm golden receipt and

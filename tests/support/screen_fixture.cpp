@@ -3,7 +3,7 @@
 #include <QElapsedTimer>
 
 #include "config/api_config.h"
-#include "services/api_service.h"
+#include "services/api/api_service.h"
 
 namespace kaveron::test {
 

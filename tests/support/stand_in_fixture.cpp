@@ -4,9 +4,9 @@
 #include <QtGlobal>
 
 #include "config/api_config.h"
-#include "services/api_service.h"
-#include "services/preferences.h"
-#include "services/session_tokens.h"
+#include "services/api/api_service.h"
+#include "services/session/preferences.h"
+#include "services/session/session_tokens.h"
 #include "support/run_task.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "services/memory_token_store.h"
-#include "services/preferences.h"
-#include "services/session_tokens.h"
+#include "services/session/memory_token_store.h"
+#include "services/session/preferences.h"
+#include "services/session/session_tokens.h"
 
 namespace kaveron::test {
 

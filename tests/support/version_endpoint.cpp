@@ -1,7 +1,7 @@
 #include "support/version_endpoint.h"
 
 #include "config/api_config.h"
-#include "services/app_version_service.h"
+#include "services/app/app_version_service.h"
 
 namespace kaveron::test {
 

@@ -1,0 +1,630 @@
+#include "screens/shell/main_screen.h"
+
+#include <algorithm>
+#include <QDebug>
+
+#include <climits>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QResizeEvent>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "app/app_lifecycle.h"
+#include "app/navigator.h"
+#include "models/user.h"
+#include "screens/shell/screen_factory.h"
+#include "screens/shell/screen_navigation.h"
+#include "screens/shell/settings_screen.h"
+#include "screens/shell/shell_tab_screen.h"
+#include "services/api/api_service.h"
+#include "services/session/auth_service.h"
+#include "services/sales/loyalty_service.h"
+#include "services/session/preferences.h"
+#include "services/session/tenant_service.h"
+#include "theme/app_icons.h"
+#include "theme/app_palette.h"
+#include "theme/app_theme.h"
+#include "theme/breakpoints.h"
+#include "widgets/elided_label.h"
+#include "widgets/nav_destination.h"
+
+namespace {
+
+constexpr int kPanelRadius = 22;
+constexpr int kRailRadius = 22;
+constexpr int kBottomBarHeight = AppTheme::kNavigationBarHeight + 4;
+// Where the rail's destinations sit in the height left free: near the top.
+constexpr int kGroupAboveShare = 9;
+constexpr int kGroupBelowShare = 91;
+
+const QString kOutletName = QStringLiteral("outlet_name");
+const QString kOutletId = QStringLiteral("outlet_id");
+
+}  // namespace
+
+// The content of the selected tab, on a rounded panel with a light border from
+// tablet width on and edge to edge on a phone.
+class ShellContentPanel : public QWidget {
+ public:
+  explicit ShellContentPanel(QWidget* parent) : QWidget(parent) {}
+
+  void setRounded(bool rounded) {
+    rounded_ = rounded;
+    placeContent();
+    update();
+  }
+  void setContent(QWidget* content) {
+    content_ = content;
+    content_->setParent(this);
+    placeContent();
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    placeContent();
+  }
+  void paintEvent(QPaintEvent*) override {
+    if (!rounded_) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(AppPalette::border, 1));
+    p.setBrush(AppPalette::page);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kPanelRadius, kPanelRadius);
+  }
+
+ private:
+  void placeContent() {
+    if (!content_) return;
+    if (!rounded_) {
+      content_->setGeometry(rect());
+      content_->clearMask();
+      return;
+    }
+    // Inside the border line, clipped to the inner radius.
+    const QRect inner = rect().adjusted(1, 1, -1, -1);
+    content_->setGeometry(inner);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(0, 0, inner.width(), inner.height()), kPanelRadius - 1, kPanelRadius - 1);
+    content_->setMask(QRegion(path.toFillPolygon().toPolygon()));
+  }
+
+  QWidget* content_ = nullptr;
+  bool rounded_ = false;
+};
+
+// The navigation rail: a white rounded card with its head and the
+// destinations grouped near the top.
+class ShellRail : public QWidget {
+ public:
+  explicit ShellRail(QWidget* parent) : QWidget(parent) {}
+  bool extended = false;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(AppPalette::border, 1));
+    p.setBrush(AppPalette::white);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRailRadius, kRailRadius);
+  }
+};
+
+namespace {
+
+// The white bottom bar with its thin top rule.
+class ShellBottomBar : public QWidget {
+ public:
+  explicit ShellBottomBar(QWidget* parent) : QWidget(parent) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), AppPalette::white);
+    p.fillRect(QRect(0, 0, width(), 1), AppPalette::border);
+  }
+};
+
+QLabel* storefrontTile(QWidget* parent) {
+  auto* tile = new QLabel(parent);
+  tile->setFixedSize(44, 44);
+  tile->setAlignment(Qt::AlignCenter);
+  tile->setPixmap(AppIcons::pixmap(QStringLiteral("storefront"), AppPalette::white, 24));
+  tile->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %1, stop:1 %2);"
+                                     " border-radius: 14px;")
+                          .arg(AppPalette::css(AppPalette::primary), AppPalette::css(AppPalette::primaryDark)));
+  return tile;
+}
+
+void clearLayout(QLayout* layout) {
+  while (QLayoutItem* item = layout->takeAt(0)) {
+    if (QWidget* w = item->widget()) {
+      w->hide();
+      w->deleteLater();
+    }
+    if (QLayout* inner = item->layout()) clearLayout(inner);
+    delete item;
+  }
+}
+
+}  // namespace
+
+MainScreen::MainScreen(QWidget* parent) : MainScreen(Options{}, parent) {}
+
+MainScreen::MainScreen(Options options, QWidget* parent) : QWidget(parent), _options(std::move(options)) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  _sessionTimer.setInterval(_options.sessionCheckInterval);
+  _claimPollTimer.setInterval(_options.claimPollInterval);
+  connect(&_sessionTimer, &QTimer::timeout, this, [this] { _checkSession(); });
+  connect(&_claimPollTimer, &QTimer::timeout, this, [this] { _refreshPendingClaims(); });
+
+  _panel = new ShellContentPanel(this);
+  _stack = new QStackedWidget;
+  _panel->setContent(_stack);
+  _rail = new ShellRail(this);
+  _bottomBar = new ShellBottomBar(this);
+  new QHBoxLayout(_bottomBar);
+  new QVBoxLayout(_rail);
+
+  _buildAllTabs();
+  // Before anything draws or loads: a tab the user may not see never exists.
+  _applyMenuPermissions();
+
+  AppLifecycle* lifecycle = _options.lifecycle ? _options.lifecycle : &AppLifecycle::instance();
+  connect(lifecycle, &AppLifecycle::paused, this, &MainScreen::_onPaused);
+  connect(lifecycle, &AppLifecycle::resumed, this, &MainScreen::_onResumed);
+
+  _startSessionCheck();
+  _initOutletData();
+  _initClaimWatch();
+}
+
+MainScreen::~MainScreen() {
+  _sessionTimer.stop();
+  _claimPollTimer.stop();
+}
+
+// ---- breakpoints and geometry ----
+
+bool MainScreen::_isTabletLayout(int windowWidth) { return isTabletWidth(windowWidth); }
+bool MainScreen::_isDesktopLayout(int windowWidth) { return isDesktopWidth(windowWidth); }
+bool MainScreen::_isLargeDesktop(int windowWidth) { return isLargeDesktopWidth(windowWidth); }
+
+int MainScreen::_shellMaxWidth(int windowWidth) {
+  if (windowWidth >= 1900) return 1520;
+  if (windowWidth >= 1600) return 1400;
+  if (windowWidth >= 1080) return 1260;
+  return windowWidth;
+}
+
+int MainScreen::_railWidth(int windowWidth) {
+  if (_isLargeDesktop(windowWidth)) return 230;
+  if (_isDesktopLayout(windowWidth)) return 200;
+  if (_isTabletLayout(windowWidth)) return 84;
+  return 0;
+}
+
+int MainScreen::_outerMargin(int windowWidth) {
+  if (_isDesktopLayout(windowWidth)) return 14;
+  if (_isTabletLayout(windowWidth)) return 10;
+  return 0;
+}
+
+// ---- tabs ----
+
+void MainScreen::_buildAllTabs() {
+  _allTabs = {
+      {QStringLiteral("pos"), {QStringLiteral("pos")}, QStringLiteral("Kasir"), QStringLiteral("point_of_sale"), false, {}},
+      {QStringLiteral("history"), {QStringLiteral("sales")}, QStringLiteral("Riwayat"), QStringLiteral("receipt_long"), false, {}},
+      {QStringLiteral("finance"),
+       {QStringLiteral("finance_income"), QStringLiteral("finance_expense")},
+       QStringLiteral("Kas"),
+       QStringLiteral("wallet"),
+       false,
+       {}},
+      {QStringLiteral("report"),
+       {QStringLiteral("sales_summary"), QStringLiteral("reports_sales")},
+       QStringLiteral("Laporan"),
+       QStringLiteral("bar_chart"),
+       false,
+       {}},
+      {QStringLiteral("settings"), {}, QStringLiteral("Pengaturan"), QStringLiteral("settings"), true, {}},
+  };
+}
+
+QWidget* MainScreen::_createScreen(const TabSpec& tab) {
+  if (tab.id == QLatin1String("settings")) {
+    return new SettingsScreen([this] { _handleOutletChanged(); }, [this] { _refreshPendingClaims(); });
+  }
+  if (_options.tabFactory) return _options.tabFactory(tab.id);
+  if (tab.id == QLatin1String("pos")) return ScreenFactory::createPosTab();
+  if (tab.id == QLatin1String("history")) return ScreenFactory::createHistoryTab();
+  if (tab.id == QLatin1String("finance")) return ScreenFactory::createFinanceTab();
+  return ScreenFactory::createReportTab();
+}
+
+void MainScreen::_applyMenuPermissions() {
+  AuthService auth;
+  QList<int> result;
+  for (int i = 0; i < _allTabs.size(); ++i) {
+    if (auth.canSeeMenu(_allTabs[i].menuKeys)) result.append(i);
+  }
+  // Only "Pengaturan" left means the permissions say nothing useful: show all.
+  QList<int> visible;
+  if (result.size() != _allTabs.size() && result.size() >= 2) {
+    visible = result;
+  } else {
+    for (int i = 0; i < _allTabs.size(); ++i) visible.append(i);
+  }
+  _visibleTabs = visible;
+  if (_currentIndex >= _visibleTabs.size()) _currentIndex = 0;
+  _syncScreens();
+  _rebuildDestinations();
+  _updateSelection();
+}
+
+void MainScreen::_syncScreens() {
+  for (int i = 0; i < _allTabs.size(); ++i) {
+    TabSpec& tab = _allTabs[i];
+    const bool shown = _visibleTabs.contains(i);
+    if (shown && !tab.screen) {
+      tab.screen = _createScreen(tab);
+    } else if (!shown && tab.screen) {
+      _stack->removeWidget(tab.screen);
+      tab.screen->deleteLater();
+      tab.screen = nullptr;
+    }
+  }
+  // The stack holds the shown screens in tab order.
+  for (int position = 0; position < _visibleTabs.size(); ++position) {
+    QWidget* screen = _allTabs[_visibleTabs[position]].screen;
+    if (_stack->indexOf(screen) != position) {
+      _stack->removeWidget(screen);
+      _stack->insertWidget(position, screen);
+    }
+  }
+}
+
+void MainScreen::_rebuildDestinations() {
+  const int width = this->width();
+  const bool extended = _isDesktopLayout(width);
+  _rail->extended = extended;
+
+  auto* railLayout = static_cast<QVBoxLayout*>(_rail->layout());
+  clearLayout(railLayout);
+  _railButtons.clear();
+  _chip = nullptr;
+  _chipText = nullptr;
+  railLayout->setContentsMargins(extended ? 14 : 4, 16, extended ? 14 : 4, 16);
+  railLayout->setSpacing(0);
+
+  if (extended) {
+    auto* head = new QHBoxLayout;
+    head->setSpacing(12);
+    head->addWidget(storefrontTile(_rail));
+    auto* title = new QLabel(QStringLiteral("Kaveron POS"), _rail);
+    title->setFont(AppTheme::font(16, QFont::Bold));
+    title->setStyleSheet(QStringLiteral("color: %1;").arg(AppPalette::css(AppPalette::ink)));
+    head->addWidget(title, 1);
+    railLayout->addLayout(head);
+
+    _chip = new QWidget(_rail);
+    _chip->setObjectName(QStringLiteral("outletChip"));
+    _chip->setStyleSheet(QStringLiteral("#outletChip { background: %1; border: 1px solid %2; border-radius: 10px; }")
+                             .arg(AppPalette::css(AppPalette::softSurface), AppPalette::css(AppPalette::border)));
+    auto* chipRow = new QHBoxLayout(_chip);
+    chipRow->setContentsMargins(8, 5, 10, 5);
+    chipRow->setSpacing(6);
+    auto* chipIcon = new QLabel(_chip);
+    chipIcon->setPixmap(AppIcons::pixmap(QStringLiteral("storefront"), AppPalette::muted, 14));
+    chipRow->addWidget(chipIcon);
+    _chipText = new ElidedLabel(QString(), _chip);
+    _chipText->setFont(AppTheme::font(12, QFont::DemiBold));
+    _chipText->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;").arg(AppPalette::css(AppPalette::inkSoft)));
+    chipRow->addWidget(_chipText, 1);
+    railLayout->addSpacing(12);
+    railLayout->addWidget(_chip);
+  } else {
+    railLayout->addWidget(storefrontTile(_rail), 0, Qt::AlignHCenter);
+  }
+
+  railLayout->addStretch(kGroupAboveShare);
+  auto* group = new QVBoxLayout;
+  group->setSpacing(extended ? 6 : 8);
+  for (int position = 0; position < _visibleTabs.size(); ++position) {
+    const TabSpec& tab = _allTabs[_visibleTabs[position]];
+    auto* button = new NavDestination(tab.icon, tab.label,
+                                      extended ? NavDestination::Shape::Extended : NavDestination::Shape::Stacked, _rail);
+    if (extended) button->setMinimumWidth(qMin(190, _railWidth(width) - 28));
+    button->setFixedHeight(extended ? 48 : 62);
+    connect(button, &QAbstractButton::clicked, this, [this, position] { _onTabChanged(position); });
+    group->addWidget(button);
+    _railButtons.append(button);
+  }
+  railLayout->addLayout(group);
+  railLayout->addStretch(kGroupBelowShare);
+
+  auto* barLayout = static_cast<QHBoxLayout*>(_bottomBar->layout());
+  clearLayout(barLayout);
+  _barButtons.clear();
+  barLayout->setContentsMargins(4, 6, 4, 6);
+  barLayout->setSpacing(0);
+  for (int position = 0; position < _visibleTabs.size(); ++position) {
+    const TabSpec& tab = _allTabs[_visibleTabs[position]];
+    auto* button = new NavDestination(tab.icon, tab.label, NavDestination::Shape::Stacked, _bottomBar);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    connect(button, &QAbstractButton::clicked, this, [this, position] { _onTabChanged(position); });
+    barLayout->addWidget(button, 1);
+    _barButtons.append(button);
+  }
+  _updateOutletChip();
+  _updateBadges();
+  _updateSelection();
+}
+
+void MainScreen::_updateSelection() {
+  if (_visibleTabs.isEmpty()) return;
+  _stack->setCurrentIndex(_currentIndex);
+  for (int i = 0; i < _railButtons.size(); ++i) _railButtons[i]->setSelected(i == _currentIndex);
+  for (int i = 0; i < _barButtons.size(); ++i) _barButtons[i]->setSelected(i == _currentIndex);
+}
+
+void MainScreen::_updateBadges() {
+  for (int position = 0; position < _visibleTabs.size(); ++position) {
+    const bool badged = _allTabs[_visibleTabs[position]].showClaimBadge;
+    const int count = badged ? _pendingClaims : 0;
+    if (position < _railButtons.size()) _railButtons[position]->setBadgeCount(count);
+    if (position < _barButtons.size()) _barButtons[position]->setBadgeCount(count);
+  }
+}
+
+void MainScreen::_updateOutletChip() {
+  if (!_chip) return;
+  _chipText->setText(_outletName);
+  _chip->setVisible(!_outletName.isEmpty());
+}
+
+void MainScreen::_onTabChanged(int index) {
+  if (index < 0 || index >= _visibleTabs.size()) return;
+  _currentIndex = index;
+  _updateSelection();
+  const QString id = _allTabs[_visibleTabs[index]].id;
+  if (id == QLatin1String("settings")) {
+    _refreshPendingClaims();
+  } else if (ShellTabScreen* tab = _workTab(id)) {
+    tab->refreshData();
+  }
+}
+
+ShellTabScreen* MainScreen::_workTab(const QString& id) const {
+  return qobject_cast<ShellTabScreen*>(tabScreen(id));
+}
+
+void MainScreen::_refreshAllTabs() {
+  for (const char* id : {"pos", "history", "finance", "report"}) {
+    if (ShellTabScreen* tab = _workTab(QString::fromLatin1(id))) tab->refreshAfterOutletSwitch();
+  }
+}
+
+// ---- inspection ----
+
+QStringList MainScreen::visibleTabIds() const {
+  QStringList ids;
+  for (int i : _visibleTabs) ids << _allTabs[i].id;
+  return ids;
+}
+
+QStringList MainScreen::visibleTabLabels() const {
+  QStringList labels;
+  for (int i : _visibleTabs) labels << _allTabs[i].label;
+  return labels;
+}
+
+QString MainScreen::currentTabId() const {
+  return _currentIndex < _visibleTabs.size() ? _allTabs[_visibleTabs[_currentIndex]].id : QString();
+}
+
+QWidget* MainScreen::tabScreen(const QString& id) const {
+  for (const TabSpec& tab : _allTabs) {
+    if (tab.id == id) return tab.screen.data();
+  }
+  return nullptr;
+}
+
+SettingsScreen* MainScreen::settingsScreen() const {
+  return qobject_cast<SettingsScreen*>(tabScreen(QStringLiteral("settings")));
+}
+
+QWidget* MainScreen::navigationRail() const { return _rail; }
+QWidget* MainScreen::bottomBar() const { return _bottomBar; }
+QWidget* MainScreen::contentPanel() const { return _panel; }
+QWidget* MainScreen::outletChip() const { return _chip; }
+
+// ---- layout ----
+
+void MainScreen::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (_rail->extended != _isDesktopLayout(width())) _rebuildDestinations();
+  _relayout();
+}
+
+void MainScreen::_relayout() {
+  const int w = width();
+  const int h = height();
+  if (!_isTabletLayout(w)) {
+    _rail->hide();
+    _bottomBar->show();
+    _bottomBar->setGeometry(0, h - kBottomBarHeight, w, kBottomBarHeight);
+    _panel->setRounded(false);
+    _panel->setGeometry(0, 0, w, h - kBottomBarHeight);
+    return;
+  }
+  _bottomBar->hide();
+  _rail->show();
+  const int margin = _outerMargin(w);
+  const int rowWidth = qMin(w, _shellMaxWidth(w));
+  const int left = (w - rowWidth) / 2 + margin;
+  const int railWidth = _railWidth(w);
+  const int innerHeight = qMax(0, h - 2 * margin);
+  _rail->setGeometry(left, margin, railWidth, innerHeight);
+  const int panelLeft = left + railWidth + margin;
+  const int panelWidth = qMax(0, rowWidth - 2 * margin - railWidth - margin);
+  _panel->setRounded(true);
+  _panel->setGeometry(panelLeft, margin, panelWidth, innerHeight);
+}
+
+void MainScreen::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), _isTabletLayout(width()) ? AppPalette::softSurface : AppPalette::page);
+}
+
+// ---- session check ----
+
+void MainScreen::_startSessionCheck() {
+  _sessionTimer.stop();
+  _sessionTimer.start();
+}
+
+QCoro::Task<> MainScreen::_checkSession() {
+  AliveGuard alive(this);
+  bool valid = false;
+  try {
+    valid = co_await ApiService::instance().hasValidSession();
+  } catch (const std::exception& error) {
+    qDebug().noquote() << "[MainScreen] Session check failed:" << error.what();
+  }
+  if (!alive || valid) co_return;
+  qDebug().noquote() << "[MainScreen] Session expired, navigating to login...";
+  _sessionTimer.stop();
+  _claimPollTimer.stop();
+  returnToSignIn(this);
+}
+
+// ---- claim watch ----
+
+QCoro::Task<> MainScreen::_initClaimWatch() {
+  AliveGuard alive(this);
+  AuthService auth;
+  if (!auth.hasModule(QStringLiteral("loyalty"))) co_return;
+  if (!auth.canSeeMenu({QStringLiteral("loyalty")})) co_return;
+  _claimWatchEnabled = true;
+  co_await _refreshPendingClaims();
+  if (!alive) co_return;
+  _startClaimPoll();
+}
+
+void MainScreen::_startClaimPoll() {
+  if (!_claimWatchEnabled) return;
+  _claimPollTimer.stop();
+  _claimPollTimer.start();
+}
+
+QCoro::Task<> MainScreen::_refreshPendingClaims() {
+  if (!_claimWatchEnabled) co_return;
+  AliveGuard alive(this);
+  LoyaltyService loyalty;
+  const int count = static_cast<int>(qBound<qint64>(0, co_await loyalty.getPendingRedemptionCount(), qint64{INT_MAX}));
+  if (!alive) co_return;
+  if (count != _pendingClaims) {
+    _pendingClaims = count;
+    _updateBadges();
+  }
+  if (SettingsScreen* settings = settingsScreen()) settings->setPendingClaims(count);
+}
+
+// ---- life cycle ----
+
+void MainScreen::_onPaused() {
+  _sessionTimer.stop();
+  _claimPollTimer.stop();
+}
+
+void MainScreen::_onResumed() {
+  _checkSession();
+  _startSessionCheck();
+  _refreshPendingClaims();
+  _startClaimPoll();
+}
+
+// ---- outlet name ----
+
+QCoro::Task<> MainScreen::_initOutletData() {
+  AliveGuard alive(this);
+  const QString name = Preferences::getString(kOutletName).value_or(QString());
+  const std::optional<qint64> outletId = Preferences::getInt(kOutletId);
+  if (!name.isEmpty()) {
+    _outletName = name;
+    _updateOutletChip();
+    co_return;
+  }
+  if (outletId && *outletId > 0) {
+    co_await _resolveOutletNameFromTenant(*outletId);
+    if (!alive) co_return;
+    if (!_outletName.isEmpty()) co_return;
+  }
+  co_await _resolveOutletFromProfile();
+}
+
+QCoro::Task<> MainScreen::_resolveOutletNameFromTenant(qint64 outletId) {
+  AliveGuard alive(this);
+  try {
+    TenantService tenants;
+    const User profile = co_await tenants.getProfile();
+    if (!alive) co_return;
+    Outlet match;
+    for (const Outlet& outlet : profile.outlets) {
+      if (outlet.id == outletId) {
+        match = outlet;
+        break;
+      }
+    }
+    if (!match.name.isEmpty()) co_await _persistOutletName(match.name);
+  } catch (const std::exception& error) {
+    qDebug().noquote() << "[MainScreen] Outlet name lookup failed:" << error.what();
+  }
+}
+
+QCoro::Task<> MainScreen::_resolveOutletFromProfile() {
+  AliveGuard alive(this);
+  try {
+    TenantService tenants;
+    const User profile = co_await tenants.getProfile();
+    if (!alive || profile.outlets.isEmpty()) co_return;
+    const std::optional<qint64> stored = Preferences::getInt(kOutletId);
+    Outlet chosen = profile.outlets.first();
+    if (!stored || *stored < 1) {
+      Preferences::setInt(kOutletId, chosen.id);
+    } else {
+      for (const Outlet& outlet : profile.outlets) {
+        if (outlet.id == *stored) {
+          chosen = outlet;
+          break;
+        }
+      }
+    }
+    co_await _persistOutletName(chosen.name);
+  } catch (const std::exception& error) {
+    qDebug().noquote() << "[MainScreen] Outlet lookup failed:" << error.what();
+  }
+}
+
+QCoro::Task<> MainScreen::_persistOutletName(QString name) {
+  Preferences::setString(kOutletName, name);
+  _outletName = name;
+  _updateOutletChip();
+  if (ShellTabScreen* pos = _workTab(QStringLiteral("pos"))) pos->refreshOutletName();
+  co_return;
+}
+
+// ---- after an outlet switch ----
+
+QCoro::Task<> MainScreen::_handleOutletChanged() {
+  const std::optional<QString> stored = Preferences::getString(kOutletName);
+  if (stored && !stored->isEmpty()) _outletName = *stored;
+  _updateOutletChip();
+  _refreshAllTabs();
+  co_return;
+}

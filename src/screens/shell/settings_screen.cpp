@@ -1,0 +1,356 @@
+#include "screens/shell/settings_screen.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "app/navigator_key.h"
+#include "screens/shell/about_screen.h"
+#include "screens/shell/screen_navigation.h"
+#include "screens/shell/role_label.h"
+#include "screens/shell/screen_factory.h"
+#include "screens/shell/store_profile_screen.h"
+#include "services/session/auth_service.h"
+#include "services/http/http_error.h"
+#include "services/session/preferences.h"
+#include "services/session/tenant_service.h"
+#include "theme/app_icons.h"
+#include "theme/app_palette.h"
+#include "theme/app_theme.h"
+#include "theme/breakpoints.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/elided_label.h"
+#include "widgets/outlet_switcher_sheet.h"
+#include "widgets/app_bar.h"
+#include "widgets/settings_menu_tile.h"
+#include "widgets/rounded_box.h"
+
+namespace {
+
+QString stored(const char* key) { return Preferences::getString(QString::fromLatin1(key)).value_or(QString()); }
+
+QString errorText(const std::exception& error) {
+  if (const auto* http = dynamic_cast<const HttpError*>(&error)) return http->text();
+  return QString::fromUtf8(error.what());
+}
+
+constexpr int kPagePadding = 16;
+
+void showSnack(const QWidget* from, const QString& text, SnackKind kind) {
+  if (Navigator* nav = navigatorFor(from)) nav->showSnackBar(text, kind);
+}
+
+}  // namespace
+
+SettingsScreen::SettingsScreen(std::function<void()> onOutletChanged, std::function<void()> onPendingClaimsChanged,
+                               QWidget* parent)
+    : QWidget(parent),
+      _onOutletChanged(std::move(onOutletChanged)),
+      _onPendingClaimsChanged(std::move(onPendingClaimsChanged)) {
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, AppPalette::page);
+  setPalette(pal);
+
+  auto* page = new QVBoxLayout(this);
+  page->setContentsMargins(0, 0, 0, 0);
+  page->setSpacing(0);
+  page->addWidget(new AppBar(QStringLiteral("Pengaturan"), false, this));
+
+  auto* scroll = new QScrollArea(this);
+  _scroll = scroll;
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* canvas = new QWidget;
+  canvas->setObjectName(QStringLiteral("settingsCanvas"));
+  canvas->setStyleSheet(QStringLiteral("#settingsCanvas { background: %1; }").arg(AppPalette::css(AppPalette::page)));
+  auto* canvasLayout = new QHBoxLayout(canvas);
+  _canvasLayout = canvasLayout;
+  canvasLayout->setContentsMargins(16, 16, 16, 16);
+  _column = new QWidget(canvas);
+  _column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  _columnLayout = new QVBoxLayout(_column);
+  _columnLayout->setContentsMargins(0, 0, 0, 0);
+  _columnLayout->setSpacing(0);
+  canvasLayout->addWidget(_column, 0, Qt::AlignTop);
+  scroll->setWidget(canvas);
+  scroll->viewport()->installEventFilter(this);
+  page->addWidget(scroll, 1);
+
+  _loadUserData();
+  _loadModules();
+  _rebuild();
+  _loadOutlets();
+}
+
+std::optional<int> SettingsScreen::_contentMaxWidth(int windowWidth) {
+  if (!isTabletWidth(windowWidth)) return std::nullopt;
+  if (windowWidth >= 1850) return 980;
+  if (windowWidth >= 1500) return 900;
+  if (windowWidth >= 1080) return 820;
+  return std::nullopt;
+}
+
+void SettingsScreen::_loadUserData() {
+  _userName = stored("user_name");
+  _userEmail = stored("user_email");
+  _userRole = stored("user_role");
+  _outletName = stored("outlet_name");
+}
+
+void SettingsScreen::_loadModules() {
+  AuthService auth;
+  _hasLaundryModule = auth.hasModule(QStringLiteral("laundry"));
+  _canConfirmClaims = auth.hasModule(QStringLiteral("loyalty")) && auth.canSeeMenu({QStringLiteral("loyalty")});
+}
+
+QCoro::Task<> SettingsScreen::_loadOutlets() {
+  AliveGuard alive(this);
+  try {
+    TenantService tenants;
+    User profile = co_await tenants.getProfile();
+    if (!alive) co_return;
+    _outlets = profile.outlets;
+    _rebuild();
+  } catch (const std::exception& error) {
+    // The entry stays away; the rest of the tab works without it.
+    qDebug().noquote() << "[SettingsScreen] Profile lookup failed:" << errorText(error);
+  }
+}
+
+void SettingsScreen::setPendingClaims(int count) {
+  if (count == _pendingClaims) return;
+  _pendingClaims = count;
+  _rebuild();
+}
+
+QStringList SettingsScreen::menuTitles() const {
+  QStringList titles;
+  for (const SettingsMenuTile* tile : _tiles) titles << tile->title();
+  return titles;
+}
+
+SettingsMenuTile* SettingsScreen::menuTile(const QString& title) const {
+  for (SettingsMenuTile* tile : _tiles) {
+    if (tile->title() == title) return tile;
+  }
+  return nullptr;
+}
+
+QWidget* SettingsScreen::_buildProfileCard() {
+  auto* card = RoundedBox::card();
+  auto* row = new QHBoxLayout(card);
+  row->setContentsMargins(16, 16, 16, 16);
+  row->setSpacing(14);
+
+  auto* avatar = new QLabel(card);
+  avatar->setFixedSize(56, 56);
+  avatar->setAlignment(Qt::AlignCenter);
+  avatar->setPixmap(AppIcons::pixmap(QStringLiteral("person"), AppPalette::primary, 28));
+  avatar->setStyleSheet(QStringLiteral("background: %1; border-radius: 16px;").arg(AppPalette::css(AppPalette::primaryTint)));
+  row->addWidget(avatar, 0, Qt::AlignTop);
+
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(3);
+  auto* name = new ElidedLabel(_userName.isEmpty() ? QStringLiteral("Pengguna") : _userName, card);
+  name->setObjectName(QStringLiteral("profileName"));
+  name->setFont(AppTheme::font(17, QFont::Bold));
+  name->setStyleSheet(QStringLiteral("color: %1;").arg(AppPalette::css(AppPalette::ink)));
+  texts->addWidget(name);
+  auto* email = new ElidedLabel(_userEmail.isEmpty() ? QStringLiteral("-") : _userEmail, card);
+  email->setObjectName(QStringLiteral("profileEmail"));
+  email->setFont(AppTheme::font(13));
+  email->setStyleSheet(QStringLiteral("color: %1;").arg(AppPalette::css(AppPalette::muted)));
+  texts->addWidget(email);
+  if (!_userRole.isEmpty()) {
+    auto* pill = new QLabel(roleLabel(_userRole), card);
+    pill->setObjectName(QStringLiteral("rolePill"));
+    pill->setFont(AppTheme::font(11.5, QFont::DemiBold));
+    pill->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 8px; padding: 2px 10px;")
+                            .arg(AppPalette::css(AppPalette::primaryTint), AppPalette::css(AppPalette::primaryDeep)));
+    texts->addSpacing(4);
+    texts->addWidget(pill, 0, Qt::AlignLeft);
+  }
+  if (!_outletName.isEmpty()) {
+    auto* outletRow = new QHBoxLayout;
+    outletRow->setSpacing(6);
+    auto* icon = new QLabel(card);
+    icon->setPixmap(AppIcons::pixmap(QStringLiteral("storefront"), AppPalette::muted, 16));
+    outletRow->addWidget(icon);
+    auto* outlet = new ElidedLabel(_outletName, card);
+    outlet->setObjectName(QStringLiteral("profileOutlet"));
+    outlet->setFont(AppTheme::font(13, QFont::Medium));
+    outlet->setStyleSheet(QStringLiteral("color: %1;").arg(AppPalette::css(AppPalette::inkSoft)));
+    outletRow->addWidget(outlet, 1);
+    texts->addSpacing(4);
+    texts->addLayout(outletRow);
+  }
+  row->addLayout(texts, 1);
+  return card;
+}
+
+SettingsMenuTile* SettingsScreen::_buildMenuItem(const QString& iconName, const QString& title,
+                                                 std::function<void()> onTap, const QString& subtitle,
+                                                 int badgeCount) {
+  auto* tile = new SettingsMenuTile(iconName, title, subtitle, badgeCount);
+  connect(tile, &QAbstractButton::clicked, tile, [onTap = std::move(onTap)] { onTap(); });
+  _tiles.append(tile);
+  return tile;
+}
+
+void SettingsScreen::_rebuild() {
+  _tiles.clear();
+  while (QLayoutItem* item = _columnLayout->takeAt(0)) {
+    if (QWidget* w = item->widget()) w->deleteLater();
+    delete item;
+  }
+  _logoutButton = nullptr;
+
+  _columnLayout->addWidget(_buildProfileCard());
+  _columnLayout->addSpacing(24);
+
+  QList<SettingsMenuTile*> entries;
+  if (_outlets.size() > 1) {
+    entries << _buildMenuItem(
+        QStringLiteral("swap_horiz"), QStringLiteral("Pindah Outlet"), [this] { _showOutletSwitcher(); },
+        _outletName.isEmpty() ? QStringLiteral("Pilih outlet yang dipakai bertransaksi")
+                              : QStringLiteral("Sedang aktif: ") + _outletName);
+  }
+  if (_canConfirmClaims) {
+    entries << _buildMenuItem(
+        QStringLiteral("redeem"), QStringLiteral("Konfirmasi Klaim"), [this] { _openRedemptions(); },
+        _pendingClaims < 1 ? QStringLiteral("Penukaran poin & stamp dari aplikasi member")
+                           : QString::number(_pendingClaims) + QStringLiteral(" klaim menunggu konfirmasi"),
+        _pendingClaims);
+  }
+  if (_hasLaundryModule) {
+    entries << _buildMenuItem(QStringLiteral("laundry"), QStringLiteral("Laundry"),
+                              [this] { _push(ScreenFactory::createLaundryBoardScreen()); },
+                              QStringLiteral("Kain masuk, papan status, dan laporan"));
+  }
+  entries << _buildMenuItem(QStringLiteral("storefront"), QStringLiteral("Informasi Toko"),
+                            [this] { _push(new StoreProfileScreen); }, QStringLiteral("Nama toko, alamat, dan lainnya"));
+  entries << _buildMenuItem(QStringLiteral("print"), QStringLiteral("Pengaturan Printer"),
+                            [this] { _push(ScreenFactory::createPrinterSettingsScreen()); },
+                            QStringLiteral("Konfigurasi printer struk"));
+  entries << _buildMenuItem(QStringLiteral("receipt_long"), QStringLiteral("Pengaturan Struk"),
+                            [this] { _push(ScreenFactory::createReceiptSettingsScreen()); },
+                            QStringLiteral("Logo, alamat, dan konten struk"));
+  entries << _buildMenuItem(QStringLiteral("info"), QStringLiteral("Tentang Aplikasi"),
+                            [this] { _push(new AboutScreen); }, QStringLiteral("Versi dan informasi lainnya"));
+  for (int i = 0; i < entries.size(); ++i) {
+    if (i > 0) _columnLayout->addSpacing(10);
+    _columnLayout->addWidget(entries[i]);
+  }
+
+  _columnLayout->addSpacing(32);
+  _logoutButton = new QPushButton(AppIcons::icon(QStringLiteral("logout"), AppPalette::danger, 20),
+                                  QStringLiteral("Keluar"));
+  _logoutButton->setObjectName(QStringLiteral("logoutButton"));
+  _logoutButton->setFixedHeight(50);
+  _logoutButton->setCursor(Qt::PointingHandCursor);
+  _logoutButton->setFont(AppTheme::font(15, QFont::DemiBold));
+  _logoutButton->setStyleSheet(
+      QStringLiteral("#logoutButton { background: %1; color: %2; border: 1.5px solid %2; border-radius: 14px; }"
+                     "#logoutButton:hover { background: %3; }")
+          .arg(AppPalette::css(AppPalette::white), AppPalette::css(AppPalette::danger),
+               AppPalette::css(AppPalette::dangerTint)));
+  connect(_logoutButton, &QPushButton::clicked, this, [this] { _handleLogout(); });
+  _columnLayout->addWidget(_logoutButton);
+  _columnLayout->addStretch(1);
+  _applyWidthCap();
+}
+
+void SettingsScreen::_applyWidthCap() {
+  // Measured on the window, not on the shell's panel this tab stands in.
+  const std::optional<int> cap = _contentMaxWidth(window()->width());
+  const int available = _scroll->viewport()->width() - 2 * kPagePadding;
+  const int spare = cap ? qMax(0, available - *cap) : 0;
+  _canvasLayout->setContentsMargins(kPagePadding + spare / 2, kPagePadding, kPagePadding + spare - spare / 2,
+                                    kPagePadding);
+}
+
+bool SettingsScreen::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == _scroll->viewport() && event->type() == QEvent::Resize) _applyWidthCap();
+  return QWidget::eventFilter(watched, event);
+}
+
+void SettingsScreen::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  _applyWidthCap();
+}
+
+void SettingsScreen::_push(QWidget* page) {
+  if (Navigator* nav = navigatorFor(this)) {
+    nav->pushRoute(page);
+  } else {
+    delete page;
+  }
+}
+
+QCoro::Task<> SettingsScreen::_openRedemptions() {
+  AliveGuard alive(this);
+  Navigator* nav = navigatorFor(this);
+  if (!nav) co_return;
+  co_await nav->push(ScreenFactory::createRedemptionScreen());
+  if (!alive) co_return;
+  // Whether or not anything was handed over, the count may have moved.
+  if (_onPendingClaimsChanged) _onPendingClaimsChanged();
+}
+
+void SettingsScreen::_showOutletSwitcher() {
+  const qint64 current = Preferences::getInt(QStringLiteral("outlet_id")).value_or(0);
+  Navigator* nav = navigatorFor(this);
+  if (!nav) return;
+  BottomSheetOptions options;
+  options.maxHeightFactor = 0.7;
+  auto* sheet = new OutletSwitcherSheet(_outlets, current, _switchingOutletId,
+                                        [this](const Outlet& outlet) { _handleSwitchOutlet(outlet); });
+  _sheet = nav->openBottomSheet(sheet, options);
+}
+
+QCoro::Task<> SettingsScreen::_handleSwitchOutlet(Outlet outlet) {
+  // Two switches in flight could leave one reply's tokens stored with the
+  // other's outlet, so a tap during a switch does nothing.
+  if (_switchingOutletId) co_return;
+  AliveGuard alive(this);
+  _switchingOutletId = outlet.id;
+  _sheet.close();
+  try {
+    AuthService auth;
+    co_await auth.switchOutlet(outlet.id, outlet.name);
+  } catch (const std::exception& error) {
+    if (!alive) co_return;
+    _switchingOutletId.reset();
+    showSnack(this, QStringLiteral("Gagal beralih outlet: ") + errorText(error), SnackKind::Error);
+    co_return;
+  }
+  if (!alive) co_return;
+  _outletName = outlet.name;
+  _switchingOutletId.reset();
+  _rebuild();
+  if (_onOutletChanged) _onOutletChanged();
+  showSnack(this, QStringLiteral("Beralih ke ") + outlet.name, SnackKind::Success);
+}
+
+QCoro::Task<> SettingsScreen::_handleLogout() {
+  AliveGuard alive(this);
+  Navigator* nav = navigatorFor(this);
+  if (!nav) co_return;
+  DialogOptions options;
+  options.maxWidth = 420;
+  const std::optional<bool> answer = co_await nav->showDialog<bool>(
+      new ConfirmDialog(QStringLiteral("Konfirmasi Logout"), QStringLiteral("Apakah Anda yakin ingin keluar?"),
+                        QStringLiteral("Batal"), QStringLiteral("Keluar")),
+      options);
+  if (!alive || !answer.value_or(false)) co_return;
+  AuthService auth;
+  co_await auth.logout();
+  if (!alive) co_return;
+  returnToSignIn(this);
+}

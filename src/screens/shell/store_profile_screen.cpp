@@ -1,0 +1,290 @@
+#include "screens/shell/store_profile_screen.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/navigator.h"
+#include "screens/shell/role_label.h"
+#include "theme/app_theme.h"
+#include "theme/app_icons.h"
+#include "theme/app_palette.h"
+#include "widgets/app_text.h"
+#include "widgets/app_bar.h"
+#include "widgets/error_view.h"
+#include "widgets/loading_view.h"
+#include "widgets/network_logo.h"
+#include "widgets/rounded_box.h"
+
+namespace {
+
+const QColor kGradientFrom = QColor::fromRgba(0xFF6366F1u);
+const QColor kGradientTo = QColor::fromRgba(0xFF818CF8u);
+
+// The indigo header card behind the logo and the store's name.
+class GradientCard : public QWidget {
+ public:
+  explicit GradientCard(QWidget* parent = nullptr) : QWidget(parent) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(rect().topLeft(), rect().bottomRight());
+    g.setColorAt(0, kGradientFrom);
+    g.setColorAt(1, kGradientTo);
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawRoundedRect(QRectF(rect()), 20, 20);
+  }
+};
+
+QWidget* iconSquare(const QString& icon, const QColor& fill, const QColor& colour, int size, int iconSize,
+                    QWidget* parent) {
+  auto* square = new QLabel(parent);
+  square->setFixedSize(size, size);
+  square->setAlignment(Qt::AlignCenter);
+  square->setPixmap(AppIcons::pixmap(icon, colour, iconSize));
+  square->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;").arg(AppPalette::css(fill)).arg(size / 4));
+  return square;
+}
+
+QWidget* rule(QWidget* parent) {
+  auto* line = new QWidget(parent);
+  line->setFixedHeight(1);
+  line->setStyleSheet(QStringLiteral("background: %1;").arg(AppPalette::css(AppPalette::border)));
+  return line;
+}
+
+QLabel* pill(const QString& text, const QColor& fill, const QColor& colour, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setFont(AppTheme::font(11.5, QFont::DemiBold));
+  label->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 9px; padding: 3px 10px;")
+                           .arg(AppPalette::css(fill), AppPalette::css(colour)));
+  return label;
+}
+
+// A small grey icon square, the label in small grey type and the value under it.
+QWidget* infoRow(const QString& icon, const QString& label, const QString& value, QWidget* parent) {
+  auto* row = new QWidget(parent);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 10, 0, 10);
+  layout->setSpacing(12);
+  layout->addWidget(iconSquare(icon, AppPalette::softSurface, AppPalette::muted, 36, 18, row), 0, Qt::AlignTop);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  texts->addWidget(AppText::label(label, 12, QFont::Medium, AppPalette::muted, row));
+  QLabel* shown = AppText::label(value, 14.5, QFont::DemiBold, AppPalette::ink, row);
+  shown->setWordWrap(true);
+  shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  texts->addWidget(shown);
+  layout->addLayout(texts, 1);
+  return row;
+}
+
+QWidget* section(const QString& title, const QList<QWidget*>& rows) {
+  auto* card = RoundedBox::card();
+  auto* column = new QVBoxLayout(card);
+  column->setContentsMargins(16, 16, 16, 8);
+  column->setSpacing(0);
+  column->addWidget(AppText::label(title, 16, QFont::Bold, AppPalette::ink, card));
+  column->addSpacing(6);
+  for (int i = 0; i < rows.size(); ++i) {
+    if (i > 0) column->addWidget(rule(card));
+    rows[i]->setParent(card);
+    column->addWidget(rows[i]);
+  }
+  return card;
+}
+
+}  // namespace
+
+StoreProfileScreen::StoreProfileScreen(QWidget* parent) : QWidget(parent) {
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, AppPalette::page);
+  setPalette(pal);
+
+  auto* page = new QVBoxLayout(this);
+  page->setContentsMargins(0, 0, 0, 0);
+  page->setSpacing(0);
+  auto* bar = new AppBar(QStringLiteral("Informasi Toko"), true, this);
+  // A desktop has no pull-down gesture: the bar offers the reload instead.
+  _refresh = bar->addAction(QStringLiteral("refresh"), QStringLiteral("Muat ulang"));
+  connect(_refresh, &QToolButton::clicked, this, [this] { _loadData(); });
+  page->addWidget(bar);
+
+  _body = new QStackedWidget(this);
+  _loading = new LoadingView(QString(), _body);
+  _errorView = new ErrorView(QString::fromUtf8(kLoadError), [this] { _loadData(); }, _body);
+  _scroll = new QScrollArea(_body);
+  _scroll->setFrameShape(QFrame::NoFrame);
+  _scroll->setWidgetResizable(true);
+  _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  _body->addWidget(_loading);
+  _body->addWidget(_errorView);
+  _body->addWidget(_scroll);
+  page->addWidget(_body, 1);
+
+  _loadData();
+}
+
+QCoro::Task<> StoreProfileScreen::_loadData() {
+  AliveGuard alive(this);
+  _isLoading = true;
+  _error.reset();
+  _showState();
+
+  // Both requests start before either is awaited.
+  QCoro::Task<Tenant> tenantTask = _tenantService.getTenant();
+  QCoro::Task<User> profileTask = _tenantService.getProfile();
+  std::optional<Tenant> tenant;
+  std::optional<User> profile;
+  bool failed = false;
+  try {
+    tenant = co_await std::move(tenantTask);
+  } catch (const std::exception& error) {
+    failed = true;
+    qDebug().noquote() << "[StoreProfile] Tenant load failed:" << error.what();
+  }
+  try {
+    profile = co_await std::move(profileTask);
+  } catch (const std::exception& error) {
+    failed = true;
+    qDebug().noquote() << "[StoreProfile] Profile load failed:" << error.what();
+  }
+  if (!alive) co_return;
+  if (failed) {
+    // What loaded before stays, but the page shows the failure.
+    _error = QString::fromUtf8(kLoadError);
+  } else {
+    _tenant = std::move(tenant);
+    _profile = std::move(profile);
+  }
+  _isLoading = false;
+  _showState();
+  emit loadFinished();
+}
+
+void StoreProfileScreen::_showState() {
+  if (_isLoading) {
+    _body->setCurrentWidget(_loading);
+    return;
+  }
+  if (_error) {
+    _body->setCurrentWidget(_errorView);
+    return;
+  }
+  QWidget* previous = _scroll->takeWidget();
+  if (previous) previous->deleteLater();
+  _content = _buildPage();
+  _scroll->setWidget(_content);
+  _body->setCurrentWidget(_scroll);
+}
+
+QWidget* StoreProfileScreen::_buildPage() {
+  auto* page = new QWidget;
+  page->setObjectName(QStringLiteral("storeProfilePage"));
+  page->setStyleSheet(QStringLiteral("#storeProfilePage { background: %1; }").arg(AppPalette::css(AppPalette::page)));
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(16, 16, 16, 16);
+  column->setSpacing(20);
+  column->addWidget(_buildStoreHeader());
+  column->addWidget(_buildInfoSection());
+  if (QWidget* owner = _buildOwnerSection()) column->addWidget(owner);
+  if (_tenant && !_tenant->outlets.isEmpty()) column->addWidget(_buildOutletsSection());
+  column->addStretch(1);
+  return page;
+}
+
+QWidget* StoreProfileScreen::_buildStoreHeader() {
+  const Tenant tenant = _tenant.value_or(Tenant{});
+  auto* card = new GradientCard;
+  auto* column = new QVBoxLayout(card);
+  column->setContentsMargins(20, 24, 20, 24);
+  column->setSpacing(12);
+  _logo = new NetworkLogo(72, 18, card);
+  _logo->setObjectName(QStringLiteral("storeLogo"));
+  column->addWidget(_logo, 0, Qt::AlignHCenter);
+  QLabel* name = AppText::label(tenant.name, 22, QFont::Bold, AppPalette::white, card);
+  name->setObjectName(QStringLiteral("storeName"));
+  name->setAlignment(Qt::AlignHCenter);
+  name->setWordWrap(true);
+  column->addWidget(name);
+  QLabel* state = pill(tenant.isActive ? QStringLiteral("Aktif") : QStringLiteral("Tidak Aktif"),
+                       AppPalette::withOpacity(AppPalette::white, 0.22), AppPalette::white, card);
+  state->setObjectName(QStringLiteral("storeState"));
+  column->addWidget(state, 0, Qt::AlignHCenter);
+  _logo->setSource(tenant.logo);
+  return card;
+}
+
+QWidget* StoreProfileScreen::_buildInfoSection() {
+  const Tenant tenant = _tenant.value_or(Tenant{});
+  QList<QWidget*> rows;
+  rows << infoRow(QStringLiteral("storefront"), QStringLiteral("Nama Toko"), tenant.name, nullptr);
+  rows << infoRow(QStringLiteral("link"), QStringLiteral("Slug"), tenant.slug, nullptr);
+  if (!tenant.email.isEmpty()) rows << infoRow(QStringLiteral("mail"), QStringLiteral("Email"), tenant.email, nullptr);
+  if (!tenant.phone.isEmpty()) rows << infoRow(QStringLiteral("phone"), QStringLiteral("Telepon"), tenant.phone, nullptr);
+  if (!tenant.address.isEmpty()) {
+    rows << infoRow(QStringLiteral("location"), QStringLiteral("Alamat"), tenant.address, nullptr);
+  }
+  QWidget* card = section(QStringLiteral("Informasi Toko"), rows);
+  card->setObjectName(QStringLiteral("infoSection"));
+  return card;
+}
+
+QWidget* StoreProfileScreen::_buildOwnerSection() {
+  if (!_profile) return nullptr;
+  QList<QWidget*> rows;
+  rows << infoRow(QStringLiteral("person"), QStringLiteral("Nama"), _profile->name, nullptr);
+  rows << infoRow(QStringLiteral("mail"), QStringLiteral("Email"), _profile->email, nullptr);
+  rows << infoRow(QStringLiteral("badge"), QStringLiteral("Role"), roleLabel(_profile->role), nullptr);
+  QWidget* card = section(QStringLiteral("Pemilik / Pengguna"), rows);
+  card->setObjectName(QStringLiteral("ownerSection"));
+  return card;
+}
+
+QWidget* StoreProfileScreen::_buildOutletsSection() {
+  auto* card = RoundedBox::card();
+  card->setObjectName(QStringLiteral("outletsSection"));
+  auto* column = new QVBoxLayout(card);
+  column->setContentsMargins(16, 16, 16, 16);
+  column->setSpacing(10);
+  QLabel* title = AppText::label(QStringLiteral("Outlet (%1)").arg(_tenant->outlets.size()), 16, QFont::Bold,
+                                 AppPalette::ink, card);
+  title->setObjectName(QStringLiteral("outletsTitle"));
+  column->addWidget(title);
+  for (const Outlet& outlet : _tenant->outlets) {
+    auto* row = new RoundedBox(AppPalette::white, AppPalette::border, 14, card);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(12);
+    layout->addWidget(iconSquare(QStringLiteral("storefront"), AppPalette::primaryTint, AppPalette::primary, 40, 20, row),
+                      0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(AppText::label(outlet.name, 14.5, QFont::DemiBold, AppPalette::ink, row));
+    texts->addWidget(AppText::label(outlet.code, 12.5, QFont::Medium, AppPalette::muted, row));
+    if (!outlet.address.isEmpty()) {
+      QLabel* address = AppText::label(outlet.address, 12.5, QFont::Normal, AppPalette::faint, row);
+      address->setWordWrap(true);
+      // At most two lines.
+      address->setMaximumHeight(address->fontMetrics().lineSpacing() * 2 + 2);
+      texts->addWidget(address);
+    }
+    layout->addLayout(texts, 1);
+    QLabel* state = outlet.isActive ? pill(QStringLiteral("Aktif"), AppPalette::successTint, AppPalette::successDeep, row)
+                                    : pill(QStringLiteral("Nonaktif"), AppPalette::dangerSoft, AppPalette::dangerDeep, row);
+    state->setObjectName(QStringLiteral("outletState"));
+    layout->addWidget(state, 0, Qt::AlignTop);
+    column->addWidget(row);
+  }
+  return card;
+}

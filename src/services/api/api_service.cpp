@@ -1,0 +1,169 @@
+#include "services/api/api_service.h"
+
+#include <QCoroTimer>
+#include <QDebug>
+#include <QUrl>
+
+#include <stdexcept>
+
+#include "config/api_config.h"
+#include "services/http/http_logger.h"
+#include "services/session/preferences.h"
+#include "services/session/session_tokens.h"
+
+namespace {
+
+void diag(const QString& text) { qDebug().noquote() << QString(ApiService::kTag) + " " + text; }
+
+// Bridges the client's pipeline to the token rules of ApiService.
+class AuthInterceptor : public HttpInterceptor {
+ public:
+  QCoro::Task<HttpRequest> onRequest(HttpRequest request) override {
+    return ApiService::instance()._onRequest(std::move(request));
+  }
+  QCoro::Task<HttpResponse> onResponse(HttpResponse response) override {
+    return ApiService::instance()._onResponse(std::move(response));
+  }
+  QCoro::Task<HttpResponse> onError(HttpError error) override {
+    return ApiService::instance()._onError(std::move(error));
+  }
+};
+
+// The slug becomes exactly one path segment: "/", "?", "#", "%" and dots are
+// encoded, so no slug can point the bearer token at another path or host.
+QString encodeSlug(const QString& slug) {
+  return QString::fromLatin1(QUrl::toPercentEncoding(slug, QByteArray(), QByteArray(".")));
+}
+
+}  // namespace
+
+ApiService& ApiService::instance() {
+  static ApiService service;
+  return service;
+}
+
+std::shared_ptr<HttpClient> ApiService::client() const {
+  if (!_client) throw std::logic_error("ApiService::client read before the client was built");
+  return _client;
+}
+
+void ApiService::_initClient(const QString& slug) {
+  // "." and ".." survive any encoding as dot segments that the URL layer
+  // resolves, so such a slug would leave the owner path: it counts as none.
+  const bool dotsOnly = !slug.isEmpty() && QString(slug).remove('.').isEmpty();
+  if (dotsOnly) diag("Ignoring an owner slug that is not a path segment");
+  const QString base = slug.isEmpty() || dotsOnly ? ApiConfig::baseUrl()
+                                                  : ApiConfig::baseUrl() + "/owner/" + encodeSlug(slug);
+  diag("Base URL: " + base);
+  diag("Owner Slug: " + slug);
+  HttpClientOptions options;
+  options.baseUrl = base;
+  options.headers = {{"Content-Type", "application/json"}};
+  options.connectTimeout = ApiConfig::timeout(kTimeout);
+  options.receiveTimeout = ApiConfig::timeout(kTimeout);
+  auto client = HttpClient::create(options);
+  client->addInterceptor(std::make_shared<HttpLogger>(base, options.headers));
+  client->addInterceptor(std::make_shared<AuthInterceptor>());
+  _client = std::move(client);
+  _ready = true;
+}
+
+QCoro::Task<> ApiService::init() {
+  if (_initialized) co_return;
+  _initialized = true;
+  _initClient(Preferences::getString("owner_slug").value_or(QString()));
+  // The tokens are read from protected storage once; requests use the copy.
+  co_await SessionTokens::instance().load();
+}
+
+QCoro::Task<> ApiService::initWithSlug(QString slug) {
+  _ready = false;
+  _initialized = true;
+  _initClient(slug);
+  co_return;
+}
+
+QCoro::Task<> ApiService::awaitReady() {
+  if (_ready) co_return;
+  diag("Waiting for ApiService init...");
+  while (!_ready) co_await QCoro::sleepFor(std::chrono::milliseconds(30));
+  diag("ApiService ready.");
+}
+
+QCoro::Task<HttpRequest> ApiService::_onRequest(HttpRequest request) {
+  QString token = _accessToken();
+  if (!_isAuthRequest(request.path) && !token.isEmpty() && _isJwtExpired(token)) {
+    const bool refreshed = co_await _refreshTokenSafely();
+    if (!refreshed) {
+      if (!_isWithinIdleWindow()) co_await _forceLogout();
+      HttpResponse local;
+      local.status = 401;
+      local.body = Json{{"message", "Sesi Anda telah berakhir. Silakan login kembali."}};
+      local.request = request;
+      throw HttpError(HttpError::Kind::BadResponse, request, std::move(local), QString());
+    }
+    token = _accessToken();
+  }
+  if (!token.isEmpty()) request.setHeader("Authorization", "Bearer " + token.toUtf8());
+  _stampSession(request);
+  if (!_ready) {
+    diag("Request arrived before init complete, waiting...");
+    co_await awaitReady();
+    diag("Init complete, proceeding with request.");
+  }
+  co_return request;
+}
+
+QCoro::Task<HttpResponse> ApiService::_onResponse(HttpResponse response) {
+  if (!_isAuthRequest(response.request.path) && _isCurrentSession(response.request)) co_await _markSessionActive();
+  co_return response;
+}
+
+QString ApiService::getImageUrl(const std::optional<QString>& path) {
+  if (!path || path->isEmpty()) return QString();
+  if (path->startsWith("http://") || path->startsWith("https://")) return *path;
+  QString origin = ApiConfig::baseUrl();
+  origin.remove("/api/v1");
+  return origin + (path->startsWith('/') ? *path : "/" + *path);
+}
+
+namespace {
+
+std::optional<QString> nonBlankText(const Json& v) {
+  if (!v.is_string()) return std::nullopt;
+  const QString t = JsonRead::toQString(v.get_ref<const std::string&>()).trimmed();
+  if (t.isEmpty()) return std::nullopt;
+  return t;
+}
+
+}  // namespace
+
+QString ApiService::_extractErrorMessage(const std::optional<Json>& body) {
+  if (!body) return QString();
+  const Json& b = *body;
+  if (b.is_object()) {
+    for (const char* key : {"message", "error", "detail"}) {
+      auto it = b.find(key);
+      if (it == b.end() || it->is_null()) continue;
+      if (auto t = nonBlankText(*it)) return *t;
+      break;
+    }
+    auto errors = b.find("errors");
+    if (errors != b.end()) {
+      if (auto t = nonBlankText(*errors)) return *t;
+      if (errors->is_array() && !errors->empty()) return JsonRead::textForm(errors->front());
+      if (errors->is_object() && !errors->empty()) {
+        const Json& first = errors->begin().value();
+        if (first.is_array() && !first.empty()) return JsonRead::textForm(first.front());
+        return JsonRead::textForm(first);
+      }
+    }
+  }
+  return JsonRead::textForm(b);
+}
+
+void ApiService::resetForTesting() {
+  _client.reset();
+  _initialized = false;
+  _ready = false;
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "services/http/http_client.h"
+
+// The process-wide holder of the shared owner-scoped HTTP client. Every
+// service reads `client()` at the moment it sends, so a rebuild after sign-in
+// or an outlet switch takes effect for the next request.
+class ApiService {
+ public:
+  static ApiService& instance();
+
+  QCoro::Task<> init();
+  QCoro::Task<> initWithSlug(QString slug);
+  QCoro::Task<> awaitReady();
+
+  // Fails with std::logic_error before the first build finished.
+  std::shared_ptr<HttpClient> client() const;
+  bool isReady() const { return _ready; }
+
+  static QString getImageUrl(const std::optional<QString>& path);
+  static QString _extractErrorMessage(const std::optional<Json>& body);
+
+  // The shared client's diagnostic tag.
+  static constexpr const char* kTag = "[API]";
+  static constexpr std::chrono::seconds kTimeout{30};
+
+  // Hooks of the auth interceptor.
+  QCoro::Task<HttpRequest> _onRequest(HttpRequest request);
+  QCoro::Task<HttpResponse> _onResponse(HttpResponse response);
+  QCoro::Task<HttpResponse> _onError(HttpError error);
+
+  // Token rules (api_service_tokens.cpp).
+  static bool _isAuthRequest(const QString& path);
+  static bool _isJwtExpired(const QString& token);
+  static std::optional<qint64> _toInt(const Json& value);
+  static bool _isAccessTokenExpiredError(const HttpError& error);
+  bool _isWithinIdleWindow() const;
+  QCoro::Task<> _markSessionActive();
+  QCoro::Task<bool> _refreshTokenSafely();
+  QCoro::Task<bool> _refreshToken();
+  QCoro::Task<> _forceLogout();
+  QCoro::Task<bool> hasValidSession();
+  // The stored access token ("" when none).
+  QString _accessToken() const;
+
+  // How the forced sign-out returns to the sign-in screen. The UI installs it
+  // at start-up; core knows nothing of screens. Without one, the forced
+  // sign-out only removes the session.
+  void setReturnToSignIn(std::function<void()> hook);
+
+  // The request hook stamps each request with the session it belongs to; the
+  // response hook marks the session active only when the answer arrives in
+  // that same session, so a late answer cannot touch a signed-out store or
+  // the next user's session.
+  static void _stampSession(HttpRequest& request);
+  static bool _isCurrentSession(const HttpRequest& request);
+
+  // Returns the process to its first state (tests only).
+  void resetForTesting();
+  void _resetTokenStateForTesting();
+
+ private:
+  ApiService() = default;
+  void _initClient(const QString& slug);
+
+  std::shared_ptr<HttpClient> _client;
+  bool _initialized = false;
+  bool _ready = false;
+
+  struct PendingRefresh;
+  std::shared_ptr<PendingRefresh> _pendingRefresh;
+  bool _forcingLogout = false;
+  quint64 _forcedSignOutEpoch = 0;
+  std::function<void()> _returnToSignIn;
+};

@@ -1,0 +1,305 @@
+// Token rules of the shared client: the expiry test, the single-flight
+// refresh, the retry after an expired-token answer, the idle window and the
+// forced sign-out.
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QTimer>
+#include <QUrl>
+
+#include <coroutine>
+#include <exception>
+#include <vector>
+
+#include "config/api_config.h"
+#include "services/api/api_service.h"
+#include "services/session/auth_service.h"
+#include "services/session/preferences.h"
+#include "services/session/session_clock.h"
+#include "services/session/session_tokens.h"
+
+namespace {
+
+void diag(const QString& text) { qDebug().noquote() << QString(ApiService::kTag) + " " + text; }
+
+constexpr qint64 kExpirySkewSeconds = 120;
+// At most seven days, counted in milliseconds.
+constexpr qint64 kIdleWindowMs = 7LL * 24 * 60 * 60 * 1000;
+constexpr int kForcedSignOutGuardMs = 2000;
+
+constexpr const char* kRetriedMarker = "_retried_after_refresh";
+constexpr const char* kGenerationMarker = "_session_generation";
+
+// The slug is one path segment, encoded the same way as for the shared client.
+QString encodeSlug(const QString& slug) {
+  return QString::fromLatin1(QUrl::toPercentEncoding(slug, QByteArray(), QByteArray(".")));
+}
+
+}  // namespace
+
+// The outcome of the refresh in flight, shared by everyone who found the
+// token expiring while it ran.
+struct ApiService::PendingRefresh {
+  // Lives in the waiting coroutine's frame; the refresh writes the outcome
+  // into it before resuming that coroutine.
+  struct Waiter {
+    PendingRefresh* pending = nullptr;
+    bool outcome = false;
+    std::coroutine_handle<> handle;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> h) {
+      handle = h;
+      pending->waiters.push_back(this);
+    }
+    bool await_resume() const noexcept { return outcome; }
+  };
+
+  quint64 generation = 0;
+  std::vector<Waiter*> waiters;
+
+  void complete(bool result) {
+    auto all = std::move(waiters);
+    waiters.clear();
+    for (Waiter* w : all) {
+      w->outcome = result;
+      // Each waiter goes on from the event loop rather than from inside the
+      // refresh, so fifty waiters do not stack fifty frames deep.
+      auto h = w->handle;
+      QMetaObject::invokeMethod(QCoreApplication::instance(), [h] { h.resume(); }, Qt::QueuedConnection);
+    }
+  }
+};
+
+bool ApiService::_isAuthRequest(const QString& path) {
+  const QString p = path.toLower();
+  return p.contains("/auth/login") || p.contains("/auth/register") || p.contains("/auth/refresh");
+}
+
+std::optional<qint64> ApiService::_toInt(const Json& value) {
+  if (value.is_number_unsigned()) {
+    if (value.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<qint64>::max())) return std::nullopt;
+    return value.get<qint64>();
+  }
+  if (value.is_number_integer()) return value.get<qint64>();
+  if (value.is_number_float()) return JsonRead::truncateToInt(value.get<double>());
+  if (value.is_string()) {
+    bool ok = false;
+    const qint64 n = JsonRead::toQString(value.get_ref<const std::string&>()).toLongLong(&ok, 10);
+    if (ok) return n;
+  }
+  return std::nullopt;
+}
+
+bool ApiService::_isJwtExpired(const QString& token) {
+  try {
+    const QStringList parts = token.split('.');
+    if (parts.size() != 3) return false;
+    QByteArray payload = parts[1].toLatin1();
+    while (payload.size() % 4 != 0) payload.append('=');
+    auto decoded =
+        QByteArray::fromBase64Encoding(payload, QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded) return false;
+    const Json claims = Json::parse(decoded.decoded.toStdString(), nullptr, /*allow_exceptions=*/false);
+    if (!claims.is_object()) return false;
+    auto it = claims.find("exp");
+    if (it == claims.end()) return false;
+    const auto exp = _toInt(*it);
+    if (!exp || *exp <= 0) return false;
+    return *exp <= SessionClock::nowSeconds() + kExpirySkewSeconds;
+  } catch (...) {
+    // A token whose expiry cannot be read is sent as it is; the server decides.
+    return false;
+  }
+}
+
+bool ApiService::_isAccessTokenExpiredError(const HttpError& error) {
+  const auto status = error.status();
+  if (status && (*status == 401 || *status == 419 || *status == 440)) return true;
+  const QString message =
+      error.response() ? _extractErrorMessage(error.response()->body).toLower() : QString();
+  if (message.isEmpty()) return false;
+  for (const char* phrase : {"token is expired", "token expired", "expired token", "jwt expired",
+                             "access token expired", "signature has expired"}) {
+    if (message.contains(QLatin1String(phrase))) return true;
+  }
+  return false;
+}
+
+bool ApiService::_isWithinIdleWindow() const {
+  const auto last = Preferences::getInt("session_last_active_at");
+  if (!last || *last <= 0) return false;
+  return SessionClock::nowMs() - *last <= kIdleWindowMs;
+}
+
+QCoro::Task<> ApiService::_markSessionActive() {
+  // Nothing to mark once signed out: a late answer must not reopen the window.
+  if (_accessToken().isEmpty()) co_return;
+  Preferences::setInt("session_last_active_at", SessionClock::nowMs());
+  co_return;
+}
+
+void ApiService::_stampSession(HttpRequest& request) {
+  request.extra[kGenerationMarker] = QVariant::fromValue(SessionTokens::instance().generation());
+}
+
+bool ApiService::_isCurrentSession(const HttpRequest& request) {
+  const QVariant stamp = request.extra.value(kGenerationMarker);
+  if (!stamp.isValid()) return true;
+  return stamp.value<quint64>() == SessionTokens::instance().generation();
+}
+
+QString ApiService::_accessToken() const { return SessionTokens::instance().accessToken(); }
+
+QCoro::Task<bool> ApiService::_refreshTokenSafely() {
+  const quint64 generation = SessionTokens::instance().generation();
+  // A refresh of an earlier session answers for that session only.
+  if (_pendingRefresh && _pendingRefresh->generation == generation) {
+    // Named locals: the frame keeps them for the whole wait.
+    std::shared_ptr<PendingRefresh> keep = _pendingRefresh;
+    PendingRefresh::Waiter waiter;
+    waiter.pending = keep.get();
+    const bool outcome = co_await waiter;
+    co_return outcome;
+  }
+  auto pending = std::make_shared<PendingRefresh>();
+  pending->generation = generation;
+  _pendingRefresh = pending;
+  bool result = false;
+  try {
+    result = co_await _refreshToken();
+  } catch (...) {
+    result = false;
+  }
+  if (_pendingRefresh == pending) _pendingRefresh.reset();
+  pending->complete(result);
+  co_return result;
+}
+
+QCoro::Task<bool> ApiService::_refreshToken() {
+  SessionTokens& tokens = SessionTokens::instance();
+  const quint64 generation = tokens.generation();
+  const QString refreshToken = tokens.refreshToken();
+  if (refreshToken.isEmpty()) co_return false;
+  const QString slug = Preferences::getString("owner_slug").value_or(QString()).trimmed();
+  // A slug of dots only is no path segment: the URL layer would resolve it
+  // and send the refresh token to another path.
+  if (slug.isEmpty() || QString(slug).remove('.').isEmpty()) {
+    diag("Missing owner slug for refresh token");
+    co_return false;
+  }
+
+  // A client of its own: no logger (the body holds the refresh token) and no
+  // interceptors (a refresh must not trigger a refresh). It does get the
+  // shared client's time-out, so an unanswered refresh cannot hold every
+  // later request of the run.
+  HttpClientOptions options;
+  options.baseUrl = ApiConfig::baseUrl() + "/owner/" + encodeSlug(slug);
+  options.headers = {{"Content-Type", "application/json"}};
+  options.connectTimeout = ApiConfig::timeout(kTimeout);
+  options.receiveTimeout = ApiConfig::timeout(kTimeout);
+  auto client = HttpClient::create(std::move(options));
+
+  std::optional<Json> body;
+  const QString path = QStringLiteral("/auth/refresh");
+  const Json request = {{"refresh_token", JsonRead::toStd(refreshToken)}};
+  try {
+    const HttpResponse response = co_await client->post(path, request);
+    body = response.body;
+  } catch (const std::exception& e) {
+    // The error's text carries the status and the server's message, not the body.
+    diag(QString("Token refresh failed: ") + e.what());
+    co_return false;
+  }
+  if (!body || !body->is_object()) co_return false;
+  auto data = body->find("data");
+  if (data == body->end() || !data->is_object()) co_return false;
+  auto access = data->find("access_token");
+  const QString newAccess =
+      access == data->end() || access->is_null() ? QString() : JsonRead::textForm(*access);
+  auto refresh = data->find("refresh_token");
+  const QString newRefresh =
+      refresh == data->end() || refresh->is_null() ? refreshToken : JsonRead::textForm(*refresh);
+  if (newAccess.isEmpty()) co_return false;
+  if (generation != tokens.generation()) {
+    diag("Session changed while the token was refreshed; the new token is dropped");
+    co_return false;
+  }
+  co_await tokens.updateTokens(newAccess, newRefresh);
+  co_return true;
+}
+
+void ApiService::setReturnToSignIn(std::function<void()> hook) { _returnToSignIn = std::move(hook); }
+
+QCoro::Task<> ApiService::_forceLogout() {
+  if (_forcingLogout) co_return;
+  _forcingLogout = true;
+  std::exception_ptr failure;
+  try {
+    AuthService auth;
+    co_await auth.logout();
+    // The UI installs the hook; before it has a navigator it does nothing.
+    if (_returnToSignIn) _returnToSignIn();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  const quint64 epoch = ++_forcedSignOutEpoch;
+  QTimer::singleShot(kForcedSignOutGuardMs, QCoreApplication::instance(), [epoch] {
+    ApiService& api = ApiService::instance();
+    if (api._forcedSignOutEpoch == epoch) api._forcingLogout = false;
+  });
+  if (failure) std::rethrow_exception(failure);
+}
+
+QCoro::Task<bool> ApiService::hasValidSession() {
+  co_await SessionTokens::instance().load();
+  const QString token = _accessToken();
+  if (token.isEmpty()) co_return false;
+  if (!_isWithinIdleWindow()) {
+    diag("Session idle timeout exceeded");
+    co_return false;
+  }
+  if (_isJwtExpired(token)) {
+    const bool refreshed = co_await _refreshTokenSafely();
+    if (!refreshed) {
+      diag("Token refresh failed, session invalid");
+      co_return false;
+    }
+  }
+  co_await _markSessionActive();
+  co_return true;
+}
+
+QCoro::Task<HttpResponse> ApiService::_onError(HttpError error) {
+  const HttpRequest& failed = error.request();
+  if (failed.extra.value(kRetriedMarker).toBool() || _isAuthRequest(failed.path) ||
+      !_isAccessTokenExpiredError(error)) {
+    throw error;
+  }
+
+  const bool refreshed = co_await _refreshTokenSafely();
+  const QString token = _accessToken();
+  if (refreshed && !token.isEmpty()) {
+    HttpRequest again = failed;
+    again.setHeader("Authorization", "Bearer " + token.toUtf8());
+    again.extra[kRetriedMarker] = true;
+    std::optional<HttpError> resendError;
+    try {
+      auto current = client();
+      co_return co_await current->send(std::move(again));
+    } catch (const HttpError& e) {
+      resendError = e;
+    }
+    if (_isAccessTokenExpiredError(*resendError) && !_isWithinIdleWindow()) co_await _forceLogout();
+    throw *resendError;
+  }
+
+  if (!_isWithinIdleWindow()) co_await _forceLogout();
+  throw error;
+}
+
+void ApiService::_resetTokenStateForTesting() {
+  _pendingRefresh.reset();
+  _forcingLogout = false;
+  ++_forcedSignOutEpoch;
+  _returnToSignIn = nullptr;
+}

@@ -1,0 +1,29 @@
+#include "services/api/service_log.h"
+
+#include <QStringList>
+
+namespace ServiceLog {
+
+QString query(const HttpQuery& query) {
+  QStringList parts;
+  for (const auto& [key, value] : query) parts << key + QStringLiteral(": ") + value;
+  return QLatin1Char('{') + parts.join(QStringLiteral(", ")) + QLatin1Char('}');
+}
+
+QString body(const std::optional<Json>& body) {
+  if (!body) return QStringLiteral("null");
+  return JsonRead::toQString(body->dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+QString kindName(HttpError::Kind kind) {
+  switch (kind) {
+    case HttpError::Kind::BadResponse: return QStringLiteral("badResponse");
+    case HttpError::Kind::Timeout: return QStringLiteral("timeout");
+    case HttpError::Kind::Connection: return QStringLiteral("connectionError");
+    case HttpError::Kind::Cancelled: return QStringLiteral("cancel");
+    case HttpError::Kind::Other: return QStringLiteral("unknown");
+  }
+  return QStringLiteral("unknown");
+}
+
+}  // namespace ServiceLog

@@ -1,0 +1,52 @@
+#include "services/catalogue/pos_settings_service.h"
+
+#include <QDebug>
+
+#include "services/api/api_service.h"
+#include "services/session/preferences.h"
+
+POSSettingsService POSSettingsService::_instance;
+
+POSSettingsService& POSSettingsService::instance() { return _instance; }
+
+POSSettings POSSettingsService::_getCachedSettings() const {
+  POSSettings s;
+  s.allowZeroQty = Preferences::getBool(kAllowZeroQtyKey).value_or(false);
+  s.requireCustomer = Preferences::getBool(kRequireCustomerKey).value_or(false);
+  s.autoPrintReceipt = Preferences::getBool(kAutoPrintReceiptKey).value_or(true);
+  return s;
+}
+
+void POSSettingsService::_cacheSettings(const POSSettings& settings) {
+  Preferences::setBool(kAllowZeroQtyKey, settings.allowZeroQty);
+  Preferences::setBool(kRequireCustomerKey, settings.requireCustomer);
+  Preferences::setBool(kAutoPrintReceiptKey, settings.autoPrintReceipt);
+}
+
+QCoro::Task<POSSettings> POSSettingsService::getSettings() {
+  const POSSettings cached = _getCachedSettings();
+  try {
+    const HttpResponse response = co_await ApiService::instance().client()->get(QStringLiteral("/pos-settings"));
+    if (response.body && response.body->is_object()) {
+      auto data = response.body->find("data");
+      if (data != response.body->end() && data->is_object()) {
+        const POSSettings fresh = POSSettings::fromJson(*data);
+        _cacheSettings(fresh);
+        co_return fresh;
+      }
+    }
+  } catch (const std::exception& e) {
+    qDebug().noquote() << "[POSSettingsService] getSettings error:" << e.what();
+  }
+  co_return cached;
+}
+
+QCoro::Task<> POSSettingsService::saveSettings(POSSettings settings) {
+  try {
+    co_await ApiService::instance().client()->post(QStringLiteral("/pos-settings"), settings.toJson());
+  } catch (const std::exception& e) {
+    qDebug().noquote() << "[POSSettingsService] saveSettings error:" << e.what();
+    throw;
+  }
+  _cacheSettings(settings);
+}

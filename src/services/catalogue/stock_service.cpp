@@ -1,0 +1,78 @@
+#include "services/catalogue/stock_service.h"
+
+#include <QDebug>
+
+#include "services/api/api_service.h"
+#include "services/api/outlet_query.h"
+
+namespace {
+
+const Json* member(const Json& object, const char* key) {
+  auto it = object.find(key);
+  return it == object.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+qint64 StockService::_toInt(const Json* value) {
+  if (!value || value->is_null()) return 0;
+  if (value->is_number_unsigned()) {
+    const auto u = value->get<std::uint64_t>();
+    return u <= std::uint64_t(std::numeric_limits<qint64>::max()) ? qint64(u) : 0;
+  }
+  if (value->is_number_integer()) return value->get<qint64>();
+  if (value->is_number_float()) return JsonRead::truncateToInt(value->get<double>()).value_or(0);
+  if (value->is_string()) {
+    const QString text = JsonRead::toQString(value->get_ref<const std::string&>());
+    bool ok = false;
+    const qint64 n = text.toLongLong(&ok);
+    if (ok) return n;
+    // "nan", "inf" and "1e400" must never reach an integer conversion.
+    const double d = text.toDouble(&ok);
+    if (ok) return JsonRead::truncateToInt(d).value_or(0);
+    return 0;
+  }
+  return 0;
+}
+
+QCoro::Task<StockMap> StockService::getStockMap() {
+  const auto outletId = OutletQuery::current();
+  if (!outletId) co_return StockMap{};
+
+  StockMap map;
+  try {
+    for (int page = 1;; ++page) {
+      const HttpQuery query{{"outlet_id", QString::number(*outletId)},
+                            {"page", QString::number(page)},
+                            {"per_page", QString::number(kPerPage)}};
+      const HttpResponse response = co_await ApiService::instance().client()->get(QStringLiteral("/stocks"), query);
+      if (!response.body || !response.body->is_object()) break;
+      const Json& body = *response.body;
+      const Json* data = member(body, "data");
+      if (!data || !data->is_array() || data->empty()) break;
+
+      const qsizetype before = map.size();
+      for (const Json& element : *data) {
+        if (!element.is_object()) continue;
+        const qint64 productId = _toInt(member(element, "product_id"));
+        if (productId < 1) continue;
+        const qint64 variantId = _toInt(member(element, "product_variant_id"));
+        const qint64 quantity = _toInt(member(element, "quantity"));
+        map.set(StockMap::keyFor(productId, variantId), quantity);
+      }
+
+      const Json* meta = member(body, "meta");
+      const qint64 total = meta && meta->is_object() ? _toInt(member(*meta, "total")) : 0;
+      // A server that ignores "page" sends the same rows again: a page that
+      // adds no key ends the load instead of looping forever.
+      if (map.size() == before) break;
+      const bool more = total >= 1 ? qint64(page) * kPerPage < total : data->size() >= std::size_t(kPerPage);
+      if (!more) break;
+    }
+  } catch (const std::exception& e) {
+    qDebug().noquote() << "[StockService] Error loading stocks:" << e.what();
+    co_return StockMap{};
+  }
+  qDebug().noquote() << "[StockService] Loaded" << map.size() << "stock entries";
+  co_return map;
+}

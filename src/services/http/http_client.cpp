@@ -1,0 +1,236 @@
+#include "services/http/http_client.h"
+
+#include <QCoroNetworkReply>
+#include <QFuture>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoroFuture>
+
+namespace {
+
+struct ReplyDeleter {
+  void operator()(QNetworkReply* reply) const {
+    if (reply) reply->deleteLater();
+  }
+};
+using ReplyPtr = std::unique_ptr<QNetworkReply, ReplyDeleter>;
+
+bool isAbsolute(const QString& path) {
+  return path.startsWith("http://", Qt::CaseInsensitive) || path.startsWith("https://", Qt::CaseInsensitive);
+}
+
+QString encodeQuery(const HttpQuery& query) {
+  // Every reserved character is encoded, so a value such as "a&b=c+d" stays one
+  // value and cannot add parameters.
+  QStringList pairs;
+  for (const auto& [key, value] : query)
+    pairs << QString::fromLatin1(QUrl::toPercentEncoding(key)) + "=" +
+                 QString::fromLatin1(QUrl::toPercentEncoding(value));
+  return pairs.join('&');
+}
+
+HttpError::Kind kindOf(QNetworkReply::NetworkError error) {
+  switch (error) {
+    case QNetworkReply::TimeoutError:
+      return HttpError::Kind::Timeout;
+    case QNetworkReply::OperationCanceledError:
+      return HttpError::Kind::Cancelled;
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+      return HttpError::Kind::Connection;
+    default:
+      return HttpError::Kind::Other;
+  }
+}
+
+// Hands the document back by pointer: a QFuture result is copied out, and a
+// deep copy of a large document would cost the UI thread what the worker saved.
+std::shared_ptr<Json> decodeOffThread(QByteArray bytes) {
+  auto decoded = decodeResponseBody(bytes);
+  return decoded ? std::make_shared<Json>(std::move(*decoded)) : nullptr;
+}
+
+}  // namespace
+
+std::optional<Json> decodeResponseBody(const QByteArray& bytes) {
+  if (bytes.isEmpty()) return std::nullopt;
+  Json parsed = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, /*allow_exceptions=*/false);
+  if (parsed.is_discarded()) return Json(bytes.toStdString());
+  return parsed;
+}
+
+std::shared_ptr<HttpClient> HttpClient::create(HttpClientOptions options) {
+  return std::shared_ptr<HttpClient>(new HttpClient(std::move(options)));
+}
+
+HttpClient::HttpClient(HttpClientOptions options)
+    : options_(std::move(options)), network_(std::make_unique<QNetworkAccessManager>()) {
+  // The bearer token must never follow a redirect to another host.
+  network_->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+}
+
+HttpClient::~HttpClient() {
+  // The last owner can let go from inside one of the manager's own replies
+  // (an aborted request resumes its caller synchronously); the manager and
+  // its replies go from the event loop instead.
+  if (network_) network_.release()->deleteLater();
+}
+
+void HttpClient::addInterceptor(std::shared_ptr<HttpInterceptor> interceptor) {
+  interceptors_.push_back(std::move(interceptor));
+}
+
+QString HttpClient::urlFor(const HttpRequest& request) const {
+  QString url = isAbsolute(request.path) ? request.path : options_.baseUrl + request.path;
+  if (!request.query.isEmpty()) url += (url.contains('?') ? "&" : "?") + encodeQuery(request.query);
+  return url;
+}
+
+namespace {
+HttpRequest makeRequest(QByteArray method, QString path, std::optional<Json> body, HttpQuery query) {
+  HttpRequest r;
+  r.method = std::move(method);
+  r.path = std::move(path);
+  r.body = std::move(body);
+  r.query = std::move(query);
+  return r;
+}
+}  // namespace
+
+QCoro::Task<HttpResponse> HttpClient::get(QString path, HttpQuery query) {
+  return send(makeRequest("GET", std::move(path), std::nullopt, std::move(query)));
+}
+QCoro::Task<HttpResponse> HttpClient::post(QString path, std::optional<Json> body, HttpQuery query) {
+  return send(makeRequest("POST", std::move(path), std::move(body), std::move(query)));
+}
+QCoro::Task<HttpResponse> HttpClient::put(QString path, std::optional<Json> body, HttpQuery query) {
+  return send(makeRequest("PUT", std::move(path), std::move(body), std::move(query)));
+}
+QCoro::Task<HttpResponse> HttpClient::patch(QString path, std::optional<Json> body, HttpQuery query) {
+  return send(makeRequest("PATCH", std::move(path), std::move(body), std::move(query)));
+}
+QCoro::Task<HttpResponse> HttpClient::del(QString path, std::optional<Json> body, HttpQuery query) {
+  return send(makeRequest("DELETE", std::move(path), std::move(body), std::move(query)));
+}
+
+QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
+  // Keeps this client (and its network manager) alive until the request ends,
+  // even when a rebuild has replaced it in the meantime.
+  auto self = shared_from_this();
+  const auto interceptors = interceptors_;
+
+  // A request hook that throws fails the request without sending it; such a
+  // rejection does not pass through the error hooks.
+  for (const auto& i : interceptors) request = co_await i->onRequest(std::move(request));
+
+  std::optional<HttpError> failure;
+  try {
+    HttpResponse response = co_await transfer(request);
+    for (const auto& i : interceptors) response = co_await i->onResponse(std::move(response));
+    co_return response;
+  } catch (const HttpError& e) {
+    failure = e;
+  }
+
+  for (const auto& i : interceptors) {
+    std::optional<HttpResponse> resolved;
+    try {
+      resolved = co_await i->onError(*failure);
+    } catch (const HttpError& e) {
+      failure = e;
+    }
+    if (resolved) co_return std::move(*resolved);
+  }
+  throw *failure;
+}
+
+QCoro::Task<HttpResponse> HttpClient::transfer(HttpRequest request) {
+  auto self = shared_from_this();
+  QNetworkRequest net(QUrl::fromEncoded(urlFor(request).toUtf8()));
+  net.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+  HttpHeaders headers = options_.headers;
+  for (const auto& h : request.headers) {
+    headers.removeIf([&](const auto& d) { return d.first.compare(h.first, Qt::CaseInsensitive) == 0; });
+    headers.append(h);
+  }
+  if (!request.idempotencyKey.isEmpty() && request.header("Idempotency-Key").isEmpty())
+    headers.append({"Idempotency-Key", request.idempotencyKey.toUtf8()});
+  for (const auto& [k, v] : headers) net.setRawHeader(k, v);
+
+  QByteArray payload;
+  if (request.body) payload = QByteArray::fromStdString(request.body->dump());
+
+  ReplyPtr reply(request.body || request.method != "GET"
+                     ? network_->sendCustomRequest(net, request.method, payload)
+                     : network_->get(net));
+
+  // Dio-style limits: the connect time-out runs until the first byte arrives,
+  // the receive time-out between bytes after that.
+  bool timedOut = false;
+  QTimer timer;
+  timer.setSingleShot(true);
+  const auto connectLimit = options_.connectTimeout;
+  const auto receiveLimit = options_.receiveTimeout;
+  QPointer<QNetworkReply> guarded(reply.get());
+  QObject::connect(&timer, &QTimer::timeout, reply.get(), [&timedOut, guarded] {
+    timedOut = true;
+    if (guarded) guarded->abort();
+  });
+  auto restart = [&timer, receiveLimit] {
+    if (receiveLimit.count() > 0) timer.start(receiveLimit);
+    else timer.stop();
+  };
+  QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &timer, restart);
+  QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &timer, restart);
+  const auto first = connectLimit.count() > 0 ? connectLimit : receiveLimit;
+  if (first.count() > 0) timer.start(first);
+
+  co_await reply.get();
+  timer.stop();
+
+  const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+  // A status line alone is no answer: when the connection broke or the
+  // framing failed after the headers, the body is cut short and must not be
+  // taken for the server's reply. (QNetworkReply also reports 4xx/5xx as
+  // errors; those are answers and go through the status check below.)
+  const auto netError = reply->error();
+  const bool brokenTransfer =
+      (netError > QNetworkReply::NoError && netError < QNetworkReply::ContentAccessDenied) ||
+      netError == QNetworkReply::ProtocolFailure;
+  if (timedOut || !statusAttr.isValid() || brokenTransfer) {
+    if (timedOut) throw HttpError(HttpError::Kind::Timeout, request, std::nullopt, QStringLiteral("Request timed out"));
+    throw HttpError(kindOf(netError), request, std::nullopt, reply->errorString());
+  }
+
+  HttpResponse response;
+  response.status = statusAttr.toInt();
+  response.request = request;
+  for (const auto& pair : reply->rawHeaderPairs()) response.headers.append(pair);
+  const QByteArray bytes = reply->readAll();
+  response.bodyBytes = bytes.size();
+  reply.reset();
+
+  if (bytes.size() >= kBackgroundDecodeBytes) {
+    std::shared_ptr<Json> decoded = co_await QtConcurrent::run(decodeOffThread, bytes);
+    if (decoded) response.body = std::move(*decoded);
+  } else {
+    response.body = decodeResponseBody(bytes);
+  }
+
+  if (response.status < 200 || response.status > 299)
+    throw HttpError(HttpError::Kind::BadResponse, request, std::move(response), QString());
+  co_return response;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "services/http/http_error.h"
+#include "services/http/http_interceptor.h"
+#include "services/http/http_types.h"
+
+class QNetworkAccessManager;
+
+struct HttpClientOptions {
+  QString baseUrl;
+  HttpHeaders headers;
+  // Zero means no limit.
+  std::chrono::milliseconds connectTimeout{0};
+  std::chrono::milliseconds receiveTimeout{0};
+};
+
+// Our HTTP client over QNetworkAccessManager. The base URL is joined to the
+// request path as text, so an owner-scoped base keeps its "/owner/{slug}".
+// Statuses 200-299 succeed; any other raises a bad-response HttpError that
+// carries the response. Held by shared pointer: a request in flight keeps the
+// client that sent it alive even after a rebuild replaced it.
+class HttpClient : public std::enable_shared_from_this<HttpClient> {
+ public:
+  static std::shared_ptr<HttpClient> create(HttpClientOptions options);
+  ~HttpClient();
+
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  void addInterceptor(std::shared_ptr<HttpInterceptor> interceptor);
+
+  QCoro::Task<HttpResponse> get(QString path, HttpQuery query = {});
+  QCoro::Task<HttpResponse> post(QString path, std::optional<Json> body = std::nullopt, HttpQuery query = {});
+  QCoro::Task<HttpResponse> put(QString path, std::optional<Json> body = std::nullopt, HttpQuery query = {});
+  QCoro::Task<HttpResponse> patch(QString path, std::optional<Json> body = std::nullopt, HttpQuery query = {});
+  QCoro::Task<HttpResponse> del(QString path, std::optional<Json> body = std::nullopt, HttpQuery query = {});
+
+  // The whole pipeline: request hooks, the transfer, response or error hooks.
+  QCoro::Task<HttpResponse> send(HttpRequest request);
+
+  // The full URL a request goes to (base URL + path + encoded query).
+  QString urlFor(const HttpRequest& request) const;
+
+  const HttpClientOptions& options() const { return options_; }
+  const QString& baseUrl() const { return options_.baseUrl; }
+
+  // Bodies at least this large are decoded on a worker thread.
+  static constexpr qsizetype kBackgroundDecodeBytes = 64 * 1024;
+
+ private:
+  explicit HttpClient(HttpClientOptions options);
+  QCoro::Task<HttpResponse> transfer(HttpRequest request);
+
+  HttpClientOptions options_;
+  std::unique_ptr<QNetworkAccessManager> network_;
+  std::vector<std::shared_ptr<HttpInterceptor>> interceptors_;
+};
+
+// Decodes a response body the way the client does: empty gives nothing, text
+// that is not JSON gives a JSON string.
+std::optional<Json> decodeResponseBody(const QByteArray& bytes);

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "services/http/http_types.h"
+
+// The one error the HTTP client raises and services let travel to screens.
+class HttpError : public std::exception {
+ public:
+  enum class Kind { BadResponse, Timeout, Connection, Cancelled, Other };
+
+  HttpError(Kind kind, HttpRequest request, std::optional<HttpResponse> response, QString message);
+
+  // A bad-response error a service raises itself for a 2xx answer it cannot
+  // use; it carries no response.
+  static HttpError invalidResponse(const HttpRequest& request, const QString& message);
+  static HttpError invalidResponse(const QString& path, const QString& message);
+
+  Kind kind() const { return kind_; }
+  const HttpRequest& request() const { return request_; }
+  const QString& path() const { return request_.path; }
+  const std::optional<HttpResponse>& response() const { return response_; }
+  std::optional<int> status() const;
+  const QString& message() const { return message_; }
+
+  // The server's "message" when the body is an object holding a text one.
+  std::optional<QString> serverMessage() const;
+
+  // What screens and the error log show: the status, the server's "message"
+  // and the transport text; never headers or whole bodies.
+  QString text() const;
+  const char* what() const noexcept override;
+
+ private:
+  Kind kind_;
+  HttpRequest request_;
+  std::optional<HttpResponse> response_;
+  QString message_;
+  std::string what_;
+};

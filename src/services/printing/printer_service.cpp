@@ -1,0 +1,626 @@
+#include "services/printing/printer_service.h"
+
+#include <QCoroAbstractSocket>
+#include <QCoroSignal>
+#include <QCoroTimer>
+#include <QDebug>
+#include <QTcpSocket>
+
+#include <exception>
+#include <stdexcept>
+
+#include "models/formatters.h"
+#include "raster/receipt_logo_raster.h"
+#include "services/session/preferences.h"
+#include "services/printing/receipt_settings_service.h"
+
+namespace {
+
+void diag(const QString& text) { qDebug().noquote() << QString(PrinterService::kTag) + " " + text; }
+
+namespace Key {
+const QString type = QStringLiteral("printer_type");
+const QString name = QStringLiteral("printer_name");
+const QString ip = QStringLiteral("printer_ip");
+const QString port = QStringLiteral("printer_port");
+const QString paperSize = QStringLiteral("printer_paper_size");
+}  // namespace Key
+
+const QString kBluetooth = QStringLiteral("bluetooth");
+const QString kNetwork = QStringLiteral("network");
+const QString kSerial = QStringLiteral("serial");
+
+// How long a flush may wait for the socket to take the receipt.
+constexpr std::chrono::milliseconds kFlushTimeout{30000};
+
+class PrintError : public std::runtime_error {
+ public:
+  explicit PrintError(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
+
+// Typed reads of the receipt record. A value of the wrong type fails the
+// whole receipt; an absent or null one takes the fallback.
+const Json* field(const Json& object, const char* key) {
+  if (!object.is_object()) return nullptr;
+  auto it = object.find(key);
+  if (it == object.end() || it->is_null()) return nullptr;
+  return &*it;
+}
+
+QString textOf(const Json& object, const char* key, const QString& fallback) {
+  const Json* v = field(object, key);
+  if (!v) return fallback;
+  if (!v->is_string()) throw PrintError(QString("'%1' is not a text").arg(key));
+  return JsonRead::toQString(v->get_ref<const std::string&>());
+}
+
+std::optional<QString> optTextOf(const Json& object, const char* key) {
+  if (!field(object, key)) return std::nullopt;
+  return textOf(object, key, {});
+}
+
+double amountOf(const Json& object, const char* key) {
+  const Json* v = field(object, key);
+  if (!v) return 0.0;
+  if (!v->is_number_float()) throw PrintError(QString("'%1' is not a real number").arg(key));
+  return v->get<double>();
+}
+
+qint64 integerOf(const Json& object, const char* key) {
+  const Json* v = field(object, key);
+  if (!v) return 0;
+  if (!v->is_number_integer()) throw PrintError(QString("'%1' is not an integer").arg(key));
+  if (v->is_number_unsigned()) return qint64(v->get<std::uint64_t>() & 0x7FFFFFFFFFFFFFFFull);
+  return v->get<qint64>();
+}
+
+struct ItemLines {
+  QString productName;
+  qint64 quantity = 0;
+  double unitPrice = 0;
+  QStringList modifiers;
+};
+
+// Everything the sale receipt prints from the record, read before the first
+// text line so a wrongly typed value never leaves half a receipt behind.
+struct SaleFields {
+  QString invoiceNumber;
+  bool isReprint = false;
+  QString cashierName;
+  std::optional<QString> customerName;
+  QList<ItemLines> items;
+  double subtotal = 0, discount = 0, tax = 0, grandTotal = 0, amountPaid = 0, change = 0;
+  QString paymentMethod;
+  qint64 points = 0;
+
+  static SaleFields read(const Json& d) {
+    if (!d.is_object()) throw PrintError(QStringLiteral("receipt data is not a record"));
+    SaleFields f;
+    f.invoiceNumber = textOf(d, "invoice_number", QStringLiteral("N/A"));
+    const Json* reprint = field(d, "is_reprint");
+    f.isReprint = reprint && reprint->is_boolean() && reprint->get<bool>();
+    f.cashierName = textOf(d, "cashier_name", QStringLiteral("Kasir"));
+    f.customerName = optTextOf(d, "customer_name");
+    if (const Json* items = field(d, "items")) {
+      if (!items->is_array()) throw PrintError(QStringLiteral("'items' is not a list"));
+      for (const Json& item : *items) {
+        if (!item.is_object()) throw PrintError(QStringLiteral("an item is not a record"));
+        ItemLines line;
+        line.productName = textOf(item, "product_name", QStringLiteral("Item"));
+        line.quantity = integerOf(item, "quantity");
+        line.unitPrice = amountOf(item, "unit_price");
+        if (const Json* modifiers = field(item, "modifiers")) {
+          if (!modifiers->is_array()) throw PrintError(QStringLiteral("'modifiers' is not a list"));
+          for (const Json& label : *modifiers) {
+            if (!label.is_string()) throw PrintError(QStringLiteral("an add-on label is not a text"));
+            line.modifiers << JsonRead::toQString(label.get_ref<const std::string&>());
+          }
+        }
+        f.items << line;
+      }
+    }
+    f.subtotal = amountOf(d, "subtotal");
+    f.discount = amountOf(d, "discount_amount");
+    f.tax = amountOf(d, "tax_amount");
+    f.grandTotal = amountOf(d, "grand_total");
+    f.paymentMethod = textOf(d, "payment_method", QStringLiteral("Cash"));
+    f.amountPaid = amountOf(d, "amount_paid");
+    f.change = amountOf(d, "change_amount");
+    f.points = integerOf(d, "points_earned");
+    return f;
+  }
+};
+
+QString printDate(const QDateTime& t) {
+  const QDate d = t.date();
+  const QTime time = t.time();
+  auto two = [](int n) { return QString::number(n).rightJustified(2, u'0'); };
+  return two(d.day()) + "/" + two(d.month()) + "/" + QString::number(d.year()) + " " + two(time.hour()) + ":" +
+         two(time.minute());
+}
+
+QString errorText(const std::exception_ptr& e) {
+  try {
+    std::rethrow_exception(e);
+  } catch (const std::exception& ex) {
+    return QString::fromUtf8(ex.what());
+  } catch (...) {
+    return QStringLiteral("unknown error");
+  }
+}
+
+// Collects a serial receipt and writes it in one go when flushed.
+class SerialSink : public PrinterService::RawSink {
+ public:
+  explicit SerialSink(SerialPrinterService& serial) : serial_(serial) {}
+  void add(const QByteArray& bytes) override { buffer_.append(bytes); }
+  QCoro::Task<> flush() override {
+    if (buffer_.isEmpty()) co_return;
+    co_await serial_.writeBytes(buffer_);
+    co_await serial_.flush();
+    buffer_.clear();
+  }
+
+ private:
+  SerialPrinterService& serial_;
+  QByteArray buffer_;
+};
+
+}  // namespace
+
+// Hands every line to the socket at once; a failed write or a socket that
+// is no longer connected clears the network state, so the next connect
+// starts afresh instead of answering "connected" over a dead link.
+class PrinterSocketSink : public PrinterService::RawSink {
+ public:
+  PrinterSocketSink(PrinterService& owner, QTcpSocket* socket) : owner_(owner), socket_(socket) {}
+  void add(const QByteArray& bytes) override {
+    if (!socket_ || socket_->state() != QAbstractSocket::ConnectedState || socket_->write(bytes) != bytes.size()) {
+      fail();
+    }
+  }
+  QCoro::Task<> flush() override {
+    while (socket_ && socket_->bytesToWrite() > 0) {
+      if (socket_->state() != QAbstractSocket::ConnectedState) fail();
+      const auto written = co_await qCoro(socket_.data()).waitForBytesWritten(kFlushTimeout);
+      if (!written) fail();
+    }
+    if (!socket_ || socket_->state() != QAbstractSocket::ConnectedState) fail();
+  }
+
+ private:
+  [[noreturn]] void fail() {
+    const QString reason = socket_ ? socket_->errorString() : QStringLiteral("socket closed");
+    owner_._networkConnected = false;
+    throw PrintError("network write failed: " + reason);
+  }
+
+  PrinterService& owner_;
+  QPointer<QTcpSocket> socket_;
+};
+
+PrinterService& PrinterService::instance() {
+  static PrinterService service;
+  return service;
+}
+
+void PrinterService::resetForTesting() {
+  _dropSocket();
+  _networkConnected = false;
+  _retryPause = std::chrono::milliseconds(2000);
+  _clock = nullptr;
+}
+
+void PrinterService::_dropSocket() {
+  if (_socket) {
+    QTcpSocket* old = _socket;
+    _socket = nullptr;
+    old->disconnect();
+    old->abort();
+    old->deleteLater();
+  }
+}
+
+// The socket's own state counts: a link that the printer dropped is not
+// connected any more.
+bool PrinterService::_networkUsable() {
+  if (_networkConnected && (!_socket || _socket->state() != QAbstractSocket::ConnectedState)) {
+    _networkConnected = false;
+  }
+  return _networkConnected && _socket;
+}
+
+// ---- kinds and the saved printer -------------------------------------------------
+
+QCoro::Task<QString> PrinterService::getPrinterType() {
+  co_return Preferences::getString(Key::type).value_or(kBluetooth);
+}
+
+QCoro::Task<> PrinterService::setPrinterType(QString kind) {
+  Preferences::setString(Key::type, kind);
+  co_return;
+}
+
+QCoro::Task<std::optional<PrinterService::SavedPrinter>> PrinterService::getSavedPrinter() {
+  const QString kind = co_await getPrinterType();
+  if (kind == kSerial) {
+    const auto portName = co_await _serial.getSavedPortName();
+    if (!portName) co_return std::nullopt;
+    const int baud = co_await _serial.getSavedBaudRate();
+    co_return SavedPrinter{{"type", kSerial},
+                           {"port_name", *portName},
+                           {"baud", QString::number(baud)},
+                           {"name", Preferences::getString(Key::name).value_or(QStringLiteral("Printer Serial"))}};
+  }
+  if (kind == kNetwork) {
+    const auto ip = Preferences::getString(Key::ip);
+    if (!ip || ip->isEmpty()) co_return std::nullopt;
+    co_return SavedPrinter{{"type", kNetwork},
+                           {"ip", *ip},
+                           {"port", Preferences::getString(Key::port).value_or(QStringLiteral("9100"))},
+                           {"name", Preferences::getString(Key::name).value_or(QStringLiteral("Network Printer"))}};
+  }
+  co_return std::nullopt;
+}
+
+QCoro::Task<> PrinterService::saveSerialPrinter(QString portName, int baudRate, QString displayName) {
+  co_await _serial.savePrinter(portName, baudRate);
+  Preferences::setString(Key::name, displayName);
+  Preferences::setString(Key::type, kSerial);
+}
+
+QCoro::Task<> PrinterService::saveNetworkPrinter(QString address, QString port) {
+  Preferences::setString(Key::ip, address);
+  Preferences::setString(Key::port, port);
+  Preferences::setString(Key::name, QStringLiteral("Network Printer"));
+  Preferences::setString(Key::type, kNetwork);
+  co_return;
+}
+
+QCoro::Task<> PrinterService::clearSavedPrinter() {
+  Preferences::remove(Key::name);
+  Preferences::remove(Key::ip);
+  Preferences::remove(Key::port);
+  Preferences::remove(Key::type);
+  co_await _serial.clearSavedPrinter();
+}
+
+// ---- connections ----------------------------------------------------------------
+
+QCoro::Task<bool> PrinterService::connectNetwork(QString address, int port) {
+  // A printer that takes one connection at a time stays blocked while an old
+  // one is held, so the old socket is closed first.
+  _dropSocket();
+  _networkConnected = false;
+  const QString target = address + ":" + QString::number(port);
+  for (int attempt = 1; attempt <= kConnectAttempts; ++attempt) {
+    diag(QString("Network connect attempt %1/%2 to ").arg(attempt).arg(kConnectAttempts) + target);
+    auto* socket = new QTcpSocket();
+    bool ok = false;
+    if (port > 0 && port <= 65535) {
+      // No time-out of our own: the attempt lasts until the operating system
+      // reports success or failure (a refused or unreachable address ends
+      // the Connecting state as surely as a connection does).
+      socket->connectToHost(address, quint16(port));
+      while (socket->state() != QAbstractSocket::ConnectedState &&
+             socket->state() != QAbstractSocket::UnconnectedState) {
+        co_await qCoro(socket, &QAbstractSocket::stateChanged);
+      }
+      ok = socket->state() == QAbstractSocket::ConnectedState;
+    }
+    if (ok && socket->state() == QAbstractSocket::ConnectedState) {
+      _socket = socket;
+      QObject::connect(socket, &QAbstractSocket::disconnected, socket, [this, socket] {
+        if (_socket == socket) _networkConnected = false;
+      });
+      // Whatever the printer sends back is of no use to us.
+      QObject::connect(socket, &QIODevice::readyRead, socket, [socket] { socket->readAll(); });
+      _networkConnected = true;
+      diag("Network connected to " + target);
+      co_return true;
+    }
+    diag("Network connect error: " + (port > 0 && port <= 65535 ? socket->errorString() : QStringLiteral("invalid port")));
+    socket->abort();
+    socket->deleteLater();
+    if (attempt < kConnectAttempts) co_await QCoro::sleepFor(_retryPause);
+  }
+  _networkConnected = false;
+  co_return false;
+}
+
+QCoro::Task<bool> PrinterService::connectSerial(QString portName, std::optional<int> baudRate) {
+  co_return co_await _serial.connect(portName, baudRate);
+}
+
+QCoro::Task<bool> PrinterService::autoConnectSavedPrinter() {
+  const auto saved = co_await getSavedPrinter();
+  if (!saved) co_return false;
+  if (co_await isConnected()) co_return true;
+  const QString kind = saved->value("type", kBluetooth);
+  if (kind == kNetwork) {
+    bool ok = false;
+    int port = saved->value("port", QStringLiteral("9100")).toInt(&ok);
+    if (!ok) port = kDefaultNetworkPort;
+    const QString ip = saved->value("ip");
+    if (ip.isEmpty()) co_return false;
+    co_return co_await connectNetwork(ip, port);
+  }
+  if (kind == kSerial) {
+    const QString portName = saved->value("port_name");
+    if (portName.isEmpty()) co_return false;
+    for (const SerialPortOption& option : _serial.listPorts()) {
+      if (option.portName == portName) {
+        bool ok = false;
+        const int baud = saved->value("baud").toInt(&ok);
+        co_return co_await connectSerial(portName, ok ? std::optional<int>(baud) : std::nullopt);
+      }
+    }
+    diag("Port " + portName + " tidak tersedia");
+    co_return false;
+  }
+  co_return false;
+}
+
+QCoro::Task<bool> PrinterService::isConnected() {
+  const QString kind = co_await getPrinterType();
+  if (kind == kNetwork) co_return _networkUsable();
+  if (kind == kSerial) co_return _serial.isConnected();
+  co_return co_await isBluetoothEnabled();
+}
+
+QCoro::Task<bool> PrinterService::checkConnected() {
+  const QString kind = co_await getPrinterType();
+  diag("checkConnected type: " + kind);
+  co_return co_await isConnected();
+}
+
+bool PrinterService::isSerialConnected() const { return _serial.isConnected(); }
+
+QCoro::Task<bool> PrinterService::disconnect() {
+  const QString kind = co_await getPrinterType();
+  if (kind == kNetwork) co_return co_await disconnectNetwork();
+  if (kind == kSerial) co_return co_await disconnectSerial();
+  co_return true;
+}
+
+QCoro::Task<bool> PrinterService::disconnectNetwork() {
+  try {
+    if (_socket) {
+      QPointer<QTcpSocket> socket = _socket;
+      socket->disconnectFromHost();
+      if (socket && socket->state() != QAbstractSocket::UnconnectedState) {
+        co_await qCoro(socket.data()).waitForDisconnected(std::chrono::milliseconds(3000));
+      }
+    }
+    _dropSocket();
+    _networkConnected = false;
+    diag(QStringLiteral("Network disconnected"));
+    co_return true;
+  } catch (const std::exception& e) {
+    diag(QString("Network disconnect error: ") + e.what());
+    co_return false;
+  }
+}
+
+QCoro::Task<bool> PrinterService::disconnectSerial() { co_return co_await _serial.disconnect(); }
+
+QList<SerialPortOption> PrinterService::listSerialPorts() { return _serial.listPorts(); }
+
+// ---- paper ------------------------------------------------------------------------
+
+QCoro::Task<int> PrinterService::getPaperSize() {
+  const int fallback = int(Preferences::getInt(Key::paperSize).value_or(58));
+  try {
+    const ReceiptSettings settings = co_await ReceiptSettingsService::instance().getSettings();
+    co_return settings.paperSizeMm();
+  } catch (...) {
+    co_return fallback;
+  }
+}
+
+QCoro::Task<> PrinterService::setPaperSize(int millimetres) {
+  const int size = (millimetres == 76 || millimetres == 80) ? millimetres : 58;
+  Preferences::setInt(Key::paperSize, size);
+  try {
+    co_await ReceiptSettingsService::instance().savePaperSizeLocal(size);
+  } catch (...) {
+  }
+}
+
+QCoro::Task<bool> PrinterService::isBluetoothEnabled() { co_return false; }
+
+QCoro::Task<QList<PrinterService::BluetoothDevice>> PrinterService::scanDevices() { co_return {}; }
+
+// ---- printing ---------------------------------------------------------------------
+
+std::unique_ptr<PrinterService::RawSink> PrinterService::_rawSinkFor(const QString& kind) {
+  if (kind == kSerial) {
+    if (_serial.isConnected()) return std::make_unique<SerialSink>(_serial);
+    diag(QStringLiteral("Serial not connected"));
+    return nullptr;
+  }
+  if (_networkUsable()) return std::make_unique<PrinterSocketSink>(*this, _socket);
+  diag(QStringLiteral("Network not connected"));
+  return nullptr;
+}
+
+QCoro::Task<bool> PrinterService::printSaleReceipt(ReceiptData data) {
+  const QString kind = co_await getPrinterType();
+  diag("Printing sale receipt via " + kind);
+  if (kind != kNetwork && kind != kSerial) {
+    diag(QStringLiteral("BT not supported"));
+    co_return false;
+  }
+  auto sink = _rawSinkFor(kind);
+  if (!sink) co_return false;
+  co_return co_await _printRawSaleReceipt(*sink, std::move(data));
+}
+
+QCoro::Task<bool> PrinterService::printTestReceipt() {
+  const QString kind = co_await getPrinterType();
+  diag("Printing via " + kind);
+  if (kind != kNetwork && kind != kSerial) {
+    diag(QStringLiteral("BT not supported on this platform"));
+    co_return false;
+  }
+  auto sink = _rawSinkFor(kind);
+  if (!sink) co_return false;
+  co_return co_await _printRawTestReceipt(*sink);
+}
+
+QByteArray PrinterService::_receiptInitBytes() { return QByteArray("\x1B\x40\x1B\x4D\x00\x1D\x21\x00", 8); }
+
+int PrinterService::_lineWidth(int paperMm) {
+  if (paperMm == 80) return 48;
+  if (paperMm == 76) return 40;
+  return 32;
+}
+
+QString PrinterService::_centerText(const QString& text, int width) {
+  if (text.size() >= width) return text;
+  return QString((width - text.size()) / 2, u' ') + text;
+}
+
+// Each UTF-16 code unit goes out as its low 8 bits, so ASCII and Latin-1
+// arrive as themselves. The initialisation bytes are the only commands we
+// send: a character that would land on a control byte prints as "?" (a
+// product name holding U+201D would otherwise send GS), and the common
+// typographic characters are sent as their ASCII forms. A line break inside
+// a text (an address or policy typed on two lines) stays a line feed.
+QByteArray PrinterService::_encodeLine(const QString& text) {
+  QByteArray out;
+  out.reserve(text.size() + 1);
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    switch (u) {
+      case 0x2018: case 0x2019: case 0x201A: case 0x201B: case 0x2032:
+        out.append('\'');
+        continue;
+      case 0x201C: case 0x201D: case 0x201E: case 0x201F: case 0x2033:
+        out.append('"');
+        continue;
+      case 0x2010: case 0x2011: case 0x2012: case 0x2013: case 0x2014: case 0x2015: case 0x2212:
+        out.append('-');
+        continue;
+      case 0x2026:
+        out.append("...");
+        continue;
+      case 0x000A:
+        out.append('\n');
+        continue;
+      default:
+        break;
+    }
+    const unsigned char low = static_cast<unsigned char>(u & 0xFF);
+    out.append(low < 0x20 || low == 0x7F ? '?' : char(low));
+  }
+  out.append('\n');
+  return out;
+}
+
+QByteArray PrinterService::_logoBlock(const ReceiptSettings& settings, int width) {
+  if (!settings.showLogo || !settings.logoPath || settings.logoPath->isEmpty()) return {};
+  try {
+    return ReceiptLogoRaster::fromFile(*settings.logoPath, width * 12);
+  } catch (const std::exception& e) {
+    diag(QString("Logo error: ") + e.what());
+  } catch (...) {
+    diag(QStringLiteral("Logo error: unknown"));
+  }
+  return {};
+}
+
+QCoro::Task<bool> PrinterService::_printRawSaleReceipt(RawSink& sink, ReceiptData data) {
+  std::exception_ptr failure;
+  try {
+    sink.add(_receiptInitBytes());
+    const ReceiptSettings s = co_await ReceiptSettingsService::instance().getSettings();
+    const int w = _lineWidth(s.paperSizeMm());
+    const SaleFields f = SaleFields::read(data.values());
+    auto line = [&sink](const QString& text) { sink.add(_encodeLine(text)); };
+    const QString separator(w, u'=');
+
+    const QByteArray logo = _logoBlock(s, w);
+    if (!logo.isEmpty()) {
+      sink.add(logo);
+      sink.add(QByteArray("\n"));
+    }
+    line(_centerText(s.storeName.isEmpty() ? QStringLiteral("KAVERON POS") : s.storeName, w));
+    if (f.isReprint) line(QStringLiteral(">>> RE-PRINT <<<"));
+    if (s.showAddress && !s.storeAddress.isEmpty()) line(_centerText(s.storeAddress, w));
+    if (s.showPhone && !s.storePhone.isEmpty()) line(_centerText(s.storePhone, w));
+    line(separator);
+    line("No. Invoice : " + f.invoiceNumber);
+    if (s.showDateTime) line("Tanggal     : " + printDate(_clock ? _clock() : QDateTime::currentDateTime()));
+    if (s.showCashier) line("Kasir       : " + f.cashierName);
+    if (s.showCustomer && f.customerName) line("Pelanggan  : " + *f.customerName);
+    line(separator);
+    for (const ItemLines& item : f.items) {
+      line(item.productName + " x" + QString::number(item.quantity));
+      line(QString(19, u' ') + formatRupiah(item.unitPrice));
+      for (const QString& label : item.modifiers) line("  " + label);
+    }
+    line(separator);
+    line("Subtotal   : " + formatRupiah(f.subtotal));
+    if (s.showDiscount && f.discount > 0) line("Diskon     : -" + formatRupiah(f.discount));
+    if (s.showTax && f.tax > 0) line("Pajak      : " + formatRupiah(f.tax));
+    line(_centerText("TOTAL : " + formatRupiah(f.grandTotal), w));
+    line(separator);
+    if (s.showPaymentMethod) {
+      line("Bayar (" + f.paymentMethod + ") : " + formatRupiah(f.amountPaid));
+      if (f.change > 0) line("Kembalian       : " + formatRupiah(f.change));
+      line(separator);
+    }
+    if (s.showLoyalty && f.points > 0) {
+      line("Anda mendapatkan +" + QString::number(f.points) + " poin");
+      line(separator);
+    }
+    if (s.showFooter && !s.footerText.isEmpty()) line(s.footerText);
+    if (s.showPolicy && !s.policyText.isEmpty()) line(s.policyText);
+    line(_centerText(QStringLiteral("Powered by Kaveron"), w));
+    sink.add(QByteArray("\n\n\n\n"));
+    co_await sink.flush();
+    diag(QStringLiteral("Sale receipt sent"));
+    co_return true;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  diag("Print sale receipt error: " + errorText(failure));
+  co_return false;
+}
+
+QCoro::Task<bool> PrinterService::_printRawTestReceipt(RawSink& sink) {
+  std::exception_ptr failure;
+  try {
+    sink.add(_receiptInitBytes());
+    const ReceiptSettings s = co_await ReceiptSettingsService::instance().getSettings();
+    const int w = _lineWidth(s.paperSizeMm());
+    auto line = [&sink](const QString& text) { sink.add(_encodeLine(text)); };
+    const QString separator(w, u'=');
+
+    const QByteArray logo = _logoBlock(s, w);
+    if (!logo.isEmpty()) {
+      sink.add(logo);
+      sink.add(QByteArray("\n"));
+    }
+    line(_centerText(s.storeName.isEmpty() ? QStringLiteral("KAVERON POS") : s.storeName, w));
+    if (s.showAddress && !s.storeAddress.isEmpty()) line(_centerText(s.storeAddress, w));
+    if (s.showPhone && !s.storePhone.isEmpty()) line(_centerText(s.storePhone, w));
+    line(separator);
+    line(_centerText(QStringLiteral("TEST PRINT BERHASIL!"), w));
+    line(_centerText(QStringLiteral("Printer terhubung dengan baik"), w));
+    line(_centerText("Ukuran kertas: " + QString::number(s.paperSizeMm()) + "mm", w));
+    line(separator);
+    if (s.showFooter && !s.footerText.isEmpty()) line(_centerText(s.footerText, w));
+    if (s.showPolicy && !s.policyText.isEmpty()) line(_centerText(s.policyText, w));
+    line(_centerText(QStringLiteral("Powered by Kaveron"), w));
+    sink.add(QByteArray("\n\n\n\n"));
+    co_await sink.flush();
+    diag(QStringLiteral("Test receipt printed"));
+    co_return true;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  diag("Print error: " + errorText(failure));
+  co_return false;
+}

@@ -1,0 +1,118 @@
+#include "services/sales/loyalty_service.h"
+
+#include <QDebug>
+
+#include "models/record_list.h"
+#include "services/api/api_service.h"
+#include "services/api/outlet_query.h"
+#include "services/api/service_log.h"
+
+namespace {
+
+const Json* firstPresent(const Json& body, std::initializer_list<const char*> keys) {
+  for (const char* key : keys) {
+    auto it = body.find(key);
+    if (it != body.end() && !it->is_null()) return &*it;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+QCoro::Task<QList<LoyaltySettings>> LoyaltyService::getLoyaltySettings() {
+  HttpQuery query;
+  OutletQuery::append(query);
+  qDebug().noquote() << "[LoyaltyService] getLoyaltySettings params:" << ServiceLog::query(query);
+  try {
+    const HttpResponse response = co_await ApiService::instance().client()->get(QStringLiteral("/loyalty/settings"), query);
+    co_return _readSettings(response);
+  } catch (const std::exception& e) {
+    qDebug().noquote() << "[LoyaltyService] Error fetching settings:" << e.what();
+  }
+  co_return {};
+}
+
+QCoro::Task<AppliedVoucher> LoyaltyService::validateVoucher(QString code, qint64 customerId, double total) {
+  const QString sent = code.trimmed().toUpper();
+  HttpQuery query{{"code", sent},
+                  {"customer_id", QString::number(customerId)},
+                  {"total", JsonRead::toQString(Json(total).dump())}};
+  OutletQuery::append(query);
+  const HttpResponse response =
+      co_await ApiService::instance().client()->get(QStringLiteral("/loyalty/vouchers/validate"), query);
+  const Json* data = nullptr;
+  if (response.body && response.body->is_object()) {
+    auto it = response.body->find("data");
+    if (it != response.body->end()) data = &*it;
+  }
+  co_return AppliedVoucher::fromValidateResponse(data, sent);
+}
+
+QCoro::Task<QList<Redemption>> LoyaltyService::getRedemptions(QString type) {
+  HttpQuery query{{"per_page", "50"}};
+  OutletQuery::append(query);
+  if (!type.isEmpty()) query.append({"type", type});
+  const HttpResponse response = co_await ApiService::instance().client()->get(QStringLiteral("/loyalty/redemptions"), query);
+  co_return _readRedemptions(response);
+}
+
+QCoro::Task<qint64> LoyaltyService::getPendingRedemptionCount() {
+  HttpQuery query{{"status", "pending"}, {"per_page", "1"}};
+  OutletQuery::append(query);
+  try {
+    const HttpResponse response =
+        co_await ApiService::instance().client()->get(QStringLiteral("/loyalty/redemptions"), query);
+    co_return _readPendingCount(response);
+  } catch (const std::exception& e) {
+    qDebug().noquote() << "[LoyaltyService] Error counting pending redemptions:" << e.what();
+  }
+  co_return 0;
+}
+
+QCoro::Task<> LoyaltyService::confirmRedemption(qint64 claimId) {
+  Json body = Json::object();
+  body["status"] = "redeemed";
+  co_await ApiService::instance().client()->put(QStringLiteral("/loyalty/redemptions/%1/status").arg(claimId), body);
+}
+
+QList<LoyaltySettings> LoyaltyService::_readSettings(const HttpResponse& response) {
+  if (!response.body) return {};
+  const Json* value = &*response.body;
+  if (value->is_object()) {
+    auto it = value->find("data");
+    value = it == value->end() ? nullptr : &*it;
+  }
+  if (!value || !value->is_array()) return {};
+  return RecordList::fromArray<LoyaltySettings>(*value, "data");
+}
+
+QList<Redemption> LoyaltyService::_readRedemptions(const HttpResponse& response) {
+  if (!response.body) return {};
+  const Json& body = *response.body;
+  const Json* list = body.is_object() ? firstPresent(body, {"data", "redemptions", "items", "results"})
+                                      : (body.is_array() ? &body : nullptr);
+  if (!list || !list->is_array()) return {};
+  return RecordList::fromArray<Redemption>(*list, "data");
+}
+
+qint64 LoyaltyService::_readPendingCount(const HttpResponse& response) {
+  if (!response.body || !response.body->is_object()) return 0;
+  const Json& body = *response.body;
+  auto meta = body.find("meta");
+  if (meta != body.end() && meta->is_object()) {
+    auto total = meta->find("total");
+    if (total != meta->end() && total->is_number()) {
+      // Out of range counts as no figure rather than reaching a conversion
+      // that has no defined result.
+      if (total->is_number_unsigned()) {
+        const auto u = total->get<std::uint64_t>();
+        return u <= std::uint64_t(std::numeric_limits<qint64>::max()) ? qint64(u) : 0;
+      }
+      if (total->is_number_integer()) return total->get<qint64>();
+      return JsonRead::truncateToInt(total->get<double>()).value_or(0);
+    }
+  }
+  auto data = body.find("data");
+  if (data != body.end() && data->is_array()) return qint64(data->size());
+  return 0;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+
+#include "models/applied_voucher.h"
+#include "models/loyalty_settings.h"
+#include "models/redemption.h"
+#include "services/http/http_types.h"
+
+// The loyalty programme: settings, voucher checks and reward claims.
+class LoyaltyService {
+ public:
+  // Never fails: empty list.
+  QCoro::Task<QList<LoyaltySettings>> getLoyaltySettings();
+  // The code is sent trimmed and in capitals; a refusal travels as the
+  // server's error answer.
+  QCoro::Task<AppliedVoucher> validateVoucher(QString code, qint64 customerId, double total);
+  QCoro::Task<QList<Redemption>> getRedemptions(QString type = {});
+  // Never fails: 0.
+  QCoro::Task<qint64> getPendingRedemptionCount();
+  QCoro::Task<> confirmRedemption(qint64 claimId);
+
+  static QList<LoyaltySettings> _readSettings(const HttpResponse& response);
+  static QList<Redemption> _readRedemptions(const HttpResponse& response);
+  static qint64 _readPendingCount(const HttpResponse& response);
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+
+#include "models/create_sale_request.h"
+#include "models/open_bill.h"
+#include "models/sale_response.h"
+#include "services/http/http_types.h"
+
+// Sales and open bills on the server. Client errors travel to the caller; a
+// success answer without "data" becomes a bad-response HttpError without a
+// response. For the two calls that record a sale (`createSale`,
+// `settleBill`) an unreadable success answer is an AcceptedUnreadableError:
+// the sale stands, and must not be paid a second time.
+class SaleService {
+ public:
+  // Only the first page; dates as "yyyy-MM-dd" or empty.
+  QCoro::Task<QList<SaleResponse>> getSales(QString startDate, QString endDate, int perPage);
+
+  // `idempotencyKey` goes out as "Idempotency-Key" (also on the client's own
+  // resend after a token refresh), so a repeat of a sale whose answer was lost
+  // returns the first sale instead of recording a second one. Empty: no key.
+  QCoro::Task<SaleResponse> createSale(CreateSaleRequest request, QString idempotencyKey = {});
+  QCoro::Task<SaleResponse> getSaleDetail(qint64 saleId);
+  QCoro::Task<SaleResponse> confirmPayment(qint64 saleId, QString paymentReference);
+
+  QCoro::Task<QList<OpenBill>> listOpenBills();
+  QCoro::Task<OpenBill> getOpenBill(qint64 billId);
+  // The bill bodies are the cashier screen's and are sent unchanged.
+  QCoro::Task<SaleResponse> openBill(Json body);
+  QCoro::Task<OpenBill> addBillItems(qint64 billId, Json body);
+  QCoro::Task<SaleResponse> settleBill(qint64 billId, Json body, QString idempotencyKey = {});
+  QCoro::Task<> voidOpenBill(qint64 billId);
+
+  // The lists out of one reply, whatever envelope the server used.
+  static QList<SaleResponse> _readSales(const HttpResponse& response);
+  static QList<OpenBill> _readOpenBills(const HttpResponse& response);
+};

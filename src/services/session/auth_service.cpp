@@ -1,0 +1,205 @@
+#include "services/session/auth_service.h"
+
+#include <QDebug>
+
+#include <stdexcept>
+
+#include "config/api_config.h"
+#include "services/api/api_service.h"
+#include "services/session/preferences.h"
+#include "services/session/session_clock.h"
+#include "services/session/session_tokens.h"
+
+namespace {
+
+void diag(const QString& text) { qDebug().noquote() << "[AuthService] " + text; }
+
+[[noreturn]] void invalidResponse() { throw std::runtime_error(AuthService::kInvalidResponse); }
+
+QString listToJsonText(const QStringList& list) {
+  Json array = Json::array();
+  for (const QString& s : list) array.push_back(JsonRead::toStd(s));
+  return JsonRead::toQString(array.dump());
+}
+
+// The "data" of a sign-in or outlet-switch reply. A reply without an access
+// token would replace a working session with an empty one, so it is refused
+// like a reply without "data".
+AuthResponse readAuthData(const std::optional<Json>& body) {
+  if (!body) invalidResponse();
+  JsonRead::requireObject(*body, "response");
+  auto it = body->find("data");
+  if (it == body->end() || it->is_null()) invalidResponse();
+  AuthResponse auth = AuthResponse::fromJson(*it);
+  if (auth.accessToken.isEmpty()) invalidResponse();
+  return auth;
+}
+
+// The "data" object of a registration reply, or nothing.
+const Json* registrationData(const std::optional<Json>& body) {
+  if (!body || !body->is_object()) return nullptr;
+  auto it = body->find("data");
+  if (it == body->end() || !it->is_object()) return nullptr;
+  return &*it;
+}
+
+}  // namespace
+
+AuthService::AuthService() {
+  HttpClientOptions options;
+  options.baseUrl = ApiConfig::baseUrl();
+  options.headers = {{"Content-Type", "application/json"}};
+  options.connectTimeout = ApiConfig::timeout(kTimeout);
+  options.receiveTimeout = ApiConfig::timeout(kTimeout);
+  _authClient = HttpClient::create(std::move(options));
+}
+
+const QStringList& AuthService::sessionKeys() {
+  static const QStringList keys = {
+      SessionTokens::kAccessTokenKey, SessionTokens::kRefreshTokenKey,
+      "owner_slug",          "user_name",
+      "user_email",          "user_role",
+      "outlet_id",           "outlet_name",
+      "session_modules",     "session_permissions",
+      "session_business_type", "session_product_type",
+      "session_last_active_at",
+  };
+  return keys;
+}
+
+QCoro::Task<AuthResponse> AuthService::login(QString email, QString password) {
+  diag("Login request: email=" + email);
+  const Json body = {{"email", JsonRead::toStd(email.trimmed())}, {"password", JsonRead::toStd(password)}};
+  auto client = _authClient;
+  const QString path = QStringLiteral("/auth/login");
+  const HttpResponse response = co_await client->post(path, body);
+  AuthResponse auth = readAuthData(response.body);
+  co_await _saveTokens(auth);
+  // Also with an empty slug: the shared client then talks to the bare base URL.
+  co_await ApiService::instance().initWithSlug(auth.slug);
+  co_return auth;
+}
+
+QCoro::Task<RegistrationPendingResult> AuthService::registerOwner(std::optional<QString> address, QString adminEmail,
+                                                                  QString adminPassword, QString businessName,
+                                                                  QString ownerName, QString phone, QString slug) {
+  Json body = Json::object();
+  body["business_name"] = JsonRead::toStd(businessName);
+  body["slug"] = JsonRead::toStd(slug);
+  body["owner_name"] = JsonRead::toStd(ownerName);
+  body["admin_email"] = JsonRead::toStd(adminEmail);
+  body["admin_password"] = JsonRead::toStd(adminPassword);
+  body["phone"] = JsonRead::toStd(phone);
+  if (address && !address->trimmed().isEmpty()) body["address"] = JsonRead::toStd(address->trimmed());
+  auto client = _authClient;
+  const QString path = QStringLiteral("/owner-registration/register");
+  const HttpResponse response = co_await client->post(path, body);
+  const Json* data = registrationData(response.body);
+  if (!data) invalidResponse();
+  co_return RegistrationPendingResult::fromJson(Json(*data));
+}
+
+QCoro::Task<RegistrationStatus> AuthService::checkRegistrationStatus(QString token) {
+  auto client = _authClient;
+  const QString path = QStringLiteral("/owner-registration/status");
+  const HttpQuery query = {{QStringLiteral("token"), token}};
+  const HttpResponse response = co_await client->get(path, query);
+  const Json* data = registrationData(response.body);
+  if (!data) invalidResponse();
+  co_return RegistrationStatus::fromJson(*data);
+}
+
+QCoro::Task<AuthResponse> AuthService::switchOutlet(qint64 outletId, QString outletName) {
+  auto client = ApiService::instance().client();
+  const QString path = QStringLiteral("/auth/switch-outlet");
+  const Json body = {{"outlet_id", outletId}};
+  const HttpResponse response = co_await client->post(path, body);
+  AuthResponse auth = readAuthData(response.body);
+  co_await _saveTokens(auth, outletName);
+  // The requested outlet wins over the one the reply's user record names.
+  Preferences::setInt("outlet_id", outletId);
+  co_return auth;
+}
+
+QCoro::Task<> AuthService::_saveTokens(AuthResponse response, std::optional<QString> outletName) {
+  co_await SessionTokens::instance().replaceSession(response.accessToken, response.refreshToken);
+  if (!response.slug.isEmpty()) {
+    Preferences::setString("owner_slug", response.slug);
+    co_await ApiService::instance().initWithSlug(response.slug);
+  }
+  Preferences::setString("user_name", response.user.name);
+  Preferences::setString("user_email", response.user.email);
+  Preferences::setString("user_role", response.user.role);
+  Preferences::setInt("session_last_active_at", SessionClock::nowMs());
+  if (response.user.outletId) Preferences::setInt("outlet_id", *response.user.outletId);
+  if (outletName && !outletName->isEmpty()) Preferences::setString("outlet_name", *outletName);
+  if (!response.modules.isEmpty()) Preferences::setString("session_modules", listToJsonText(response.modules));
+  if (!response.permissions.isEmpty())
+    Preferences::setString("session_permissions", listToJsonText(response.permissions));
+  if (!response.businessType.isEmpty()) Preferences::setString("session_business_type", response.businessType);
+  if (!response.productType.isEmpty()) Preferences::setString("session_product_type", response.productType);
+}
+
+QCoro::Task<> AuthService::logout() {
+  co_await SessionTokens::instance().clear();
+  for (const QString& key : sessionKeys().mid(2)) Preferences::remove(key);
+}
+
+QCoro::Task<bool> AuthService::isLoggedIn() { co_return co_await ApiService::instance().hasValidSession(); }
+
+QStringList AuthService::_decodeStringList(const std::optional<QString>& text) {
+  if (!text || text->isEmpty()) return {};
+  const Json decoded = Json::parse(JsonRead::toStd(*text), nullptr, /*allow_exceptions=*/false);
+  if (!decoded.is_array()) return {};
+  QStringList out;
+  for (const Json& e : decoded) out << JsonRead::textForm(e);
+  return out;
+}
+
+QStringList AuthService::getPermissions() const {
+  return _decodeStringList(Preferences::getString("session_permissions"));
+}
+
+QStringList AuthService::getModules() const { return _decodeStringList(Preferences::getString("session_modules")); }
+
+QString AuthService::getBusinessType() const {
+  return Preferences::getString("session_business_type").value_or(QString());
+}
+
+QString AuthService::getProductType() const {
+  return Preferences::getString("session_product_type").value_or(QString());
+}
+
+void AuthService::updatePermissions(const QStringList& permissions) {
+  Preferences::setString("session_permissions", listToJsonText(permissions));
+}
+
+bool AuthService::canSeeMenu(const QStringList& permissionKeys) const {
+  // The server authorises every request; these defaults only decide what the
+  // menus show.
+  if (permissionKeys.isEmpty()) return true;
+  if (Preferences::getString("user_role").value_or(QString()) == "super_admin") return true;
+  const QStringList stored = getPermissions();
+  if (stored.isEmpty()) return true;
+  for (const QString& key : permissionKeys)
+    if (stored.contains(key)) return true;
+  return false;
+}
+
+bool AuthService::hasModule(const QString& name) const {
+  if (name.isEmpty()) return false;
+  return getModules().contains(name);
+}
+
+QString AuthService::_normalizeProductType(const QString& productType) {
+  const QString t = productType.trimmed().toLower();
+  static const QStringList aliases = {"f&b",           "f & b",          "f_n_b",        "food and beverage",
+                                      "food&beverage", "food-beverage", "food_beverage"};
+  if (aliases.contains(t)) return QStringLiteral("fnb");
+  return t;
+}
+
+bool AuthService::hasKitchenScope() const {
+  if (hasModule("kitchen")) return true;
+  return getBusinessType().trimmed().toLower() == "product" && _normalizeProductType(getProductType()) == "fnb";
+}

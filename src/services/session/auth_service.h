@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+#include "models/auth_response.h"
+#include "models/registration_pending_result.h"
+#include "models/registration_status.h"
+#include "services/http/http_client.h"
+
+// Signs a user in and out and answers questions about the stored session.
+// A plain object: all state lives in the stores, so any number of instances
+// agree. Sign-in, registration and the registration-status check go over a
+// client of their own on the bare base URL (no bearer, no refresh); the
+// outlet switch goes over the shared client.
+//
+// Failures of the HTTP client travel to the caller unchanged; a success reply
+// that cannot be used fails with a std::runtime_error "Invalid response from
+// server"; a reply field of the wrong JSON type fails with JsonReadError and
+// nothing is stored.
+class AuthService {
+ public:
+  AuthService();
+
+  // The thirteen keys that make up a session, in the order sign-out removes
+  // them. The first two live in protected storage, the rest in preferences.
+  static const QStringList& sessionKeys();
+
+  static constexpr const char* kInvalidResponse = "Invalid response from server";
+  static constexpr std::chrono::seconds kTimeout{15};
+
+  QCoro::Task<AuthResponse> login(QString email, QString password);
+  // Owner self-registration ("register" is a C++ keyword).
+  QCoro::Task<RegistrationPendingResult> registerOwner(std::optional<QString> address, QString adminEmail,
+                                                       QString adminPassword, QString businessName,
+                                                       QString ownerName, QString phone, QString slug);
+  QCoro::Task<RegistrationStatus> checkRegistrationStatus(QString token);
+  QCoro::Task<AuthResponse> switchOutlet(qint64 outletId, QString outletName);
+  QCoro::Task<> logout();
+  QCoro::Task<bool> isLoggedIn();
+
+  // The stored-session questions read the synchronous stores and answer at once.
+  bool canSeeMenu(const QStringList& permissionKeys) const;
+  bool hasModule(const QString& name) const;
+  bool hasKitchenScope() const;
+  void updatePermissions(const QStringList& permissions);
+  QStringList getPermissions() const;
+  QStringList getModules() const;
+  QString getBusinessType() const;
+  QString getProductType() const;
+
+  QCoro::Task<> _saveTokens(AuthResponse response, std::optional<QString> outletName = std::nullopt);
+  static QStringList _decodeStringList(const std::optional<QString>& text);
+  static QString _normalizeProductType(const QString& productType);
+
+  // The sign-in client, for tests that check its settings.
+  const HttpClient& _authClientForTesting() const { return *_authClient; }
+
+ private:
+  std::shared_ptr<HttpClient> _authClient;
+};

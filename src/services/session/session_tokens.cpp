@@ -1,0 +1,99 @@
+#include "services/session/session_tokens.h"
+
+#include <QCoroTimer>
+#include <QDebug>
+
+#include "services/session/keychain_token_store.h"
+
+namespace {
+
+void diag(const QString& text) { qDebug().noquote() << "[SessionTokens] " + text; }
+
+}  // namespace
+
+SessionTokens& SessionTokens::instance() {
+  static SessionTokens tokens;
+  return tokens;
+}
+
+SessionTokens::SessionTokens() : store_(std::make_shared<KeychainTokenStore>()) {}
+
+void SessionTokens::useStore(std::shared_ptr<TokenStore> store) {
+  store_ = std::move(store);
+  loading_ = false;
+  access_.clear();
+  refresh_.clear();
+  loaded_ = false;
+  ++generation_;
+}
+
+TokenStore& SessionTokens::store() { return *store_; }
+
+QCoro::Task<> SessionTokens::load() {
+  // A second caller while the keychain answers waits for the same read.
+  while (loading_) co_await QCoro::sleepFor(std::chrono::milliseconds(10));
+  if (loaded_) co_return;
+  loaded_ = true;
+  loading_ = true;
+  const quint64 started = generation_;
+  // Hold the storage: a test may swap it while the keychain answers.
+  auto store = store_;
+  std::optional<QString> access;
+  std::optional<QString> refresh;
+  try {
+    access = co_await store->read(kAccessTokenKey);
+    refresh = co_await store->read(kRefreshTokenKey);
+  } catch (const TokenStoreError& e) {
+    diag(QString("Stored session could not be read: ") + e.what());
+    loading_ = false;
+    co_return;
+  }
+  loading_ = false;
+  // A sign-in that finished while the keychain was read wins.
+  if (started != generation_) co_return;
+  access_ = access.value_or(QString());
+  refresh_ = refresh.value_or(QString());
+}
+
+QCoro::Task<> SessionTokens::replaceSession(QString accessToken, QString refreshToken) {
+  ++generation_;
+  loaded_ = true;
+  co_await writeThrough(std::move(accessToken), std::move(refreshToken));
+}
+
+QCoro::Task<> SessionTokens::updateTokens(QString accessToken, QString refreshToken) {
+  co_await writeThrough(std::move(accessToken), std::move(refreshToken));
+}
+
+QCoro::Task<> SessionTokens::writeThrough(QString accessToken, QString refreshToken) {
+  access_ = accessToken;
+  refresh_ = refreshToken;
+  auto store = store_;
+  // The memory copy already serves this run. When the keychain refuses, the
+  // session still works until the program closes; the next start asks for a
+  // new sign-in. No value is ever written to a plain file instead.
+  try {
+    co_await store->write(kAccessTokenKey, accessToken);
+    co_await store->write(kRefreshTokenKey, refreshToken);
+  } catch (const TokenStoreError& e) {
+    diag(QString("Session kept for this run only: ") + e.what());
+  }
+}
+
+QCoro::Task<> SessionTokens::clear() {
+  ++generation_;
+  loaded_ = true;
+  access_.clear();
+  refresh_.clear();
+  auto store = store_;
+  try {
+    co_await store->remove(kAccessTokenKey);
+  } catch (const TokenStoreError& e) {
+    diag(QString("Sign-out could not remove a token: ") + e.what());
+  }
+  try {
+    co_await store->remove(kRefreshTokenKey);
+  } catch (const TokenStoreError& e) {
+    diag(QString("Sign-out could not remove a token: ") + e.what());
+  }
+}
