@@ -1,4 +1,5 @@
 #include "config/api_config.h"
+#include "services/app/log_categories.h"
 
 #include <QDebug>
 #include <QUrl>
@@ -26,7 +27,10 @@ QString ApiConfig::storeUrl() { return QStringLiteral(KAVERON_STORE_URL); }
 
 QString ApiConfig::baseUrl() {
   if (testBaseUrl()) return *testBaseUrl();
-  return baseUrlFor(buildSettings());
+  // The build's settings never change while the program runs: worked out
+  // (and logged) once, not on every request or image read.
+  static const QString built = baseUrlFor(buildSettings());
+  return built;
 }
 
 QString ApiConfig::baseUrlFor(const BuildSettings& settings) {
@@ -34,16 +38,16 @@ QString ApiConfig::baseUrlFor(const BuildSettings& settings) {
   const QString env = settings.environment.toLower();
   if (env == "production" || env == "prod") {
     const QString url = _normalize(settings.productionUrl);
-    qDebug().noquote() << "[ApiConfig] Using production URL: " + url;
+    qCDebug(lcConfig).noquote() << "[ApiConfig] Using production URL: " + url;
     return url;
   }
   if (env == "local" || env == "development" || env == "dev") {
     const QString url = _normalize(settings.localUrl);
-    qDebug().noquote() << "[ApiConfig] Using local URL: " + url;
+    qCDebug(lcConfig).noquote() << "[ApiConfig] Using local URL: " + url;
     return url;
   }
   const QString url = _normalize(settings.productionUrl);
-  qDebug().noquote() << "[ApiConfig] Release build -> production URL: " + url;
+  qCDebug(lcConfig).noquote() << "[ApiConfig] Release build -> production URL: " + url;
   return url;
 }
 

@@ -59,6 +59,9 @@ void writeDroppedConnection(httplib::Response& res) {
 DevServer::DevServer(bool registerRoutes) : server_(std::make_unique<httplib::Server>()) {
   server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
   server_->set_keep_alive_max_count(1000);
+  // Nagle's algorithm held every small answer back by tens of milliseconds
+  // waiting for the client's delayed acknowledgement.
+  server_->set_tcp_nodelay(true);
   const auto handler = [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); };
   const std::string any = ".*";
   server_->Get(any, handler);

@@ -16,7 +16,7 @@ volatile std::sig_atomic_t stopRequested = 0;
 void onSignal(int) { stopRequested = 1; }
 
 int usage() {
-  std::cerr << "usage: kaveron-devserver [--port N]   (default 8080)\n";
+  std::cerr << "usage: kaveron-devserver [--port N]   (default 8080; 0 picks a free port)\n";
   return 2;
 }
 
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     if (arg == "--port" && i + 1 < argc) {
       char* end = nullptr;
       const long value = std::strtol(argv[++i], &end, 10);
-      if (*end != '\0' || value < 1 || value > 65535) return usage();
+      if (*end != '\0' || value < 0 || value > 65535) return usage();
       port = static_cast<int>(value);
     } else {
       return usage();

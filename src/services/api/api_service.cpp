@@ -7,13 +7,15 @@
 #include <stdexcept>
 
 #include "config/api_config.h"
+#include "services/api/owner_slug.h"
 #include "services/http/http_logger.h"
 #include "services/session/preferences.h"
 #include "services/session/session_tokens.h"
+#include "services/app/log_categories.h"
 
 namespace {
 
-void diag(const QString& text) { qDebug().noquote() << QString(ApiService::kTag) + " " + text; }
+void diag(const QString& text) { qCDebug(lcApi).noquote() << QString(ApiService::kTag) + " " + text; }
 
 // Bridges the client's pipeline to the token rules of ApiService.
 class AuthInterceptor : public HttpInterceptor {
@@ -29,12 +31,6 @@ class AuthInterceptor : public HttpInterceptor {
   }
 };
 
-// The slug becomes exactly one path segment: "/", "?", "#", "%" and dots are
-// encoded, so no slug can point the bearer token at another path or host.
-QString encodeSlug(const QString& slug) {
-  return QString::fromLatin1(QUrl::toPercentEncoding(slug, QByteArray(), QByteArray(".")));
-}
-
 }  // namespace
 
 ApiService& ApiService::instance() {
@@ -48,12 +44,9 @@ std::shared_ptr<HttpClient> ApiService::client() const {
 }
 
 void ApiService::_initClient(const QString& slug) {
-  // "." and ".." survive any encoding as dot segments that the URL layer
-  // resolves, so such a slug would leave the owner path: it counts as none.
-  const bool dotsOnly = !slug.isEmpty() && QString(slug).remove('.').isEmpty();
-  if (dotsOnly) diag("Ignoring an owner slug that is not a path segment");
-  const QString base = slug.isEmpty() || dotsOnly ? ApiConfig::baseUrl()
-                                                  : ApiConfig::baseUrl() + "/owner/" + encodeSlug(slug);
+  const std::optional<QString> ownerBase = OwnerSlug::ownerBase(ApiConfig::baseUrl(), slug);
+  if (!ownerBase && !slug.trimmed().isEmpty()) diag("Ignoring an owner slug that is not a path segment");
+  const QString base = ownerBase.value_or(ApiConfig::baseUrl());
   diag("Base URL: " + base);
   diag("Owner Slug: " + slug);
   HttpClientOptions options;
@@ -66,6 +59,7 @@ void ApiService::_initClient(const QString& slug) {
   client->addInterceptor(std::make_shared<AuthInterceptor>());
   _client = std::move(client);
   _ready = true;
+  _readyWait.release();
 }
 
 QCoro::Task<> ApiService::init() {
@@ -86,7 +80,7 @@ QCoro::Task<> ApiService::initWithSlug(QString slug) {
 QCoro::Task<> ApiService::awaitReady() {
   if (_ready) co_return;
   diag("Waiting for ApiService init...");
-  while (!_ready) co_await QCoro::sleepFor(std::chrono::milliseconds(30));
+  while (!_ready) co_await _readyWait.wait();
   diag("ApiService ready.");
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "services/app/shared_wait.h"
 #include "services/http/http_client.h"
 
 // The process-wide holder of the shared owner-scoped HTTP client. Every
@@ -73,6 +74,7 @@ class ApiService {
   std::shared_ptr<HttpClient> _client;
   bool _initialized = false;
   bool _ready = false;
+  SharedWait _readyWait;
 
   struct PendingRefresh;
   std::shared_ptr<PendingRefresh> _pendingRefresh;

@@ -13,27 +13,25 @@
 
 #include "config/api_config.h"
 #include "services/api/api_service.h"
+#include "services/api/owner_slug.h"
 #include "services/session/auth_service.h"
 #include "services/session/preferences.h"
 #include "services/session/session_clock.h"
 #include "services/session/session_tokens.h"
+#include "services/app/log_categories.h"
 
 namespace {
 
-void diag(const QString& text) { qDebug().noquote() << QString(ApiService::kTag) + " " + text; }
+void diag(const QString& text) { qCDebug(lcApi).noquote() << QString(ApiService::kTag) + " " + text; }
 
 constexpr qint64 kExpirySkewSeconds = 120;
 // At most seven days, counted in milliseconds.
 constexpr qint64 kIdleWindowMs = 7LL * 24 * 60 * 60 * 1000;
 constexpr int kForcedSignOutGuardMs = 2000;
+constexpr qint64 kActivityStampIntervalMs = 60 * 1000;
 
 constexpr const char* kRetriedMarker = "_retried_after_refresh";
 constexpr const char* kGenerationMarker = "_session_generation";
-
-// The slug is one path segment, encoded the same way as for the shared client.
-QString encodeSlug(const QString& slug) {
-  return QString::fromLatin1(QUrl::toPercentEncoding(slug, QByteArray(), QByteArray(".")));
-}
 
 }  // namespace
 
@@ -134,7 +132,12 @@ bool ApiService::_isWithinIdleWindow() const {
 QCoro::Task<> ApiService::_markSessionActive() {
   // Nothing to mark once signed out: a late answer must not reopen the window.
   if (_accessToken().isEmpty()) co_return;
-  Preferences::setInt("session_last_active_at", SessionClock::nowMs());
+  // The idle window is seven days: a stamp a minute old is as good as a new
+  // one, and every answer rewriting it cost a preferences write.
+  const qint64 now = SessionClock::nowMs();
+  const std::optional<qint64> last = Preferences::getInt("session_last_active_at");
+  if (last && now >= *last && now - *last < kActivityStampIntervalMs) co_return;
+  Preferences::setInt("session_last_active_at", now);
   co_return;
 }
 
@@ -180,10 +183,10 @@ QCoro::Task<bool> ApiService::_refreshToken() {
   const quint64 generation = tokens.generation();
   const QString refreshToken = tokens.refreshToken();
   if (refreshToken.isEmpty()) co_return false;
-  const QString slug = Preferences::getString("owner_slug").value_or(QString()).trimmed();
-  // A slug of dots only is no path segment: the URL layer would resolve it
-  // and send the refresh token to another path.
-  if (slug.isEmpty() || QString(slug).remove('.').isEmpty()) {
+  // A slug that is no path segment would send the refresh token elsewhere.
+  const std::optional<QString> ownerBase =
+      OwnerSlug::ownerBase(ApiConfig::baseUrl(), Preferences::getString("owner_slug").value_or(QString()));
+  if (!ownerBase) {
     diag("Missing owner slug for refresh token");
     co_return false;
   }
@@ -193,7 +196,7 @@ QCoro::Task<bool> ApiService::_refreshToken() {
   // shared client's time-out, so an unanswered refresh cannot hold every
   // later request of the run.
   HttpClientOptions options;
-  options.baseUrl = ApiConfig::baseUrl() + "/owner/" + encodeSlug(slug);
+  options.baseUrl = *ownerBase;
   options.headers = {{"Content-Type", "application/json"}};
   options.connectTimeout = ApiConfig::timeout(kTimeout);
   options.receiveTimeout = ApiConfig::timeout(kTimeout);

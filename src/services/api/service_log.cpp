@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "services/http/http_logger.h"
+
 namespace ServiceLog {
 
 QString query(const HttpQuery& query) {
@@ -10,20 +12,9 @@ QString query(const HttpQuery& query) {
   return QLatin1Char('{') + parts.join(QStringLiteral(", ")) + QLatin1Char('}');
 }
 
-QString body(const std::optional<Json>& body) {
+QString body(const std::optional<Json>& body, qsizetype arrivedBytes) {
   if (!body) return QStringLiteral("null");
-  return JsonRead::toQString(body->dump(-1, ' ', false, Json::error_handler_t::replace));
-}
-
-QString kindName(HttpError::Kind kind) {
-  switch (kind) {
-    case HttpError::Kind::BadResponse: return QStringLiteral("badResponse");
-    case HttpError::Kind::Timeout: return QStringLiteral("timeout");
-    case HttpError::Kind::Connection: return QStringLiteral("connectionError");
-    case HttpError::Kind::Cancelled: return QStringLiteral("cancel");
-    case HttpError::Kind::Other: return QStringLiteral("unknown");
-  }
-  return QStringLiteral("unknown");
+  return HttpLogger::bodyText(body, arrivedBytes);
 }
 
 }  // namespace ServiceLog

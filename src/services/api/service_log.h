@@ -12,8 +12,8 @@ namespace ServiceLog {
 
 // {page: 1, per_page: 50}
 QString query(const HttpQuery& query);
-// The decoded body in compact JSON, or "null" when there was none.
-QString body(const std::optional<Json>& body);
-QString kindName(HttpError::Kind kind);
+// The decoded body for a diagnostic line, summarised and masked as the HTTP
+// logger prints it (never the whole of a large reply).
+QString body(const std::optional<Json>& body, qsizetype arrivedBytes = 0);
 
 }  // namespace ServiceLog

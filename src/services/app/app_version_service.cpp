@@ -6,6 +6,7 @@
 #include "config/api_config.h"
 #include "services/app/guarded_zone.h"
 #include "services/http/http_client.h"
+#include "services/app/log_categories.h"
 
 AppVersionService& AppVersionService::instance() {
   static AppVersionService service;
@@ -78,7 +79,7 @@ QCoro::Task<AppUpdateInfo> AppVersionService::check() {
     if (data == response.body->end() || !data->is_object()) co_return AppUpdateInfo::noUpdate();
     co_return readInfo(*data, info->versionName, ApiConfig::storeUrl());
   } catch (...) {
-    qDebug().noquote() << QStringLiteral("%1 Gagal cek versi: %2").arg(kTag, GuardedZone::describe(std::current_exception()));
+    qCDebug(lcApp).noquote() << QStringLiteral("%1 Gagal cek versi: %2").arg(kTag, GuardedZone::describe(std::current_exception()));
   }
   co_return AppUpdateInfo::noUpdate();
 }

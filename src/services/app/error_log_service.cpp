@@ -1,4 +1,5 @@
 #include "services/app/error_log_service.h"
+#include "services/app/log_categories.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -41,10 +42,10 @@ void ErrorLogService::_initialize() {
     }
     _currentFile = path;
     _rotateIfNeeded();
-    qDebug().noquote() << "[ErrorLog] file:" << path;
+    qCDebug(lcApp).noquote() << "[ErrorLog] file:" << path;
   } catch (const std::exception& e) {
     _currentFile.clear();
-    qDebug().noquote() << "[ErrorLog] init failed:" << e.what();
+    qCDebug(lcApp).noquote() << "[ErrorLog] init failed:" << e.what();
   }
 }
 
@@ -96,7 +97,7 @@ void ErrorLogService::_rotateIfNeeded() {
     if (!fresh.open(QIODevice::WriteOnly | QIODevice::Truncate))
       throw std::runtime_error(fresh.errorString().toStdString());
   } catch (const std::exception& e) {
-    qDebug().noquote() << "[ErrorLog] rotate failed:" << e.what();
+    qCDebug(lcApp).noquote() << "[ErrorLog] rotate failed:" << e.what();
   }
 }
 

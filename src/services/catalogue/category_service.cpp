@@ -6,11 +6,12 @@
 #include "services/api/api_service.h"
 #include "services/api/outlet_query.h"
 #include "services/api/service_log.h"
+#include "services/app/log_categories.h"
 
 QCoro::Task<QList<Category>> CategoryService::getCategories() {
   HttpQuery query{{"per_page", "100"}};
   OutletQuery::append(query);
-  qDebug().noquote() << "[CategoryService] getCategories params:" << ServiceLog::query(query);
+  qCDebug(lcCatalogue).noquote() << "[CategoryService] getCategories params:" << ServiceLog::query(query);
 
   const HttpResponse response = co_await ApiService::instance().client()->get(QStringLiteral("/categories"), query);
   co_return _readCategories(response);

@@ -4,6 +4,7 @@
 
 #include "services/api/api_service.h"
 #include "services/session/preferences.h"
+#include "services/app/log_categories.h"
 
 POSSettingsService POSSettingsService::_instance;
 
@@ -36,7 +37,7 @@ QCoro::Task<POSSettings> POSSettingsService::getSettings() {
       }
     }
   } catch (const std::exception& e) {
-    qDebug().noquote() << "[POSSettingsService] getSettings error:" << e.what();
+    qCDebug(lcCatalogue).noquote() << "[POSSettingsService] getSettings error:" << e.what();
   }
   co_return cached;
 }
@@ -45,7 +46,7 @@ QCoro::Task<> POSSettingsService::saveSettings(POSSettings settings) {
   try {
     co_await ApiService::instance().client()->post(QStringLiteral("/pos-settings"), settings.toJson());
   } catch (const std::exception& e) {
-    qDebug().noquote() << "[POSSettingsService] saveSettings error:" << e.what();
+    qCDebug(lcCatalogue).noquote() << "[POSSettingsService] saveSettings error:" << e.what();
     throw;
   }
   _cacheSettings(settings);

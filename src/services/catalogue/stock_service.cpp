@@ -4,6 +4,7 @@
 
 #include "services/api/api_service.h"
 #include "services/api/outlet_query.h"
+#include "services/app/log_categories.h"
 
 namespace {
 
@@ -70,9 +71,9 @@ QCoro::Task<StockMap> StockService::getStockMap() {
       if (!more) break;
     }
   } catch (const std::exception& e) {
-    qDebug().noquote() << "[StockService] Error loading stocks:" << e.what();
+    qCDebug(lcCatalogue).noquote() << "[StockService] Error loading stocks:" << e.what();
     co_return StockMap{};
   }
-  qDebug().noquote() << "[StockService] Loaded" << map.size() << "stock entries";
+  qCDebug(lcCatalogue).noquote() << "[StockService] Loaded" << map.size() << "stock entries";
   co_return map;
 }

@@ -1,4 +1,5 @@
 #include "services/http/http_logger.h"
+#include "services/app/log_categories.h"
 
 #include <QDebug>
 
@@ -62,7 +63,7 @@ QString HttpLogger::bodyText(const std::optional<Json>& body, qsizetype arrivedB
   return text;
 }
 
-void HttpLogger::line(const QString& text) const { qDebug().noquote() << tag_ + " " + text; }
+void HttpLogger::line(const QString& text) const { qCDebug(lcHttp).noquote() << tag_ + " " + text; }
 
 void HttpLogger::headerLines(const HttpHeaders& headers) const {
   for (const auto& [k, v] : headers)

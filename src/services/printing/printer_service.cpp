@@ -13,10 +13,11 @@
 #include "raster/receipt_logo_raster.h"
 #include "services/session/preferences.h"
 #include "services/printing/receipt_settings_service.h"
+#include "services/app/log_categories.h"
 
 namespace {
 
-void diag(const QString& text) { qDebug().noquote() << QString(PrinterService::kTag) + " " + text; }
+void diag(const QString& text) { qCDebug(lcPrinting).noquote() << QString(PrinterService::kTag) + " " + text; }
 
 namespace Key {
 const QString type = QStringLiteral("printer_type");

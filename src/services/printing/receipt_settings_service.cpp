@@ -9,10 +9,11 @@
 #include "services/http/http_client.h"
 #include "services/api/outlet_query.h"
 #include "services/session/preferences.h"
+#include "services/app/log_categories.h"
 
 namespace {
 
-void diag(const QString& text) { qDebug().noquote() << QString(ReceiptSettingsService::kTag) + " " + text; }
+void diag(const QString& text) { qCDebug(lcPrinting).noquote() << QString(ReceiptSettingsService::kTag) + " " + text; }
 
 namespace Key {
 const QString storeName = QStringLiteral("receipt_store_name");

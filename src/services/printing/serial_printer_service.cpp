@@ -11,6 +11,7 @@
 #include <cstddef>
 
 #include "services/session/preferences.h"
+#include "services/app/log_categories.h"
 
 // The few libserialport entry points we call, declared here so that building
 // needs no development package; the library itself is found at run time.
@@ -47,7 +48,7 @@ using FreeErrorMessage = void (*)(char*);
 
 namespace {
 
-void diag(const QString& text) { qDebug().noquote() << QString(SerialPrinterService::kTag) + " " + text; }
+void diag(const QString& text) { qCDebug(lcPrinting).noquote() << QString(SerialPrinterService::kTag) + " " + text; }
 
 const QString kPortKey = QStringLiteral("printer_serial_port");
 const QString kBaudKey = QStringLiteral("printer_serial_baud");

@@ -6,12 +6,13 @@
 #include "services/api/api_service.h"
 #include "services/api/outlet_query.h"
 #include "services/api/service_log.h"
+#include "services/app/log_categories.h"
 
 QCoro::Task<QList<Customer>> CustomerService::getCustomers(std::optional<QString> search) {
   HttpQuery query{{"per_page", "50"}};
   OutletQuery::append(query);
   if (search && !search->isEmpty()) query.append({"search", *search});
-  qDebug().noquote() << "[CustomerService] getCustomers params:" << ServiceLog::query(query);
+  qCDebug(lcSales).noquote() << "[CustomerService] getCustomers params:" << ServiceLog::query(query);
 
   const HttpResponse response = co_await ApiService::instance().client()->get(QStringLiteral("/customers"), query);
   co_return _readCustomers(response);

@@ -6,28 +6,17 @@
 #include "services/api/api_service.h"
 #include "services/api/outlet_query.h"
 #include "services/api/service_log.h"
-
-namespace {
-
-const Json* firstPresent(const Json& body, std::initializer_list<const char*> keys) {
-  for (const char* key : keys) {
-    auto it = body.find(key);
-    if (it != body.end() && !it->is_null()) return &*it;
-  }
-  return nullptr;
-}
-
-}  // namespace
+#include "services/app/log_categories.h"
 
 QCoro::Task<QList<LoyaltySettings>> LoyaltyService::getLoyaltySettings() {
   HttpQuery query;
   OutletQuery::append(query);
-  qDebug().noquote() << "[LoyaltyService] getLoyaltySettings params:" << ServiceLog::query(query);
+  qCDebug(lcSales).noquote() << "[LoyaltyService] getLoyaltySettings params:" << ServiceLog::query(query);
   try {
     const HttpResponse response = co_await ApiService::instance().client()->get(QStringLiteral("/loyalty/settings"), query);
     co_return _readSettings(response);
   } catch (const std::exception& e) {
-    qDebug().noquote() << "[LoyaltyService] Error fetching settings:" << e.what();
+    qCDebug(lcSales).noquote() << "[LoyaltyService] Error fetching settings:" << e.what();
   }
   co_return {};
 }
@@ -64,7 +53,7 @@ QCoro::Task<qint64> LoyaltyService::getPendingRedemptionCount() {
         co_await ApiService::instance().client()->get(QStringLiteral("/loyalty/redemptions"), query);
     co_return _readPendingCount(response);
   } catch (const std::exception& e) {
-    qDebug().noquote() << "[LoyaltyService] Error counting pending redemptions:" << e.what();
+    qCDebug(lcSales).noquote() << "[LoyaltyService] Error counting pending redemptions:" << e.what();
   }
   co_return 0;
 }
@@ -77,22 +66,12 @@ QCoro::Task<> LoyaltyService::confirmRedemption(qint64 claimId) {
 
 QList<LoyaltySettings> LoyaltyService::_readSettings(const HttpResponse& response) {
   if (!response.body) return {};
-  const Json* value = &*response.body;
-  if (value->is_object()) {
-    auto it = value->find("data");
-    value = it == value->end() ? nullptr : &*it;
-  }
-  if (!value || !value->is_array()) return {};
-  return RecordList::fromArray<LoyaltySettings>(*value, "data");
+  return RecordList::readFound<LoyaltySettings>(*response.body, {"data"});
 }
 
 QList<Redemption> LoyaltyService::_readRedemptions(const HttpResponse& response) {
   if (!response.body) return {};
-  const Json& body = *response.body;
-  const Json* list = body.is_object() ? firstPresent(body, {"data", "redemptions", "items", "results"})
-                                      : (body.is_array() ? &body : nullptr);
-  if (!list || !list->is_array()) return {};
-  return RecordList::fromArray<Redemption>(*list, "data");
+  return RecordList::readFound<Redemption>(*response.body, {"data", "redemptions", "items", "results"});
 }
 
 qint64 LoyaltyService::_readPendingCount(const HttpResponse& response) {

@@ -7,6 +7,8 @@
 #include "services/api/api_service.h"
 #include "services/api/outlet_query.h"
 #include "services/api/service_log.h"
+#include "services/http/http_error_kind.h"
+#include "services/app/log_categories.h"
 
 namespace {
 
@@ -47,22 +49,6 @@ HttpRequest postRequest(QString path, std::optional<Json> body, const QString& i
   return request;
 }
 
-const Json* findSalesList(const Json& body) {
-  if (body.is_array()) return &body;
-  if (!body.is_object()) return nullptr;
-  for (const char* key : {"data", "results", "transactions", "items", "sales"}) {
-    auto it = body.find(key);
-    if (it != body.end() && it->is_array()) return &*it;
-  }
-  for (auto it = body.begin(); it != body.end(); ++it) {
-    if (it->is_array() && !it->empty()) {
-      qDebug().noquote() << "[SaleService] Found list at key:" << JsonRead::toQString(it.key());
-      return &*it;
-    }
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 QCoro::Task<QList<SaleResponse>> SaleService::getSales(QString startDate, QString endDate, int perPage) {
@@ -70,32 +56,32 @@ QCoro::Task<QList<SaleResponse>> SaleService::getSales(QString startDate, QStrin
   OutletQuery::append(query);
   if (!startDate.isEmpty()) query.append({"start_date", startDate});
   if (!endDate.isEmpty()) query.append({"end_date", endDate});
-  qDebug().noquote() << "[SaleService] getSales request to: /sales";
-  qDebug().noquote() << "[SaleService] params:" << ServiceLog::query(query);
+  qCDebug(lcSales).noquote() << "[SaleService] getSales request to: /sales";
+  qCDebug(lcSales).noquote() << "[SaleService] params:" << ServiceLog::query(query);
 
   std::optional<HttpResponse> response;
   try {
     response = co_await ApiService::instance().client()->get(QStringLiteral("/sales"), query);
   } catch (const HttpError& e) {
-    qDebug().noquote() << "[SaleService] HttpError:" << ServiceLog::kindName(e.kind());
-    qDebug().noquote() << "[SaleService] Status:" << (e.status() ? QString::number(*e.status()) : QStringLiteral("null"));
-    qDebug().noquote() << "[SaleService] Response:" << ServiceLog::body(e.response() ? e.response()->body : std::nullopt);
-    qDebug().noquote() << "[SaleService] Message:" << e.message();
+    qCDebug(lcSales).noquote() << "[SaleService] HttpError:" << httpErrorKindName(e.kind());
+    qCDebug(lcSales).noquote() << "[SaleService] Status:" << (e.status() ? QString::number(*e.status()) : QStringLiteral("null"));
+    qCDebug(lcSales).noquote() << "[SaleService] Response:" << ServiceLog::body(e.response() ? e.response()->body : std::nullopt);
+    qCDebug(lcSales).noquote() << "[SaleService] Message:" << e.message();
     throw;
   }
   co_return _readSales(*response);
 }
 
 QList<SaleResponse> SaleService::_readSales(const HttpResponse& response) {
-  qDebug().noquote() << "[SaleService] Response status:" << response.status;
+  qCDebug(lcSales).noquote() << "[SaleService] Response status:" << response.status;
   if (!response.body) {
-    qDebug().noquote() << "[SaleService] Response data is null";
+    qCDebug(lcSales).noquote() << "[SaleService] Response data is null";
     return {};
   }
-  qDebug().noquote() << "[SaleService] Response:" << ServiceLog::body(response.body);
-  const Json* list = findSalesList(*response.body);
-  QList<SaleResponse> sales = list ? RecordList::fromArray<SaleResponse>(*list, "data") : QList<SaleResponse>{};
-  qDebug().noquote() << "[SaleService] Parsed" << sales.size() << "transactions";
+  qCDebug(lcSales).noquote() << "[SaleService] Response:" << ServiceLog::body(response.body, response.bodyBytes);
+  const QList<SaleResponse> sales = RecordList::readFound<SaleResponse>(
+      *response.body, {"data", "results", "transactions", "items", "sales"}, RecordList::ListSearch::FirstListThenAny);
+  qCDebug(lcSales).noquote() << "[SaleService] Parsed" << sales.size() << "transactions";
   return sales;
 }
 
@@ -126,13 +112,7 @@ QCoro::Task<QList<OpenBill>> SaleService::listOpenBills() {
 
 QList<OpenBill> SaleService::_readOpenBills(const HttpResponse& response) {
   if (!response.body) return {};
-  const Json& body = *response.body;
-  if (body.is_array()) return RecordList::fromArray<OpenBill>(body, "data");
-  if (body.is_object()) {
-    auto it = body.find("data");
-    if (it != body.end() && it->is_array()) return RecordList::fromArray<OpenBill>(*it, "data");
-  }
-  return {};
+  return RecordList::readFound<OpenBill>(*response.body, {"data"});
 }
 
 QCoro::Task<OpenBill> SaleService::getOpenBill(qint64 billId) {

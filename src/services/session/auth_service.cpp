@@ -8,19 +8,15 @@
 #include "services/api/api_service.h"
 #include "services/session/preferences.h"
 #include "services/session/session_clock.h"
+#include "services/session/session_store.h"
 #include "services/session/session_tokens.h"
+#include "services/app/log_categories.h"
 
 namespace {
 
-void diag(const QString& text) { qDebug().noquote() << "[AuthService] " + text; }
+void diag(const QString& text) { qCDebug(lcSession).noquote() << "[AuthService] " + text; }
 
 [[noreturn]] void invalidResponse() { throw std::runtime_error(AuthService::kInvalidResponse); }
-
-QString listToJsonText(const QStringList& list) {
-  Json array = Json::array();
-  for (const QString& s : list) array.push_back(JsonRead::toStd(s));
-  return JsonRead::toQString(array.dump());
-}
 
 // The "data" of a sign-in or outlet-switch reply. A reply without an access
 // token would replace a working session with an empty one, so it is refused
@@ -45,13 +41,19 @@ const Json* registrationData(const std::optional<Json>& body) {
 
 }  // namespace
 
-AuthService::AuthService() {
+AuthService::AuthService() = default;
+
+// Built on the first call that goes over the network: the stored-session
+// questions must stay free of a client.
+std::shared_ptr<HttpClient> AuthService::_client() const {
+  if (_authClient) return _authClient;
   HttpClientOptions options;
   options.baseUrl = ApiConfig::baseUrl();
   options.headers = {{"Content-Type", "application/json"}};
   options.connectTimeout = ApiConfig::timeout(kTimeout);
   options.receiveTimeout = ApiConfig::timeout(kTimeout);
   _authClient = HttpClient::create(std::move(options));
+  return _authClient;
 }
 
 const QStringList& AuthService::sessionKeys() {
@@ -70,7 +72,7 @@ const QStringList& AuthService::sessionKeys() {
 QCoro::Task<AuthResponse> AuthService::login(QString email, QString password) {
   diag("Login request: email=" + email);
   const Json body = {{"email", JsonRead::toStd(email.trimmed())}, {"password", JsonRead::toStd(password)}};
-  auto client = _authClient;
+  auto client = _client();
   const QString path = QStringLiteral("/auth/login");
   const HttpResponse response = co_await client->post(path, body);
   AuthResponse auth = readAuthData(response.body);
@@ -91,7 +93,7 @@ QCoro::Task<RegistrationPendingResult> AuthService::registerOwner(std::optional<
   body["admin_password"] = JsonRead::toStd(adminPassword);
   body["phone"] = JsonRead::toStd(phone);
   if (address && !address->trimmed().isEmpty()) body["address"] = JsonRead::toStd(address->trimmed());
-  auto client = _authClient;
+  auto client = _client();
   const QString path = QStringLiteral("/owner-registration/register");
   const HttpResponse response = co_await client->post(path, body);
   const Json* data = registrationData(response.body);
@@ -100,7 +102,7 @@ QCoro::Task<RegistrationPendingResult> AuthService::registerOwner(std::optional<
 }
 
 QCoro::Task<RegistrationStatus> AuthService::checkRegistrationStatus(QString token) {
-  auto client = _authClient;
+  auto client = _client();
   const QString path = QStringLiteral("/owner-registration/status");
   const HttpQuery query = {{QStringLiteral("token"), token}};
   const HttpResponse response = co_await client->get(path, query);
@@ -133,9 +135,9 @@ QCoro::Task<> AuthService::_saveTokens(AuthResponse response, std::optional<QStr
   Preferences::setInt("session_last_active_at", SessionClock::nowMs());
   if (response.user.outletId) Preferences::setInt("outlet_id", *response.user.outletId);
   if (outletName && !outletName->isEmpty()) Preferences::setString("outlet_name", *outletName);
-  if (!response.modules.isEmpty()) Preferences::setString("session_modules", listToJsonText(response.modules));
+  if (!response.modules.isEmpty()) Preferences::setString("session_modules", SessionStore::encodeStringList(response.modules));
   if (!response.permissions.isEmpty())
-    Preferences::setString("session_permissions", listToJsonText(response.permissions));
+    Preferences::setString("session_permissions", SessionStore::encodeStringList(response.permissions));
   if (!response.businessType.isEmpty()) Preferences::setString("session_business_type", response.businessType);
   if (!response.productType.isEmpty()) Preferences::setString("session_product_type", response.productType);
 }
@@ -143,63 +145,9 @@ QCoro::Task<> AuthService::_saveTokens(AuthResponse response, std::optional<QStr
 QCoro::Task<> AuthService::logout() {
   co_await SessionTokens::instance().clear();
   for (const QString& key : sessionKeys().mid(2)) Preferences::remove(key);
+  // A sign-out must survive the window closing right after it.
+  Preferences::flush();
 }
 
 QCoro::Task<bool> AuthService::isLoggedIn() { co_return co_await ApiService::instance().hasValidSession(); }
 
-QStringList AuthService::_decodeStringList(const std::optional<QString>& text) {
-  if (!text || text->isEmpty()) return {};
-  const Json decoded = Json::parse(JsonRead::toStd(*text), nullptr, /*allow_exceptions=*/false);
-  if (!decoded.is_array()) return {};
-  QStringList out;
-  for (const Json& e : decoded) out << JsonRead::textForm(e);
-  return out;
-}
-
-QStringList AuthService::getPermissions() const {
-  return _decodeStringList(Preferences::getString("session_permissions"));
-}
-
-QStringList AuthService::getModules() const { return _decodeStringList(Preferences::getString("session_modules")); }
-
-QString AuthService::getBusinessType() const {
-  return Preferences::getString("session_business_type").value_or(QString());
-}
-
-QString AuthService::getProductType() const {
-  return Preferences::getString("session_product_type").value_or(QString());
-}
-
-void AuthService::updatePermissions(const QStringList& permissions) {
-  Preferences::setString("session_permissions", listToJsonText(permissions));
-}
-
-bool AuthService::canSeeMenu(const QStringList& permissionKeys) const {
-  // The server authorises every request; these defaults only decide what the
-  // menus show.
-  if (permissionKeys.isEmpty()) return true;
-  if (Preferences::getString("user_role").value_or(QString()) == "super_admin") return true;
-  const QStringList stored = getPermissions();
-  if (stored.isEmpty()) return true;
-  for (const QString& key : permissionKeys)
-    if (stored.contains(key)) return true;
-  return false;
-}
-
-bool AuthService::hasModule(const QString& name) const {
-  if (name.isEmpty()) return false;
-  return getModules().contains(name);
-}
-
-QString AuthService::_normalizeProductType(const QString& productType) {
-  const QString t = productType.trimmed().toLower();
-  static const QStringList aliases = {"f&b",           "f & b",          "f_n_b",        "food and beverage",
-                                      "food&beverage", "food-beverage", "food_beverage"};
-  if (aliases.contains(t)) return QStringLiteral("fnb");
-  return t;
-}
-
-bool AuthService::hasKitchenScope() const {
-  if (hasModule("kitchen")) return true;
-  return getBusinessType().trimmed().toLower() == "product" && _normalizeProductType(getProductType()) == "fnb";
-}

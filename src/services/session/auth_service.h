@@ -11,6 +11,7 @@
 #include "models/registration_pending_result.h"
 #include "models/registration_status.h"
 #include "services/http/http_client.h"
+#include "services/session/session_store.h"
 
 // Signs a user in and out and answers questions about the stored session.
 // A plain object: all state lives in the stores, so any number of instances
@@ -43,23 +44,29 @@ class AuthService {
   QCoro::Task<> logout();
   QCoro::Task<bool> isLoggedIn();
 
-  // The stored-session questions read the synchronous stores and answer at once.
-  bool canSeeMenu(const QStringList& permissionKeys) const;
-  bool hasModule(const QString& name) const;
-  bool hasKitchenScope() const;
-  void updatePermissions(const QStringList& permissions);
-  QStringList getPermissions() const;
-  QStringList getModules() const;
-  QString getBusinessType() const;
-  QString getProductType() const;
+  // The stored-session questions, kept here for the callers that hold an
+  // AuthService anyway; they cost no client (see SessionStore).
+  bool canSeeMenu(const QStringList& permissionKeys) const { return SessionStore::canSeeMenu(permissionKeys); }
+  bool hasModule(const QString& name) const { return SessionStore::hasModule(name); }
+  bool hasKitchenScope() const { return SessionStore::hasKitchenScope(); }
+  void updatePermissions(const QStringList& permissions) { SessionStore::updatePermissions(permissions); }
+  QStringList getPermissions() const { return SessionStore::permissions(); }
+  QStringList getModules() const { return SessionStore::modules(); }
+  QString getBusinessType() const { return SessionStore::businessType(); }
+  QString getProductType() const { return SessionStore::productType(); }
 
   QCoro::Task<> _saveTokens(AuthResponse response, std::optional<QString> outletName = std::nullopt);
-  static QStringList _decodeStringList(const std::optional<QString>& text);
-  static QString _normalizeProductType(const QString& productType);
+  static QStringList _decodeStringList(const std::optional<QString>& text) {
+    return SessionStore::decodeStringList(text);
+  }
+  static QString _normalizeProductType(const QString& productType) {
+    return SessionStore::normalizeProductType(productType);
+  }
 
   // The sign-in client, for tests that check its settings.
-  const HttpClient& _authClientForTesting() const { return *_authClient; }
+  const HttpClient& _authClientForTesting() const { return *_client(); }
 
  private:
-  std::shared_ptr<HttpClient> _authClient;
+  std::shared_ptr<HttpClient> _client() const;
+  mutable std::shared_ptr<HttpClient> _authClient;
 };

@@ -1,20 +1,60 @@
 #include "services/session/preferences.h"
 
+#include <QCoreApplication>
+#include <QMutex>
 #include <QSettings>
+#include <QThread>
+#include <QTimer>
 #include <QVariant>
 
 #include <memory>
 
 namespace {
 
-QString& testFile() {
-  static QString path;
-  return path;
+// One store for the process: opening and parsing the file for every read and
+// syncing it for every write cost about a millisecond each, on the UI thread,
+// after every answer. Writes are flushed shortly after they happen (and by
+// flush() at exit and before sign-out completes).
+constexpr int kFlushDelayMs = 1000;
+
+struct Store {
+  QMutex mutex;
+  QString testFile;
+  std::unique_ptr<QSettings> settings;
+  bool flushScheduled = false;
+};
+
+Store& store() {
+  static Store s;
+  return s;
 }
 
-std::unique_ptr<QSettings> open() {
-  if (!testFile().isEmpty()) return std::make_unique<QSettings>(testFile(), QSettings::IniFormat);
-  return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "Kaveron", "KaveronPOS");
+QSettings& settingsLocked(Store& s) {
+  if (!s.settings) {
+    if (!s.testFile.isEmpty())
+      s.settings = std::make_unique<QSettings>(s.testFile, QSettings::IniFormat);
+    else
+      s.settings = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "Kaveron", "KaveronPOS");
+  }
+  return *s.settings;
+}
+
+void flushLocked(Store& s) {
+  s.flushScheduled = false;
+  if (s.settings) s.settings->sync();
+}
+
+// Called with the mutex held after a change. Without an event loop's thread
+// (a tool, a worker) nothing would run the timer, so the change goes out now.
+void scheduleFlushLocked(Store& s) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() != app->thread()) {
+    flushLocked(s);
+    return;
+  }
+  if (s.flushScheduled) return;
+  s.flushScheduled = true;
+  QTimer::singleShot(kFlushDelayMs, app, [] { Preferences::flush(); });
 }
 
 // Values are stored with a type marker so that an integer never reads back as
@@ -25,16 +65,20 @@ struct Typed {
 };
 
 std::optional<Typed> read(const QString& key) {
-  auto s = open();
-  if (!s->contains(key + "/value")) return std::nullopt;
-  return Typed{s->value(key + "/type").toString(), s->value(key + "/value")};
+  Store& s = store();
+  QMutexLocker lock(&s.mutex);
+  QSettings& settings = settingsLocked(s);
+  if (!settings.contains(key + "/value")) return std::nullopt;
+  return Typed{settings.value(key + "/type").toString(), settings.value(key + "/value")};
 }
 
 void write(const QString& key, const QString& type, const QVariant& value) {
-  auto s = open();
-  s->setValue(key + "/type", type);
-  s->setValue(key + "/value", value);
-  s->sync();
+  Store& s = store();
+  QMutexLocker lock(&s.mutex);
+  QSettings& settings = settingsLocked(s);
+  settings.setValue(key + "/type", type);
+  settings.setValue(key + "/value", value);
+  scheduleFlushLocked(s);
 }
 
 }  // namespace
@@ -73,17 +117,43 @@ void Preferences::setStringList(const QString& key, const QStringList& value) {
 }
 
 void Preferences::remove(const QString& key) {
-  auto s = open();
-  s->remove(key);
-  s->sync();
+  Store& s = store();
+  QMutexLocker lock(&s.mutex);
+  settingsLocked(s).remove(key);
+  scheduleFlushLocked(s);
 }
 
-bool Preferences::contains(const QString& key) { return open()->contains(key + "/value"); }
+bool Preferences::contains(const QString& key) {
+  Store& s = store();
+  QMutexLocker lock(&s.mutex);
+  return settingsLocked(s).contains(key + "/value");
+}
 
-void Preferences::useFileForTesting(const QString& path) { testFile() = path; }
+void Preferences::flush() {
+  Store& s = store();
+  QMutexLocker lock(&s.mutex);
+  flushLocked(s);
+}
+
+void Preferences::useFileForTesting(const QString& path) {
+  Store& s = store();
+  QMutexLocker lock(&s.mutex);
+  flushLocked(s);
+  s.settings.reset();
+  s.testFile = path;
+}
 
 void Preferences::clearForTesting() {
-  auto s = open();
-  s->clear();
-  s->sync();
+  Store& s = store();
+  QMutexLocker lock(&s.mutex);
+  QSettings& settings = settingsLocked(s);
+  settings.clear();
+  flushLocked(s);
+}
+
+void Preferences::reloadForTesting() {
+  Store& s = store();
+  QMutexLocker lock(&s.mutex);
+  flushLocked(s);
+  s.settings.reset();
 }

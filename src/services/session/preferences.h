@@ -5,8 +5,10 @@
 
 #include <optional>
 
-// The per-user preferences store. Every write goes to disk before it returns,
-// so nothing is lost when the window simply closes.
+// The per-user preferences store: one cached copy for the process. A write
+// is seen by every later read at once and reaches the disk within about a
+// second; flush() writes it now (the program calls it at exit, sign-out
+// before it completes).
 class Preferences {
  public:
   static std::optional<QString> getString(const QString& key);
@@ -22,7 +24,11 @@ class Preferences {
   static void remove(const QString& key);
   static bool contains(const QString& key);
 
+  static void flush();
+
   // Tests keep their preferences in a throw-away file.
   static void useFileForTesting(const QString& path);
   static void clearForTesting();
+  // Drops the cached copy (after a flush), so the next read sees the file.
+  static void reloadForTesting();
 };

@@ -1,13 +1,13 @@
 #include "services/session/session_tokens.h"
 
-#include <QCoroTimer>
 #include <QDebug>
 
 #include "services/session/keychain_token_store.h"
+#include "services/app/log_categories.h"
 
 namespace {
 
-void diag(const QString& text) { qDebug().noquote() << "[SessionTokens] " + text; }
+void diag(const QString& text) { qCDebug(lcSession).noquote() << "[SessionTokens] " + text; }
 
 }  // namespace
 
@@ -21,6 +21,7 @@ SessionTokens::SessionTokens() : store_(std::make_shared<KeychainTokenStore>()) 
 void SessionTokens::useStore(std::shared_ptr<TokenStore> store) {
   store_ = std::move(store);
   loading_ = false;
+  loadDone_.release();
   access_.clear();
   refresh_.clear();
   loaded_ = false;
@@ -31,7 +32,7 @@ TokenStore& SessionTokens::store() { return *store_; }
 
 QCoro::Task<> SessionTokens::load() {
   // A second caller while the keychain answers waits for the same read.
-  while (loading_) co_await QCoro::sleepFor(std::chrono::milliseconds(10));
+  while (loading_) co_await loadDone_.wait();
   if (loaded_) co_return;
   loaded_ = true;
   loading_ = true;
@@ -46,9 +47,11 @@ QCoro::Task<> SessionTokens::load() {
   } catch (const TokenStoreError& e) {
     diag(QString("Stored session could not be read: ") + e.what());
     loading_ = false;
+    loadDone_.release();
     co_return;
   }
   loading_ = false;
+  loadDone_.release();
   // A sign-in that finished while the keychain was read wins.
   if (started != generation_) co_return;
   access_ = access.value_or(QString());

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "services/app/shared_wait.h"
 #include "services/session/token_store.h"
 
 // The session's two secrets, "access_token" and "refresh_token". The
@@ -55,5 +56,6 @@ class SessionTokens {
   QString refresh_;
   bool loaded_ = false;
   bool loading_ = false;
+  SharedWait loadDone_;
   quint64 generation_ = 0;
 };

@@ -4,19 +4,17 @@
 
 #include "models/auth_response.h"
 #include "services/api/api_service.h"
-#include "services/session/auth_service.h"
+#include "services/api/service_log.h"
+#include "services/session/session_store.h"
 #include "services/http/http_error.h"
+#include "services/app/log_categories.h"
 
 namespace {
 
 constexpr const char* kTenantPath = "/tenant";
 constexpr const char* kProfilePath = "/auth/me";
 
-void diag(const QString& text) { qDebug().noquote() << "[TenantService] " + text; }
-
-QString bodyText(const HttpResponse& reply) {
-  return reply.body ? JsonRead::toQString(reply.body->dump()) : QStringLiteral("null");
-}
+void diag(const QString& text) { qCDebug(lcSession).noquote() << "[TenantService] " + text; }
 
 // The envelope errors keep the reply, so a screen or the log can still see
 // the status the server gave.
@@ -71,7 +69,7 @@ Tenant TenantService::_readTenant(const HttpResponse& reply) {
 
 QCoro::Task<Tenant> TenantService::getTenant() {
   HttpResponse reply = co_await send(kTenantPath, "getTenant", "tenant");
-  diag("getTenant response: " + bodyText(reply));
+  qCDebug(lcSession).noquote() << "[TenantService] getTenant response:" << ServiceLog::body(reply.body, reply.bodyBytes);
   co_return _readTenant(reply);
 }
 
@@ -88,7 +86,7 @@ QCoro::Task<User> TenantService::_readProfile(HttpResponse reply) {
     // The permissions are stored before the user is read, also when the list
     // is empty: an empty list then counts as "no stored permissions".
     if (const Json* permissions = member(*data, "permissions"); permissions && permissions->is_array())
-      AuthService().updatePermissions(AuthResponse::parseStringList(*data, "permissions"));
+      SessionStore::updatePermissions(AuthResponse::parseStringList(*data, "permissions"));
     co_return User::fromJson(*user);
   } catch (const HttpError&) {
     throw;
@@ -100,6 +98,6 @@ QCoro::Task<User> TenantService::_readProfile(HttpResponse reply) {
 
 QCoro::Task<User> TenantService::getProfile() {
   HttpResponse reply = co_await send(kProfilePath, "getProfile", "profile");
-  diag("getProfile response: " + bodyText(reply));
+  qCDebug(lcSession).noquote() << "[TenantService] getProfile response:" << ServiceLog::body(reply.body, reply.bodyBytes);
   co_return co_await _readProfile(std::move(reply));
 }

@@ -1,0 +1,61 @@
+#include "services/session/session_store.h"
+
+#include "models/json_reader.h"
+#include "services/session/preferences.h"
+
+namespace SessionStore {
+
+QStringList decodeStringList(const std::optional<QString>& text) {
+  if (!text || text->isEmpty()) return {};
+  const Json decoded = Json::parse(JsonRead::toStd(*text), nullptr, /*allow_exceptions=*/false);
+  if (!decoded.is_array()) return {};
+  QStringList out;
+  for (const Json& e : decoded) out << JsonRead::textForm(e);
+  return out;
+}
+
+QString encodeStringList(const QStringList& list) {
+  Json array = Json::array();
+  for (const QString& s : list) array.push_back(JsonRead::toStd(s));
+  return JsonRead::toQString(array.dump());
+}
+
+QStringList permissions() { return decodeStringList(Preferences::getString("session_permissions")); }
+
+QStringList modules() { return decodeStringList(Preferences::getString("session_modules")); }
+
+QString businessType() { return Preferences::getString("session_business_type").value_or(QString()); }
+
+QString productType() { return Preferences::getString("session_product_type").value_or(QString()); }
+
+void updatePermissions(const QStringList& list) { Preferences::setString("session_permissions", encodeStringList(list)); }
+
+bool canSeeMenu(const QStringList& permissionKeys) {
+  if (permissionKeys.isEmpty()) return true;
+  if (Preferences::getString("user_role").value_or(QString()) == "super_admin") return true;
+  const QStringList stored = permissions();
+  if (stored.isEmpty()) return true;
+  for (const QString& key : permissionKeys)
+    if (stored.contains(key)) return true;
+  return false;
+}
+
+bool hasModule(const QString& name) {
+  if (name.isEmpty()) return false;
+  return modules().contains(name);
+}
+
+QString normalizeProductType(const QString& productType) {
+  const QString t = productType.trimmed().toLower();
+  static const QStringList aliases = {"f&b",           "f & b",          "f_n_b",        "food and beverage",
+                                      "food&beverage", "food-beverage", "food_beverage"};
+  if (aliases.contains(t)) return QStringLiteral("fnb");
+  return t;
+}
+
+bool hasKitchenScope() {
+  if (hasModule("kitchen")) return true;
+  return businessType().trimmed().toLower() == "product" && normalizeProductType(productType()) == "fnb";
+}
+
+}  // namespace SessionStore
