@@ -5,9 +5,11 @@
 #include "app/kaveron_application.h"
 #include "app/licence_list.h"
 #include "app/my_app.h"
+#include "config/api_config.h"
 #include "services/api/api_service.h"
 #include "services/app/error_log_service.h"
 #include "services/app/guarded_zone.h"
+#include "services/session/preferences.h"
 
 namespace {
 
@@ -16,13 +18,15 @@ QString readFontLicence() {
   return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-// The guarded part of start-up: the error log first, then the shared client,
-// then the window. A failure here is reported under "Zone" and the window
-// does not open.
-QCoro::Task<> startUp(MyApp* root) {
+// The guarded part of start-up: the error log first, then the shared client
+// and the window. A failure here is reported under "Zone". The keychain
+// answers in tens of milliseconds: the splash shows while it does (its
+// session check waits for that same read).
+[[nodiscard]] QCoro::Task<> startUp(MyApp* root) {
   co_await ErrorLogService::instance().init();
-  co_await ApiService::instance().init();
+  QCoro::Task<> sharedClient = ApiService::instance().init();
   root->start();
+  co_await std::move(sharedClient);
 }
 
 }  // namespace
@@ -33,9 +37,18 @@ int main(int argc, char** argv) {
   QCoreApplication::setApplicationName(QStringLiteral("KaveronPOS"));
   QCoreApplication::setApplicationVersion(QStringLiteral(KAVERON_VERSION));
 
+#ifdef KAVERON_E2E_BUILD
+  // The end-to-end tests start the stand-in on a free port.
+  if (const QString url = qEnvironmentVariable("KAVERON_E2E_API_URL"); !url.isEmpty())
+    ApiConfig::setBaseUrlForTesting(url);
+#endif
+
   LicenceList::instance().add(QStringLiteral("PlusJakartaSans"), readFontLicence);
   ErrorHooks::installToolkitHook();
   ErrorHooks::installUncaughtHook();
+
+  // Preferences are written behind; what is pending goes out before exit.
+  QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { Preferences::flush(); });
 
   MyApp root;
   startDetached(startUp(&root), QString::fromLatin1(GuardedZone::kTag));

@@ -18,7 +18,7 @@
 
 namespace {
 
-QCoro::Task<> showUpdateDialog(AppUpdateInfo info) {
+[[nodiscard]] QCoro::Task<> showUpdateDialog(AppUpdateInfo info) {
   co_await UpdateRequiredDialog::showOver(navigatorKey().currentContext(), std::move(info));
 }
 

@@ -46,7 +46,7 @@ class Navigator : public QWidget {
   // resolve when the page is removed, with the value it was closed with.
   RouteHandle pushRoute(QWidget* page);
   template <typename T = std::any>
-  QCoro::Task<std::optional<T>> push(QWidget* page) {
+  [[nodiscard]] QCoro::Task<std::optional<T>> push(QWidget* page) {
     return pushRoute(page).result<T>();
   }
 
@@ -55,7 +55,7 @@ class Navigator : public QWidget {
   // Without a route for `old` it pushes.
   RouteHandle replaceRoute(const QWidget* old, QWidget* page, RouteResult oldResult = std::nullopt);
   template <typename T = std::any>
-  QCoro::Task<std::optional<T>> replace(const QWidget* old, QWidget* page) {
+  [[nodiscard]] QCoro::Task<std::optional<T>> replace(const QWidget* old, QWidget* page) {
     return replaceRoute(old, page).result<T>();
   }
 
@@ -63,7 +63,7 @@ class Navigator : public QWidget {
   // the return to sign-in.
   RouteHandle clearAndPushRoute(QWidget* page);
   template <typename T = std::any>
-  QCoro::Task<std::optional<T>> clearAndPush(QWidget* page) {
+  [[nodiscard]] QCoro::Task<std::optional<T>> clearAndPush(QWidget* page) {
     return clearAndPushRoute(page).result<T>();
   }
 
@@ -87,12 +87,12 @@ class Navigator : public QWidget {
   // ---- overlays ----
   RouteHandle openDialog(QWidget* content, DialogOptions options = {});
   template <typename T = std::any>
-  QCoro::Task<std::optional<T>> showDialog(QWidget* content, DialogOptions options = {}) {
+  [[nodiscard]] QCoro::Task<std::optional<T>> showDialog(QWidget* content, DialogOptions options = {}) {
     return openDialog(content, options).result<T>();
   }
   RouteHandle openBottomSheet(QWidget* content, BottomSheetOptions options = {});
   template <typename T = std::any>
-  QCoro::Task<std::optional<T>> showBottomSheet(QWidget* content, BottomSheetOptions options = {}) {
+  [[nodiscard]] QCoro::Task<std::optional<T>> showBottomSheet(QWidget* content, BottomSheetOptions options = {}) {
     return openBottomSheet(content, options).result<T>();
   }
 

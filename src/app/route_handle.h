@@ -67,7 +67,7 @@ std::optional<T> castResult(const RouteResult& result) {
 // A free coroutine (not a member): it holds the shared state by value, so the
 // handle or navigator that started it may go away meanwhile.
 template <typename T>
-QCoro::Task<std::optional<T>> awaitRoute(std::shared_ptr<RouteState> state) {
+[[nodiscard]] QCoro::Task<std::optional<T>> awaitRoute(std::shared_ptr<RouteState> state) {
   RouteResult result = co_await RouteAwaiter{state.get()};
   co_return castResult<T>(result);
 }
@@ -111,7 +111,7 @@ class RouteHandle {
   // Resolves when the route is removed, with its result cast to T (nothing
   // when removed without a result or with a value of another type).
   template <typename T = std::any>
-  QCoro::Task<std::optional<T>> result() const {
+  [[nodiscard]] QCoro::Task<std::optional<T>> result() const {
     return nav_detail::awaitRoute<T>(state_);
   }
 

@@ -12,6 +12,7 @@
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
 #include "widgets/app_logo.h"
+#include "services/app/log_categories.h"
 
 #include <QCoroTimer>
 
@@ -41,10 +42,10 @@ const QList<BoxShadow>& logoShadows() {
 constexpr int kLogoSize = 104;
 constexpr int kLogoRadius = 28;
 
-QCoro::Task<> sleep(std::chrono::milliseconds duration) { co_await QCoro::sleepFor(duration); }
+[[nodiscard]] QCoro::Task<> sleep(std::chrono::milliseconds duration) { co_await QCoro::sleepFor(duration); }
 
 // A service made for the check and kept on this frame.
-QCoro::Task<bool> storedSessionIsValid() {
+[[nodiscard]] QCoro::Task<bool> storedSessionIsValid() {
   AuthService auth;
   co_return co_await auth.isLoggedIn();
 }
@@ -67,6 +68,9 @@ SplashScreen::SplashScreen(QWidget* parent) : SplashScreen(defaultHooks(), paren
 SplashScreen::SplashScreen(Hooks hooks, QWidget* parent)
     : QWidget(parent), hooks_(std::move(hooks)), logoImage_(AppLogo::loadImage(QString::fromLatin1(AppLogo::kImagePath))) {
   setAttribute(Qt::WA_OpaquePaintEvent);
+  // The texts are painted, not labels: say them to assistive technology.
+  setAccessibleName(QStringLiteral("Kaveron POS"));
+  setAccessibleDescription(QStringLiteral("Solusi Bisnis Modern. Memuat…"));
   _controller.setStartValue(0.0);
   _controller.setEndValue(1.0);
   _controller.setDuration(kAnimationMs);
@@ -113,7 +117,7 @@ QCoro::Task<> SplashScreen::_checkAuth(QWidget* self, Hooks hooks) {
   }
 
   if (failure) {
-    qDebug().noquote() << QStringLiteral("[Splash] Auth check error: %1").arg(GuardedZone::describe(failure));
+    qCDebug(lcScreens).noquote() << QStringLiteral("[Splash] Auth check error: %1").arg(GuardedZone::describe(failure));
     co_await hooks.delay(kRetryDelay);
     if (!alive) co_return;
     if (Navigator* navigator = Navigator::of(self)) navigator->replaceRoute(self, hooks.loginScreen());

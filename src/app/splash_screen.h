@@ -51,7 +51,7 @@ class SplashScreen : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  static QCoro::Task<> _checkAuth(QWidget* self, Hooks hooks);
+  [[nodiscard]] static QCoro::Task<> _checkAuth(QWidget* self, Hooks hooks);
   double curve(double from, double to, const QEasingCurve& easing) const;
 
   Hooks hooks_;

@@ -24,6 +24,7 @@ AppBar::AppBar(const QString& title, bool showBack, QWidget* parent) : QWidget(p
     back_->setFixedSize(40, 40);
     back_->setCursor(Qt::PointingHandCursor);
     back_->setToolTip(QStringLiteral("Kembali"));
+    back_->setAccessibleName(QStringLiteral("Kembali"));
     back_->setFocusPolicy(Qt::NoFocus);
     connect(back_, &QToolButton::clicked, this, [this] {
       if (Navigator* navigator = Navigator::of(this)) navigator->back(this);
@@ -48,6 +49,8 @@ QToolButton* AppBar::addAction(const QString& icon, const QString& tooltip) {
   button->setIconSize(QSize(22, 22));
   button->setFixedSize(40, 40);
   button->setToolTip(tooltip);
+  // Icon-only: the tooltip's text is its name for screen readers.
+  button->setAccessibleName(tooltip);
   button->setCursor(Qt::PointingHandCursor);
   actions_->addWidget(button);
   return button;

@@ -61,6 +61,9 @@ CustomInput::CustomInput(const Options& options, QWidget* parent) : QWidget(pare
   edit_->setProperty("variant", "bare");
   edit_->setFrame(false);
   edit_->setPlaceholderText(options.hint);
+  // The visible label names the field for screen readers and our own tests.
+  edit_->setAccessibleName(options.label);
+  label_->setBuddy(edit_);
   edit_->setFont(AppTheme::font(15, QFont::Medium));
   edit_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0; color: %1;"
                                       " lineedit-password-character: 8226; }")
@@ -86,7 +89,9 @@ CustomInput::CustomInput(const Options& options, QWidget* parent) : QWidget(pare
     eye_->setCursor(Qt::PointingHandCursor);
     eye_->setFocusPolicy(Qt::NoFocus);
     eye_->setIconSize(QSize(20, 20));
-    eye_->setStyleSheet(QStringLiteral("QToolButton { padding: 2px; border-radius: 12px; }"));
+    // No taller than the text line: a password field is as tall as the others.
+    eye_->setFixedSize(28, 20);
+    eye_->setStyleSheet(QStringLiteral("QToolButton { padding: 0; border: none; border-radius: 10px; }"));
     connect(eye_, &QToolButton::clicked, this, &CustomInput::toggleObscure);
     row->addWidget(eye_);
   } else {
@@ -167,6 +172,11 @@ void CustomInput::restyle() {
   labelPalette.setColor(QPalette::WindowText, labelColour());
   label_->setPalette(labelPalette);
   if (icon_) icon_->setPixmap(AppIcons::pixmap(options_.icon, iconColour(), 20));
-  if (eye_) eye_->setIcon(AppIcons::icon(obscure_ ? "visibility_off" : "visibility", AppPalette::faint, 20));
+  if (eye_) {
+    eye_->setIcon(AppIcons::icon(obscure_ ? "visibility_off" : "visibility", AppPalette::faint, 20));
+    const QString name = obscure_ ? QStringLiteral("Tampilkan password") : QStringLiteral("Sembunyikan password");
+    eye_->setAccessibleName(name);
+    eye_->setToolTip(name);
+  }
   field_->update();
 }

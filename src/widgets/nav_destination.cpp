@@ -1,5 +1,7 @@
 #include "widgets/nav_destination.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFocusEvent>
 #include <QPainter>
 
@@ -9,6 +11,39 @@
 #include "widgets/count_badge.h"
 
 namespace {
+
+// A destination is a tab to assistive technology: role "page tab", and the
+// selected one says so (a plain button has no selected state).
+class NavDestinationAccessible : public QAccessibleWidget {
+ public:
+  explicit NavDestinationAccessible(NavDestination* destination)
+      : QAccessibleWidget(destination, QAccessible::PageTab) {}
+
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.selectable = true;
+    s.selected = destination()->isSelected();
+    return s;
+  }
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name) return destination()->accessibleName();
+    return QAccessibleWidget::text(t);
+  }
+  QStringList actionNames() const override { return {pressAction()}; }
+  void doAction(const QString& action) override {
+    if (action == pressAction()) destination()->click();
+  }
+
+ private:
+  NavDestination* destination() const { return static_cast<NavDestination*>(widget()); }
+};
+
+QAccessibleInterface* accessibleFactory(const QString& key, QObject* object) {
+  if (key == QLatin1String("NavDestination") && object && object->isWidgetType())
+    return new NavDestinationAccessible(static_cast<NavDestination*>(object));
+  return nullptr;
+}
+
 constexpr int kIcon = 24;
 const QColor kSelected = QColor::fromRgba(0xFF6366F1u);
 const QColor kIndicator = QColor::fromRgba(0xFFEEF2FFu);
@@ -19,6 +54,11 @@ QFont extendedFont(bool selected) { return AppTheme::font(14, selected ? QFont::
 
 NavDestination::NavDestination(const QString& iconName, const QString& label, Shape shape, QWidget* parent)
     : QAbstractButton(parent), iconName_(iconName), shape_(shape) {
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(accessibleFactory);
+    return true;
+  }();
+  Q_UNUSED(factoryInstalled);
   setText(label);
   setAccessibleName(label);
   setCursor(Qt::PointingHandCursor);
@@ -31,6 +71,10 @@ void NavDestination::setSelected(bool selected) {
   if (selected_ == selected) return;
   selected_ = selected;
   update();
+  QAccessible::State changed;
+  changed.selected = true;
+  QAccessibleStateChangeEvent event(this, changed);
+  QAccessible::updateAccessibility(&event);
 }
 
 void NavDestination::setBadgeCount(int count) {

@@ -11,6 +11,7 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
+#include "services/app/log_categories.h"
 
 NetworkLogo::NetworkLogo(int size, double cornerRadius, QWidget* parent)
     : QWidget(parent), size_(size), radius_(cornerRadius), network_(new QNetworkAccessManager(this)) {
@@ -41,7 +42,7 @@ void NetworkLogo::setSource(const QString& address) {
   update();
   const QUrl url(address.trimmed(), QUrl::StrictMode);
   if (address.trimmed().isEmpty() || !isAllowedAddress(url)) {
-    if (!address.trimmed().isEmpty()) qDebug().noquote() << "[StoreLogo] Address refused";
+    if (!address.trimmed().isEmpty()) qCDebug(lcScreens).noquote() << "[StoreLogo] Address refused";
     emit finished(false);
     return;
   }
@@ -61,7 +62,7 @@ void NetworkLogo::onReadyRead() {
   if (!reply_) return;
   const QVariant declared = reply_->header(QNetworkRequest::ContentLengthHeader);
   if ((declared.isValid() && declared.toLongLong() > kMaxBytes) || data_.size() + reply_->bytesAvailable() > kMaxBytes) {
-    qDebug().noquote() << "[StoreLogo] Image too large";
+    qCDebug(lcScreens).noquote() << "[StoreLogo] Image too large";
     fail();
     return;
   }

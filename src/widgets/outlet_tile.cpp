@@ -34,9 +34,14 @@ OutletTile::OutletTile(const Outlet& outlet, bool isCurrent, bool isSwitching, s
   row->setSpacing(12);
 
   auto* lead = new QWidget(this);
+  lead->setObjectName(QStringLiteral("leadSquare"));
   lead->setFixedSize(44, 44);
-  lead->setStyleSheet(QStringLiteral("background: %1; border-radius: 12px;")
-                          .arg(AppPalette::css(isCurrent_ ? AppPalette::primaryTint : AppPalette::softSurface)));
+  // A plain QWidget paints no style-sheet background without this. On the
+  // current tile (itself tinted) the square takes the stronger indigo tint
+  // so that it still shows.
+  lead->setAttribute(Qt::WA_StyledBackground);
+  lead->setStyleSheet(QStringLiteral("#leadSquare { background: %1; border-radius: 12px; }")
+                          .arg(AppPalette::css(isCurrent_ ? AppPalette::primaryLine : AppPalette::softSurface)));
   auto* leadLayout = new QHBoxLayout(lead);
   leadLayout->setContentsMargins(0, 0, 0, 0);
   if (isSwitching_) {
@@ -56,15 +61,18 @@ OutletTile::OutletTile(const Outlet& outlet, bool isCurrent, bool isSwitching, s
   auto* name = new ElidedLabel(outlet.name, this);
   name->setFont(AppTheme::font(15, QFont::DemiBold));
   setTextColour(name, isCurrent_ ? AppPalette::primary : AppPalette::ink);
-  head->addWidget(name, 1);
+  // The pill follows the name; the name gives way (elides) before the pill does.
+  name->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+  head->addWidget(name, 0);
   if (isCurrent_) {
     auto* pill = new QLabel(QStringLiteral("Aktif"), this);
     pill->setObjectName(QStringLiteral("activePill"));
     pill->setFont(AppTheme::font(11, QFont::DemiBold));
     pill->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 8px; padding: 2px 8px;")
                             .arg(AppPalette::css(AppPalette::successTint), AppPalette::css(AppPalette::successDeep)));
-    head->addWidget(pill, 0);
+    head->addWidget(pill, 0, Qt::AlignVCenter);
   }
+  head->addStretch(1);
   texts->addLayout(head);
   auto* code = new QLabel(outlet.code, this);
   code->setFont(AppTheme::font(12.5, QFont::Medium));

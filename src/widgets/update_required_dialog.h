@@ -19,7 +19,7 @@ class UpdateRequiredDialog : public QWidget {
 
   // Opens the dialog over the navigator that `context` stands on and finishes
   // when it is closed. (Named so as not to hide QWidget::show.)
-  static QCoro::Task<> showOver(QWidget* context, AppUpdateInfo info);
+  [[nodiscard]] static QCoro::Task<> showOver(QWidget* context, AppUpdateInfo info);
 
   // Opens the store link in the default browser or store application. Only an
   // http or https link with a host is opened; anything else is ignored.

@@ -14,6 +14,7 @@
 #include "services/session/auth_service.h"
 #include "services/app/guarded_zone.h"
 #include "services/http/http_error.h"
+#include "services/http/http_error_kind.h"
 #include "theme/app_palette.h"
 #include "theme/breakpoints.h"
 #include "widgets/app_logo.h"
@@ -24,24 +25,9 @@
 #include "widgets/inline_error_box.h"
 #include "widgets/progress_button.h"
 #include "widgets/rounded_box.h"
+#include "services/app/log_categories.h"
 
 namespace {
-
-const char* kindName(HttpError::Kind kind) {
-  switch (kind) {
-    case HttpError::Kind::BadResponse:
-      return "badResponse";
-    case HttpError::Kind::Timeout:
-      return "timeout";
-    case HttpError::Kind::Connection:
-      return "connectionError";
-    case HttpError::Kind::Cancelled:
-      return "cancel";
-    case HttpError::Kind::Other:
-      break;
-  }
-  return "unknown";
-}
 
 QString bodyText(const HttpError& error) {
   if (!error.response() || !error.response()->body) return QStringLiteral("null");
@@ -250,13 +236,13 @@ QCoro::Task<> LoginScreen::_handleLogin() {
   try {
     std::rethrow_exception(failure);
   } catch (const HttpError& e) {
-    qDebug().noquote() << QStringLiteral("[LOGIN] %1 %2 %3")
-                              .arg(QString::fromLatin1(kindName(e.kind())))
+    qCDebug(lcScreens).noquote() << QStringLiteral("[LOGIN] %1 %2 %3")
+                              .arg(httpErrorKindName(e.kind()))
                               .arg(e.status() ? QString::number(*e.status()) : QStringLiteral("null"))
                               .arg(e.message());
-    qDebug().noquote() << QStringLiteral("[LOGIN] Response: ") + bodyText(e);
+    qCDebug(lcScreens).noquote() << QStringLiteral("[LOGIN] Response: ") + bodyText(e);
   } catch (...) {
-    qDebug().noquote() << QStringLiteral("[LOGIN] Error: ") + GuardedZone::describe(failure);
+    qCDebug(lcScreens).noquote() << QStringLiteral("[LOGIN] Error: ") + GuardedZone::describe(failure);
   }
   setErrorMessage(_errorText(failure));
 }

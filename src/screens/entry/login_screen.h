@@ -23,7 +23,7 @@ class LoginScreen : public QWidget {
   // Sets the field errors; answers whether the form may be sent.
   bool _validate();
   // The "Masuk" button.
-  QCoro::Task<> _handleLogin();
+  [[nodiscard]] QCoro::Task<> _handleLogin();
   // The desktop card's width cap for a window width.
   static int _desktopLoginMaxWidth(int windowWidth);
   // The inline error text of a failed sign-in.

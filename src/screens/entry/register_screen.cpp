@@ -13,6 +13,7 @@
 #include "services/session/auth_service.h"
 #include "services/app/guarded_zone.h"
 #include "services/http/http_error.h"
+#include "services/http/http_error_kind.h"
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
 #include "widgets/app_text.h"
@@ -22,26 +23,11 @@
 #include "widgets/inline_error_box.h"
 #include "widgets/progress_button.h"
 #include "widgets/rounded_box.h"
+#include "services/app/log_categories.h"
 
 const char* const RegisterScreen::_slugRegex = "^[a-z0-9]+(?:-[a-z0-9]+)*$";
 
 namespace {
-
-const char* kindName(HttpError::Kind kind) {
-  switch (kind) {
-    case HttpError::Kind::BadResponse:
-      return "badResponse";
-    case HttpError::Kind::Timeout:
-      return "timeout";
-    case HttpError::Kind::Connection:
-      return "connectionError";
-    case HttpError::Kind::Cancelled:
-      return "cancel";
-    case HttpError::Kind::Other:
-      break;
-  }
-  return "unknown";
-}
 
 }  // namespace
 
@@ -267,12 +253,12 @@ QCoro::Task<> RegisterScreen::_handleRegister() {
   try {
     std::rethrow_exception(failure);
   } catch (const HttpError& e) {
-    qDebug().noquote() << QStringLiteral("[REGISTER] %1 %2").arg(QString::fromLatin1(kindName(e.kind())), e.message());
+    qCDebug(lcScreens).noquote() << QStringLiteral("[REGISTER] %1 %2").arg(httpErrorKindName(e.kind()), e.message());
     const QString body = e.response() && e.response()->body ? QString::fromStdString(e.response()->body->dump())
                                                              : QStringLiteral("null");
-    qDebug().noquote() << QStringLiteral("[REGISTER] Response: ") + body;
+    qCDebug(lcScreens).noquote() << QStringLiteral("[REGISTER] Response: ") + body;
   } catch (...) {
-    qDebug().noquote() << QStringLiteral("[REGISTER] Error: ") + GuardedZone::describe(failure);
+    qCDebug(lcScreens).noquote() << QStringLiteral("[REGISTER] Error: ") + GuardedZone::describe(failure);
   }
   setErrorMessage(_errorText(failure));
 }

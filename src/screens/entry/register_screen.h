@@ -26,7 +26,7 @@ class RegisterScreen : public QWidget {
   void _autofillSlug();
   void _markSlugTouched();
   bool _validate();
-  QCoro::Task<> _handleRegister();
+  [[nodiscard]] QCoro::Task<> _handleRegister();
   // A failed reply's "message", else its "error", when a non-blank text.
   static std::optional<QString> _extractMessage(const std::optional<Json>& body);
   static QString _errorText(std::exception_ptr error);

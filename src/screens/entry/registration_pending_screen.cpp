@@ -20,6 +20,7 @@
 #include "widgets/circular_progress.h"
 #include "widgets/inline_error_box.h"
 #include "widgets/rounded_box.h"
+#include "services/app/log_categories.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ QString failureText(std::exception_ptr error) {
     }
     return QStringLiteral("Gagal memuat status. Coba lagi nanti.");
   } catch (...) {
-    qDebug().noquote() << QStringLiteral("[RegistrationStatus] Error: ") + GuardedZone::describe(error);
+    qCDebug(lcScreens).noquote() << QStringLiteral("[RegistrationStatus] Error: ") + GuardedZone::describe(error);
     return QStringLiteral("Terjadi kesalahan saat memuat status.");
   }
 }

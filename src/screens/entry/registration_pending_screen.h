@@ -30,7 +30,7 @@ class RegistrationPendingScreen : public QWidget {
   static constexpr std::chrono::milliseconds kPollInterval{10000};
 
   // One status check; `initial` also clears the error message first.
-  QCoro::Task<> _refreshStatus(bool initial = false);
+  [[nodiscard]] QCoro::Task<> _refreshStatus(bool initial = false);
   // Puts a value on the clipboard and says so under its card's label.
   void _copyText(const QString& value, const QString& label);
 

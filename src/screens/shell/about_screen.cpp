@@ -2,17 +2,17 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "services/app/app_version_service.h"
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
-#include "widgets/app_bar.h"
 #include "widgets/app_logo.h"
 #include "widgets/app_text.h"
 #include "widgets/box_shadow.h"
+#include "widgets/centered_scroll_area.h"
+#include "widgets/page_scaffold.h"
 #include "widgets/rounded_box.h"
 
 namespace {
@@ -72,26 +72,16 @@ QWidget* infoRow(const QString& icon, const QString& text, QWidget* parent) {
 
 AboutScreen::AboutScreen(std::function<QDate()> today, QWidget* parent) : QWidget(parent), _today(std::move(today)) {
   if (!_today) _today = [] { return QDate::currentDate(); };
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, AppPalette::page);
-  setPalette(pal);
-
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(0, 0, 0, 0);
   page->setSpacing(0);
-  page->addWidget(new AppBar(QStringLiteral("Tentang Aplikasi"), true, this));
-
-  auto* scroll = new QScrollArea(this);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto* body = new QWidget;
+  auto* scaffold = new PageScaffold(QStringLiteral("Tentang Aplikasi"), true, this);
+  page->addWidget(scaffold);
+  CenteredScrollArea* scroll = scaffold->scrollArea();
+  scroll->setOuterMargins(16, 16, 16, 16);
+  QWidget* body = scroll->columnWidget();
   body->setObjectName(QStringLiteral("aboutBody"));
-  body->setStyleSheet(QStringLiteral("#aboutBody { background: %1; }").arg(AppPalette::css(AppPalette::page)));
-  auto* column = new QVBoxLayout(body);
-  column->setContentsMargins(16, 16, 16, 16);
-  column->setSpacing(0);
+  QVBoxLayout* column = scroll->column();
 
   // 1. Header card.
   auto* header = RoundedBox::card(body, 20);
@@ -144,10 +134,6 @@ AboutScreen::AboutScreen(std::function<QDate()> today, QWidget* parent) : QWidge
   _closing->setAlignment(Qt::AlignHCenter);
   _closing->setText(QStringLiteral("© %1 %2. Hak cipta dilindungi.").arg(_today().year()).arg(QString::fromLatin1(kMakerName)));
   column->addWidget(_closing);
-  column->addStretch(1);
-
-  scroll->setWidget(body);
-  page->addWidget(scroll, 1);
 
   // The installed version is known locally; "-" when it cannot be read.
   _version->setText(QStringLiteral("Versi ") + AppVersionService::instance().currentVersionLabel());

@@ -20,7 +20,7 @@
 #include "screens/shell/settings_screen.h"
 #include "screens/shell/shell_tab_screen.h"
 #include "services/api/api_service.h"
-#include "services/session/auth_service.h"
+#include "services/session/session_store.h"
 #include "services/sales/loyalty_service.h"
 #include "services/session/preferences.h"
 #include "services/session/tenant_service.h"
@@ -30,6 +30,7 @@
 #include "theme/breakpoints.h"
 #include "widgets/elided_label.h"
 #include "widgets/nav_destination.h"
+#include "services/app/log_categories.h"
 
 namespace {
 
@@ -158,8 +159,8 @@ MainScreen::MainScreen(Options options, QWidget* parent) : QWidget(parent), _opt
   setAttribute(Qt::WA_OpaquePaintEvent);
   _sessionTimer.setInterval(_options.sessionCheckInterval);
   _claimPollTimer.setInterval(_options.claimPollInterval);
-  connect(&_sessionTimer, &QTimer::timeout, this, [this] { _checkSession(); });
-  connect(&_claimPollTimer, &QTimer::timeout, this, [this] { _refreshPendingClaims(); });
+  connect(&_sessionTimer, &QTimer::timeout, this, [this] { _scope.start(_checkSession()); });
+  connect(&_claimPollTimer, &QTimer::timeout, this, [this] { _scope.start(_refreshPendingClaims()); });
 
   _panel = new ShellContentPanel(this);
   _stack = new QStackedWidget;
@@ -178,8 +179,8 @@ MainScreen::MainScreen(Options options, QWidget* parent) : QWidget(parent), _opt
   connect(lifecycle, &AppLifecycle::resumed, this, &MainScreen::_onResumed);
 
   _startSessionCheck();
-  _initOutletData();
-  _initClaimWatch();
+  _scope.start(_initOutletData());
+  _scope.start(_initClaimWatch());
 }
 
 MainScreen::~MainScreen() {
@@ -237,7 +238,8 @@ void MainScreen::_buildAllTabs() {
 
 QWidget* MainScreen::_createScreen(const TabSpec& tab) {
   if (tab.id == QLatin1String("settings")) {
-    return new SettingsScreen([this] { _handleOutletChanged(); }, [this] { _refreshPendingClaims(); });
+    return new SettingsScreen([this] { _scope.start(_handleOutletChanged()); },
+                              [this] { _scope.start(_refreshPendingClaims()); });
   }
   if (_options.tabFactory) return _options.tabFactory(tab.id);
   if (tab.id == QLatin1String("pos")) return ScreenFactory::createPosTab();
@@ -247,10 +249,9 @@ QWidget* MainScreen::_createScreen(const TabSpec& tab) {
 }
 
 void MainScreen::_applyMenuPermissions() {
-  AuthService auth;
   QList<int> result;
   for (int i = 0; i < _allTabs.size(); ++i) {
-    if (auth.canSeeMenu(_allTabs[i].menuKeys)) result.append(i);
+    if (SessionStore::canSeeMenu(_allTabs[i].menuKeys)) result.append(i);
   }
   // Only "Pengaturan" left means the permissions say nothing useful: show all.
   QList<int> visible;
@@ -393,7 +394,7 @@ void MainScreen::_onTabChanged(int index) {
   _updateSelection();
   const QString id = _allTabs[_visibleTabs[index]].id;
   if (id == QLatin1String("settings")) {
-    _refreshPendingClaims();
+    _scope.start(_refreshPendingClaims());
   } else if (ShellTabScreen* tab = _workTab(id)) {
     tab->refreshData();
   }
@@ -494,10 +495,10 @@ QCoro::Task<> MainScreen::_checkSession() {
   try {
     valid = co_await ApiService::instance().hasValidSession();
   } catch (const std::exception& error) {
-    qDebug().noquote() << "[MainScreen] Session check failed:" << error.what();
+    qCDebug(lcScreens).noquote() << "[MainScreen] Session check failed:" << error.what();
   }
   if (!alive || valid) co_return;
-  qDebug().noquote() << "[MainScreen] Session expired, navigating to login...";
+  qCDebug(lcScreens).noquote() << "[MainScreen] Session expired, navigating to login...";
   _sessionTimer.stop();
   _claimPollTimer.stop();
   returnToSignIn(this);
@@ -507,9 +508,8 @@ QCoro::Task<> MainScreen::_checkSession() {
 
 QCoro::Task<> MainScreen::_initClaimWatch() {
   AliveGuard alive(this);
-  AuthService auth;
-  if (!auth.hasModule(QStringLiteral("loyalty"))) co_return;
-  if (!auth.canSeeMenu({QStringLiteral("loyalty")})) co_return;
+  if (!SessionStore::hasModule(QStringLiteral("loyalty"))) co_return;
+  if (!SessionStore::canSeeMenu({QStringLiteral("loyalty")})) co_return;
   _claimWatchEnabled = true;
   co_await _refreshPendingClaims();
   if (!alive) co_return;
@@ -524,10 +524,14 @@ void MainScreen::_startClaimPoll() {
 
 QCoro::Task<> MainScreen::_refreshPendingClaims() {
   if (!_claimWatchEnabled) co_return;
-  AliveGuard alive(this);
+  const TaskScope::Token alive = _scope.token();
+  // The poll, a tab change and the settings tab can overlap: the latest count wins.
+  const quint64 load = _claimLoads.next();
   LoyaltyService loyalty;
-  const int count = static_cast<int>(qBound<qint64>(0, co_await loyalty.getPendingRedemptionCount(), qint64{INT_MAX}));
-  if (!alive) co_return;
+  QCoro::Task<qint64> counting = loyalty.getPendingRedemptionCount();
+  const qint64 counted = co_await std::move(counting);
+  if (!alive || !_claimLoads.isCurrent(load)) co_return;
+  const int count = static_cast<int>(qBound<qint64>(0, counted, qint64{INT_MAX}));
   if (count != _pendingClaims) {
     _pendingClaims = count;
     _updateBadges();
@@ -543,9 +547,9 @@ void MainScreen::_onPaused() {
 }
 
 void MainScreen::_onResumed() {
-  _checkSession();
+  _scope.start(_checkSession());
   _startSessionCheck();
-  _refreshPendingClaims();
+  _scope.start(_refreshPendingClaims());
   _startClaimPoll();
 }
 
@@ -583,7 +587,7 @@ QCoro::Task<> MainScreen::_resolveOutletNameFromTenant(qint64 outletId) {
     }
     if (!match.name.isEmpty()) co_await _persistOutletName(match.name);
   } catch (const std::exception& error) {
-    qDebug().noquote() << "[MainScreen] Outlet name lookup failed:" << error.what();
+    qCDebug(lcScreens).noquote() << "[MainScreen] Outlet name lookup failed:" << error.what();
   }
 }
 
@@ -607,7 +611,7 @@ QCoro::Task<> MainScreen::_resolveOutletFromProfile() {
     }
     co_await _persistOutletName(chosen.name);
   } catch (const std::exception& error) {
-    qDebug().noquote() << "[MainScreen] Outlet lookup failed:" << error.what();
+    qCDebug(lcScreens).noquote() << "[MainScreen] Outlet lookup failed:" << error.what();
   }
 }
 
@@ -616,6 +620,7 @@ QCoro::Task<> MainScreen::_persistOutletName(QString name) {
   _outletName = name;
   _updateOutletChip();
   if (ShellTabScreen* pos = _workTab(QStringLiteral("pos"))) pos->refreshOutletName();
+  if (SettingsScreen* settings = settingsScreen()) settings->refreshOutletName();
   co_return;
 }
 

@@ -11,6 +11,8 @@
 #include <chrono>
 #include <functional>
 
+#include "services/app/task_scope.h"
+
 class AppLifecycle;
 class NavDestination;
 class QStackedWidget;
@@ -83,9 +85,6 @@ class MainScreen : public QWidget {
   QList<NavDestination*> railDestinations() const { return _railButtons; }
   QList<NavDestination*> barDestinations() const { return _barButtons; }
 
-  QCoro::Task<> _checkSession();
-  QCoro::Task<> _refreshPendingClaims();
-  QCoro::Task<> _handleOutletChanged();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -116,11 +115,15 @@ class MainScreen : public QWidget {
   void _startClaimPoll();
   void _onPaused();
   void _onResumed();
-  QCoro::Task<> _initClaimWatch();
-  QCoro::Task<> _initOutletData();
-  QCoro::Task<> _resolveOutletNameFromTenant(qint64 outletId);
-  QCoro::Task<> _resolveOutletFromProfile();
-  QCoro::Task<> _persistOutletName(QString name);
+  // Started only through _scope.
+  [[nodiscard]] QCoro::Task<> _checkSession();
+  [[nodiscard]] QCoro::Task<> _refreshPendingClaims();
+  [[nodiscard]] QCoro::Task<> _handleOutletChanged();
+  [[nodiscard]] QCoro::Task<> _initClaimWatch();
+  [[nodiscard]] QCoro::Task<> _initOutletData();
+  [[nodiscard]] QCoro::Task<> _resolveOutletNameFromTenant(qint64 outletId);
+  [[nodiscard]] QCoro::Task<> _resolveOutletFromProfile();
+  [[nodiscard]] QCoro::Task<> _persistOutletName(QString name);
 
   Options _options;
   int _currentIndex = 0;
@@ -140,4 +143,7 @@ class MainScreen : public QWidget {
   ElidedLabel* _chipText = nullptr;
   QList<NavDestination*> _railButtons;
   QList<NavDestination*> _barButtons;
+  RequestGeneration _claimLoads;
+  // Last member: destroyed first, so no task outlives what it touches.
+  TaskScope _scope{QStringLiteral("MainScreen")};
 };

@@ -2,18 +2,11 @@
 
 #include <QVBoxLayout>
 
-#include "theme/app_palette.h"
-#include "widgets/app_bar.h"
+#include "widgets/page_scaffold.h"
 
-PlaceholderScreen::PlaceholderScreen(const QString& title, QWidget* parent) : QWidget(parent) {
+PlaceholderScreen::PlaceholderScreen(const QString& title, bool showBack, QWidget* parent) : ShellTabScreen(parent) {
   setObjectName(title);
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, AppPalette::page);
-  setPalette(pal);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  column->addWidget(new AppBar(title, true, this));
-  column->addStretch(1);
+  auto* page = new QVBoxLayout(this);
+  page->setContentsMargins(0, 0, 0, 0);
+  page->addWidget(new PageScaffold(title, showBack, this));
 }

@@ -1,13 +1,18 @@
 #pragma once
 
 #include <QString>
-#include <QWidget>
 
-// A plain pushed page with an app bar and the screen's title, for entries of
-// the settings tab whose own screens do not exist yet.
-class PlaceholderScreen : public QWidget {
+#include "screens/shell/shell_tab_screen.h"
+
+// Stands in for a screen that does not exist yet: the screen's title on an
+// empty page. As a pushed page (an entry of the settings tab) it has a back
+// button; in a shell tab it has none. It has nothing to reload.
+class PlaceholderScreen : public ShellTabScreen {
   Q_OBJECT
 
  public:
-  explicit PlaceholderScreen(const QString& title, QWidget* parent = nullptr);
+  explicit PlaceholderScreen(const QString& title, bool showBack = true, QWidget* parent = nullptr);
+
+  void refreshData() override {}
+  void refreshAfterOutletSwitch() override {}
 };

@@ -1,17 +1,10 @@
 #pragma once
 
-#include <QString>
+#include "screens/shell/placeholder_screen.h"
 
-#include "screens/shell/shell_tab_screen.h"
-
-// Stands in a shell tab until the tab's own screen exists: the tab's title on
-// an empty page. It has nothing to reload.
-class PlaceholderTabScreen : public ShellTabScreen {
-  Q_OBJECT
-
+// A shell tab's stand-in: the placeholder page without a back button.
+class PlaceholderTabScreen : public PlaceholderScreen {
  public:
-  explicit PlaceholderTabScreen(const QString& title, QWidget* parent = nullptr);
-
-  void refreshData() override {}
-  void refreshAfterOutletSwitch() override {}
+  explicit PlaceholderTabScreen(const QString& title, QWidget* parent = nullptr)
+      : PlaceholderScreen(title, false, parent) {}
 };

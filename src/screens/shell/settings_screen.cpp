@@ -15,6 +15,7 @@
 #include "screens/shell/screen_factory.h"
 #include "screens/shell/store_profile_screen.h"
 #include "services/session/auth_service.h"
+#include "services/session/session_store.h"
 #include "services/http/http_error.h"
 #include "services/session/preferences.h"
 #include "services/session/tenant_service.h"
@@ -25,9 +26,11 @@
 #include "widgets/confirm_dialog.h"
 #include "widgets/elided_label.h"
 #include "widgets/outlet_switcher_sheet.h"
-#include "widgets/app_bar.h"
+#include "widgets/centered_scroll_area.h"
+#include "widgets/page_scaffold.h"
 #include "widgets/settings_menu_tile.h"
 #include "widgets/rounded_box.h"
+#include "services/app/log_categories.h"
 
 namespace {
 
@@ -51,41 +54,27 @@ SettingsScreen::SettingsScreen(std::function<void()> onOutletChanged, std::funct
     : QWidget(parent),
       _onOutletChanged(std::move(onOutletChanged)),
       _onPendingClaimsChanged(std::move(onPendingClaimsChanged)) {
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, AppPalette::page);
-  setPalette(pal);
-
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(0, 0, 0, 0);
   page->setSpacing(0);
-  page->addWidget(new AppBar(QStringLiteral("Pengaturan"), false, this));
-
-  auto* scroll = new QScrollArea(this);
-  _scroll = scroll;
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto* canvas = new QWidget;
-  canvas->setObjectName(QStringLiteral("settingsCanvas"));
-  canvas->setStyleSheet(QStringLiteral("#settingsCanvas { background: %1; }").arg(AppPalette::css(AppPalette::page)));
-  auto* canvasLayout = new QHBoxLayout(canvas);
-  _canvasLayout = canvasLayout;
-  canvasLayout->setContentsMargins(16, 16, 16, 16);
-  _column = new QWidget(canvas);
-  _column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  _columnLayout = new QVBoxLayout(_column);
-  _columnLayout->setContentsMargins(0, 0, 0, 0);
-  _columnLayout->setSpacing(0);
-  canvasLayout->addWidget(_column, 0, Qt::AlignTop);
-  scroll->setWidget(canvas);
-  scroll->viewport()->installEventFilter(this);
-  page->addWidget(scroll, 1);
+  _scaffold = new PageScaffold(QStringLiteral("Pengaturan"), false, this);
+  _scroll = _scaffold->scrollArea();
+  _scroll->setOuterMargins(kPagePadding, kPagePadding, kPagePadding, kPagePadding);
+  _column = _scroll->columnWidget();
+  _columnLayout = _scroll->column();
+  page->addWidget(_scaffold);
 
   _loadUserData();
   _loadModules();
   _rebuild();
-  _loadOutlets();
+  _scope.start(_loadOutlets());
+}
+
+void SettingsScreen::refreshOutletName() {
+  const QString name = stored("outlet_name");
+  if (name == _outletName) return;
+  _outletName = name;
+  _rebuild();
 }
 
 std::optional<int> SettingsScreen::_contentMaxWidth(int windowWidth) {
@@ -104,22 +93,24 @@ void SettingsScreen::_loadUserData() {
 }
 
 void SettingsScreen::_loadModules() {
-  AuthService auth;
-  _hasLaundryModule = auth.hasModule(QStringLiteral("laundry"));
-  _canConfirmClaims = auth.hasModule(QStringLiteral("loyalty")) && auth.canSeeMenu({QStringLiteral("loyalty")});
+  _hasLaundryModule = SessionStore::hasModule(QStringLiteral("laundry"));
+  _canConfirmClaims =
+      SessionStore::hasModule(QStringLiteral("loyalty")) && SessionStore::canSeeMenu({QStringLiteral("loyalty")});
 }
 
 QCoro::Task<> SettingsScreen::_loadOutlets() {
-  AliveGuard alive(this);
+  const TaskScope::Token alive = _scope.token();
+  const quint64 load = _outletLoads.next();
   try {
     TenantService tenants;
-    User profile = co_await tenants.getProfile();
-    if (!alive) co_return;
+    QCoro::Task<User> loading = tenants.getProfile();
+    User profile = co_await std::move(loading);
+    if (!alive || !_outletLoads.isCurrent(load)) co_return;
     _outlets = profile.outlets;
     _rebuild();
   } catch (const std::exception& error) {
     // The entry stays away; the rest of the tab works without it.
-    qDebug().noquote() << "[SettingsScreen] Profile lookup failed:" << errorText(error);
+    qCDebug(lcScreens).noquote() << "[SettingsScreen] Profile lookup failed:" << errorText(error);
   }
 }
 
@@ -223,7 +214,7 @@ void SettingsScreen::_rebuild() {
   }
   if (_canConfirmClaims) {
     entries << _buildMenuItem(
-        QStringLiteral("redeem"), QStringLiteral("Konfirmasi Klaim"), [this] { _openRedemptions(); },
+        QStringLiteral("redeem"), QStringLiteral("Konfirmasi Klaim"), [this] { _scope.start(_openRedemptions()); },
         _pendingClaims < 1 ? QStringLiteral("Penukaran poin & stamp dari aplikasi member")
                            : QString::number(_pendingClaims) + QStringLiteral(" klaim menunggu konfirmasi"),
         _pendingClaims);
@@ -260,7 +251,7 @@ void SettingsScreen::_rebuild() {
                      "#logoutButton:hover { background: %3; }")
           .arg(AppPalette::css(AppPalette::white), AppPalette::css(AppPalette::danger),
                AppPalette::css(AppPalette::dangerTint)));
-  connect(_logoutButton, &QPushButton::clicked, this, [this] { _handleLogout(); });
+  connect(_logoutButton, &QPushButton::clicked, this, [this] { _scope.start(_handleLogout()); });
   _columnLayout->addWidget(_logoutButton);
   _columnLayout->addStretch(1);
   _applyWidthCap();
@@ -268,16 +259,7 @@ void SettingsScreen::_rebuild() {
 
 void SettingsScreen::_applyWidthCap() {
   // Measured on the window, not on the shell's panel this tab stands in.
-  const std::optional<int> cap = _contentMaxWidth(window()->width());
-  const int available = _scroll->viewport()->width() - 2 * kPagePadding;
-  const int spare = cap ? qMax(0, available - *cap) : 0;
-  _canvasLayout->setContentsMargins(kPagePadding + spare / 2, kPagePadding, kPagePadding + spare - spare / 2,
-                                    kPagePadding);
-}
-
-bool SettingsScreen::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == _scroll->viewport() && event->type() == QEvent::Resize) _applyWidthCap();
-  return QWidget::eventFilter(watched, event);
+  _scroll->setMaxColumnWidth(_contentMaxWidth(window()->width()).value_or(0));
 }
 
 void SettingsScreen::resizeEvent(QResizeEvent* event) {
@@ -310,7 +292,7 @@ void SettingsScreen::_showOutletSwitcher() {
   BottomSheetOptions options;
   options.maxHeightFactor = 0.7;
   auto* sheet = new OutletSwitcherSheet(_outlets, current, _switchingOutletId,
-                                        [this](const Outlet& outlet) { _handleSwitchOutlet(outlet); });
+                                        [this](const Outlet& outlet) { _scope.start(_handleSwitchOutlet(outlet)); });
   _sheet = nav->openBottomSheet(sheet, options);
 }
 

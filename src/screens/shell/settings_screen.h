@@ -11,10 +11,11 @@
 
 #include "app/navigator.h"
 #include "models/outlet.h"
+#include "services/app/task_scope.h"
 
-class QBoxLayout;
+class CenteredScrollArea;
+class PageScaffold;
 class QLabel;
-class QScrollArea;
 class QPushButton;
 class QVBoxLayout;
 class SettingsMenuTile;
@@ -50,16 +51,19 @@ class SettingsScreen : public QWidget {
   // The outlet sheet while it is open.
   RouteHandle outletSheet() const { return _sheet; }
 
-  QCoro::Task<> _loadOutlets();
+  // The shell stored the current outlet's name after it looked it up.
+  void refreshOutletName();
+
   void _showOutletSwitcher();
-  QCoro::Task<> _handleSwitchOutlet(Outlet outlet);
-  QCoro::Task<> _handleLogout();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Started only through _scope.
+  [[nodiscard]] QCoro::Task<> _loadOutlets();
+  [[nodiscard]] QCoro::Task<> _handleSwitchOutlet(Outlet outlet);
+  [[nodiscard]] QCoro::Task<> _handleLogout();
   void _loadUserData();
   void _loadModules();
   void _rebuild();
@@ -67,7 +71,7 @@ class SettingsScreen : public QWidget {
   QWidget* _buildProfileCard();
   SettingsMenuTile* _buildMenuItem(const QString& iconName, const QString& title, std::function<void()> onTap,
                                    const QString& subtitle, int badgeCount = 0);
-  QCoro::Task<> _openRedemptions();
+  [[nodiscard]] QCoro::Task<> _openRedemptions();
   void _push(QWidget* page);
 
   std::function<void()> _onOutletChanged;
@@ -83,11 +87,14 @@ class SettingsScreen : public QWidget {
   QList<Outlet> _outlets;
   std::optional<qint64> _switchingOutletId;
 
-  QScrollArea* _scroll = nullptr;
-  QBoxLayout* _canvasLayout = nullptr;
+  PageScaffold* _scaffold = nullptr;
+  CenteredScrollArea* _scroll = nullptr;
   QWidget* _column = nullptr;
   QVBoxLayout* _columnLayout = nullptr;
   QPushButton* _logoutButton = nullptr;
   QList<SettingsMenuTile*> _tiles;
   RouteHandle _sheet;
+  RequestGeneration _outletLoads;
+  // Last member: destroyed first, so no task outlives what it touches.
+  TaskScope _scope{QStringLiteral("SettingsScreen")};
 };

@@ -1,12 +1,9 @@
 #include "screens/shell/store_profile_screen.h"
 
-#include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -16,10 +13,11 @@
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
 #include "widgets/app_text.h"
-#include "widgets/app_bar.h"
+#include "services/app/log_categories.h"
+#include "widgets/centered_scroll_area.h"
 #include "widgets/error_view.h"
-#include "widgets/loading_view.h"
 #include "widgets/network_logo.h"
+#include "widgets/page_scaffold.h"
 #include "widgets/rounded_box.h"
 
 namespace {
@@ -106,37 +104,29 @@ QWidget* section(const QString& title, const QList<QWidget*>& rows) {
 }  // namespace
 
 StoreProfileScreen::StoreProfileScreen(QWidget* parent) : QWidget(parent) {
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, AppPalette::page);
-  setPalette(pal);
-
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(0, 0, 0, 0);
   page->setSpacing(0);
-  auto* bar = new AppBar(QStringLiteral("Informasi Toko"), true, this);
-  // A desktop has no pull-down gesture: the bar offers the reload instead.
-  _refresh = bar->addAction(QStringLiteral("refresh"), QStringLiteral("Muat ulang"));
-  connect(_refresh, &QToolButton::clicked, this, [this] { _loadData(); });
-  page->addWidget(bar);
+  _scaffold = new PageScaffold(QStringLiteral("Informasi Toko"), true, this);
+  _refresh = _scaffold->addRefreshAction([this] { reload(); });
+  CenteredScrollArea* scroll = _scaffold->scrollArea();
+  scroll->setOuterMargins(16, 16, 16, 16);
+  scroll->column()->setSpacing(20);
+  page->addWidget(_scaffold);
+  reload();
+}
 
-  _body = new QStackedWidget(this);
-  _loading = new LoadingView(QString(), _body);
-  _errorView = new ErrorView(QString::fromUtf8(kLoadError), [this] { _loadData(); }, _body);
-  _scroll = new QScrollArea(_body);
-  _scroll->setFrameShape(QFrame::NoFrame);
-  _scroll->setWidgetResizable(true);
-  _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  _body->addWidget(_loading);
-  _body->addWidget(_errorView);
-  _body->addWidget(_scroll);
-  page->addWidget(_body, 1);
+void StoreProfileScreen::reload() { _scope.start(_loadData()); }
 
-  _loadData();
+ErrorView* StoreProfileScreen::errorView() const {
+  return _scaffold->state() == PageScaffold::State::Error ? qobject_cast<ErrorView*>(_scaffold->stateWidget())
+                                                          : nullptr;
 }
 
 QCoro::Task<> StoreProfileScreen::_loadData() {
-  AliveGuard alive(this);
+  const TaskScope::Token alive = _scope.token();
+  // A reload while one is in flight wins: only the latest answer is shown.
+  const quint64 load = _loads.next();
   _isLoading = true;
   _error.reset();
   _showState();
@@ -151,15 +141,19 @@ QCoro::Task<> StoreProfileScreen::_loadData() {
     tenant = co_await std::move(tenantTask);
   } catch (const std::exception& error) {
     failed = true;
-    qDebug().noquote() << "[StoreProfile] Tenant load failed:" << error.what();
+    qCDebug(lcScreens).noquote() << "[StoreProfile] Tenant load failed:" << error.what();
   }
   try {
     profile = co_await std::move(profileTask);
   } catch (const std::exception& error) {
     failed = true;
-    qDebug().noquote() << "[StoreProfile] Profile load failed:" << error.what();
+    qCDebug(lcScreens).noquote() << "[StoreProfile] Profile load failed:" << error.what();
   }
   if (!alive) co_return;
+  if (!_loads.isCurrent(load)) {
+    ++_staleAnswers;
+    co_return;
+  }
   if (failed) {
     // What loaded before stays, but the page shows the failure.
     _error = QString::fromUtf8(kLoadError);
@@ -174,26 +168,27 @@ QCoro::Task<> StoreProfileScreen::_loadData() {
 
 void StoreProfileScreen::_showState() {
   if (_isLoading) {
-    _body->setCurrentWidget(_loading);
+    _scaffold->showLoading();
     return;
   }
   if (_error) {
-    _body->setCurrentWidget(_errorView);
+    _scaffold->showError(*_error, [this] { reload(); });
     return;
   }
-  QWidget* previous = _scroll->takeWidget();
-  if (previous) previous->deleteLater();
+  if (_content) {
+    _content->hide();
+    _content->deleteLater();
+  }
   _content = _buildPage();
-  _scroll->setWidget(_content);
-  _body->setCurrentWidget(_scroll);
+  _scaffold->scrollArea()->column()->addWidget(_content);
+  _scaffold->showContent();
 }
 
 QWidget* StoreProfileScreen::_buildPage() {
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("storeProfilePage"));
-  page->setStyleSheet(QStringLiteral("#storeProfilePage { background: %1; }").arg(AppPalette::css(AppPalette::page)));
   auto* column = new QVBoxLayout(page);
-  column->setContentsMargins(16, 16, 16, 16);
+  column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(20);
   column->addWidget(_buildStoreHeader());
   column->addWidget(_buildInfoSection());

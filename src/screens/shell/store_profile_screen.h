@@ -8,12 +8,12 @@
 
 #include "models/tenant.h"
 #include "models/user.h"
+#include "services/app/task_scope.h"
 #include "services/session/tenant_service.h"
 
 class ErrorView;
 class NetworkLogo;
-class QScrollArea;
-class QStackedWidget;
+class PageScaffold;
 class QToolButton;
 
 // The read-only "Informasi Toko" page: the tenant's identity and contacts,
@@ -27,7 +27,8 @@ class StoreProfileScreen : public QWidget {
 
   static constexpr const char* kLoadError = "Gagal memuat data toko";
 
-  QCoro::Task<> _loadData();
+  // Starts a load; one already in flight is superseded (its answer dropped).
+  void reload();
 
   // What is on screen, for tests.
   bool isLoading() const { return _isLoading; }
@@ -35,7 +36,10 @@ class StoreProfileScreen : public QWidget {
   const std::optional<Tenant>& tenant() const { return _tenant; }
   const std::optional<User>& profile() const { return _profile; }
   QToolButton* refreshButton() const { return _refresh; }
-  ErrorView* errorView() const { return _errorView; }
+  // The failure's view while it shows, else null.
+  ErrorView* errorView() const;
+  // Answers that arrived after a newer load had started, and were dropped.
+  int staleAnswers() const { return _staleAnswers; }
   NetworkLogo* logo() const { return _logo; }
   // The shown page's body (null while loading or on error).
   QWidget* content() const { return _content; }
@@ -45,6 +49,7 @@ class StoreProfileScreen : public QWidget {
   void loadFinished();
 
  private:
+  [[nodiscard]] QCoro::Task<> _loadData();
   void _showState();
   QWidget* _buildPage();
   QWidget* _buildStoreHeader();
@@ -58,11 +63,13 @@ class StoreProfileScreen : public QWidget {
   bool _isLoading = true;
   std::optional<QString> _error;
 
-  QStackedWidget* _body = nullptr;
-  QWidget* _loading = nullptr;
-  ErrorView* _errorView = nullptr;
-  QScrollArea* _scroll = nullptr;
+  RequestGeneration _loads;
+  int _staleAnswers = 0;
+
+  PageScaffold* _scaffold = nullptr;
   QWidget* _content = nullptr;
   NetworkLogo* _logo = nullptr;
   QToolButton* _refresh = nullptr;
+  // Last member: destroyed first, so no load outlives what it touches.
+  TaskScope _scope{QStringLiteral("StoreProfile")};
 };
