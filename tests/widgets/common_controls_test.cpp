@@ -135,8 +135,7 @@ TEST(ShimmerLoading, AnUnboundedBoxFillsTheCardAndTheSweepMoves) {
   EXPECT_EQ(bars, (QList<QSize>{{100, 14}, {60, 12}, {80, 16}}));
 
   const double before = boxes[0]->sweep();
-  QTest::qWait(120);
-  EXPECT_NE(boxes[0]->sweep(), before);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return boxes[0]->sweep() != before; }, 2000)) << "the sweep moves";
   EXPECT_GE(boxes[0]->sweep(), -1.0);
   EXPECT_LE(boxes[0]->sweep(), 2.0);
 }

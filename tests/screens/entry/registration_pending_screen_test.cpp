@@ -135,9 +135,10 @@ TEST_F(PendingTest, AnEmptyTokenAsksNothing) {
   noToken.status = "pending";
   noToken.message = "Menunggu verifikasi";
   auto* page = open(noToken);
-  QTest::qWait(50);
+  // Without a token nothing is started, so there is nothing to wait for.
+  QCoreApplication::processEvents();
   page->checkButton()->click();
-  QTest::qWait(50);
+  QCoreApplication::processEvents();
   EXPECT_EQ(statusRequests(), 0);
   EXPECT_EQ(page->paragraphText(), "Menunggu verifikasi");
 }

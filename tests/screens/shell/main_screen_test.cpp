@@ -257,7 +257,8 @@ TEST_F(MainScreenTest, WithoutTheLoyaltyModuleOrMenuNoClaimIsEverCounted) {
     server.clearRecorded();
     auto* shell = openShell(20ms);
     shell->_onTabChanged(shell->visibleTabIds().indexOf("settings"));
-    QTest::qWait(150);
+    // The settings tab's own load answered: anything the tab change started has had its turn.
+    ASSERT_TRUE(waitFor([&] { return !shell->settingsScreen()->outlets().isEmpty(); }));
     EXPECT_FALSE(shell->claimWatchEnabled());
     EXPECT_FALSE(shell->isClaimPollRunning());
     EXPECT_EQ(claimCounts(), 0);

@@ -241,8 +241,7 @@ TEST_F(SettingsScreenTest, SignOutAsksFirst) {
       EXPECT_TRUE(SessionTokens::instance().refreshToken().isEmpty());
       for (const QString& key : AuthService::sessionKeys()) EXPECT_FALSE(Preferences::contains(key)) << key.toStdString();
     } else {
-      QTest::qWait(50);
-      EXPECT_EQ(topRouteClass(), "MainScreen");
+      ASSERT_TRUE(waitFor([&] { return topRouteClass() == "MainScreen"; }));
       EXPECT_FALSE(SessionTokens::instance().accessToken().isEmpty());
       EXPECT_TRUE(Preferences::contains("owner_slug"));
       EXPECT_TRUE(Preferences::contains("user_email"));
@@ -261,6 +260,20 @@ TEST_F(SettingsScreenTest, ClosingTheClaimScreenAlwaysRecountsTheClaims) {
   nav.maybePop();
   EXPECT_TRUE(waitFor([&] { return server.count("GET", "/loyalty/redemptions") == before + 1; }));
   Q_UNUSED(shell);
+}
+
+// Right after the first sign-in the session may name an outlet without its
+// name: the shell looks it up, and the tab shows it as the shell does.
+TEST_F(SettingsScreenTest, TheTabFollowsTheOutletNameTheShellLooksUp) {
+  signIn();
+  Preferences::remove("outlet_name");
+  Preferences::setInt("outlet_id", devserver::demo::kMainOutletId);
+  MainScreen* shell = openShell();
+  ASSERT_TRUE(waitFor([&] { return !shell->outletName().isEmpty(); }));
+  EXPECT_EQ(settings->outletName(), shell->outletName());
+  SettingsMenuTile* tile = settings->menuTile("Pindah Outlet");
+  ASSERT_NE(tile, nullptr);
+  EXPECT_EQ(tile->subtitle(), "Sedang aktif: " + shell->outletName());
 }
 
 }  // namespace

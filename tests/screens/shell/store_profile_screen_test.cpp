@@ -169,4 +169,23 @@ TEST_F(StoreProfileScreenTest, AnUnusableLogoLeavesTheIcon) {
   }
 }
 
+// A reload while one is in flight: the slower, older answer is dropped, so the
+// page never goes back to what the server said before.
+TEST_F(StoreProfileScreenTest, OnlyTheLatestLoadIsApplied) {
+  signIn();
+  StoreProfileScreen* page = open();
+  ASSERT_TRUE(page->tenant().has_value());
+  // The first reload reads the old name, then its answer is held back.
+  server.script("GET", "/tenant", devserver::Fault::applyThenStall(std::chrono::milliseconds(800)), 1);
+  page->reload();
+  ASSERT_TRUE(waitFor([&] { return server.count("GET", "/tenant") >= 2; }));
+  server.state().write([](devserver::StoreData& d) { d.tenant(devserver::demo::kOwnerSlug)->name = "Kopi Senja Baru"; });
+  page->reload();
+  ASSERT_TRUE(waitFor([&] { return page->staleAnswers() == 1; }));
+  EXPECT_FALSE(page->isLoading());
+  ASSERT_TRUE(page->tenant().has_value());
+  EXPECT_EQ(page->tenant()->name, "Kopi Senja Baru");
+  EXPECT_EQ(page->findChild<QLabel*>("storeName")->text(), "Kopi Senja Baru");
+}
+
 }  // namespace

@@ -453,7 +453,8 @@ TEST_F(TokenRefreshTest, HasValidSession) {
       EXPECT_TRUE(server.requests().empty()) << "no token, no request";
     }
     if (c.valid) {
-      EXPECT_GE(Preferences::getInt("session_last_active_at").value_or(0), before) << "marked active";
+      // Marked active: a stamp less than a minute old counts as fresh.
+      EXPECT_GE(Preferences::getInt("session_last_active_at").value_or(0), before - 60 * 1000) << "marked active";
     }
     EXPECT_EQ(navigations, 0) << "the session check never signs out";
     if (c.token) {
@@ -502,6 +503,20 @@ TEST_F(TokenRefreshTest, ALateAnswerDoesNotMarkTheNextUsersSession) {
   moveClock(0);
   EXPECT_TRUE(runTask(std::move(pending)).ok);
   EXPECT_EQ(Preferences::getInt("session_last_active_at"), signedInAt);
+}
+
+// Every answer used to rewrite the stamp (a preferences write each); the idle
+// window is days long, so once a minute is enough.
+TEST_F(TokenRefreshTest, TheActivityStampIsWrittenAtMostOnceAMinute) {
+  signIn(3600);
+  const qint64 stamped = Preferences::getInt("session_last_active_at").value_or(0);
+  moveClock(30 * 1000);
+  EXPECT_TRUE(runTask(sendOne(ApiService::instance().client(), "GET", "/ping")).ok);
+  EXPECT_EQ(Preferences::getInt("session_last_active_at"), stamped) << "half a minute later: kept";
+  moveClock(61 * 1000);
+  const qint64 before = SessionClock::nowMs();
+  EXPECT_TRUE(runTask(sendOne(ApiService::instance().client(), "GET", "/ping")).ok);
+  EXPECT_GE(Preferences::getInt("session_last_active_at").value_or(0), before) << "a minute later: written";
 }
 
 }  // namespace
