@@ -1,0 +1,230 @@
+"""Driving the real program through the platform's accessibility layer (AT-SPI).
+
+A small library for end-to-end tests: start the stand-in back office and the
+program, find controls by role and accessible name, press, type and wait.
+Every wait polls the accessibility tree against a deadline; nothing sleeps a
+fixed time and hopes. It expects to run inside the session that run_e2e.sh
+prepares (a private X display, D-Bus session, AT-SPI bus and keyring).
+"""
+
+import os
+import re
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+DEFAULT_TIMEOUT = 20.0
+POLL_SECONDS = 0.05
+
+
+class E2EError(AssertionError):
+    pass
+
+
+def log(text):
+    print("[e2e] " + text, flush=True)
+
+
+def wait_until(condition, timeout=DEFAULT_TIMEOUT, what="condition"):
+    """Polls `condition` until it returns something truthy; returns that."""
+    deadline = time.monotonic() + timeout
+    last_error = None
+    while time.monotonic() < deadline:
+        try:
+            value = condition()
+            if value:
+                return value
+        except Exception as error:  # the tree changes while it is walked
+            last_error = error
+        time.sleep(POLL_SECONDS)
+    detail = f" (last error: {last_error})" if last_error else ""
+    raise E2EError(f"timed out after {timeout:.0f} s waiting for {what}{detail}")
+
+
+class StandIn:
+    """The stand-in back office on a free loopback port."""
+
+    def __init__(self, executable):
+        self.process = subprocess.Popen([executable, "--port", "0"], stdout=subprocess.PIPE,
+                                        stderr=subprocess.STDOUT, text=True)
+        self.base_url = None
+        deadline = time.monotonic() + DEFAULT_TIMEOUT
+        while time.monotonic() < deadline:
+            line = self.process.stdout.readline()
+            if not line:
+                break
+            match = re.search(r"back office on (http://\S+)", line)
+            if match:
+                self.base_url = match.group(1)
+                break
+        if not self.base_url:
+            self.stop()
+            raise E2EError("the stand-in did not say where it listens")
+        # Keep reading its access log so its pipe never fills.
+        self._drain = subprocess.Popen(["cat"], stdin=self.process.stdout, stdout=subprocess.DEVNULL)
+        log("stand-in at " + self.base_url)
+
+    def stop(self):
+        _stop(self.process)
+        if getattr(self, "_drain", None):
+            _stop(self._drain)
+
+
+class App:
+    """The program under test, and its node in the accessibility tree."""
+
+    def __init__(self, executable, api_url, name="kaveron-pos", extra_env=None):
+        env = dict(os.environ)
+        env.update({"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1",
+                    "KAVERON_E2E_API_URL": api_url, "QT_QPA_PLATFORM": "xcb"})
+        env.update(extra_env or {})
+        self.name = name
+        self.process = subprocess.Popen([executable], env=env, stdout=subprocess.PIPE,
+                                        stderr=subprocess.STDOUT, text=True)
+        self._output = []
+        self.node = wait_until(self._find_application, what=f"application {name!r} on the AT-SPI bus")
+        log(f"{name} is on the accessibility bus (pid {self.process.pid})")
+
+    def _find_application(self):
+        if self.process.poll() is not None:
+            raise E2EError(f"{self.name} exited with {self.process.returncode}")
+        desktop = pyatspi.Registry.getDesktop(0)
+        for index in range(desktop.childCount):
+            application = desktop.getChildAtIndex(index)
+            if application is None:
+                continue
+            try:
+                if application.get_process_id() == self.process.pid:
+                    return application
+            except Exception:
+                if application.name == self.name:
+                    return application
+        return None
+
+    def stop(self):
+        _stop(self.process)
+
+    # ---- finding ----
+
+    def find_all(self, role=None, name=None, showing_only=True):
+        """Every node below the application with `role` (AT-SPI role name,
+        e.g. "push button", "text", "page tab") and `name` (exact text, or a
+        compiled regular expression)."""
+        found = []
+        stack = [self.node]
+        while stack:
+            node = stack.pop()
+            if node is None:
+                continue
+            try:
+                node_role = node.getRoleName()
+                node_name = node.name or ""
+                states = node.getState()
+                count = node.childCount
+            except Exception:
+                continue
+            if showing_only and node is not self.node and not states.contains(pyatspi.STATE_SHOWING):
+                continue
+            if (role is None or node_role == role) and _name_matches(node_name, name):
+                found.append(node)
+            for index in range(count - 1, -1, -1):
+                try:
+                    stack.append(node.getChildAtIndex(index))
+                except Exception:
+                    pass
+        return found
+
+    def find(self, role=None, name=None, timeout=DEFAULT_TIMEOUT):
+        """The first showing node with `role` and `name`, waiting for it."""
+        return wait_until(lambda: next(iter(self.find_all(role, name)), None), timeout,
+                          what=f"{role or 'any role'} named {_describe(name)}")
+
+    def names(self, role):
+        return [node.name for node in self.find_all(role)]
+
+    # ---- acting ----
+
+    @staticmethod
+    def press(node):
+        action = node.queryAction()
+        for index in range(action.nActions):
+            if action.getName(index) in ("press", "click", "activate", "Press", "SetFocus") or index == 0:
+                action.doAction(index)
+                return
+        raise E2EError(f"{node.name!r} has no action")
+
+    @staticmethod
+    def type_into(node, text):
+        node.queryEditableText().setTextContents(text)
+
+    @staticmethod
+    def text_of(node):
+        return node.queryText().getText(0, -1)
+
+    @staticmethod
+    def is_selected(node):
+        return node.getState().contains(pyatspi.STATE_SELECTED)
+
+    def wait_gone(self, role, name, timeout=DEFAULT_TIMEOUT):
+        wait_until(lambda: not self.find_all(role, name), timeout,
+                   what=f"{role} named {_describe(name)} to go away")
+
+
+def _name_matches(node_name, wanted):
+    if wanted is None:
+        return True
+    if isinstance(wanted, re.Pattern):
+        return bool(wanted.search(node_name))
+    return node_name == wanted
+
+
+def _describe(name):
+    return repr(name.pattern) if isinstance(name, re.Pattern) else repr(name)
+
+
+def _stop(process):
+    if process is None or process.poll() is not None:
+        return
+    process.terminate()
+    try:
+        process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+def run(test, *, devserver, program):
+    """Runs `test(stand_in, start_app)`; start_app() starts the program once
+    the stand-in is up. Everything started is stopped afterwards."""
+    started = []
+    stand_in = StandIn(devserver)
+    started.append(stand_in)
+
+    def start_app(**kwargs):
+        app = App(program, stand_in.base_url, **kwargs)
+        started.append(app)
+        return app
+
+    try:
+        test(stand_in, start_app)
+    except E2EError as error:
+        log("FAILED: " + str(error))
+        return 1
+    finally:
+        for thing in reversed(started):
+            thing.stop()
+    log("passed")
+    return 0
+
+
+def main(test):
+    """Entry point for a test script: `main(test_function)`; the executables
+    come from KAVERON_E2E_DEVSERVER and KAVERON_E2E_PROGRAM."""
+    devserver = os.environ.get("KAVERON_E2E_DEVSERVER")
+    program = os.environ.get("KAVERON_E2E_PROGRAM")
+    if not devserver or not program:
+        log("KAVERON_E2E_DEVSERVER and KAVERON_E2E_PROGRAM must name the executables")
+        sys.exit(2)
+    sys.exit(run(test, devserver=devserver, program=program))
