@@ -1,11 +1,13 @@
-// A 1 MiB GET through the shared client (logger and auth hooks included)
-// against a bare QNetworkAccessManager GET of the same URL plus the JSON parse
-// the client has to do anyway.
+// A 1 MiB GET through the shared client, signed in (logger and auth hooks
+// included: the bearer, the expiry check, the activity stamp) against a bare
+// QNetworkAccessManager GET of the same URL with the same bearer plus the JSON
+// parse the client has to do anyway.
 #include <benchmark/benchmark.h>
 
 #include <httplib.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -14,6 +16,10 @@
 
 #include "config/api_config.h"
 #include "services/api/api_service.h"
+#include "services/session/memory_token_store.h"
+#include "services/session/preferences.h"
+#include "services/session/session_clock.h"
+#include "services/session/session_tokens.h"
 
 namespace {
 
@@ -52,6 +58,30 @@ Server& server() {
   return s;
 }
 
+// An access token valid for a day; the bench server does not check it.
+QString accessToken() {
+  static const QString token = [] {
+    const QByteArray header = QByteArray(R"({"alg":"HS256","typ":"JWT"})").toBase64(QByteArray::Base64UrlEncoding |
+                                                                                    QByteArray::OmitTrailingEquals);
+    const QByteArray payload =
+        QByteArray(R"({"sub":1,"exp":)" + QByteArray::number(SessionClock::nowSeconds() + 86400) + "}")
+            .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    return QString::fromLatin1(header + "." + payload + ".c2lnbmF0dXJl");
+  }();
+  return token;
+}
+
+// The session a sign-in leaves: the tokens in memory, the stamp in a
+// throw-away preferences file.
+void signIn() {
+  Preferences::useFileForTesting(QDir::temp().filePath(QStringLiteral("kaveron-bench-preferences.ini")));
+  Preferences::clearForTesting();
+  SessionTokens::instance().useStore(std::make_shared<MemoryTokenStore>());
+  auto replaced = SessionTokens::instance().replaceSession(accessToken(), QStringLiteral("bench-refresh"));
+  Preferences::setString(QStringLiteral("owner_slug"), QStringLiteral("bench"));
+  Preferences::setInt(QStringLiteral("session_last_active_at"), SessionClock::nowMs());
+}
+
 QCoro::Task<> sharedGet(QEventLoop* loop) {
   auto r = co_await ApiService::instance().client()->get("/big");
   benchmark::DoNotOptimize(r.body);
@@ -60,6 +90,7 @@ QCoro::Task<> sharedGet(QEventLoop* loop) {
 
 void HttpGet1MiB_subject(benchmark::State& state) {
   ApiConfig::setBaseUrlForTesting(QString::fromStdString(server().url()) + "/api/v1");
+  signIn();
   auto init = ApiService::instance().initWithSlug("bench");  // completes without suspending
   for (auto _ : state) {
     QEventLoop loop;
@@ -74,6 +105,7 @@ void HttpGet1MiB_baseline(benchmark::State& state) {
   for (auto _ : state) {
     QNetworkRequest request(url);
     request.setRawHeader("Content-Type", "application/json");
+    request.setRawHeader("Authorization", "Bearer " + accessToken().toLatin1());
     QNetworkReply* reply = network.get(request);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
