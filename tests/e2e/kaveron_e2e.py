@@ -81,9 +81,11 @@ class App:
                     "KAVERON_E2E_API_URL": api_url, "QT_QPA_PLATFORM": "xcb"})
         env.update(extra_env or {})
         self.name = name
-        self.process = subprocess.Popen([executable], env=env, stdout=subprocess.PIPE,
-                                        stderr=subprocess.STDOUT, text=True)
-        self._output = []
+        # Its diagnostic lines go to a file (a pipe nobody reads would fill
+        # and stall the program); a failing test prints the end of it.
+        self.log_path = os.path.join(os.environ.get("HOME", "/tmp"), f"{name}-{time.monotonic_ns()}.log")
+        self._log = open(self.log_path, "w")
+        self.process = subprocess.Popen([executable], env=env, stdout=self._log, stderr=subprocess.STDOUT)
         self.node = wait_until(self._find_application, what=f"application {name!r} on the AT-SPI bus")
         log(f"{name} is on the accessibility bus (pid {self.process.pid})")
 
@@ -105,6 +107,14 @@ class App:
 
     def stop(self):
         _stop(self.process)
+        self._log.close()
+
+    def log_tail(self, lines=40):
+        try:
+            with open(self.log_path, errors="replace") as f:
+                return "".join(f.readlines()[-lines:])
+        except OSError:
+            return ""
 
     # ---- finding ----
 
@@ -211,6 +221,9 @@ def run(test, *, devserver, program):
         test(stand_in, start_app)
     except E2EError as error:
         log("FAILED: " + str(error))
+        for thing in started:
+            if isinstance(thing, App):
+                log(f"last lines of {thing.name}:\n" + thing.log_tail())
         return 1
     finally:
         for thing in reversed(started):
