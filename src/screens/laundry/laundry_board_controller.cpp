@@ -72,49 +72,43 @@ QString LaundryBoardController::_errorText(const std::exception_ptr& error, cons
   return QStringLiteral("Terjadi kesalahan");
 }
 
-QCoro::Task<> LaundryBoardController::moveStatus(LaundryOrder order, QString status) {
-  if (isBusy(order.id)) co_return;
+QCoro::Task<> LaundryBoardController::_runAction(qint64 orderId, std::function<QCoro::Task<LaundryOrder>()> send,
+                                                QString done, QString failed) {
+  if (isBusy(orderId)) co_return;
   const TaskScope::Token alive = _scope.token();
-  _setBusy(order.id, true);
+  _setBusy(orderId, true);
   std::exception_ptr failure;
   try {
-    QCoro::Task<LaundryOrder> sent =
-        _service.updateStatus(order.id, status, QUuid::createUuid().toString(QUuid::WithoutBraces));
+    QCoro::Task<LaundryOrder> sent = send();
     co_await std::move(sent);
   } catch (...) {
     failure = std::current_exception();
   }
   if (!alive) co_return;
   if (!failure) {
-    emit snack(QStringLiteral("Status berhasil diperbarui"), false);
+    emit snack(done, false);
     QCoro::Task<> reload = fetch();
     co_await std::move(reload);
     if (!alive) co_return;
   } else {
-    emit snack(_errorText(failure, QStringLiteral("Gagal memperbarui status")), true);
+    emit snack(_errorText(failure, failed), true);
   }
-  _setBusy(order.id, false);
+  _setBusy(orderId, false);
+}
+
+QCoro::Task<> LaundryBoardController::moveStatus(LaundryOrder order, QString status) {
+  const qint64 id = order.id;
+  QCoro::Task<> action = _runAction(
+      id, [this, id, status] { return _service.updateStatus(id, status, QUuid::createUuid().toString(QUuid::WithoutBraces)); },
+      QStringLiteral("Status berhasil diperbarui"), QStringLiteral("Gagal memperbarui status"));
+  co_await std::move(action);
 }
 
 QCoro::Task<> LaundryBoardController::pay(LaundryOrder order, QString method) {
-  if (isBusy(order.id) || method.isEmpty()) co_return;
-  const TaskScope::Token alive = _scope.token();
-  _setBusy(order.id, true);
-  std::exception_ptr failure;
-  try {
-    QCoro::Task<LaundryOrder> sent = _service.pay(order.id, method, QUuid::createUuid().toString(QUuid::WithoutBraces));
-    co_await std::move(sent);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!alive) co_return;
-  if (!failure) {
-    emit snack(QStringLiteral("Pembayaran dicatat"), false);
-    QCoro::Task<> reload = fetch();
-    co_await std::move(reload);
-    if (!alive) co_return;
-  } else {
-    emit snack(_errorText(failure, QStringLiteral("Gagal mencatat pembayaran")), true);
-  }
-  _setBusy(order.id, false);
+  if (method.isEmpty()) co_return;
+  const qint64 id = order.id;
+  QCoro::Task<> action = _runAction(
+      id, [this, id, method] { return _service.pay(id, method, QUuid::createUuid().toString(QUuid::WithoutBraces)); },
+      QStringLiteral("Pembayaran dicatat"), QStringLiteral("Gagal mencatat pembayaran"));
+  co_await std::move(action);
 }

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
 
 #include "models/laundry/laundry_order.h"
 #include "services/app/task_scope.h"
@@ -54,6 +55,10 @@ class LaundryBoardController : public QObject {
 
  private:
   void _setBusy(qint64 orderId, bool busy);
+  // One order action: refused while the order is busy; marks it busy, sends,
+  // says how it went, reloads after a success and frees the order.
+  QCoro::Task<> _runAction(qint64 orderId, std::function<QCoro::Task<LaundryOrder>()> send, QString done,
+                           QString failed);
   // The message of a failed action: the server's, else `fallback`.
   static QString _errorText(const std::exception_ptr& error, const QString& fallback);
 

@@ -77,15 +77,15 @@ QPushButton* actionButton(const QString& text, const QColor& colour, bool filled
   button->setAccessibleName(text);
   button->setCursor(Qt::PointingHandCursor);
   button->setFont(AppTheme::font(13.5, QFont::DemiBold));
-  button->setMinimumHeight(38);
+  button->setFixedHeight(38);
   if (filled) {
     button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 10px;"
-                                         " padding: 0 14px; }"
+                                         " padding: 0 14px; min-height: 36px; max-height: 36px; }"
                                          "QPushButton:disabled { background: %2; }")
                               .arg(AppPalette::css(colour), AppPalette::css(AppPalette::lineStrong)));
   } else {
     button->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %1;"
-                                         " border-radius: 10px; padding: 0 14px; }"
+                                         " border-radius: 10px; padding: 0 14px; min-height: 36px; max-height: 36px; }"
                                          "QPushButton:hover { background: %2; }"
                                          "QPushButton:disabled { color: %3; border-color: %3; }")
                               .arg(AppPalette::css(colour), AppPalette::css(AppPalette::withOpacity(colour, 0.08)),
@@ -148,12 +148,14 @@ QWidget* LaundryBoardScreen::_buildFilterBar() {
   chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   chipScroll->setWidgetResizable(true);
-  chipScroll->setFixedHeight(44);
+  // Room for the chips and, on a narrow window, the scroll bar under them.
+  chipScroll->setFixedHeight(50);
   chipScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
   auto* chipRow = new QWidget;
   chipRow->setStyleSheet(QStringLiteral("background: transparent;"));
   auto* chips = new QHBoxLayout(chipRow);
   chips->setContentsMargins(0, 0, 0, 0);
+  chips->setAlignment(Qt::AlignTop);
   chips->setSpacing(8);
   for (const LaundryFilterChip& chip : laundryFilterChips()) {
     auto* button = new QPushButton(chip.label, chipRow);
@@ -194,9 +196,9 @@ void LaundryBoardScreen::_restyleChips() {
     _chips[i]->setChecked(selected);
     _chips[i]->setStyleSheet(
         selected ? QStringLiteral("QPushButton { background: #EEF2FF; color: #4338CA; border: 1px solid #C7D2FE;"
-                                  " border-radius: 17px; padding: 0 14px; }")
+                                  " border-radius: 17px; padding: 0 14px; min-height: 32px; max-height: 32px; }")
                  : QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %2;"
-                                  " border-radius: 17px; padding: 0 14px; }"
+                                  " border-radius: 17px; padding: 0 14px; min-height: 32px; max-height: 32px; }"
                                   "QPushButton:hover { background: %3; }")
                        .arg(AppPalette::css(AppPalette::slate), AppPalette::css(AppPalette::border),
                             AppPalette::css(AppPalette::softSurface)));
@@ -316,11 +318,9 @@ QWidget* LaundryBoardScreen::_buildOrderCard(const LaundryOrder& order) {
     buttons->addWidget(button);
     actions << button;
   }
-  if (!actions.isEmpty()) {
-    for (const auto& b : actions) b->setEnabled(!busy);
-    buttons->addStretch(1);
-    column->addLayout(buttons);
-  }
+  for (const auto& b : actions) b->setEnabled(!busy);
+  buttons->addStretch(1);
+  column->addLayout(buttons);
   _cards.insert(order.id, card);
   _actions.insert(order.id, actions);
   return card;

@@ -4,22 +4,7 @@
 
 #include "models/record_list.h"
 #include "services/api/api_service.h"
-
-namespace {
-
-HttpRequest postRequest(QString path, Json body, const QString& idempotencyKey) {
-  HttpRequest request;
-  request.method = "POST";
-  request.path = std::move(path);
-  request.body = std::move(body);
-  if (!idempotencyKey.isEmpty()) {
-    request.idempotencyKey = idempotencyKey;
-    request.setHeader("Idempotency-Key", idempotencyKey.toUtf8());
-  }
-  return request;
-}
-
-}  // namespace
+#include "services/http/idempotent_post.h"
 
 QCoro::Task<QList<ServiceOption>> LaundryService::getServices() {
   try {
@@ -83,7 +68,7 @@ Json LaundryService::_unwrap(const HttpResponse& response) {
 
 QCoro::Task<LaundryOrder> LaundryService::createOrder(Json payload, QString idempotencyKey) {
   QCoro::Task<HttpResponse> sent = ApiService::instance().client()->send(
-      postRequest(QStringLiteral("/laundry/orders"), std::move(payload), idempotencyKey));
+      IdempotentPost::request(QStringLiteral("/laundry/orders"), std::move(payload), idempotencyKey));
   const HttpResponse response = co_await std::move(sent);
   co_return LaundryOrder::fromJson(_unwrap(response));
 }
@@ -92,7 +77,7 @@ QCoro::Task<LaundryOrder> LaundryService::updateStatus(qint64 orderId, QString s
   Json body = Json::object();
   body["status"] = JsonRead::toStd(status);
   QCoro::Task<HttpResponse> sent = ApiService::instance().client()->send(
-      postRequest(QStringLiteral("/laundry/orders/%1/status").arg(orderId), std::move(body), idempotencyKey));
+      IdempotentPost::request(QStringLiteral("/laundry/orders/%1/status").arg(orderId), std::move(body), idempotencyKey));
   const HttpResponse response = co_await std::move(sent);
   co_return LaundryOrder::fromJson(_unwrap(response));
 }
@@ -103,7 +88,7 @@ QCoro::Task<LaundryOrder> LaundryService::pay(qint64 orderId, QString method, QS
   // The client never states an amount: 0 asks the server for the full total.
   body["amount"] = 0.0;
   QCoro::Task<HttpResponse> sent = ApiService::instance().client()->send(
-      postRequest(QStringLiteral("/laundry/orders/%1/pay").arg(orderId), std::move(body), idempotencyKey));
+      IdempotentPost::request(QStringLiteral("/laundry/orders/%1/pay").arg(orderId), std::move(body), idempotencyKey));
   const HttpResponse response = co_await std::move(sent);
   co_return LaundryOrder::fromJson(_unwrap(response));
 }

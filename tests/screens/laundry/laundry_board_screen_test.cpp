@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QToolButton>
 
 #include "laundry_fixture.h"
 #include "screens/laundry/laundry_vocabulary.h"

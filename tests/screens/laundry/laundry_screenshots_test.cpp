@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -66,7 +67,9 @@ TEST_F(LaundryScreenshots, BoardFormSheetAndReport) {
     QTest::keyClicks(second->priceField(), "15.000");
     QTest::keyClicks(form->customerNameField(), "Dewi Lestari");
     form->payNowSwitch()->setChecked(true);
+    nav.resize(width, 1750);  // the whole form in one picture
     shoot("laundry_form_" + w);
+    nav.resize(width, width < 600 ? 860 : 800);
     nav.pop();
 
     QTest::mouseClick(board->cardOf(4)->findChild<QPushButton*>("payAction"), Qt::LeftButton);

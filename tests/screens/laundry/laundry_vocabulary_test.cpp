@@ -38,7 +38,9 @@ TEST(LaundryVocabulary, StatusesAndTheirCardButtons) {
       QStringList labels;
       for (const LaundryCardButton& b : laundryCardButtons(c.status, paid)) {
         labels << b.label;
-        if (b.kind == K::Cancel) EXPECT_EQ(b.status, "cancelled");
+        if (b.kind == K::Cancel) {
+          EXPECT_EQ(b.status, "cancelled");
+        }
       }
       EXPECT_EQ(labels, expected);
     }
