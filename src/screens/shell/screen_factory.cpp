@@ -1,5 +1,6 @@
 #include "screens/shell/screen_factory.h"
 
+#include "screens/laundry/laundry_board_screen.h"
 #include "screens/shell/placeholder_screen.h"
 #include "screens/shell/placeholder_tab_screen.h"
 
@@ -9,7 +10,7 @@ ShellTabScreen* ScreenFactory::createFinanceTab() { return new PlaceholderTabScr
 ShellTabScreen* ScreenFactory::createReportTab() { return new PlaceholderTabScreen(QStringLiteral("Laporan")); }
 
 QWidget* ScreenFactory::createRedemptionScreen() { return new PlaceholderScreen(QStringLiteral("Konfirmasi Klaim")); }
-QWidget* ScreenFactory::createLaundryBoardScreen() { return new PlaceholderScreen(QStringLiteral("Laundry")); }
+QWidget* ScreenFactory::createLaundryBoardScreen() { return new LaundryBoardScreen; }
 QWidget* ScreenFactory::createPrinterSettingsScreen() {
   return new PlaceholderScreen(QStringLiteral("Pengaturan Printer"));
 }

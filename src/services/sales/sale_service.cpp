@@ -4,6 +4,7 @@
 
 #include "models/record_list.h"
 #include "services/http/accepted_unreadable_error.h"
+#include "services/http/idempotent_post.h"
 #include "services/api/api_service.h"
 #include "services/api/outlet_query.h"
 #include "services/api/service_log.h"
@@ -35,18 +36,6 @@ T readData(const HttpResponse& response, const QString& invalidText, bool record
     throw AcceptedUnreadableError(response.request, response.status,
                                   prefix + QStringLiteral(": ") + QString::fromUtf8(e.what()));
   }
-}
-
-HttpRequest postRequest(QString path, std::optional<Json> body, const QString& idempotencyKey) {
-  HttpRequest request;
-  request.method = "POST";
-  request.path = std::move(path);
-  request.body = std::move(body);
-  if (!idempotencyKey.isEmpty()) {
-    request.idempotencyKey = idempotencyKey;
-    request.setHeader("Idempotency-Key", idempotencyKey.toUtf8());
-  }
-  return request;
 }
 
 }  // namespace
@@ -87,7 +76,7 @@ QList<SaleResponse> SaleService::_readSales(const HttpResponse& response) {
 
 QCoro::Task<SaleResponse> SaleService::createSale(CreateSaleRequest request, QString idempotencyKey) {
   const HttpResponse response =
-      co_await ApiService::instance().client()->send(postRequest(QStringLiteral("/sales"), request.toJson(), idempotencyKey));
+      co_await ApiService::instance().client()->send(IdempotentPost::request(QStringLiteral("/sales"), request.toJson(), idempotencyKey));
   co_return readData<SaleResponse>(response, QStringLiteral("Invalid sale response: data is null"), true);
 }
 
@@ -133,7 +122,7 @@ QCoro::Task<OpenBill> SaleService::addBillItems(qint64 billId, Json body) {
 
 QCoro::Task<SaleResponse> SaleService::settleBill(qint64 billId, Json body, QString idempotencyKey) {
   const HttpResponse response = co_await ApiService::instance().client()->send(
-      postRequest(QStringLiteral("/bills/%1/settle").arg(billId), std::move(body), idempotencyKey));
+      IdempotentPost::request(QStringLiteral("/bills/%1/settle").arg(billId), std::move(body), idempotencyKey));
   co_return readData<SaleResponse>(response, QStringLiteral("Invalid settle bill response: data is null"), true);
 }
 

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include "models/json_reader.h"
+
+// One row of the laundry report: the takings of one service (a record, not a
+// service object).
+struct LaundryReportService {
+  QString serviceName = QStringLiteral("-");
+  qint64 orderCount = 0;
+  double totalQty = 0;
+  double totalAmount = 0;
+
+  static LaundryReportService fromJson(const Json& json);
+
+  // A count the server may write as any number: truncated toward zero, and 0
+  // for anything that is not a number.
+  static qint64 _lenientCount(const Json& object, std::string_view key);
+};

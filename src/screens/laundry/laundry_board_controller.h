@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+
+#include "models/laundry/laundry_order.h"
+#include "services/app/task_scope.h"
+#include "services/laundry/laundry_service.h"
+
+// The order board's state and rules, without widgets: the list, the filter,
+// the debounced search, and the per-order actions with their busy marks.
+class LaundryBoardController : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit LaundryBoardController(QObject* parent = nullptr);
+
+  static constexpr std::chrono::milliseconds kSearchDebounce{400};
+
+  const QList<LaundryOrder>& orders() const { return _orders; }
+  bool isLoading() const { return _isLoading; }
+  const QString& statusFilter() const { return _statusFilter; }
+  const QString& search() const { return _search; }
+  // An action of this order is running: its buttons are off.
+  bool isBusy(qint64 orderId) const { return _busyIds.contains(orderId); }
+
+  // Reloads the list; never fails. Overlapping loads end on the answer of the
+  // one started last.
+  QCoro::Task<> fetch();
+  // A chip: a new filter reloads, the current one does nothing.
+  void setStatus(const QString& status);
+  // Every edit of the search field: the search applies 400 ms after the last.
+  void onSearchChanged(const QString& text);
+  // One status step or a cancellation. Refused (nothing sent) while another
+  // action of the same order runs.
+  QCoro::Task<> moveStatus(LaundryOrder order, QString status);
+  // Records the payment with `method`; refused like moveStatus.
+  QCoro::Task<> pay(LaundryOrder order, QString method);
+
+ signals:
+  void changed();
+  // An order's busy mark came or went.
+  void busyChanged(qint64 orderId);
+  // A message for the user; `error` picks the red bar.
+  void snack(const QString& message, bool error);
+  // A load ended (applied or superseded), for tests.
+  void fetchFinished();
+
+ private:
+  void _setBusy(qint64 orderId, bool busy);
+  // One order action: refused while the order is busy; marks it busy, sends,
+  // says how it went, reloads after a success and frees the order.
+  QCoro::Task<> _runAction(qint64 orderId, std::function<QCoro::Task<LaundryOrder>()> send, QString done,
+                           QString failed);
+  // The message of a failed action: the server's, else `fallback`.
+  static QString _errorText(const std::exception_ptr& error, const QString& fallback);
+
+  LaundryService _service;
+  QList<LaundryOrder> _orders;
+  bool _isLoading = true;
+  QString _statusFilter;
+  QString _search;
+  QString _pendingSearch;
+  QSet<qint64> _busyIds;
+  QTimer _debounce;
+  RequestGeneration _loads;
+  TaskScope _scope{QStringLiteral("[LaundryBoard]")};
+};

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+
+#include "models/laundry/service_option.h"
+#include "screens/laundry/laundry_order_form.h"
+#include "services/app/task_scope.h"
+#include "services/laundry/laundry_service.h"
+#include "widgets/page_scaffold.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTextEdit;
+class QVBoxLayout;
+class ProgressButton;
+class LaundryItemRowView;
+
+// The "Kain Masuk" page: customer data, item rows (catalogue service or
+// manual item), the paid switch with its method, the running total and the
+// send. Closes with true once the order is saved.
+class LaundryCreateScreen : public PageScaffold {
+  Q_OBJECT
+
+ public:
+  explicit LaundryCreateScreen(QWidget* parent = nullptr);
+
+  const LaundryOrderForm& form() const { return _form; }
+  const QList<ServiceOption>& services() const { return _services; }
+  bool isSubmitting() const { return _submitting; }
+  bool servicesLoaded() const { return _servicesLoaded; }
+
+  QLineEdit* customerNameField() const { return _customerName; }
+  QLineEdit* customerPhoneField() const { return _customerPhone; }
+  QTextEdit* noteField() const { return _note; }
+  QList<LaundryItemRowView*> rowViews() const { return _rowViews; }
+  QPushButton* addRowButton() const { return _addRow; }
+  QCheckBox* payNowSwitch() const { return _payNow; }
+  QPushButton* methodButton() const { return _methodButton; }
+  QLabel* totalLabel() const { return _totalLabel; }
+  ProgressButton* submitButton() const { return _submitButton; }
+
+  void _addRowView();
+  void _removeRow(int index);
+  void _onServiceChanged(int index, qint64 serviceId);
+  // A text of a row changed: subtotals and the total follow.
+  void _rowEdited();
+  LaundryItemRow& _rowAt(int index) { return _form.rows[index]; }
+  QCoro::Task<> _loadServices();
+  QCoro::Task<> _pickPaymentMethod();
+  QCoro::Task<> _submit();
+
+ private:
+  QWidget* _card(const QString& title, QWidget* trailing = nullptr, QVBoxLayout** body = nullptr);
+  QWidget* _buildCustomerCard();
+  QWidget* _buildItemsCard();
+  QWidget* _buildPaymentCard();
+  QWidget* _buildTotalCard();
+  void _renumber();
+  void _refreshPayment();
+
+  LaundryService _service;
+  LaundryOrderForm _form;
+  QList<ServiceOption> _services;
+  bool _servicesLoaded = false;
+  bool _submitting = false;
+  // Sent again with the same key while the order is unchanged, so a resend
+  // after a lost answer does not take the laundry in twice.
+  QString _lastPayload;
+  QString _idempotencyKey;
+
+  QLineEdit* _customerName = nullptr;
+  QLineEdit* _customerPhone = nullptr;
+  QTextEdit* _note = nullptr;
+  QVBoxLayout* _rowsColumn = nullptr;
+  QList<LaundryItemRowView*> _rowViews;
+  QPushButton* _addRow = nullptr;
+  QCheckBox* _payNow = nullptr;
+  QPushButton* _methodButton = nullptr;
+  QLabel* _methodLabel = nullptr;
+  QLabel* _totalLabel = nullptr;
+  ProgressButton* _submitButton = nullptr;
+  TaskScope _scope{QStringLiteral("[LaundryCreate]")};
+};

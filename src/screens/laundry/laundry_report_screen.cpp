@@ -1,0 +1,246 @@
+#include "screens/laundry/laundry_report_screen.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/navigator.h"
+#include "models/formatters.h"
+#include "screens/laundry/laundry_date_picker_dialog.h"
+#include "screens/laundry/laundry_vocabulary.h"
+#include "services/http/http_error.h"
+#include "theme/app_icons.h"
+#include "theme/app_palette.h"
+#include "theme/app_theme.h"
+#include "widgets/app_text.h"
+#include "widgets/centered_scroll_area.h"
+#include "widgets/elided_label.h"
+#include "widgets/rounded_box.h"
+
+namespace {
+
+QDateTime midnight(const QDate& date) { return QDateTime(date, QTime(0, 0)); }
+
+// The column shares of the service table: Layanan, Nota, Qty, Nilai.
+constexpr int kColumnShares[] = {4, 2, 2, 3};
+
+}  // namespace
+
+LaundryReportScreen::LaundryReportScreen(Clock clock, QWidget* parent)
+    : PageScaffold(QStringLiteral("Laporan Laundry"), true, parent), _clock(std::move(clock)) {
+  _range = LaundryReportRange::monthOf(_now().date());
+  addRefreshAction([this] { _scope.start(_fetch()); });
+  static_cast<QVBoxLayout*>(layout())->insertWidget(1, _buildDateBar());
+  scrollArea()->setMaxColumnWidth(860);
+  scrollArea()->setOuterMargins(16, 16, 16, 24);
+  scrollArea()->column()->setSpacing(16);
+  _refreshDateFields();
+  _scope.start(_fetch());
+}
+
+QDateTime LaundryReportScreen::_now() const { return _clock ? _clock() : QDateTime::currentDateTime(); }
+
+QWidget* LaundryReportScreen::_buildDateBar() {
+  auto* bar = new QWidget(this);
+  bar->setObjectName(QStringLiteral("laundryDateBar"));
+  bar->setAttribute(Qt::WA_StyledBackground);
+  bar->setStyleSheet(QStringLiteral("#laundryDateBar { background: white; border-bottom: 1px solid %1; }")
+                         .arg(AppPalette::css(AppPalette::border)));
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(16, 10, 16, 12);
+  row->setSpacing(12);
+  _startField = _dateField(QStringLiteral("Dari"), true);
+  _endField = _dateField(QStringLiteral("Sampai"), false);
+  row->addWidget(_startField, 1);
+  row->addWidget(_endField, 1);
+  return bar;
+}
+
+QPushButton* LaundryReportScreen::_dateField(const QString& label, bool start) {
+  auto* field = new QPushButton;
+  field->setObjectName(start ? QStringLiteral("startDate") : QStringLiteral("endDate"));
+  field->setCursor(Qt::PointingHandCursor);
+  field->setMinimumHeight(56);
+  field->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid %2; border-radius: 12px; }"
+                                      "QPushButton:hover, QPushButton:focus { border-color: %3; }")
+                           .arg(AppPalette::css(AppPalette::page), AppPalette::css(AppPalette::border),
+                                AppPalette::css(AppPalette::primaryLine)));
+  auto* inside = new QHBoxLayout(field);
+  inside->setContentsMargins(12, 6, 12, 6);
+  inside->setSpacing(10);
+  auto* icon = new QLabel(field);
+  icon->setPixmap(AppIcons::pixmap(QStringLiteral("calendar"), AppPalette::primary, 20));
+  icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+  inside->addWidget(icon);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(0);
+  QLabel* caption = AppText::label(label, 11.5, QFont::Medium, AppPalette::muted, field);
+  caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+  texts->addWidget(caption);
+  QLabel* value = AppText::label(QString(), 14.5, QFont::DemiBold, AppPalette::ink, field);
+  value->setObjectName(QStringLiteral("dateValue"));
+  value->setAttribute(Qt::WA_TransparentForMouseEvents);
+  texts->addWidget(value);
+  inside->addLayout(texts, 1);
+  connect(field, &QPushButton::clicked, this, [this, start] { _scope.start(_pickDate(start)); });
+  return field;
+}
+
+void LaundryReportScreen::_refreshDateFields() {
+  const auto set = [](QPushButton* field, const QString& label, const QDate& date) {
+    const QString text = formatDayMonthYear(midnight(date));
+    field->findChild<QLabel*>(QStringLiteral("dateValue"))->setText(text);
+    field->setAccessibleName(label + QStringLiteral(": ") + text);
+  };
+  set(_startField, QStringLiteral("Dari"), _range.start);
+  set(_endField, QStringLiteral("Sampai"), _range.end);
+}
+
+QCoro::Task<> LaundryReportScreen::_fetch() {
+  const TaskScope::Token alive = _scope.token();
+  const quint64 request = _loads.next();
+  _isLoading = true;
+  _error.reset();
+  _showState();
+
+  std::optional<LaundryReport> report;
+  QString failure;
+  try {
+    QCoro::Task<LaundryReport> load = _service.report(toApiDate(midnight(_range.start)), toApiDate(midnight(_range.end)));
+    report = co_await std::move(load);
+  } catch (const HttpError& e) {
+    failure = e.serverMessage().value_or(QString::fromUtf8(kLoadError));
+  } catch (const std::exception&) {
+    failure = QString::fromUtf8(kLoadError);
+  }
+  if (!alive || !isMounted(this) || !_loads.isCurrent(request)) co_return;
+  if (report) _report = std::move(*report);
+  else _error = failure;
+  _isLoading = false;
+  _showState();
+  emit fetchFinished();
+}
+
+void LaundryReportScreen::_showState() {
+  if (_isLoading) {
+    showLoading();
+    return;
+  }
+  if (_error) {
+    showError(*_error, [this] { _scope.start(_fetch()); });
+    return;
+  }
+  QVBoxLayout* column = scrollArea()->column();
+  while (QLayoutItem* item = column->takeAt(0)) {
+    if (QWidget* w = item->widget()) w->deleteLater();
+    delete item;
+  }
+  column->addWidget(_buildSummaryCards());
+  column->addWidget(_buildServiceTable());
+  column->addStretch(1);
+  showContent();
+}
+
+QWidget* LaundryReportScreen::_buildSummaryCards() {
+  auto* row = new QWidget;
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(12);
+  layout->addWidget(_summaryCard(AppPalette::primaryTint, AppPalette::primary, QStringLiteral("laundry"),
+                                 QStringLiteral("Total Kain Masuk"), QString::number(_report.totalOrders),
+                                 QStringLiteral("totalOrders")),
+                    1);
+  layout->addWidget(_summaryCard(AppPalette::successTint, AppPalette::successDark, QStringLiteral("wallet"),
+                                 QStringLiteral("Total Nilai"), formatRupiah(_report.totalAmount),
+                                 QStringLiteral("totalAmount")),
+                    1);
+  return row;
+}
+
+QWidget* LaundryReportScreen::_summaryCard(const QColor& tint, const QColor& colour, const QString& icon,
+                                           const QString& label, const QString& value, const QString& name) {
+  auto* card = RoundedBox::card(nullptr, 16);
+  auto* column = new QVBoxLayout(card);
+  column->setContentsMargins(14, 14, 14, 14);
+  column->setSpacing(8);
+  auto* square = new QLabel(card);
+  square->setFixedSize(38, 38);
+  square->setAlignment(Qt::AlignCenter);
+  square->setPixmap(AppIcons::pixmap(icon, colour, 20));
+  square->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px;").arg(AppPalette::css(tint)));
+  column->addWidget(square);
+  column->addWidget(AppText::label(label, 12.5, QFont::Medium, AppPalette::muted, card));
+  auto* shown = new ElidedLabel(value, card);
+  shown->setObjectName(name);
+  shown->setFont(AppTheme::font(20, QFont::Bold));
+  shown->setStyleSheet(QStringLiteral("color: %1;").arg(AppPalette::css(AppPalette::ink)));
+  column->addWidget(shown);
+  return card;
+}
+
+void LaundryReportScreen::_tableRow(QGridLayout* grid, int row, const QStringList& cells, bool header) {
+  for (int c = 0; c < cells.size(); ++c) {
+    auto* cell = new ElidedLabel(cells[c]);
+    const bool amount = c == 3;
+    cell->setFont(AppTheme::font(header ? 12.5 : 13.5, header ? QFont::DemiBold : (amount ? QFont::Bold : QFont::Medium)));
+    cell->setStyleSheet(QStringLiteral("color: %1;").arg(AppPalette::css(header ? AppPalette::muted : AppPalette::ink)));
+    cell->setAlignment((c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+    cell->setMinimumWidth(0);
+    grid->addWidget(cell, row, c);
+  }
+}
+
+QWidget* LaundryReportScreen::_buildServiceTable() {
+  auto* card = RoundedBox::card(nullptr, 16);
+  card->setObjectName(QStringLiteral("serviceTable"));
+  auto* column = new QVBoxLayout(card);
+  column->setContentsMargins(16, 14, 16, 14);
+  column->setSpacing(10);
+  column->addWidget(AppText::label(QStringLiteral("Rekap per Layanan"), 16, QFont::Bold, AppPalette::ink, card));
+  auto* grid = new QGridLayout;
+  grid->setHorizontalSpacing(10);
+  grid->setVerticalSpacing(10);
+  for (int c = 0; c < 4; ++c) grid->setColumnStretch(c, kColumnShares[c]);
+  _tableRow(grid, 0, {QStringLiteral("Layanan"), QStringLiteral("Nota"), QStringLiteral("Qty"), QStringLiteral("Nilai")},
+            true);
+  auto* divider = new QFrame;
+  divider->setProperty("variant", QStringLiteral("divider"));
+  divider->setFixedHeight(1);
+  divider->setStyleSheet(QStringLiteral("background: %1;").arg(AppPalette::css(AppPalette::border)));
+  grid->addWidget(divider, 1, 0, 1, 4);
+  if (_report.services.isEmpty()) {
+    QLabel* none = AppText::label(QStringLiteral("Belum ada data pada rentang ini."), 13.5, QFont::Medium, AppPalette::muted);
+    none->setObjectName(QStringLiteral("noServices"));
+    grid->addWidget(none, 2, 0, 1, 4);
+  }
+  int row = 2;
+  for (const LaundryReportService& s : _report.services) {
+    _tableRow(grid, row++,
+              {s.serviceName, QString::number(s.orderCount), formatQty(s.totalQty), formatRupiah(s.totalAmount)}, false);
+  }
+  column->addLayout(grid);
+  return card;
+}
+
+QCoro::Task<> LaundryReportScreen::_pickDate(bool start) {
+  AliveGuard alive(this);
+  const QDateTime now = _now();
+  const QDate current = start ? _range.start : _range.end;
+  QCoro::Task<std::optional<QDate>> asked =
+      pickLaundryDate(Navigator::of(this), start ? QStringLiteral("Dari") : QStringLiteral("Sampai"),
+                      LaundryReportRange::clampToSelectable(current, now), LaundryReportRange::firstSelectable(),
+                      LaundryReportRange::lastSelectable(now));
+  const std::optional<QDate> picked = co_await std::move(asked);
+  if (!alive || !picked || !picked->isValid()) co_return;
+  _applyPick(start, LaundryReportRange::clampToSelectable(*picked, now));
+}
+
+void LaundryReportScreen::_applyPick(bool start, const QDate& picked) {
+  if (start) _range.pickStart(picked);
+  else _range.pickEnd(picked);
+  _refreshDateFields();
+  _scope.start(_fetch());
+}

@@ -1,0 +1,121 @@
+#include "screens/laundry/laundry_vocabulary.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+#include "models/formatters.h"
+
+namespace {
+
+struct StatusRow {
+  const char* status;
+  const char* label;
+  QRgb colour;
+  const char* nextLabel;  // nullptr: no next step
+  const char* nextStatus;
+  bool cancellable;
+};
+
+constexpr QRgb kSlate = 0xFF64748Bu;
+
+constexpr StatusRow kStatuses[] = {
+    {"received", "Diterima", 0xFFF59E0Bu, "Proses Cuci", "washing", true},
+    {"washing", "Dicuci", 0xFF6366F1u, "Tandai Siap", "ready", true},
+    {"ready", "Siap", 0xFF16A34Au, "Tandai Diambil", "delivered", true},
+    {"delivered", "Diambil", kSlate, nullptr, nullptr, false},
+    {"cancelled", "Dibatalkan", 0xFFDC2626u, nullptr, nullptr, false},
+};
+
+const StatusRow* rowOf(const QString& status) {
+  for (const StatusRow& row : kStatuses)
+    if (status == QLatin1String(row.status)) return &row;
+  return nullptr;
+}
+
+}  // namespace
+
+QString laundryStatusLabel(const QString& status) {
+  const StatusRow* row = rowOf(status);
+  return row ? QString::fromUtf8(row->label) : status;
+}
+
+QColor laundryStatusColor(const QString& status) {
+  const StatusRow* row = rowOf(status);
+  return QColor::fromRgba(row ? row->colour : kSlate);
+}
+
+std::optional<LaundryStatusAction> laundryNextAction(const QString& status) {
+  const StatusRow* row = rowOf(status);
+  if (!row || !row->nextLabel) return std::nullopt;
+  return LaundryStatusAction{QString::fromUtf8(row->nextLabel), QString::fromUtf8(row->nextStatus)};
+}
+
+bool laundryCanCancel(const QString& status) {
+  const StatusRow* row = rowOf(status);
+  return row ? row->cancellable : true;
+}
+
+QList<LaundryCardButton> laundryCardButtons(const QString& status, bool paid) {
+  QList<LaundryCardButton> buttons;
+  if (auto next = laundryNextAction(status)) buttons.append({LaundryCardButton::Kind::Next, next->label, next->status});
+  if (!paid) buttons.append({LaundryCardButton::Kind::Pay, QStringLiteral("Bayar"), QString()});
+  if (laundryCanCancel(status))
+    buttons.append({LaundryCardButton::Kind::Cancel, QStringLiteral("Batalkan"), QStringLiteral("cancelled")});
+  return buttons;
+}
+
+const QList<LaundryFilterChip>& laundryFilterChips() {
+  static const QList<LaundryFilterChip> chips{
+      {QStringLiteral("Semua"), QString()},
+      {QStringLiteral("Diterima"), QStringLiteral("received")},
+      {QStringLiteral("Dicuci"), QStringLiteral("washing")},
+      {QStringLiteral("Siap"), QStringLiteral("ready")},
+      {QStringLiteral("Diambil"), QStringLiteral("delivered")},
+      {QStringLiteral("Dibatalkan"), QStringLiteral("cancelled")},
+  };
+  return chips;
+}
+
+const QList<LaundryPaymentMethod>& laundryPaymentMethods() {
+  static const QList<LaundryPaymentMethod> methods{
+      {QStringLiteral("cash"), QStringLiteral("Tunai")},
+      {QStringLiteral("qris"), QStringLiteral("QRIS")},
+      {QStringLiteral("ewallet"), QStringLiteral("E-Wallet")},
+      {QStringLiteral("card"), QStringLiteral("Kartu")},
+      {QStringLiteral("transfer"), QStringLiteral("Transfer")},
+  };
+  return methods;
+}
+
+QString laundryPaymentLabel(const QString& methodId) {
+  for (const LaundryPaymentMethod& method : laundryPaymentMethods())
+    if (method.id == methodId) return method.label;
+  return methodId.isEmpty() ? QStringLiteral("-") : methodId;
+}
+
+QString formatQty(double value) {
+  if (!std::isfinite(value)) return QStringLiteral("0");
+  if (value == std::trunc(value) && std::fabs(value) < 1e15) return QString::number(value, 'f', 0);
+  QString text = QString::number(value, 'f', 2);
+  while (text.endsWith(QLatin1Char('0'))) text.chop(1);
+  if (text.endsWith(QLatin1Char('.'))) text.chop(1);
+  return text;
+}
+
+double parseNum(const QString& text) {
+  QString s = text.trimmed();
+  s.replace(QLatin1Char(','), QLatin1Char('.'));
+  // Plain decimals only: the C locale reads no group marks, and words such as
+  // "inf" or "nan" are no quantity.
+  bool ok = false;
+  const double value = QLocale::c().toDouble(s, &ok);
+  if (!ok || !std::isfinite(value)) return 0;
+  return value;
+}
+
+QString formatLaundryDateTime(const std::optional<QDateTime>& time) {
+  if (!time || !time->isValid()) return QStringLiteral("-");
+  const QDateTime local = time->toLocalTime();
+  return formatDayMonthYear(local) + QStringLiteral(", ") + local.toString(QStringLiteral("HH:mm"));
+}

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+
+#include "laundry_fixture.h"
+#include "screens/laundry/laundry_board_screen.h"
+#include "screens/laundry/laundry_create_screen.h"
+#include "screens/laundry/laundry_item_row_view.h"
+#include "screens/laundry/laundry_report_screen.h"
+#include "theme/app_theme.h"
+
+// Renders the laundry screens to PNG files for a look by eye. Runs only when
+// KAVERON_SCREENSHOT_DIR names the folder to write to.
+namespace {
+
+class LaundryScreenshots : public SignedInFixture {
+ protected:
+  void SetUp() override {
+    dir = qEnvironmentVariable("KAVERON_SCREENSHOT_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "KAVERON_SCREENSHOT_DIR is not set";
+    QDir().mkpath(dir);
+    AppTheme::light().apply(*qApp);
+    SignedInFixture::SetUp();
+    signIn(devserver::demo::kLaundryOwnerEmail, devserver::demo::kLaundryOwnerPassword);
+  }
+
+  void shoot(const QString& name) {
+    QTest::qWait(300);  // let loads land and layouts settle
+    const QImage image = nav.grab().toImage();
+    ASSERT_TRUE(image.save(QDir(dir).filePath(name + ".png")));
+  }
+
+  void resizeTo(int width) {
+    nav.clearAndPushRoute(new QWidget);
+    nav.resize(width, width < 600 ? 860 : 800);
+    nav.show();
+  }
+
+  QString dir;
+};
+
+TEST_F(LaundryScreenshots, BoardFormSheetAndReport) {
+  for (int width : {400, 1280}) {
+    const QString w = QString::number(width);
+    resizeTo(width);
+    auto* board = new LaundryBoardScreen;
+    nav.pushRoute(board);
+    ASSERT_TRUE(waitFor([&] { return !board->controller()->isLoading(); }));
+    shoot("laundry_board_" + w);
+
+    auto* form = new LaundryCreateScreen;
+    nav.pushRoute(form);
+    ASSERT_TRUE(waitFor([&] { return form->servicesLoaded(); }));
+    LaundryItemRowView* first = form->rowViews().at(0);
+    first->serviceBox()->setCurrentIndex(1);
+    emit first->serviceBox()->activated(1);
+    QTest::keyClicks(first->qtyField(), ",5");
+    form->addRowButton()->click();
+    LaundryItemRowView* second = form->rowViews().at(1);
+    QTest::keyClicks(second->nameField(), "Bed Cover");
+    QTest::keyClicks(second->unitField(), "pcs");
+    QTest::keyClicks(second->priceField(), "15.000");
+    QTest::keyClicks(form->customerNameField(), "Dewi Lestari");
+    form->payNowSwitch()->setChecked(true);
+    nav.resize(width, 1750);  // the whole form in one picture
+    shoot("laundry_form_" + w);
+    nav.resize(width, width < 600 ? 860 : 800);
+    nav.pop();
+
+    QTest::mouseClick(board->cardOf(4)->findChild<QPushButton*>("payAction"), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return nav.top().kind() == RouteKind::BottomSheet; }));
+    shoot("laundry_payment_sheet_" + w);
+    nav.maybePop();
+
+    auto* report = new LaundryReportScreen;
+    nav.pushRoute(report);
+    ASSERT_TRUE(waitFor([&] { return !report->isLoading(); }));
+    shoot("laundry_report_" + w);
+  }
+}
+
+}  // namespace
