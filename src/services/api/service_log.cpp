@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "models/json_text.h"
+
 namespace ServiceLog {
 
 QString query(const HttpQuery& query) {
@@ -12,7 +14,10 @@ QString query(const HttpQuery& query) {
 
 QString body(const std::optional<Json>& body) {
   if (!body) return QStringLiteral("null");
-  return JsonRead::toQString(body->dump(-1, ' ', false, Json::error_handler_t::replace));
+  bool cut = false;
+  QString text = JsonRead::toQString(JsonText::compact(*body, kMaxBodyBytes, nullptr, "", &cut));
+  if (cut) text += QStringLiteral("...");
+  return text;
 }
 
 QString kindName(HttpError::Kind kind) {

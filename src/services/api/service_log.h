@@ -12,6 +12,9 @@ namespace ServiceLog {
 
 // {page: 1, per_page: 50}
 QString query(const HttpQuery& query);
+// The decoded body in compact JSON, or "null" when there was none; a longer
+// text is cut at this many bytes and ends in "...".
+constexpr std::size_t kMaxBodyBytes = 4096;
 // The decoded body in compact JSON, or "null" when there was none.
 QString body(const std::optional<Json>& body);
 QString kindName(HttpError::Kind kind);

@@ -22,6 +22,7 @@ class HttpLogger : public HttpInterceptor {
   static QString bodyText(const std::optional<Json>& body, qsizetype arrivedBytes = 0);
 
  private:
+  static Json maskedAt(const Json& body, int depth);
   void line(const QString& text) const;
   void headerLines(const HttpHeaders& headers) const;
 

@@ -1,5 +1,7 @@
 #include "services/session/tenant_service.h"
 
+#include "services/api/service_log.h"
+
 #include <QDebug>
 
 #include "models/auth_response.h"
@@ -14,9 +16,7 @@ constexpr const char* kProfilePath = "/auth/me";
 
 void diag(const QString& text) { qDebug().noquote() << "[TenantService] " + text; }
 
-QString bodyText(const HttpResponse& reply) {
-  return reply.body ? JsonRead::toQString(reply.body->dump()) : QStringLiteral("null");
-}
+QString bodyText(const HttpResponse& reply) { return ServiceLog::body(reply.body); }
 
 // The envelope errors keep the reply, so a screen or the log can still see
 // the status the server gave.
