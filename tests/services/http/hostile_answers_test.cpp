@@ -13,8 +13,10 @@
 #include "services/http/http_client.h"
 #include "services/http/http_logger.h"
 #include "services/http/json_nesting.h"
+#include "services/sales/sale_service.h"
 #include "support/loopback_server.h"
 #include "support/run_task.h"
+#include "support/stand_in_fixture.h"
 
 using kaveron::test::LoopbackServer;
 using kaveron::test::runTask;
@@ -194,4 +196,31 @@ TEST_F(HostileAnswersTest, DiagnosticBodyLinesAreCut) {
     EXPECT_LE(HttpLogger::bodyText(*body).size(), 4003);
   }
   EXPECT_EQ(ServiceLog::body(Json{{"a", 1}}), "{\"a\":1}") << "a short body prints whole";
+}
+
+// Through the whole stack against the stand-in (logger, token rules, the
+// service's own diagnostic lines): a hostile answer is refused before any of
+// them walks it, on the UI thread's normal path.
+class HostileStandInTest : public StandInFixture {};
+
+TEST_F(HostileStandInTest, NestedAnswersToAServiceAreRefused) {
+  server.script("GET", "/sales", devserver::Fault::raw(200, nested(kHostileDepth), "application/json"), 1);
+  try {
+    QCoro::Task<QList<SaleResponse>> t = SaleService().getSales({}, {}, 10);
+    runTask(std::move(t));
+    ADD_FAILURE() << "a nested answer was read";
+  } catch (const HttpError& e) {
+    EXPECT_EQ(e.kind(), HttpError::Kind::BadResponse);
+    EXPECT_FALSE(e.response());
+  }
+  server.script("GET", "/sales", devserver::Fault::raw(503, "{\"message\":" + nested(kHostileDepth) + "}", "application/json"), 1);
+  try {
+    QCoro::Task<QList<SaleResponse>> t = SaleService().getSales({}, {}, 10);
+    runTask(std::move(t));
+    ADD_FAILURE() << "an error answer passed";
+  } catch (const HttpError& e) {
+    EXPECT_EQ(e.status(), 503);
+    EXPECT_EQ(e.text(), "HTTP 503") << "the text falls back to the status";
+  }
+  for (const QString& line : log()) EXPECT_LT(line.size(), 8192) << "no diagnostic line prints a whole body";
 }
