@@ -1,5 +1,7 @@
 #include "models/json_reader.h"
 
+#include "models/json_text.h"
+
 #include <QRegularExpression>
 #include <QTimeZone>
 
@@ -71,7 +73,7 @@ QString text(const Json& object, std::string_view key, const QString& fallback) 
 QString textForm(const Json& value) {
   if (value.is_string()) return toQString(value.get_ref<const std::string&>());
   if (value.is_null()) return QStringLiteral("null");
-  return toQString(value.dump());
+  return toQString(JsonText::compact(value));
 }
 
 std::optional<QString> optAnyText(const Json& object, std::string_view key) {

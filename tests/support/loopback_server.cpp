@@ -1,6 +1,11 @@
 #include "support/loopback_server.h"
 
-#include <QTcpServer>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <stdexcept>
 
 namespace kaveron::test {
 
@@ -18,11 +23,19 @@ void LoopbackServer::start() {
 }
 
 int closedLoopbackPort() {
-  QTcpServer probe;
-  probe.listen(QHostAddress::LocalHost, 0);
-  const int port = probe.serverPort();
-  probe.close();
-  return port;
+  // Bound but never listening, and kept open until the process ends: a
+  // connect is refused, and no other listener can take the port meanwhile
+  // (a port that was merely closed again could be).
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = 0;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+    throw std::runtime_error("no loopback port could be reserved");
+  return ntohs(addr.sin_port);
 }
 
 }  // namespace kaveron::test

@@ -27,7 +27,8 @@ class LoopbackServer {
   int port_ = 0;
 };
 
-// A port on which nothing listens.
+// A loopback port on which nothing listens and nothing will for the rest of
+// the process: connecting to it is refused.
 int closedLoopbackPort();
 
 }  // namespace kaveron::test

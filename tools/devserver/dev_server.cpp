@@ -36,6 +36,10 @@ std::string bearerOf(const std::string& authorization) {
   return token;
 }
 
+bool isMutating(const std::string& method) {
+  return method == "POST" || method == "PUT" || method == "PATCH" || method == "DELETE";
+}
+
 void writeReply(const Reply& reply, httplib::Response& res) {
   res.status = reply.status;
   for (const auto& [name, value] : reply.headers) res.set_header(name, value);
@@ -228,6 +232,10 @@ Reply DevServer::dispatch(Request& request) {
   }
 
   try {
+    // Every mutating route answers a repeat of its "Idempotency-Key" with
+    // the first answer; a request refused above (no or stale token) is not
+    // remembered, so its resend after a refresh still runs.
+    if (isMutating(request.method)) return idempotency_.once(request, [&] { return found->handler(request); });
     return found->handler(request);
   } catch (const std::exception& e) {
     std::cerr << "[devserver] " << request.method << ' ' << request.path << " failed: " << e.what() << '\n';

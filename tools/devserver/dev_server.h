@@ -94,6 +94,8 @@ class DevServer {
   void setRefreshTokenLifetime(long long seconds) { tokens_.setRefreshTokenLifetime(seconds); }
   void revokeRefreshTokens() { tokens_.revokeRefreshTokens(); }
   void revokeAccessTokens() { tokens_.revokeAccessTokens(); }
+  // Every new access token revokes the user's earlier ones.
+  void keepOnlyNewestAccessToken(bool on) { tokens_.setOnlyNewestAccessValid(on); }
   // A fresh token pair for a seeded user, as a sign-in would give it.
   TokenPair issueTokens(int userId, const std::string& slug) { return tokens_.issue(userId, slug); }
   TokenStore& tokens() { return tokens_; }

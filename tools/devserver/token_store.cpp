@@ -83,6 +83,11 @@ TokenPair TokenStore::issueLocked(int userId, const std::string& slug) {
   pair.accessToken = makeToken(userId, slug, now + accessLifetime_, false);
   pair.refreshToken = makeToken(userId, slug, now + refreshLifetime_, true);
   pair.accessExpiresIn = accessLifetime_;
+  if (onlyNewestAccess_) {
+    for (auto& [token, issued] : tokens_) {
+      if (!issued.refresh && issued.userId == userId && issued.slug == slug) issued.used = true;
+    }
+  }
   tokens_[pair.accessToken] = Issued{userId, slug, now + accessLifetime_, false, false};
   tokens_[pair.refreshToken] = Issued{userId, slug, now + refreshLifetime_, true, false};
   return pair;
@@ -120,6 +125,11 @@ void TokenStore::revokeRefreshTokens() {
   for (auto& [token, issued] : tokens_) {
     if (issued.refresh) issued.used = true;
   }
+}
+
+void TokenStore::setOnlyNewestAccessValid(bool on) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  onlyNewestAccess_ = on;
 }
 
 void TokenStore::revokeAccessTokens() {

@@ -45,6 +45,9 @@ class TokenStore {
   void revokeRefreshTokens();
   // Every access token issued so far stops working (answers "Unauthenticated.").
   void revokeAccessTokens();
+  // On: issuing an access token revokes every earlier one of the same user
+  // and tenant, as servers do that keep only the newest token valid.
+  void setOnlyNewestAccessValid(bool on);
 
  private:
   struct Issued {
@@ -63,6 +66,7 @@ class TokenStore {
   long long accessLifetime_ = 3600;
   long long refreshLifetime_ = 14 * 24 * 3600;
   unsigned long long nextId_ = 1;
+  bool onlyNewestAccess_ = false;
   std::string secret_;
 };
 

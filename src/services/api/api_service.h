@@ -36,6 +36,8 @@ class ApiService {
   QCoro::Task<HttpRequest> _onRequest(HttpRequest request);
   QCoro::Task<HttpResponse> _onResponse(HttpResponse response);
   QCoro::Task<HttpResponse> _onError(HttpError error);
+  // Sends a request that failed as expired again once, with `token`.
+  QCoro::Task<HttpResponse> _resendWithToken(HttpRequest again, QString token);
 
   // Token rules (api_service_tokens.cpp).
   static bool _isAuthRequest(const QString& path);

@@ -7,13 +7,12 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <coroutine>
 #include <exception>
-#include <vector>
 
 #include "config/api_config.h"
 #include "services/api/api_service.h"
 #include "services/api/owner_slug.h"
+#include "services/app/shared_outcome.h"
 #include "services/session/auth_service.h"
 #include "services/session/preferences.h"
 #include "services/session/session_clock.h"
@@ -38,34 +37,8 @@ constexpr const char* kGenerationMarker = "_session_generation";
 // The outcome of the refresh in flight, shared by everyone who found the
 // token expiring while it ran.
 struct ApiService::PendingRefresh {
-  // Lives in the waiting coroutine's frame; the refresh writes the outcome
-  // into it before resuming that coroutine.
-  struct Waiter {
-    PendingRefresh* pending = nullptr;
-    bool outcome = false;
-    std::coroutine_handle<> handle;
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) {
-      handle = h;
-      pending->waiters.push_back(this);
-    }
-    bool await_resume() const noexcept { return outcome; }
-  };
-
   quint64 generation = 0;
-  std::vector<Waiter*> waiters;
-
-  void complete(bool result) {
-    auto all = std::move(waiters);
-    waiters.clear();
-    for (Waiter* w : all) {
-      w->outcome = result;
-      // Each waiter goes on from the event loop rather than from inside the
-      // refresh, so fifty waiters do not stack fifty frames deep.
-      auto h = w->handle;
-      QMetaObject::invokeMethod(QCoreApplication::instance(), [h] { h.resume(); }, Qt::QueuedConnection);
-    }
-  }
+  SharedOutcome<bool> outcome;
 };
 
 bool ApiService::_isAuthRequest(const QString& path) {
@@ -159,8 +132,7 @@ QCoro::Task<bool> ApiService::_refreshTokenSafely() {
   if (_pendingRefresh && _pendingRefresh->generation == generation) {
     // Named locals: the frame keeps them for the whole wait.
     std::shared_ptr<PendingRefresh> keep = _pendingRefresh;
-    PendingRefresh::Waiter waiter;
-    waiter.pending = keep.get();
+    auto waiter = keep->outcome.wait();
     const bool outcome = co_await waiter;
     co_return outcome;
   }
@@ -174,7 +146,7 @@ QCoro::Task<bool> ApiService::_refreshTokenSafely() {
     result = false;
   }
   if (_pendingRefresh == pending) _pendingRefresh.reset();
-  pending->complete(result);
+  pending->outcome.complete(result);
   co_return result;
 }
 
@@ -279,25 +251,46 @@ QCoro::Task<HttpResponse> ApiService::_onError(HttpError error) {
     throw error;
   }
 
+  // The request went out with a token that a refresh has since replaced: the
+  // stored one is fresh, so it is sent again with that one and nothing is
+  // refreshed. Only an answer to the current token starts a refresh.
+  const QString stored = _accessToken();
+  if (!stored.isEmpty() && failed.header("Authorization") != "Bearer " + stored.toUtf8()) {
+    HttpRequest again = failed;
+    QCoro::Task<HttpResponse> resend = _resendWithToken(std::move(again), stored);
+    HttpResponse response = co_await std::move(resend);
+    co_return response;
+  }
+
   const bool refreshed = co_await _refreshTokenSafely();
   const QString token = _accessToken();
   if (refreshed && !token.isEmpty()) {
     HttpRequest again = failed;
-    again.setHeader("Authorization", "Bearer " + token.toUtf8());
-    again.extra[kRetriedMarker] = true;
-    std::optional<HttpError> resendError;
-    try {
-      auto current = client();
-      co_return co_await current->send(std::move(again));
-    } catch (const HttpError& e) {
-      resendError = e;
-    }
-    if (_isAccessTokenExpiredError(*resendError) && !_isWithinIdleWindow()) co_await _forceLogout();
-    throw *resendError;
+    QCoro::Task<HttpResponse> resend = _resendWithToken(std::move(again), token);
+    HttpResponse response = co_await std::move(resend);
+    co_return response;
   }
 
   if (!_isWithinIdleWindow()) co_await _forceLogout();
   throw error;
+}
+
+QCoro::Task<HttpResponse> ApiService::_resendWithToken(HttpRequest again, QString token) {
+  // The same request, so the same "Idempotency-Key": the server can tell a
+  // repeat from a second order.
+  again.setHeader("Authorization", "Bearer " + token.toUtf8());
+  again.extra[kRetriedMarker] = true;
+  std::optional<HttpError> resendError;
+  try {
+    auto current = client();
+    QCoro::Task<HttpResponse> sent = current->send(std::move(again));
+    HttpResponse response = co_await std::move(sent);
+    co_return response;
+  } catch (const HttpError& e) {
+    resendError = e;
+  }
+  if (_isAccessTokenExpiredError(*resendError) && !_isWithinIdleWindow()) co_await _forceLogout();
+  throw *resendError;
 }
 
 void ApiService::_resetTokenStateForTesting() {

@@ -8,9 +8,13 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
+#include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoroFuture>
+
+#include "services/http/json_nesting.h"
+#include "services/http/one_shot_body.h"
 
 namespace {
 
@@ -50,9 +54,25 @@ HttpError::Kind kindOf(QNetworkReply::NetworkError error) {
     case QNetworkReply::ProxyConnectionRefusedError:
     case QNetworkReply::ProxyConnectionClosedError:
     case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ContentReSendError:
       return HttpError::Kind::Connection;
     default:
       return HttpError::Kind::Other;
+  }
+}
+
+// Failures that prove the request never left: nothing can have happened at
+// the server. Any other break after sending leaves the outcome open.
+bool neverSent(QNetworkReply::NetworkError error) {
+  switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -134,6 +154,14 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
 
   // A request hook that throws fails the request without sending it; such a
   // rejection does not pass through the error hooks.
+  // One key per logical call, chosen before the hooks so that every resend of
+  // this request (the token refresh's included) carries the same one.
+  if (request.isMutating() && request.idempotencyKey.isEmpty()) {
+    const QByteArray given = request.header("Idempotency-Key");
+    request.idempotencyKey =
+        given.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces) : QString::fromUtf8(given);
+  }
+
   for (const auto& i : interceptors) request = co_await i->onRequest(std::move(request));
 
   std::optional<HttpError> failure;
@@ -173,9 +201,21 @@ QCoro::Task<HttpResponse> HttpClient::transfer(HttpRequest request) {
   QByteArray payload;
   if (request.body) payload = QByteArray::fromStdString(request.body->dump());
 
-  ReplyPtr reply(request.body || request.method != "GET"
-                     ? network_->sendCustomRequest(net, request.method, payload)
-                     : network_->get(net));
+  QNetworkReply* raw = nullptr;
+  if (request.isMutating()) {
+    // Not buffered by the manager and not rewindable: a resend by the network
+    // layer fails instead of repeating a change.
+    net.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    net.setHeader(QNetworkRequest::ContentLengthHeader, payload.size());
+    auto* body = new OneShotBody(payload);
+    raw = network_->sendCustomRequest(net, request.method, body);
+    body->setParent(raw);
+  } else if (request.body || request.method != "GET") {
+    raw = network_->sendCustomRequest(net, request.method, payload);
+  } else {
+    raw = network_->get(net);
+  }
+  ReplyPtr reply(raw);
 
   // Dio-style limits: the connect time-out runs until the first byte arrives,
   // the receive time-out between bytes after that.
@@ -193,8 +233,25 @@ QCoro::Task<HttpResponse> HttpClient::transfer(HttpRequest request) {
     if (receiveLimit.count() > 0) timer.start(receiveLimit);
     else timer.stop();
   };
-  QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &timer, restart);
-  QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &timer, restart);
+  // The size limit is checked as the answer arrives, so a huge one is never
+  // held in full: the announced length first, then the bytes so far.
+  const qint64 maxBytes = options_.maxResponseBytes;
+  qint64 tooLarge = 0;
+  auto checkSize = [&tooLarge, guarded, maxBytes](qint64 size) {
+    if (maxBytes <= 0 || size <= maxBytes || tooLarge) return;
+    tooLarge = size;
+    if (guarded) guarded->abort();
+  };
+  QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &timer, [&, guarded] {
+    restart();
+    if (!guarded) return;
+    const QVariant length = guarded->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid()) checkSize(length.toLongLong());
+  });
+  QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &timer, [&](qint64 received, qint64) {
+    restart();
+    checkSize(received);
+  });
   const auto first = connectLimit.count() > 0 ? connectLimit : receiveLimit;
   if (first.count() > 0) timer.start(first);
 
@@ -210,9 +267,18 @@ QCoro::Task<HttpResponse> HttpClient::transfer(HttpRequest request) {
   const bool brokenTransfer =
       (netError > QNetworkReply::NoError && netError < QNetworkReply::ContentAccessDenied) ||
       netError == QNetworkReply::ProtocolFailure;
+  if (tooLarge) {
+    throw HttpError(HttpError::Kind::BadResponse, request, std::nullopt,
+                    QStringLiteral("Unreadable answer: %1 bytes, more than the limit of %2")
+                        .arg(tooLarge)
+                        .arg(maxBytes));
+  }
   if (timedOut || !statusAttr.isValid() || brokenTransfer) {
-    if (timedOut) throw HttpError(HttpError::Kind::Timeout, request, std::nullopt, QStringLiteral("Request timed out"));
-    throw HttpError(kindOf(netError), request, std::nullopt, reply->errorString());
+    std::optional<HttpError> failure;
+    if (timedOut) failure.emplace(HttpError::Kind::Timeout, request, std::nullopt, QStringLiteral("Request timed out"));
+    else failure.emplace(kindOf(netError), request, std::nullopt, reply->errorString());
+    failure->setOutcomeUnknown(request.isMutating() && (timedOut || !neverSent(netError)));
+    throw *failure;
   }
 
   HttpResponse response;
@@ -223,6 +289,17 @@ QCoro::Task<HttpResponse> HttpClient::transfer(HttpRequest request) {
   response.bodyBytes = bytes.size();
   reply.reset();
 
+  const bool success = response.status >= 200 && response.status <= 299;
+  if (JsonNesting::deeperThan(bytes)) {
+    // Nothing may walk such a body; an error answer keeps its status and
+    // its text falls back to it.
+    if (success) {
+      throw HttpError(HttpError::Kind::BadResponse, request, std::nullopt,
+                      QStringLiteral("Unreadable answer: nested deeper than %1 levels").arg(JsonNesting::kMaxDepth));
+    }
+    throw HttpError(HttpError::Kind::BadResponse, request, std::move(response), QString());
+  }
+
   if (bytes.size() >= kBackgroundDecodeBytes) {
     std::shared_ptr<Json> decoded = co_await QtConcurrent::run(decodeOffThread, bytes);
     if (decoded) response.body = std::move(*decoded);
@@ -230,7 +307,7 @@ QCoro::Task<HttpResponse> HttpClient::transfer(HttpRequest request) {
     response.body = decodeResponseBody(bytes);
   }
 
-  if (response.status < 200 || response.status > 299)
+  if (!success)
     throw HttpError(HttpError::Kind::BadResponse, request, std::move(response), QString());
   co_return response;
 }

@@ -19,12 +19,22 @@ struct HttpClientOptions {
   // Zero means no limit.
   std::chrono::milliseconds connectTimeout{0};
   std::chrono::milliseconds receiveTimeout{0};
+  // A larger answer is unreadable; checked while it arrives.
+  qint64 maxResponseBytes = 32 * 1024 * 1024;
 };
 
 // Our HTTP client over QNetworkAccessManager. The base URL is joined to the
 // request path as text, so an owner-scoped base keeps its "/owner/{slug}".
 // Statuses 200-299 succeed; any other raises a bad-response HttpError that
-// carries the response. Held by shared pointer: a request in flight keeps the
+// carries the response. An answer larger than `maxResponseBytes` or nested
+// deeper than JsonNesting::kMaxDepth is unreadable: a 2xx fails without a
+// response, any other status keeps its status and drops the body.
+//
+// Requests that change data (POST, PUT, PATCH, DELETE) get an
+// "Idempotency-Key" when the caller gave none, one per call and kept on every
+// resend of that call, and their body can be sent only once: the network
+// layer's own silent resend after a closed connection becomes a failure whose
+// outcome is unknown (HttpError::outcomeUnknown). Held by shared pointer: a request in flight keeps the
 // client that sent it alive even after a rebuild replaced it.
 class HttpClient : public std::enable_shared_from_this<HttpClient> {
  public:

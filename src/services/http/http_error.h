@@ -27,6 +27,13 @@ class HttpError : public std::exception {
   std::optional<int> status() const;
   const QString& message() const { return message_; }
 
+  // True when the request changes data on the server and it broke off after
+  // it may have reached the server (the connection closed or the time-out ran
+  // out while the answer was awaited): whether it took effect is unknown, and
+  // only a repeat with the same "Idempotency-Key" is safe.
+  bool outcomeUnknown() const { return outcomeUnknown_; }
+  void setOutcomeUnknown(bool unknown) { outcomeUnknown_ = unknown; }
+
   // The server's "message" when the body is an object holding a text one.
   std::optional<QString> serverMessage() const;
 
@@ -41,4 +48,5 @@ class HttpError : public std::exception {
   std::optional<HttpResponse> response_;
   QString message_;
   std::string what_;
+  bool outcomeUnknown_ = false;
 };

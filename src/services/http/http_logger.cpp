@@ -3,8 +3,10 @@
 
 #include <QDebug>
 
+#include "models/json_text.h"
+#include "services/http/json_nesting.h"
+
 namespace {
-constexpr qsizetype kMaxPrinted = 4000;
 constexpr std::size_t kSummariseFrom = 64 * 1024;
 }  // namespace
 
@@ -31,16 +33,20 @@ bool HttpLogger::isSecretHeader(const QByteArray& name) {
   return n == "authorization" || n == "cookie" || n == "set-cookie";
 }
 
-Json HttpLogger::masked(const Json& body) {
+Json HttpLogger::masked(const Json& body) { return maskedAt(body, 0); }
+
+Json HttpLogger::maskedAt(const Json& body, int depth) {
+  // Bounded like the answers themselves; deeper levels are left out.
+  if ((body.is_object() || body.is_array()) && depth >= JsonNesting::kMaxDepth) return Json("...");
   if (body.is_object()) {
     Json out = Json::object();
     for (auto it = body.begin(); it != body.end(); ++it)
-      out[it.key()] = isSecretKey(it.key()) && !it->is_null() ? Json(kMask) : masked(*it);
+      out[it.key()] = isSecretKey(it.key()) && !it->is_null() ? Json(kMask) : maskedAt(*it, depth + 1);
     return out;
   }
   if (body.is_array()) {
     Json out = Json::array();
-    for (const auto& e : body) out.push_back(masked(e));
+    for (const auto& e : body) out.push_back(maskedAt(e, depth + 1));
     return out;
   }
   return body;
@@ -58,8 +64,9 @@ QString HttpLogger::bodyText(const std::optional<Json>& body, qsizetype arrivedB
   // cheap stand-in for size when deciding to summarise.
   if ((body->is_array() || body->is_object()) && body->size() > 200)
     return QStringLiteral("<JSON %1 with %2 entries>").arg(body->is_array() ? "list" : "object").arg(body->size());
-  QString text = QString::fromStdString(masked(*body).dump());
-  if (text.size() > kMaxPrinted) text = text.left(kMaxPrinted) + "...";
+  bool cut = false;
+  QString text = QString::fromStdString(JsonText::compact(*body, kMaxPrinted, isSecretKey, kMask, &cut));
+  if (cut) text += "...";
   return text;
 }
 

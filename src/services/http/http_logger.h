@@ -7,6 +7,9 @@
 // body, at any depth, print as a mask.
 class HttpLogger : public HttpInterceptor {
  public:
+  // Printed bodies are cut to this many characters (and end in "...").
+  static constexpr qsizetype kMaxPrinted = 4000;
+
   explicit HttpLogger(QString baseUrl, HttpHeaders clientHeaders = {}, QString tag = QStringLiteral("[HTTP]"));
 
   QCoro::Task<HttpRequest> onRequest(HttpRequest request) override;
@@ -22,6 +25,7 @@ class HttpLogger : public HttpInterceptor {
   static QString bodyText(const std::optional<Json>& body, qsizetype arrivedBytes = 0);
 
  private:
+  static Json maskedAt(const Json& body, int depth);
   void line(const QString& text) const;
   void headerLines(const HttpHeaders& headers) const;
 

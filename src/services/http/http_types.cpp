@@ -1,5 +1,10 @@
 #include "services/http/http_types.h"
 
+bool HttpRequest::isMutating() const {
+  const QByteArray m = method.toUpper();
+  return m == "POST" || m == "PUT" || m == "PATCH" || m == "DELETE";
+}
+
 QByteArray HttpRequest::header(const QByteArray& name) const {
   for (const auto& [k, v] : headers)
     if (k.compare(name, Qt::CaseInsensitive) == 0) return v;

@@ -26,6 +26,9 @@ struct HttpRequest {
   QVariantMap extra;  // markers such as "_retried_after_refresh"
   QString idempotencyKey;  // carried over on a resend so the server can spot a repeat
 
+  // POST, PUT, PATCH and DELETE change data on the server.
+  bool isMutating() const;
+
   QByteArray header(const QByteArray& name) const;
   void setHeader(const QByteArray& name, const QByteArray& value);
   void removeHeader(const QByteArray& name);

@@ -207,6 +207,7 @@ PrinterService& PrinterService::instance() {
 
 void PrinterService::resetForTesting() {
   _dropSocket();
+  _pendingConnect.reset();
   _networkConnected = false;
   _retryPause = std::chrono::milliseconds(2000);
   _clock = nullptr;
@@ -289,6 +290,33 @@ QCoro::Task<> PrinterService::clearSavedPrinter() {
 // ---- connections ----------------------------------------------------------------
 
 QCoro::Task<bool> PrinterService::connectNetwork(QString address, int port) {
+  const QString target = address + ":" + QString::number(port);
+  // One connect at a time: a caller that arrives while one runs (the start's
+  // auto-connect beside "Coba Lagi", a double press) waits for it; for the
+  // same printer it takes that outcome, for another it connects afterwards.
+  while (_pendingConnect) {
+    std::shared_ptr<SharedOutcome<bool>> pending = _pendingConnect;
+    const bool same = _pendingTarget == target;
+    auto waiter = pending->wait();
+    const bool outcome = co_await waiter;
+    if (same) co_return outcome;
+  }
+  auto pending = std::make_shared<SharedOutcome<bool>>();
+  _pendingConnect = pending;
+  _pendingTarget = target;
+  bool result = false;
+  try {
+    QCoro::Task<bool> attempt = _connectNetworkOnce(address, port);
+    result = co_await std::move(attempt);
+  } catch (...) {
+    result = false;
+  }
+  if (_pendingConnect == pending) _pendingConnect.reset();
+  pending->complete(result);
+  co_return result;
+}
+
+QCoro::Task<bool> PrinterService::_connectNetworkOnce(QString address, int port) {
   // A printer that takes one connection at a time stays blocked while an old
   // one is held, so the old socket is closed first.
   _dropSocket();
@@ -310,6 +338,7 @@ QCoro::Task<bool> PrinterService::connectNetwork(QString address, int port) {
       ok = socket->state() == QAbstractSocket::ConnectedState;
     }
     if (ok && socket->state() == QAbstractSocket::ConnectedState) {
+      _dropSocket();
       _socket = socket;
       QObject::connect(socket, &QAbstractSocket::disconnected, socket, [this, socket] {
         if (_socket == socket) _networkConnected = false;
@@ -482,17 +511,23 @@ QString PrinterService::_centerText(const QString& text, int width) {
   return QString((width - text.size()) / 2, u' ') + text;
 }
 
-// Each UTF-16 code unit goes out as its low 8 bits, so ASCII and Latin-1
-// arrive as themselves. The initialisation bytes are the only commands we
-// send: a character that would land on a control byte prints as "?" (a
-// product name holding U+201D would otherwise send GS), and the common
-// typographic characters are sent as their ASCII forms. A line break inside
-// a text (an address or policy typed on two lines) stays a line feed.
+// ASCII and Latin-1 go out as their own codes. The initialisation bytes are
+// the only commands we send: a character that would land on a control byte
+// prints as "?" (a product name holding U+201D would otherwise send GS), the
+// common typographic characters are sent as their ASCII forms, and any other
+// character beyond Latin-1 prints as one "?" (a surrogate pair too), never
+// as an unrelated byte. A line break inside a text (an address or policy
+// typed on two lines) stays a line feed.
 QByteArray PrinterService::_encodeLine(const QString& text) {
   QByteArray out;
   out.reserve(text.size() + 1);
-  for (const QChar c : text) {
-    const char16_t u = c.unicode();
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t u = text[i].unicode();
+    if (QChar::isHighSurrogate(u) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+      out.append('?');
+      ++i;
+      continue;
+    }
     switch (u) {
       case 0x2018: case 0x2019: case 0x201A: case 0x201B: case 0x2032:
         out.append('\'');
@@ -512,10 +547,33 @@ QByteArray PrinterService::_encodeLine(const QString& text) {
       default:
         break;
     }
-    const unsigned char low = static_cast<unsigned char>(u & 0xFF);
+    if (u > 0xFF) {
+      out.append('?');
+      continue;
+    }
+    const unsigned char low = static_cast<unsigned char>(u);
     out.append(low < 0x20 || low == 0x7F ? '?' : char(low));
   }
   out.append('\n');
+  return out;
+}
+
+// A field that is one line on the receipt: a line break or tab inside it
+// prints as one blank, so a name cannot start a forged line of its own.
+QString PrinterService::_oneLine(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t u = text[i].unicode();
+    const bool breaks = u == u'\n' || u == u'\r' || u == u'\t' || u == 0x0B || u == 0x0C || u == 0x85 ||
+                        u == 0x2028 || u == 0x2029;
+    if (!breaks) {
+      out.append(text[i]);
+      continue;
+    }
+    if (u == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+    out.append(u' ');
+  }
   return out;
 }
 
@@ -551,15 +609,15 @@ QCoro::Task<bool> PrinterService::_printRawSaleReceipt(RawSink& sink, ReceiptDat
     if (s.showAddress && !s.storeAddress.isEmpty()) line(_centerText(s.storeAddress, w));
     if (s.showPhone && !s.storePhone.isEmpty()) line(_centerText(s.storePhone, w));
     line(separator);
-    line("No. Invoice : " + f.invoiceNumber);
+    line("No. Invoice : " + _oneLine(f.invoiceNumber));
     if (s.showDateTime) line("Tanggal     : " + printDate(_clock ? _clock() : QDateTime::currentDateTime()));
-    if (s.showCashier) line("Kasir       : " + f.cashierName);
-    if (s.showCustomer && f.customerName) line("Pelanggan  : " + *f.customerName);
+    if (s.showCashier) line("Kasir       : " + _oneLine(f.cashierName));
+    if (s.showCustomer && f.customerName) line("Pelanggan  : " + _oneLine(*f.customerName));
     line(separator);
     for (const ItemLines& item : f.items) {
-      line(item.productName + " x" + QString::number(item.quantity));
+      line(_oneLine(item.productName) + " x" + QString::number(item.quantity));
       line(QString(19, u' ') + formatRupiah(item.unitPrice));
-      for (const QString& label : item.modifiers) line("  " + label);
+      for (const QString& label : item.modifiers) line("  " + _oneLine(label));
     }
     line(separator);
     line("Subtotal   : " + formatRupiah(f.subtotal));
@@ -568,7 +626,7 @@ QCoro::Task<bool> PrinterService::_printRawSaleReceipt(RawSink& sink, ReceiptDat
     line(_centerText("TOTAL : " + formatRupiah(f.grandTotal), w));
     line(separator);
     if (s.showPaymentMethod) {
-      line("Bayar (" + f.paymentMethod + ") : " + formatRupiah(f.amountPaid));
+      line("Bayar (" + _oneLine(f.paymentMethod) + ") : " + formatRupiah(f.amountPaid));
       if (f.change > 0) line("Kembalian       : " + formatRupiah(f.change));
       line(separator);
     }

@@ -16,6 +16,7 @@
 
 #include "models/receipt_data.h"
 #include "models/receipt_settings.h"
+#include "services/app/shared_outcome.h"
 #include "services/printing/serial_printer_service.h"
 
 
@@ -81,6 +82,8 @@ class PrinterService {
   static QString _centerText(const QString& text, int width);
   // One line as the printer gets it: the text's bytes and a line feed.
   static QByteArray _encodeLine(const QString& text);
+  // A line break or tab in a one-line field as one blank.
+  static QString _oneLine(const QString& text);
   // The logo block for the settings, or nothing; never throws.
   static QByteArray _logoBlock(const ReceiptSettings& settings, int width);
 
@@ -100,8 +103,14 @@ class PrinterService {
   friend class PrinterSocketSink;
   void _dropSocket();
   bool _networkUsable();
+  QCoro::Task<bool> _connectNetworkOnce(QString address, int port);
 
+  // The service's own socket, deleted when it is replaced or dropped.
   QPointer<QTcpSocket> _socket;
+  // The connect in flight and its target: a second caller for the same
+  // printer shares its outcome instead of opening a second connection.
+  std::shared_ptr<SharedOutcome<bool>> _pendingConnect;
+  QString _pendingTarget;
   bool _networkConnected = false;
   SerialPrinterService& _serial = SerialPrinterService::instance();
   std::chrono::milliseconds _retryPause{2000};

@@ -1,7 +1,11 @@
 #include "services/printing/serial_printer_service.h"
 
 #include <QCoreApplication>
+#include <QCoroFuture>
+#include <QCoroSignal>
 #include <QCoroTimer>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -221,6 +225,9 @@ bool SerialPrinterService::libraryLoaded() { return _library().loaded; }
 QString SerialPrinterService::libraryFile() { return _library().file.fileName(); }
 
 void SerialPrinterService::resetForTesting() {
+  // Tests only: the worker's drain must not outlive the port it uses.
+  _drain.waitForFinished();
+  _drainTimeout = kDrainTimeout;
   if (_lib && _lib->loaded) {
     if (_port) {
       if (_portIsOpen()) _lib->close(static_cast<sp::Port*>(_port));
@@ -309,6 +316,7 @@ QCoro::Task<bool> SerialPrinterService::disconnect() {
   void* config = _config;
   _releasePort();
   if (!port) co_return true;
+  co_await _awaitDrainEnd();
   try {
     Library& lib = _library();
     lib.require();
@@ -416,10 +424,40 @@ QCoro::Task<> SerialPrinterService::writeBytes(QByteArray bytes) {
 
 QCoro::Task<> SerialPrinterService::flush() {
   if (!_port || !_portIsOpen()) co_return;
-  try {
-    Library& lib = _library();
-    lib.check(lib.drain(static_cast<sp::Port*>(_port)), "sp_drain");
-  } catch (const std::exception& e) {
-    diag(QString("Drain error: ") + e.what());
+  Library* lib = &_library();
+  auto* port = static_cast<sp::Port*>(_port);
+  // A drain left running by an earlier time-out still waits on the same
+  // wire; a second one would only queue behind it.
+  if (!_drain.isRunning()) {
+    // The error is read on the worker: the library reports the calling
+    // thread's last error.
+    _drain = QtConcurrent::run([lib, port]() -> QString {
+      try {
+        lib->check(lib->drain(port), "sp_drain");
+        return {};
+      } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+      }
+    });
   }
+  QFuture<QString> drain = _drain;
+  if (!drain.isFinished()) {
+    QFutureWatcher<QString> watcher;
+    watcher.setFuture(drain);
+    co_await qCoro(&watcher, &QFutureWatcherBase::finished, _drainTimeout);
+  }
+  if (!drain.isFinished()) {
+    diag(QStringLiteral("Drain time-out after %1 ms").arg(_drainTimeout.count()));
+    co_return;
+  }
+  const QString error = drain.result();
+  if (!error.isEmpty()) diag("Drain error: " + error);
+}
+
+QCoro::Task<> SerialPrinterService::_awaitDrainEnd() {
+  QFuture<QString> drain = _drain;
+  if (drain.isFinished()) co_return;
+  QFutureWatcher<QString> watcher;
+  watcher.setFuture(drain);
+  if (!drain.isFinished()) co_await qCoro(&watcher, &QFutureWatcherBase::finished);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFuture>
 #include <QCoroTask>
 #include <QList>
 #include <QString>
@@ -49,13 +50,17 @@ class SerialPrinterService {
   // Writes in 256-byte pieces, 20 ms apart. Throws SerialPortError.
   QCoro::Task<> writeBytes(QByteArray bytes);
   // Waits until the operating system has sent everything; a failed drain is
-  // only logged.
+  // only logged. The drain blocks until the wire has carried the bytes (0.7 s
+  // for a receipt at 9600 baud), so it runs on a worker thread and is awaited
+  // for at most the drain time-out; the UI keeps painting meanwhile.
   QCoro::Task<> flush();
 
   static constexpr int kDefaultBaudRate = 9600;
   static constexpr qsizetype kPieceBytes = 256;
   static constexpr std::chrono::milliseconds kPiecePause{20};
   static constexpr const char* kTag = "[SerialPrinter]";
+  static constexpr std::chrono::milliseconds kDrainTimeout{10000};
+  void setDrainTimeoutForTesting(std::chrono::milliseconds limit) { _drainTimeout = limit; }
 
   // Whether the library could be loaded, and from where (diagnostics, tests).
   bool libraryLoaded();
@@ -71,9 +76,16 @@ class SerialPrinterService {
   Library& _library();
   bool _portIsOpen() const;
   void _releasePort();
+  // Waits for a drain still running on its worker, so the port it uses is
+  // not closed under it.
+  QCoro::Task<> _awaitDrainEnd();
 
   void* _port = nullptr;    // struct sp_port*
   void* _config = nullptr;  // struct sp_port_config*
   bool _connected = false;
   Library* _lib = nullptr;
+  // The drain running on a worker thread: its error text, empty when it
+  // drained.
+  QFuture<QString> _drain;
+  std::chrono::milliseconds _drainTimeout = kDrainTimeout;
 };

@@ -30,11 +30,18 @@ class SaleService {
   QCoro::Task<OpenBill> getOpenBill(qint64 billId);
   // The bill bodies are the cashier screen's and are sent unchanged.
   QCoro::Task<SaleResponse> openBill(Json body);
-  QCoro::Task<OpenBill> addBillItems(qint64 billId, Json body);
+  // With `idempotencyKey` (a round sent again) a 409 answer is checked
+  // against the bill read again: when its version moved by exactly one and
+  // its last lines are the lines sent, the earlier send was applied and the
+  // re-read bill is the answer.
+  QCoro::Task<OpenBill> addBillItems(qint64 billId, Json body, QString idempotencyKey = {});
   QCoro::Task<SaleResponse> settleBill(qint64 billId, Json body, QString idempotencyKey = {});
   QCoro::Task<> voidOpenBill(qint64 billId);
 
   // The lists out of one reply, whatever envelope the server used.
   static QList<SaleResponse> _readSales(const HttpResponse& response);
   static QList<OpenBill> _readOpenBills(const HttpResponse& response);
+  // True when `bill` (the raw "data" of a bill reply) is one version past
+  // the add-lines body `sent` and ends with its lines.
+  static bool _holdsLinesSent(const Json& bill, const Json& sent);
 };

@@ -1,5 +1,7 @@
 #include "services/session/tenant_service.h"
 
+#include "services/api/service_log.h"
+
 #include <QDebug>
 
 #include "models/auth_response.h"
@@ -15,6 +17,8 @@ constexpr const char* kTenantPath = "/tenant";
 constexpr const char* kProfilePath = "/auth/me";
 
 void diag(const QString& text) { qCDebug(lcSession).noquote() << "[TenantService] " + text; }
+
+QString bodyText(const HttpResponse& reply) { return ServiceLog::body(reply.body); }
 
 // The envelope errors keep the reply, so a screen or the log can still see
 // the status the server gave.

@@ -520,3 +520,23 @@ TEST_F(TokenRefreshTest, TheActivityStampIsWrittenAtMostOnceAMinute) {
 }
 
 }  // namespace
+
+// Against a server that keeps only the newest access token valid, the 401s
+// that arrive after the refresh finished belong to requests sent with the
+// replaced token: they are sent again with the stored one, and nothing is
+// refreshed a second time.
+TEST_F(TokenRefreshTest, AnswersToAReplacedTokenResendWithTheStoredOneWithoutRefreshing) {
+  constexpr int n = 50;
+  signIn(3600);
+  server.keepOnlyNewestAccessToken(true);
+  // Every request but the first is held until the refresh that the first one
+  // starts has long finished; by then its token is revoked.
+  server.script("GET", "/ping", devserver::Fault::delay(std::chrono::milliseconds(400)), n - 1);
+  server.script("GET", "/ping", devserver::Fault::reply(401, {{"message", "Unauthenticated."}}), 1);
+  const auto results = sendTogether(n);
+  int succeeded = 0;
+  for (const auto& r : results) succeeded += r.ok ? 1 : 0;
+  EXPECT_EQ(refreshes(), 1);
+  EXPECT_EQ(succeeded, n);
+  EXPECT_NE(access(), oldAccess);
+}

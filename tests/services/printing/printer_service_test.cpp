@@ -146,6 +146,33 @@ TEST_F(PrinterServiceTest, LoopbackPrinterReceivesTheGoldenBytes) {
   EXPECT_EQ(printer.received(0), golden);
 }
 
+static QCoro::Task<std::pair<bool, bool>> connectTwice(quint16 port) {
+  // Both start before either finishes, as a start-up auto-connect beside a
+  // press of "Coba Lagi" does.
+  QCoro::Task<bool> first = PrinterService::instance().connectNetwork("127.0.0.1", port);
+  QCoro::Task<bool> second = PrinterService::instance().connectNetwork("127.0.0.1", port);
+  const bool a = co_await std::move(first);
+  const bool b = co_await std::move(second);
+  co_return std::make_pair(a, b);
+}
+
+TEST_F(PrinterServiceTest, OverlappingConnectsMakeOneConnection) {
+  FakeNetworkPrinter printer;
+  const auto [a, b] = runTask(connectTwice(printer.port()));
+  EXPECT_TRUE(a);
+  EXPECT_TRUE(b);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return printer.connections() >= 1; }, 5000));
+  EXPECT_FALSE(QTest::qWaitFor([&] { return printer.connections() >= 2; }, 300)) << "a second socket reached the printer";
+  EXPECT_EQ(linesWith("Network connect attempt 1/3"), 1) << "the second caller shared the first connect";
+  ASSERT_TRUE(service().socketForTesting());
+  EXPECT_EQ(service().socketForTesting()->state(), QAbstractSocket::ConnectedState);
+
+  // A later connect replaces the socket and closes the old one at the printer.
+  ASSERT_TRUE(runTask(service().connectNetwork("127.0.0.1", printer.port())));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return printer.closedByPeer() == 1; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return printer.connections() == 2; }, 5000));
+}
+
 TEST_F(PrinterServiceTest, RefusedPortGivesThreeAttemptsThenFalse) {
   const int port = kaveron::test::closedLoopbackPort();
   QElapsedTimer timer;

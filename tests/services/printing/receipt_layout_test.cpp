@@ -307,7 +307,11 @@ TEST_F(ReceiptLayoutTest, CharacterMapping) {
       {QString::fromUtf8("1\u20132\u20143\u2026"), "1-2-3...\n"},
       {QString::fromUtf8("\u011b\u010a"), "??\n"},  // low bytes 0x1B and 0x0A: neither ESC nor a feed
       {QString::fromUtf8("a\x1b@b\x7f" "c\td"), "a?@b?c?d\n"},
-      {QString::fromUtf8("\u4e2d"), "-\n"},  // another character: its low byte, 0x2D
+      // Beyond Latin-1 and the mapping: one "?" each, a surrogate pair too,
+      // never the low byte ("\u0151" was "Q", "\u20ac" was "\xac").
+      {QString::fromUtf8("\u4e2d"), "?\n"},
+      {QString::fromUtf8("\u0151 \u20ac"), "? ?\n"},
+      {QString::fromUtf8("a\U0001F600b"), "a?b\n"},
       {"Jl. Merdeka 1\nJakarta", "Jl. Merdeka 1\nJakarta\n"},
   };
   for (const auto& c : cases) {
@@ -328,6 +332,41 @@ TEST_F(ReceiptLayoutTest, CharacterMapping) {
     EXPECT_TRUE(b == '\n' || (b >= 0x20 && b != 0x7F)) << "control byte " << int(b);
   }
   expectGolden("sale_58mm_character_mapping", bytes);
+}
+
+// A name is one line on the receipt: a line break or tab in it cannot start
+// a line of its own (such as a forged total). The address keeps its breaks.
+TEST_F(ReceiptLayoutTest, OneLineFieldsAndUnmappedCharacters) {
+  const struct {
+    QString text;
+    QString printed;
+  } cases[] = {
+      {"Es\nTOTAL : Rp1", "Es TOTAL : Rp1"},
+      {"a\r\nb\rc\td", "a b c d"},
+      {QString::fromUtf8("a\u2028b\u2029c"), "a b c"},
+      {"plain", "plain"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    EXPECT_EQ(PrinterService::_oneLine(c.text), c.printed);
+  }
+
+  ReceiptSettings s = storeSettings("58mm");
+  s.storeAddress = QStringLiteral("Jl. Merdeka 1\nJakarta");
+  useSettings(s);
+  ReceiptData data(Json::parse(R"({"invoice_number": "INV-1", "cashier_name": "Rina",
+      "customer_name": "Budi\nTOTAL : Rp1", "payment_method": "Tunai\t\u20ac",
+      "items": [{"product_name": "Kopi\r\nTOTAL : Rp1 \u0151", "quantity": 1, "unit_price": 8000.0,
+                 "modifiers": ["+ Gula\nTOTAL : Rp1", "+ \ud83d\ude00"]}],
+      "subtotal": 8000.0, "grand_total": 8000.0, "amount_paid": 10000.0, "change_amount": 2000.0})"));
+  const QByteArray bytes = printSale(data);
+  const QList<QByteArray> lines = bytes.mid(8).split('\n');
+  int totals = 0;
+  for (const QByteArray& l : lines) totals += l.trimmed().startsWith("TOTAL") ? 1 : 0;
+  EXPECT_EQ(totals, 1) << "only the real total starts a line:\n" << bytes.toStdString();
+  EXPECT_TRUE(bytes.contains("Jl. Merdeka 1\n")) << "the address keeps its line break";
+  EXPECT_TRUE(bytes.contains("+ ?\n")) << "an emoji prints as one \"?\"";
+  expectGolden("sale_58mm_one_line_fields_unmapped_characters", bytes);
 }
 
 // A small grey picture as PGM, which Qt reads without plug-ins.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -141,7 +143,7 @@ class FakeLibraryTest : public ::testing::Test {
   }
   void TearDown() override {
     for (const char* name : {"LIBSERIALPORT_PATH", "FAKE_SP_LOG", "FAKE_SP_DATA", "FAKE_SP_SHORT_WRITE",
-                             "FAKE_SP_WRITE_FAIL", "FAKE_SP_DRAIN_FAIL"})
+                             "FAKE_SP_WRITE_FAIL", "FAKE_SP_DRAIN_FAIL", "FAKE_SP_DRAIN_MS"})
       qunsetenv(name);
     serial().resetForTesting();
   }
@@ -211,6 +213,36 @@ TEST_F(FakeLibraryTest, ShortWritesAreCompleted) {
   runTask(serial().writeBytes(pattern(300)));
   EXPECT_EQ(data(), pattern(300)) << "a receipt is never cut off";
   EXPECT_EQ(calls(), (QStringList{"write 256 100", "write 156 100", "write 56 56", "write 44 44"}));
+}
+
+// At 9600 baud a receipt takes most of a second to leave the wire; the drain
+// waits on a worker, bounded by its time-out, while the window keeps
+// painting. A disconnect waits for a drain still running before closing.
+TEST_F(FakeLibraryTest, SlowDrainLeavesTheEventLoopTurning) {
+  ASSERT_TRUE(runTask(serial().connect("FAKE0", 9600)));
+  runTask(serial().writeBytes(pattern(300)));
+  int ticks = 0;
+  QTimer ticker;
+  ticker.setInterval(10);
+  QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+  ticker.start();
+
+  qputenv("FAKE_SP_DRAIN_MS", "600");
+  QElapsedTimer timer;
+  timer.start();
+  runTask(serial().flush());
+  EXPECT_GE(timer.elapsed(), 550) << "the drain was awaited";
+  EXPECT_GE(ticks, 20) << "the event loop kept turning while the wire drained";
+  EXPECT_EQ(calls().last(), "drain");
+
+  serial().setDrainTimeoutForTesting(std::chrono::milliseconds(100));
+  qputenv("FAKE_SP_DRAIN_MS", "1500");
+  timer.restart();
+  runTask(serial().flush());
+  EXPECT_LT(timer.elapsed(), 1000) << "bounded by the time-out";
+  EXPECT_TRUE(runTask(serial().disconnect()));
+  EXPECT_GE(timer.elapsed(), 1400) << "the port closes only once the drain let go of it";
+  EXPECT_EQ(calls().last(), "close FAKE0");
 }
 
 TEST_F(FakeLibraryTest, PrintOutcomes) {

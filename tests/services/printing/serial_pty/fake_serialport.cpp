@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -131,6 +133,8 @@ int sp_nonblocking_write(Port* port, const void* buf, size_t count) {
   return int(taken);
 }
 int sp_drain(Port*) {
+  // A slow wire: the drain blocks as long as a real one at a low baud rate.
+  if (const long ms = envNumber("FAKE_SP_DRAIN_MS", 0); ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
   if (envNumber("FAKE_SP_DRAIN_FAIL", 0)) {
     lastError = EIO;
     log("drain failed");
