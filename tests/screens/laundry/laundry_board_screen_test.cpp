@@ -227,6 +227,9 @@ TEST_F(LaundryBoardTest, TheNewOrderFormReloadsOnlyAfterASave) {
 
   QTest::mouseClick(board->reportButton(), Qt::LeftButton);
   EXPECT_TRUE(waitFor([&] { return qobject_cast<LaundryReportScreen*>(nav.currentContext()) != nullptr; }));
+  // Back to the board, so the wait on the report's page ends.
+  nav.maybePop();
+  EXPECT_TRUE(waitFor([&] { return nav.currentContext() == board; }));
 }
 
 TEST_F(LaundryBoardTest, AFailedLoadShowsTheEmptyViewAndTheMessage) {
