@@ -227,6 +227,12 @@ TEST_F(LaundryBoardTest, TheNewOrderFormReloadsOnlyAfterASave) {
 
   QTest::mouseClick(board->reportButton(), Qt::LeftButton);
   EXPECT_TRUE(waitFor([&] { return qobject_cast<LaundryReportScreen*>(nav.currentContext()) != nullptr; }));
+  // Back to the board, and let the board's wait on the report's page end
+  // (waiters resume from the event loop).
+  QPointer<QWidget> report = nav.currentContext();
+  nav.maybePop();
+  EXPECT_TRUE(waitFor([&] { return report.isNull(); }));
+  QCoreApplication::processEvents();
 }
 
 TEST_F(LaundryBoardTest, AFailedLoadShowsTheEmptyViewAndTheMessage) {
