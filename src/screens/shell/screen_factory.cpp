@@ -1,5 +1,7 @@
 #include "screens/shell/screen_factory.h"
 
+#include "screens/printer/printer_settings_screen.h"
+#include "screens/printer/receipt_settings_screen.h"
 #include "screens/shell/placeholder_screen.h"
 #include "screens/shell/placeholder_tab_screen.h"
 
@@ -10,9 +12,5 @@ ShellTabScreen* ScreenFactory::createReportTab() { return new PlaceholderTabScre
 
 QWidget* ScreenFactory::createRedemptionScreen() { return new PlaceholderScreen(QStringLiteral("Konfirmasi Klaim")); }
 QWidget* ScreenFactory::createLaundryBoardScreen() { return new PlaceholderScreen(QStringLiteral("Laundry")); }
-QWidget* ScreenFactory::createPrinterSettingsScreen() {
-  return new PlaceholderScreen(QStringLiteral("Pengaturan Printer"));
-}
-QWidget* ScreenFactory::createReceiptSettingsScreen() {
-  return new PlaceholderScreen(QStringLiteral("Pengaturan Struk"));
-}
+QWidget* ScreenFactory::createPrinterSettingsScreen() { return new PrinterSettingsScreen; }
+QWidget* ScreenFactory::createReceiptSettingsScreen() { return new ReceiptSettingsScreen; }
