@@ -154,33 +154,12 @@ QCoro::Task<> PrinterSettingsController::connectNetwork() {
     co_return;
   }
   if (connecting_) co_return;
-  const TaskScope::Token alive = scope_.token();
-  connecting_ = true;
-  emit changed();
   const QString target = address + ":" + QString::number(port);
-  bool ok = false;
-  // The printer is saved whether or not the page is still open: the
-  // connection it made stays.
-  try {
-    PrinterService& printer = PrinterService::instance();
-    QCoro::Task<bool> connectTask = printer.connectNetwork(address, port);
-    ok = co_await std::move(connectTask);
-    if (ok) {
-      QCoro::Task<> save = printer.saveNetworkPrinter(address, QString::number(port));
-      co_await std::move(save);
-      QCoro::Task<> type = printer.setPrinterType(QString::fromLatin1(kNetwork));
-      co_await std::move(type);
-    }
-  } catch (const std::exception& e) {
-    diag("Network connect error: " + errorText(e));
-    ok = false;
-  }
-  if (!alive || !shown()) co_return;
-  connecting_ = false;
-  connected_ = ok;
-  emit changed();
-  if (ok) say("Terhubung ke " + target, SnackKind::Success);
-  else say("Gagal terhubung ke " + target);
+  QCoro::Task<> run = runConnect(
+      target, QString::fromLatin1(kNetwork),
+      [address, port] { return PrinterService::instance().connectNetwork(address, port); },
+      [address, port] { return PrinterService::instance().saveNetworkPrinter(address, QString::number(port)); });
+  co_await std::move(run);
 }
 
 QCoro::Task<> PrinterSettingsController::connectSerial() {
@@ -189,32 +168,43 @@ QCoro::Task<> PrinterSettingsController::connectSerial() {
     co_return;
   }
   if (connecting_) co_return;
-  const TaskScope::Token alive = scope_.token();
   const QString port = *selectedPort_;
   const int baud = baudRate_;
+  QCoro::Task<> run = runConnect(
+      port, QString::fromLatin1(kSerial),
+      [port, baud] { return PrinterService::instance().connectSerial(port, baud); },
+      [port, baud] { return PrinterService::instance().saveSerialPrinter(port, baud, port); });
+  co_await std::move(run);
+}
+
+// The printer is saved whether or not the page is still open: the
+// connection it made stays.
+QCoro::Task<> PrinterSettingsController::runConnect(QString target, QString kind,
+                                                   std::function<QCoro::Task<bool>()> open,
+                                                   std::function<QCoro::Task<>()> save) {
+  const TaskScope::Token alive = scope_.token();
   connecting_ = true;
   emit changed();
   bool ok = false;
   try {
-    PrinterService& printer = PrinterService::instance();
-    QCoro::Task<bool> connectTask = printer.connectSerial(port, baud);
+    QCoro::Task<bool> connectTask = open();
     ok = co_await std::move(connectTask);
     if (ok) {
-      QCoro::Task<> save = printer.saveSerialPrinter(port, baud, port);
-      co_await std::move(save);
-      QCoro::Task<> type = printer.setPrinterType(QString::fromLatin1(kSerial));
+      QCoro::Task<> saveTask = save();
+      co_await std::move(saveTask);
+      QCoro::Task<> type = PrinterService::instance().setPrinterType(kind);
       co_await std::move(type);
     }
   } catch (const std::exception& e) {
-    diag("Serial connect error: " + errorText(e));
+    diag("Connect error: " + errorText(e));
     ok = false;
   }
   if (!alive || !shown()) co_return;
   connecting_ = false;
   connected_ = ok;
   emit changed();
-  if (ok) say("Terhubung ke " + port, SnackKind::Success);
-  else say("Gagal terhubung ke " + port);
+  if (ok) say("Terhubung ke " + target, SnackKind::Success);
+  else say("Gagal terhubung ke " + target);
 }
 
 QCoro::Task<> PrinterSettingsController::testPrint() {

@@ -95,6 +95,9 @@ class PrinterSettingsController : public QObject {
  private:
   // Asked only after the coroutine's token said this object still exists:
   // even a member call on a destroyed object is out of bounds.
+  // Connects with `open`, and on success saves with `save` and stores `kind`.
+  QCoro::Task<> runConnect(QString target, QString kind, std::function<QCoro::Task<bool>()> open,
+                           std::function<QCoro::Task<>()> save);
   bool shown() const { return !shown_ || shown_(); }
   void say(const QString& text, SnackKind kind = SnackKind::Error) { emit message(text, kind); }
 

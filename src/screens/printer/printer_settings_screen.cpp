@@ -59,7 +59,9 @@ QComboBox* dropDown(const QString& name) {
   combo->setStyleSheet(QStringLiteral("QComboBox { background: %1; border: 1px solid %2; border-radius: 14px;"
                                       " padding: 12px 16px; font-size: 15px; color: %3; }"
                                       "QComboBox:focus { border: 2px solid %4; }"
-                                      "QComboBox::drop-down { border: none; width: 28px; }")
+                                      "QComboBox::drop-down { border: none; width: 32px; }"
+                                      "QComboBox::down-arrow { image: url(:/assets/icons/expand_more.svg);"
+                                      " width: 18px; height: 18px; }")
                            .arg(AppPalette::css(AppPalette::page), AppPalette::css(AppPalette::border),
                                 AppPalette::css(AppPalette::ink), AppPalette::css(AppPalette::primary)));
   return combo;

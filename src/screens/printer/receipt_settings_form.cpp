@@ -40,30 +40,22 @@ const ReceiptSettingsForm::Switch ReceiptSettingsForm::kPolicySwitch{"Tampilkan 
 ReceiptSettingsForm::ReceiptSettingsForm(std::function<bool()> shown, QObject* parent)
     : QObject(parent), shown_(std::move(shown)) {}
 
-QString& ReceiptSettingsForm::textRef(Text which) {
+template <typename Form>
+auto& ReceiptSettingsForm::slotOf(Form& form, Text which) {
   switch (which) {
-    case Text::StoreName: return storeName_;
-    case Text::StoreAddress: return storeAddress_;
-    case Text::StorePhone: return storePhone_;
-    case Text::Footer: return footer_;
-    case Text::Policy: return policy_;
+    case Text::StoreName: return form.storeName_;
+    case Text::StoreAddress: return form.storeAddress_;
+    case Text::StorePhone: return form.storePhone_;
+    case Text::Footer: return form.footer_;
+    case Text::Policy: return form.policy_;
   }
-  return storeName_;
+  return form.storeName_;
 }
 
-QString ReceiptSettingsForm::text(Text which) const {
-  switch (which) {
-    case Text::StoreName: return storeName_;
-    case Text::StoreAddress: return storeAddress_;
-    case Text::StorePhone: return storePhone_;
-    case Text::Footer: return footer_;
-    case Text::Policy: return policy_;
-  }
-  return {};
-}
+QString ReceiptSettingsForm::text(Text which) const { return slotOf(*this, which); }
 
 void ReceiptSettingsForm::setText(Text which, const QString& text) {
-  QString& slot = textRef(which);
+  QString& slot = slotOf(*this, which);
   if (slot == text) return;
   slot = text;
   emit changed();

@@ -79,7 +79,9 @@ class ReceiptSettingsForm : public QObject {
   // Asked only after the coroutine's token said this object still exists:
   // even a member call on a destroyed object is out of bounds.
   bool shown() const { return !shown_ || shown_(); }
-  QString& textRef(Text which);
+  // The field of one text, const or not with the form.
+  template <typename Form>
+  static auto& slotOf(Form& form, Text which);
 
   std::function<bool()> shown_;
   TaskScope scope_{QStringLiteral("ReceiptSettings")};

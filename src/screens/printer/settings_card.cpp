@@ -63,7 +63,8 @@ QPlainTextEdit* textArea(const QString& label, const QString& hint, int lines) {
   edit->setAccessibleName(label);
   edit->setTabChangesFocus(true);
   const int lineHeight = edit->fontMetrics().lineSpacing();
-  edit->setFixedHeight(lineHeight * lines + 34);
+  // The style sheet's padding and the document's own margin come on top.
+  edit->setFixedHeight(lineHeight * lines + 46);
   return edit;
 }
 
