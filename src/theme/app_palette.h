@@ -42,6 +42,8 @@ inline const QColor infoText = QColor::fromRgba(0xFF1E3A8Au);
 inline const QColor infoTint = QColor::fromRgba(0xFFEFF6FFu);
 inline const QColor infoLine = QColor::fromRgba(0xFFBFDBFEu);
 inline const QColor violet = QColor::fromRgba(0xFF8B5CF6u);
+// Thermal paper, behind receipt previews.
+inline const QColor paper = QColor::fromRgba(0xFFFFFDF7u);
 
 // A palette colour at the given opacity (0 to 1), as in "primary at 35 %".
 inline QColor withOpacity(QColor colour, double opacity) {

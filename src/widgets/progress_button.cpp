@@ -15,9 +15,21 @@ ProgressButton::ProgressButton(const QString& text, const QString& variant, QWid
 void ProgressButton::setBusy(bool busy) {
   busy_ = busy;
   setEnabled(!busy);
-  setText(busy ? QString() : label_);
+  // The caption stands right of the spinner, the pair centred together.
+  setText(busy ? (busyText_.isEmpty() ? QString() : QStringLiteral("      ") + busyText_) : label_);
   spinner_->setVisible(busy);
-  spinner_->move((width() - spinner_->width()) / 2, (height() - spinner_->height()) / 2);
+  placeSpinner();
+}
+
+void ProgressButton::setBusyText(const QString& text) {
+  busyText_ = text;
+  if (busy_) setBusy(true);
+}
+
+void ProgressButton::placeSpinner() {
+  int x = (width() - spinner_->width()) / 2;
+  if (busy_ && !busyText_.isEmpty()) x = (width() - fontMetrics().horizontalAdvance(text())) / 2;
+  spinner_->move(x, (height() - spinner_->height()) / 2);
 }
 
 void ProgressButton::setLabel(const QString& text) {
@@ -29,5 +41,5 @@ void ProgressButton::setSpinnerColour(const QColor& colour) { spinner_->setColou
 
 void ProgressButton::resizeEvent(QResizeEvent* event) {
   QPushButton::resizeEvent(event);
-  spinner_->move((width() - spinner_->width()) / 2, (height() - spinner_->height()) / 2);
+  placeSpinner();
 }

@@ -5,7 +5,7 @@
 class CircularProgress;
 
 // A push button that, while busy, is disabled and shows a small spinner in
-// place of its label.
+// place of its label (or beside a busy caption).
 class ProgressButton : public QPushButton {
   Q_OBJECT
 
@@ -19,12 +19,18 @@ class ProgressButton : public QPushButton {
   QString label() const { return label_; }
   void setLabel(const QString& text);
   void setSpinnerColour(const QColor& colour);
+  // Shown beside the spinner while busy ("Menyimpan..."); empty: the
+  // spinner alone.
+  void setBusyText(const QString& text);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void placeSpinner();
+
   QString label_;
+  QString busyText_;
   bool busy_ = false;
   CircularProgress* spinner_;
 };

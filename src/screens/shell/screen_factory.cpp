@@ -1,6 +1,8 @@
 #include "screens/shell/screen_factory.h"
 
 #include "screens/laundry/laundry_board_screen.h"
+#include "screens/printer/printer_settings_screen.h"
+#include "screens/printer/receipt_settings_screen.h"
 #include "screens/shell/placeholder_screen.h"
 #include "screens/shell/placeholder_tab_screen.h"
 
@@ -11,9 +13,5 @@ ShellTabScreen* ScreenFactory::createReportTab() { return new PlaceholderTabScre
 
 QWidget* ScreenFactory::createRedemptionScreen() { return new PlaceholderScreen(QStringLiteral("Konfirmasi Klaim")); }
 QWidget* ScreenFactory::createLaundryBoardScreen() { return new LaundryBoardScreen; }
-QWidget* ScreenFactory::createPrinterSettingsScreen() {
-  return new PlaceholderScreen(QStringLiteral("Pengaturan Printer"));
-}
-QWidget* ScreenFactory::createReceiptSettingsScreen() {
-  return new PlaceholderScreen(QStringLiteral("Pengaturan Struk"));
-}
+QWidget* ScreenFactory::createPrinterSettingsScreen() { return new PrinterSettingsScreen; }
+QWidget* ScreenFactory::createReceiptSettingsScreen() { return new ReceiptSettingsScreen; }

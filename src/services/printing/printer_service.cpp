@@ -11,6 +11,8 @@
 
 #include "models/formatters.h"
 #include "raster/receipt_logo_raster.h"
+#include "services/printing/receipt_layout.h"
+#include "services/printing/receipt_sale_fields.h"
 #include "services/session/preferences.h"
 #include "services/printing/receipt_settings_service.h"
 #include "services/app/log_categories.h"
@@ -38,107 +40,6 @@ class PrintError : public std::runtime_error {
  public:
   explicit PrintError(const QString& message) : std::runtime_error(message.toStdString()) {}
 };
-
-// Typed reads of the receipt record. A value of the wrong type fails the
-// whole receipt; an absent or null one takes the fallback.
-const Json* field(const Json& object, const char* key) {
-  if (!object.is_object()) return nullptr;
-  auto it = object.find(key);
-  if (it == object.end() || it->is_null()) return nullptr;
-  return &*it;
-}
-
-QString textOf(const Json& object, const char* key, const QString& fallback) {
-  const Json* v = field(object, key);
-  if (!v) return fallback;
-  if (!v->is_string()) throw PrintError(QString("'%1' is not a text").arg(key));
-  return JsonRead::toQString(v->get_ref<const std::string&>());
-}
-
-std::optional<QString> optTextOf(const Json& object, const char* key) {
-  if (!field(object, key)) return std::nullopt;
-  return textOf(object, key, {});
-}
-
-double amountOf(const Json& object, const char* key) {
-  const Json* v = field(object, key);
-  if (!v) return 0.0;
-  if (!v->is_number_float()) throw PrintError(QString("'%1' is not a real number").arg(key));
-  return v->get<double>();
-}
-
-qint64 integerOf(const Json& object, const char* key) {
-  const Json* v = field(object, key);
-  if (!v) return 0;
-  if (!v->is_number_integer()) throw PrintError(QString("'%1' is not an integer").arg(key));
-  if (v->is_number_unsigned()) return qint64(v->get<std::uint64_t>() & 0x7FFFFFFFFFFFFFFFull);
-  return v->get<qint64>();
-}
-
-struct ItemLines {
-  QString productName;
-  qint64 quantity = 0;
-  double unitPrice = 0;
-  QStringList modifiers;
-};
-
-// Everything the sale receipt prints from the record, read before the first
-// text line so a wrongly typed value never leaves half a receipt behind.
-struct SaleFields {
-  QString invoiceNumber;
-  bool isReprint = false;
-  QString cashierName;
-  std::optional<QString> customerName;
-  QList<ItemLines> items;
-  double subtotal = 0, discount = 0, tax = 0, grandTotal = 0, amountPaid = 0, change = 0;
-  QString paymentMethod;
-  qint64 points = 0;
-
-  static SaleFields read(const Json& d) {
-    if (!d.is_object()) throw PrintError(QStringLiteral("receipt data is not a record"));
-    SaleFields f;
-    f.invoiceNumber = textOf(d, "invoice_number", QStringLiteral("N/A"));
-    const Json* reprint = field(d, "is_reprint");
-    f.isReprint = reprint && reprint->is_boolean() && reprint->get<bool>();
-    f.cashierName = textOf(d, "cashier_name", QStringLiteral("Kasir"));
-    f.customerName = optTextOf(d, "customer_name");
-    if (const Json* items = field(d, "items")) {
-      if (!items->is_array()) throw PrintError(QStringLiteral("'items' is not a list"));
-      for (const Json& item : *items) {
-        if (!item.is_object()) throw PrintError(QStringLiteral("an item is not a record"));
-        ItemLines line;
-        line.productName = textOf(item, "product_name", QStringLiteral("Item"));
-        line.quantity = integerOf(item, "quantity");
-        line.unitPrice = amountOf(item, "unit_price");
-        if (const Json* modifiers = field(item, "modifiers")) {
-          if (!modifiers->is_array()) throw PrintError(QStringLiteral("'modifiers' is not a list"));
-          for (const Json& label : *modifiers) {
-            if (!label.is_string()) throw PrintError(QStringLiteral("an add-on label is not a text"));
-            line.modifiers << JsonRead::toQString(label.get_ref<const std::string&>());
-          }
-        }
-        f.items << line;
-      }
-    }
-    f.subtotal = amountOf(d, "subtotal");
-    f.discount = amountOf(d, "discount_amount");
-    f.tax = amountOf(d, "tax_amount");
-    f.grandTotal = amountOf(d, "grand_total");
-    f.paymentMethod = textOf(d, "payment_method", QStringLiteral("Cash"));
-    f.amountPaid = amountOf(d, "amount_paid");
-    f.change = amountOf(d, "change_amount");
-    f.points = integerOf(d, "points_earned");
-    return f;
-  }
-};
-
-QString printDate(const QDateTime& t) {
-  const QDate d = t.date();
-  const QTime time = t.time();
-  auto two = [](int n) { return QString::number(n).rightJustified(2, u'0'); };
-  return two(d.day()) + "/" + two(d.month()) + "/" + QString::number(d.year()) + " " + two(time.hour()) + ":" +
-         two(time.minute());
-}
 
 QString errorText(const std::exception_ptr& e) {
   try {
@@ -500,16 +401,9 @@ QCoro::Task<bool> PrinterService::printTestReceipt() {
 
 QByteArray PrinterService::_receiptInitBytes() { return QByteArray("\x1B\x40\x1B\x4D\x00\x1D\x21\x00", 8); }
 
-int PrinterService::_lineWidth(int paperMm) {
-  if (paperMm == 80) return 48;
-  if (paperMm == 76) return 40;
-  return 32;
-}
+int PrinterService::_lineWidth(int paperMm) { return ReceiptLayout::lineWidth(paperMm); }
 
-QString PrinterService::_centerText(const QString& text, int width) {
-  if (text.size() >= width) return text;
-  return QString((width - text.size()) / 2, u' ') + text;
-}
+QString PrinterService::_centerText(const QString& text, int width) { return ReceiptLayout::centerText(text, width); }
 
 // ASCII and Latin-1 go out as their own codes. The initialisation bytes are
 // the only commands we send: a character that would land on a control byte
@@ -558,27 +452,10 @@ QByteArray PrinterService::_encodeLine(const QString& text) {
   return out;
 }
 
-// A field that is one line on the receipt: a line break or tab inside it
-// prints as one blank, so a name cannot start a forged line of its own.
-QString PrinterService::_oneLine(const QString& text) {
-  QString out;
-  out.reserve(text.size());
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const char16_t u = text[i].unicode();
-    const bool breaks = u == u'\n' || u == u'\r' || u == u'\t' || u == 0x0B || u == 0x0C || u == 0x85 ||
-                        u == 0x2028 || u == 0x2029;
-    if (!breaks) {
-      out.append(text[i]);
-      continue;
-    }
-    if (u == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-    out.append(u' ');
-  }
-  return out;
-}
+QString PrinterService::_oneLine(const QString& text) { return ReceiptLayout::oneLine(text); }
 
 QByteArray PrinterService::_logoBlock(const ReceiptSettings& settings, int width) {
-  if (!settings.showLogo || !settings.logoPath || settings.logoPath->isEmpty()) return {};
+  if (!ReceiptLayout::wantsLogo(settings)) return {};
   try {
     return ReceiptLogoRaster::fromFile(*settings.logoPath, width * 12);
   } catch (const std::exception& e) {
@@ -595,48 +472,15 @@ QCoro::Task<bool> PrinterService::_printRawSaleReceipt(RawSink& sink, ReceiptDat
     sink.add(_receiptInitBytes());
     const ReceiptSettings s = co_await ReceiptSettingsService::instance().getSettings();
     const int w = _lineWidth(s.paperSizeMm());
-    const SaleFields f = SaleFields::read(data.values());
-    auto line = [&sink](const QString& text) { sink.add(_encodeLine(text)); };
-    const QString separator(w, u'=');
+    const ReceiptSaleFields f = ReceiptSaleFields::read(data.values());
 
     const QByteArray logo = _logoBlock(s, w);
     if (!logo.isEmpty()) {
       sink.add(logo);
       sink.add(QByteArray("\n"));
     }
-    line(_centerText(s.storeName.isEmpty() ? QStringLiteral("KAVERON POS") : s.storeName, w));
-    if (f.isReprint) line(QStringLiteral(">>> RE-PRINT <<<"));
-    if (s.showAddress && !s.storeAddress.isEmpty()) line(_centerText(s.storeAddress, w));
-    if (s.showPhone && !s.storePhone.isEmpty()) line(_centerText(s.storePhone, w));
-    line(separator);
-    line("No. Invoice : " + _oneLine(f.invoiceNumber));
-    if (s.showDateTime) line("Tanggal     : " + printDate(_clock ? _clock() : QDateTime::currentDateTime()));
-    if (s.showCashier) line("Kasir       : " + _oneLine(f.cashierName));
-    if (s.showCustomer && f.customerName) line("Pelanggan  : " + _oneLine(*f.customerName));
-    line(separator);
-    for (const ItemLines& item : f.items) {
-      line(_oneLine(item.productName) + " x" + QString::number(item.quantity));
-      line(QString(19, u' ') + formatRupiah(item.unitPrice));
-      for (const QString& label : item.modifiers) line("  " + _oneLine(label));
-    }
-    line(separator);
-    line("Subtotal   : " + formatRupiah(f.subtotal));
-    if (s.showDiscount && f.discount > 0) line("Diskon     : -" + formatRupiah(f.discount));
-    if (s.showTax && f.tax > 0) line("Pajak      : " + formatRupiah(f.tax));
-    line(_centerText("TOTAL : " + formatRupiah(f.grandTotal), w));
-    line(separator);
-    if (s.showPaymentMethod) {
-      line("Bayar (" + _oneLine(f.paymentMethod) + ") : " + formatRupiah(f.amountPaid));
-      if (f.change > 0) line("Kembalian       : " + formatRupiah(f.change));
-      line(separator);
-    }
-    if (s.showLoyalty && f.points > 0) {
-      line("Anda mendapatkan +" + QString::number(f.points) + " poin");
-      line(separator);
-    }
-    if (s.showFooter && !s.footerText.isEmpty()) line(s.footerText);
-    if (s.showPolicy && !s.policyText.isEmpty()) line(s.policyText);
-    line(_centerText(QStringLiteral("Powered by Kaveron"), w));
+    const QDateTime printedAt = _clock ? _clock() : QDateTime::currentDateTime();
+    for (const QString& text : ReceiptLayout::saleLines(s, f, printedAt)) sink.add(_encodeLine(text));
     sink.add(QByteArray("\n\n\n\n"));
     co_await sink.flush();
     diag(QStringLiteral("Sale receipt sent"));
@@ -654,25 +498,12 @@ QCoro::Task<bool> PrinterService::_printRawTestReceipt(RawSink& sink) {
     sink.add(_receiptInitBytes());
     const ReceiptSettings s = co_await ReceiptSettingsService::instance().getSettings();
     const int w = _lineWidth(s.paperSizeMm());
-    auto line = [&sink](const QString& text) { sink.add(_encodeLine(text)); };
-    const QString separator(w, u'=');
-
     const QByteArray logo = _logoBlock(s, w);
     if (!logo.isEmpty()) {
       sink.add(logo);
       sink.add(QByteArray("\n"));
     }
-    line(_centerText(s.storeName.isEmpty() ? QStringLiteral("KAVERON POS") : s.storeName, w));
-    if (s.showAddress && !s.storeAddress.isEmpty()) line(_centerText(s.storeAddress, w));
-    if (s.showPhone && !s.storePhone.isEmpty()) line(_centerText(s.storePhone, w));
-    line(separator);
-    line(_centerText(QStringLiteral("TEST PRINT BERHASIL!"), w));
-    line(_centerText(QStringLiteral("Printer terhubung dengan baik"), w));
-    line(_centerText("Ukuran kertas: " + QString::number(s.paperSizeMm()) + "mm", w));
-    line(separator);
-    if (s.showFooter && !s.footerText.isEmpty()) line(_centerText(s.footerText, w));
-    if (s.showPolicy && !s.policyText.isEmpty()) line(_centerText(s.policyText, w));
-    line(_centerText(QStringLiteral("Powered by Kaveron"), w));
+    for (const QString& text : ReceiptLayout::testLines(s)) sink.add(_encodeLine(text));
     sink.add(QByteArray("\n\n\n\n"));
     co_await sink.flush();
     diag(QStringLiteral("Test receipt printed"));

@@ -3,6 +3,8 @@
 // writes, failing writes and a failing drain. One port, "FAKE0". What it is
 // told to do comes from the environment at each call; what it did goes to
 // the file named by FAKE_SP_LOG, the bytes it took to FAKE_SP_DATA.
+// FAKE_SP_NO_PORTS lists no port, FAKE_SP_CLOSE_FAIL makes closing fail and
+// FAKE_SP_DESCRIPTION replaces the port's description.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -59,7 +61,7 @@ extern "C" {
 
 int sp_list_ports(Port*** list) {
   auto** l = static_cast<Port**>(std::calloc(2, sizeof(Port*)));
-  l[0] = makePort("FAKE0");
+  if (!envNumber("FAKE_SP_NO_PORTS", 0)) l[0] = makePort("FAKE0");
   *list = l;
   return 0;
 }
@@ -79,7 +81,10 @@ int sp_get_port_by_name(const char* name, Port** port) {
   *port = makePort(name);
   return 0;
 }
-char* sp_get_port_description(const Port*) { return const_cast<char*>("Fake printer"); }
+char* sp_get_port_description(const Port*) {
+  const char* description = std::getenv("FAKE_SP_DESCRIPTION");
+  return const_cast<char*>(description && *description ? description : "Fake printer");
+}
 char* sp_get_port_usb_product(const Port*) { return nullptr; }
 char* sp_get_port_usb_manufacturer(const Port*) { return nullptr; }
 int sp_open(Port* port, int mode) {
@@ -88,6 +93,11 @@ int sp_open(Port* port, int mode) {
   return 0;
 }
 int sp_close(Port* port) {
+  if (envNumber("FAKE_SP_CLOSE_FAIL", 0)) {
+    lastError = EIO;
+    log("close " + std::string(port->name) + " failed");
+    return -2;
+  }
   log("close " + std::string(port->name));
   port->fd = -1;
   return 0;

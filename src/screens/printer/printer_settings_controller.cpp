@@ -1,0 +1,315 @@
+#include "screens/printer/printer_settings_controller.h"
+
+#include <QDebug>
+
+#include <exception>
+
+#include "services/catalogue/pos_settings_service.h"
+#include "services/printing/printer_service.h"
+
+namespace {
+
+void diag(const QString& text) {
+  qDebug().noquote() << QString::fromLatin1(PrinterSettingsController::kTag) + " " + text;
+}
+
+QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+}  // namespace
+
+PrinterSettingsController::PrinterSettingsController(std::function<bool()> shown, QObject* parent)
+    : QObject(parent), shown_(std::move(shown)) {}
+
+const QList<int>& PrinterSettingsController::baudRates() {
+  static const QList<int> rates{9600, 19200, 38400, 57600, 115200};
+  return rates;
+}
+
+int PrinterSettingsController::portFromText(const QString& text) {
+  const QString trimmed = text.trimmed();
+  bool digitsOnly = !trimmed.isEmpty();
+  for (const QChar c : trimmed) digitsOnly = digitsOnly && c >= u'0' && c <= u'9';
+  bool ok = false;
+  const int port = trimmed.toInt(&ok, 10);
+  return digitsOnly && ok ? port : kDefaultPort;
+}
+
+QString PrinterSettingsController::notConnectedText(const QString& kind) {
+  if (kind == QLatin1String(kBluetooth)) return QStringLiteral("Bluetooth printer tidak terhubung");
+  if (kind == QLatin1String(kSerial)) return QStringLiteral("Printer serial tidak terhubung");
+  return QStringLiteral("Printer jaringan tidak terhubung");
+}
+
+void PrinterSettingsController::selectPort(const QString& portName) {
+  selectedPort_ = portName.isEmpty() ? std::nullopt : std::optional<QString>(portName);
+  emit changed();
+}
+
+void PrinterSettingsController::setBaudRate(int rate) {
+  baudRate_ = baudRates().contains(rate) ? rate : kDefaultBaud;
+  emit changed();
+}
+
+void PrinterSettingsController::open() {
+  start(loadPrinter());
+  start(loadPosSettings());
+}
+
+// The kind and the saved printer come from this computer and are shown at
+// once; the paper size asks the server for the receipt settings and follows
+// when it answers.
+QCoro::Task<> PrinterSettingsController::loadPrinter() {
+  const TaskScope::Token alive = scope_.token();
+  PrinterService& printer = PrinterService::instance();
+  QCoro::Task<QString> kindTask = printer.getPrinterType();
+  const QString kind = co_await std::move(kindTask);
+  QCoro::Task<std::optional<PrinterService::SavedPrinter>> savedTask = printer.getSavedPrinter();
+  const std::optional<PrinterService::SavedPrinter> saved = co_await std::move(savedTask);
+  if (!alive || !shown()) co_return;
+  kind_ = kind;
+  if (saved) {
+    kind_ = saved->value(QStringLiteral("type"), QString::fromLatin1(kBluetooth));
+    address_ = saved->value(QStringLiteral("ip"));
+    portText_ = saved->value(QStringLiteral("port"), QStringLiteral("9100"));
+    if (saved->contains(QStringLiteral("port_name"))) selectedPort_ = saved->value(QStringLiteral("port_name"));
+    bool ok = false;
+    const int baud = saved->value(QStringLiteral("baud")).toInt(&ok, 10);
+    baudRate_ = ok ? baud : kDefaultBaud;
+    QCoro::Task<bool> connectedTask = printer.isConnected();
+    const bool connected = co_await std::move(connectedTask);
+    if (!alive || !shown()) co_return;
+    connected_ = connected;
+    emit fieldsLoaded();
+    emit changed();
+  }
+  QCoro::Task<bool> bluetoothTask = printer.isBluetoothEnabled();
+  const bool bluetooth = co_await std::move(bluetoothTask);
+  if (!alive || !shown()) co_return;
+  bluetoothEnabled_ = bluetooth;
+  if (kind_ == QLatin1String(kSerial)) refreshPorts();
+  emit changed();
+
+  QCoro::Task<int> paperTask = printer.getPaperSize();
+  const int paper = co_await std::move(paperTask);
+  if (!alive || !shown()) co_return;
+  // A size the user picked while the server was asked stays.
+  if (!paperChosen_) paperSize_ = paper;
+  emit changed();
+}
+
+QCoro::Task<> PrinterSettingsController::loadPosSettings() {
+  const TaskScope::Token alive = scope_.token();
+  try {
+    QCoro::Task<POSSettings> task = POSSettingsService::instance().getSettings();
+    const POSSettings settings = co_await std::move(task);
+    if (!alive || !shown()) co_return;
+    posSettings_ = settings;
+    autoPrint_ = settings.autoPrintReceipt;
+  } catch (const std::exception& e) {
+    diag("POS settings load failed: " + errorText(e));
+  }
+  if (!alive || !shown()) co_return;
+  autoPrintLoading_ = false;
+  emit changed();
+}
+
+QCoro::Task<> PrinterSettingsController::chooseKind(QString kind) {
+  if (kind != QLatin1String(kNetwork) && kind != QLatin1String(kSerial)) co_return;
+  if (kind == kind_ || connecting_) co_return;
+  const TaskScope::Token alive = scope_.token();
+  const quint64 choice = kindChoices_.next();
+  kind_ = kind;
+  emit changed();
+  PrinterService& printer = PrinterService::instance();
+  // Stored at once, before any connection; the other kind's connection stays open.
+  QCoro::Task<> store = printer.setPrinterType(kind);
+  co_await std::move(store);
+  if (!alive || !shown() || !kindChoices_.isCurrent(choice)) co_return;
+  if (kind == QLatin1String(kSerial)) {
+    connected_ = printer.isSerialConnected();
+    refreshPorts();
+  } else {
+    QCoro::Task<bool> connectedTask = printer.isConnected();
+    const bool connected = co_await std::move(connectedTask);
+    if (!alive || !shown() || !kindChoices_.isCurrent(choice)) co_return;
+    connected_ = connected;
+  }
+  emit changed();
+}
+
+void PrinterSettingsController::refreshPorts() {
+  ports_ = PrinterService::instance().listSerialPorts();
+  bool listed = false;
+  for (const SerialPortOption& option : ports_) listed = listed || (selectedPort_ && option.portName == *selectedPort_);
+  if (!listed) selectedPort_.reset();
+  if (!selectedPort_ && !ports_.isEmpty()) selectedPort_ = ports_.first().portName;
+  emit changed();
+}
+
+QCoro::Task<> PrinterSettingsController::connectNetwork() {
+  const QString address = address_.trimmed();
+  const int port = portFromText(portText_);
+  if (address.isEmpty()) {
+    say(QStringLiteral("Masukkan alamat IP printer"));
+    co_return;
+  }
+  if (connecting_) co_return;
+  const QString target = address + ":" + QString::number(port);
+  QCoro::Task<> run = runConnect(
+      target, QString::fromLatin1(kNetwork),
+      [address, port] { return PrinterService::instance().connectNetwork(address, port); },
+      [address, port] { return PrinterService::instance().saveNetworkPrinter(address, QString::number(port)); });
+  co_await std::move(run);
+}
+
+QCoro::Task<> PrinterSettingsController::connectSerial() {
+  if (!selectedPort_ || selectedPort_->isEmpty()) {
+    say(QStringLiteral("Pilih port printer terlebih dahulu"));
+    co_return;
+  }
+  if (connecting_) co_return;
+  const QString port = *selectedPort_;
+  const int baud = baudRate_;
+  QCoro::Task<> run = runConnect(
+      port, QString::fromLatin1(kSerial),
+      [port, baud] { return PrinterService::instance().connectSerial(port, baud); },
+      [port, baud] { return PrinterService::instance().saveSerialPrinter(port, baud, port); });
+  co_await std::move(run);
+}
+
+// The printer is saved whether or not the page is still open: the
+// connection it made stays.
+QCoro::Task<> PrinterSettingsController::runConnect(QString target, QString kind,
+                                                   std::function<QCoro::Task<bool>()> open,
+                                                   std::function<QCoro::Task<>()> save) {
+  const TaskScope::Token alive = scope_.token();
+  connecting_ = true;
+  emit changed();
+  bool ok = false;
+  try {
+    QCoro::Task<bool> connectTask = open();
+    ok = co_await std::move(connectTask);
+    if (ok) {
+      QCoro::Task<> saveTask = save();
+      co_await std::move(saveTask);
+      QCoro::Task<> type = PrinterService::instance().setPrinterType(kind);
+      co_await std::move(type);
+    }
+  } catch (const std::exception& e) {
+    diag("Connect error: " + errorText(e));
+    ok = false;
+  }
+  if (!alive || !shown()) co_return;
+  connecting_ = false;
+  connected_ = ok;
+  emit changed();
+  if (ok) say("Terhubung ke " + target, SnackKind::Success);
+  else say("Gagal terhubung ke " + target);
+}
+
+QCoro::Task<> PrinterSettingsController::testPrint() {
+  if (printing_) co_return;
+  const TaskScope::Token alive = scope_.token();
+  printing_ = true;
+  emit changed();
+  std::optional<QString> failure;
+  bool ready = false;
+  bool printed = false;
+  try {
+    PrinterService& printer = PrinterService::instance();
+    QCoro::Task<QString> kindTask = printer.getPrinterType();
+    const QString kind = co_await std::move(kindTask);
+    diag("Test print using type: " + kind);
+    QCoro::Task<bool> readyTask = printer.checkConnected();
+    ready = co_await std::move(readyTask);
+    diag(QStringLiteral("Is connected: ") + (ready ? "true" : "false"));
+    if (ready) {
+      QCoro::Task<bool> printTask = printer.printTestReceipt();
+      printed = co_await std::move(printTask);
+    }
+  } catch (const std::exception& e) {
+    diag("Test print error: " + errorText(e));
+    failure = errorText(e);
+  }
+  if (!alive || !shown()) co_return;
+  printing_ = false;
+  emit changed();
+  if (failure) say("Error: " + *failure);
+  else if (!ready) say(notConnectedText(kind_));
+  else if (printed) say(QStringLiteral("Test print berhasil!"), SnackKind::Success);
+  else say(QStringLiteral("Gagal mencetak"));
+}
+
+// The indicator follows what the service reports: a disconnect that fails
+// leaves the page connected and says so in red.
+QCoro::Task<> PrinterSettingsController::disconnectPrinter() {
+  if (disconnecting_) co_return;
+  const TaskScope::Token alive = scope_.token();
+  disconnecting_ = true;
+  emit changed();
+  bool ok = false;
+  try {
+    PrinterService& printer = PrinterService::instance();
+    QCoro::Task<bool> task = printer.disconnect();
+    ok = co_await std::move(task);
+    if (ok) {
+      QCoro::Task<> clear = printer.clearSavedPrinter();
+      co_await std::move(clear);
+    }
+  } catch (const std::exception& e) {
+    diag("Disconnect error: " + errorText(e));
+    ok = false;
+  }
+  if (!alive || !shown()) co_return;
+  disconnecting_ = false;
+  if (ok) connected_ = false;
+  emit changed();
+  if (ok) say(QStringLiteral("Printer terputus"), SnackKind::Success);
+  else say(QStringLiteral("Gagal memutuskan printer"));
+}
+
+QCoro::Task<> PrinterSettingsController::setAutoPrint(bool on) {
+  if (autoPrintSaving_ || autoPrintLoading_ || on == autoPrint_) co_return;
+  const TaskScope::Token alive = scope_.token();
+  const bool before = autoPrint_;
+  autoPrint_ = on;
+  autoPrintSaving_ = true;
+  emit changed();
+  bool saved = false;
+  POSSettings copy;
+  try {
+    POSSettingsService& service = POSSettingsService::instance();
+    POSSettings base;
+    if (posSettings_) {
+      base = *posSettings_;
+    } else {
+      QCoro::Task<POSSettings> read = service.getSettings();
+      base = co_await std::move(read);
+    }
+    copy = base.copyWith(std::nullopt, std::nullopt, on);
+    QCoro::Task<> save = service.saveSettings(copy);
+    co_await std::move(save);
+    saved = true;
+  } catch (const std::exception& e) {
+    diag("Auto print save failed: " + errorText(e));
+  }
+  if (!alive || !shown()) co_return;
+  autoPrintSaving_ = false;
+  if (saved) {
+    posSettings_ = copy;
+  } else {
+    autoPrint_ = before;
+  }
+  emit changed();
+  if (!saved) say(QStringLiteral("Gagal menyimpan auto print"));
+  else if (on) say(QStringLiteral("Auto print diaktifkan"), SnackKind::Success);
+  else say(QStringLiteral("Auto print dimatikan"), SnackKind::Success);
+}
+
+QCoro::Task<> PrinterSettingsController::choosePaperSize(int millimetres) {
+  paperSize_ = (millimetres == 76 || millimetres == 80) ? millimetres : 58;
+  paperChosen_ = true;
+  emit changed();
+  QCoro::Task<> store = PrinterService::instance().setPaperSize(paperSize_);
+  co_await std::move(store);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QDateTime>
+#include <QFont>
+#include <QImage>
+#include <QStringList>
+#include <QWidget>
+
+#include "models/receipt_settings.h"
+#include "services/printing/receipt_sale_fields.h"
+
+// The receipt settings' live preview: a sample sale laid out by the printed
+// receipt's own layout for the settings as they would be saved, in a fixed
+// pitch font on a paper-coloured sheet as wide as the paper's line. Lines
+// longer than the paper wrap, as the printer wraps them.
+class ReceiptPreview : public QWidget {
+  Q_OBJECT
+
+ public:
+  enum class Logo { None, Placeholder, Image, Broken };
+
+  explicit ReceiptPreview(QWidget* parent = nullptr);
+
+  void setSettings(const ReceiptSettings& settings);
+
+  // The layout's lines for the sample sale (before wrapping).
+  const QStringList& lines() const { return lines_; }
+  int columns() const { return columns_; }
+  Logo logo() const { return logo_; }
+
+  static ReceiptSaleFields sampleSale();
+  static QDateTime sampleTime();
+
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override;
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  struct Metrics {
+    QFont font;
+    double charWidth = 0;
+    int lineHeight = 0;
+    double textWidth = 0;
+    int logoHeight = 0;
+  };
+  Metrics metricsFor(int width) const;
+  QStringList shownLines() const;
+  void loadLogo(const ReceiptSettings& settings);
+
+  QStringList lines_;
+  int columns_ = 32;
+  Logo logo_ = Logo::None;
+  QString logoKey_;
+  QImage logoImage_;
+};

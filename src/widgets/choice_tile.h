@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QString>
+
+// One option of a small set shown side by side (a printer kind, a paper
+// size): an optional icon, a title and a line under it. The chosen one is
+// drawn in the primary tint with a primary outline; a disabled one is grey
+// and cannot be pressed.
+class ChoiceTile : public QAbstractButton {
+  Q_OBJECT
+
+ public:
+  ChoiceTile(const QString& iconName, const QString& title, const QString& subtitle, QWidget* parent = nullptr);
+
+  void setSelected(bool selected);
+  bool isSelected() const { return selected_; }
+  QString title() const { return title_; }
+  QString subtitle() const { return subtitle_; }
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QString icon_;
+  QString title_;
+  QString subtitle_;
+  bool selected_ = false;
+};
