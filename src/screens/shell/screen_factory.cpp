@@ -1,12 +1,14 @@
 #include "screens/shell/screen_factory.h"
 
+#include "screens/sales/daily_sales_report_screen.h"
+#include "screens/sales/history_screen.h"
 #include "screens/shell/placeholder_screen.h"
 #include "screens/shell/placeholder_tab_screen.h"
 
 ShellTabScreen* ScreenFactory::createPosTab() { return new PlaceholderTabScreen(QStringLiteral("Kasir")); }
-ShellTabScreen* ScreenFactory::createHistoryTab() { return new PlaceholderTabScreen(QStringLiteral("Riwayat")); }
+ShellTabScreen* ScreenFactory::createHistoryTab() { return new HistoryScreen; }
 ShellTabScreen* ScreenFactory::createFinanceTab() { return new PlaceholderTabScreen(QStringLiteral("Kas")); }
-ShellTabScreen* ScreenFactory::createReportTab() { return new PlaceholderTabScreen(QStringLiteral("Laporan")); }
+ShellTabScreen* ScreenFactory::createReportTab() { return new DailySalesReportScreen; }
 
 QWidget* ScreenFactory::createRedemptionScreen() { return new PlaceholderScreen(QStringLiteral("Konfirmasi Klaim")); }
 QWidget* ScreenFactory::createLaundryBoardScreen() { return new PlaceholderScreen(QStringLiteral("Laundry")); }
