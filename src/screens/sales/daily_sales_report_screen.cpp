@@ -144,10 +144,7 @@ void DailySalesReportScreen::resizeEvent(QResizeEvent* event) {
 
 void DailySalesReportScreen::_rebuild() {
   auto* layout = static_cast<QVBoxLayout*>(_body->layout());
-  while (QLayoutItem* item = layout->takeAt(0)) {
-    if (QWidget* w = item->widget()) w->deleteLater();
-    delete item;
-  }
+  SaleWidgets::clearLayout(layout);
   const int w = _windowWidth();
   _tablet = isTabletWidth(w);
 
@@ -196,12 +193,7 @@ QWidget* DailySalesReportScreen::_buildFilterBar() {
 }
 
 QWidget* DailySalesReportScreen::_buildReport() {
-  auto* scroll = new QScrollArea;
-  scroll->setObjectName(QStringLiteral("reportScroll"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+  QScrollArea* scroll = SaleWidgets::listScrollArea(QStringLiteral("reportScroll"));
   auto* content = new QWidget;
   auto* column = new QVBoxLayout(content);
   const int pad = _tablet ? 20 : 16;

@@ -87,10 +87,7 @@ QList<SaleCard*> HistoryScreen::cards() const { return _body->findChildren<SaleC
 void HistoryScreen::_rebuild() {
   const int scroll = _list ? _list->verticalScrollBar()->value() : 0;
   auto* layout = static_cast<QVBoxLayout*>(_body->layout());
-  while (QLayoutItem* item = layout->takeAt(0)) {
-    if (QWidget* w = item->widget()) w->deleteLater();
-    delete item;
-  }
+  SaleWidgets::clearLayout(layout);
   _filterButton = nullptr;
 
   const int w = _windowWidth();
@@ -222,12 +219,7 @@ QWidget* HistoryScreen::_buildContent(int contentWidth, bool tablet) {
   _columns = HistoryScreenState::_gridColumns(contentWidth, w);
   const int spacing = isDesktopWidth(w) ? 14 : 12;
 
-  auto* scroll = new QScrollArea;
-  scroll->setObjectName(QStringLiteral("salesList"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+  QScrollArea* scroll = SaleWidgets::listScrollArea(QStringLiteral("salesList"));
   auto* holder = new QWidget;
   auto* grid = new QGridLayout(holder);
   const int pad = tablet ? 14 : 16;

@@ -3,10 +3,13 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
+#include <QScrollArea>
 
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
+#include "widgets/app_text.h"
 #include "widgets/info_note.h"
 #include "widgets/rounded_box.h"
 
@@ -55,6 +58,36 @@ QLabel* iconSquare(const QString& icon, const QColor& colour, const QColor& fill
   square->setPixmap(AppIcons::pixmap(icon, colour, size / 2));
   square->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;").arg(AppPalette::css(fill)).arg(size / 4));
   return square;
+}
+
+QScrollArea* listScrollArea(const QString& objectName) {
+  auto* scroll = new QScrollArea;
+  scroll->setObjectName(objectName);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+  return scroll;
+}
+
+void clearLayout(QLayout* layout) {
+  while (QLayoutItem* item = layout->takeAt(0)) {
+    if (QWidget* w = item->widget()) w->deleteLater();
+    delete item;
+  }
+}
+
+QWidget* warningBox(const QString& text, const QColor& fill, const QString& textObjectName, QWidget* parent) {
+  auto* box = new RoundedBox(fill, AppPalette::dangerLine, 12, parent);
+  auto* row = new QHBoxLayout(box);
+  row->setContentsMargins(12, 10, 12, 10);
+  auto* icon = new QLabel(box);
+  icon->setPixmap(AppIcons::pixmap(QStringLiteral("warning"), AppPalette::dangerDark, 18));
+  row->addWidget(icon, 0, Qt::AlignTop);
+  QLabel* shown = AppText::paragraph(text, 13, AppPalette::dangerDark, 1.4, Qt::AlignLeft, box, QFont::Medium);
+  shown->setObjectName(textObjectName);
+  row->addWidget(shown, 1);
+  return box;
 }
 
 QWidget* cappedNote(const QString& text, QWidget* parent) {

@@ -115,10 +115,7 @@ void TransactionDetailScreen::_rebuild() {
   scroll->setOuterMargins(pad, pad, pad, pad);
   scroll->setMaxColumnWidth(600);
   QVBoxLayout* column = scroll->column();
-  while (QLayoutItem* item = column->takeAt(0)) {
-    if (QWidget* w = item->widget()) w->deleteLater();
-    delete item;
-  }
+  SaleWidgets::clearLayout(column);
   column->setSpacing(16);
   column->addWidget(_buildHeader());
   column->addWidget(_buildItems());
@@ -232,16 +229,8 @@ QWidget* TransactionDetailScreen::_buildConfirmSection() {
   body->addWidget(_reference);
   _reference->show();
   if (const auto& error = _state.confirmError()) {
-    auto* box = new RoundedBox(AppPalette::dangerTint, AppPalette::dangerLine, 12, card);
+    QWidget* box = SaleWidgets::warningBox(*error, AppPalette::dangerTint, QStringLiteral("confirmErrorText"), card);
     box->setObjectName(QStringLiteral("confirmError"));
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(12, 10, 12, 10);
-    auto* icon = new QLabel(box);
-    icon->setPixmap(AppIcons::pixmap(QStringLiteral("warning"), AppPalette::dangerDark, 18));
-    row->addWidget(icon, 0, Qt::AlignTop);
-    QLabel* text = AppText::paragraph(*error, 13, AppPalette::dangerDark, 1.4, Qt::AlignLeft, box, QFont::Medium);
-    text->setObjectName(QStringLiteral("confirmErrorText"));
-    row->addWidget(text, 1);
     body->addWidget(box);
   }
   const bool busy = _state.isConfirming();
@@ -298,16 +287,8 @@ QWidget* TransactionDetailScreen::_buildPrintSection() {
   body->addLayout(head);
 
   if (failed) {
-    auto* box = new RoundedBox(AppPalette::white, AppPalette::dangerLine, 12, card);
+    QWidget* box = SaleWidgets::warningBox(*_state.printError(), AppPalette::white, QStringLiteral("printErrorText"), card);
     box->setObjectName(QStringLiteral("printError"));
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(12, 10, 12, 10);
-    auto* icon = new QLabel(box);
-    icon->setPixmap(AppIcons::pixmap(QStringLiteral("warning"), AppPalette::dangerDark, 18));
-    row->addWidget(icon, 0, Qt::AlignTop);
-    QLabel* text = AppText::paragraph(*_state.printError(), 13, AppPalette::dangerDark, 1.4, Qt::AlignLeft, box, QFont::Medium);
-    text->setObjectName(QStringLiteral("printErrorText"));
-    row->addWidget(text, 1);
     body->addWidget(box);
   }
 

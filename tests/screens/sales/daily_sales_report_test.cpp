@@ -15,13 +15,9 @@ using devserver::Fault;
 using sale_fixtures::sale;
 using sale_fixtures::saleJson;
 
-namespace {
+using sale_fixtures::textsOf;
 
-QStringList textsOf(QWidget* root, const QString& name) {
-  QStringList texts;
-  for (QLabel* label : root->findChildren<QLabel*>(name)) texts << label->text();
-  return texts;
-}
+namespace {
 
 QList<qint64> idsOf(const QList<SaleResponse>& sales) {
   QList<qint64> ids;

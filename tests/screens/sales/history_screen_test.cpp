@@ -17,13 +17,9 @@
 
 using sale_fixtures::saleJson;
 
-namespace {
+using sale_fixtures::textsOf;
 
-QStringList textsOf(QWidget* root, const QString& name) {
-  QStringList texts;
-  for (QLabel* label : root->findChildren<QLabel*>(name)) texts << label->text();
-  return texts;
-}
+namespace {
 
 class HistoryScreenTest : public SignedInFixture {
  protected:

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
+#include <QStringList>
 #include <QString>
 
 #include <ctime>
@@ -63,6 +65,13 @@ void replaceSales(devserver::DevServer& server, const List& sales) {
 inline void useJakartaTime() {
   qputenv("TZ", QByteArray("Asia/Jakarta"));
   tzset();
+}
+
+// The texts of the labels named `name` under `root` (every label for an empty name).
+inline QStringList textsOf(QWidget* root, const QString& name) {
+  QStringList texts;
+  for (QLabel* label : root->findChildren<QLabel*>(name)) texts << label->text();
+  return texts;
 }
 
 // Screens redraw by replacing widgets with deleteLater; tests look only at
