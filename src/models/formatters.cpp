@@ -1,6 +1,7 @@
 #include "models/formatters.h"
 
-#include <array>
+#include "models/indonesian_months.h"
+
 #include <cmath>
 
 QString formatRupiah(double amount) {
@@ -32,9 +33,7 @@ QString toApiDate(const QDateTime& date) {
 }
 
 QString formatDayMonthYear(const QDateTime& date) {
-  static const std::array<const char*, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "Mei", "Jun",
-                                                      "Jul", "Agt", "Sep", "Okt", "Nov", "Des"};
   const QDate d = date.date();
   if (!d.isValid()) return {};
-  return QStringLiteral("%1 %2 %3").arg(d.day()).arg(QLatin1String(kMonths[std::size_t(d.month() - 1)])).arg(d.year());
+  return QStringLiteral("%1 %2 %3").arg(d.day()).arg(indonesianMonthAbbreviation(d.month())).arg(d.year());
 }

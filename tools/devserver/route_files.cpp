@@ -14,6 +14,7 @@ void registerAllRoutes(DevServer& server) {
   registerReceiptSettingsRoutes(server);
   registerShellRoutes(server);
   registerLaundryRoutes(server);
+  registerSalesHistoryRoutes(server);
 }
 
 }  // namespace devserver

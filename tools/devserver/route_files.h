@@ -19,5 +19,6 @@ void registerSettingsRoutes(DevServer& server);      // "/pos-settings"
 void registerReceiptSettingsRoutes(DevServer& server);  // "/receipt-settings"
 void registerShellRoutes(DevServer& server);         // a store logo image
 void registerLaundryRoutes(DevServer& server);       // laundry services, orders and report
+void registerSalesHistoryRoutes(DevServer& server);  // the sales list by Jakarta day, and a demo week of sales
 
 }  // namespace devserver

@@ -221,33 +221,6 @@ void registerSalesRoutes(DevServer& server) {
     });
   });
 
-  server.route("GET", "/sales", Scope::Owner, [&server](const Request& req) {
-    const long long page = std::max<long long>(1, queryInteger(req, "page").value_or(1));
-    const long long perPage = std::clamp<long long>(queryInteger(req, "per_page").value_or(15), 1, 500);
-    const auto outletId = queryInteger(req, "outlet_id");
-    const std::string from = req.queryValue("start_date").value_or("");
-    const std::string to = req.queryValue("end_date").value_or("");
-    const bool ascending = req.queryValue("order").value_or("desc") == "asc";
-    return server.state().write([&](StoreData& d) {
-      const PosTenant& pos = posTenant(d, req.slug);
-      std::vector<const Json*> rows;
-      for (const auto& s : pos.sales) {
-        const std::string day = s["created_at"].get<std::string>().substr(0, 10);
-        if (outletId && s["outlet_id"].get<long long>() != *outletId) continue;
-        if (!from.empty() && day < from) continue;
-        if (!to.empty() && day > to) continue;
-        rows.push_back(&s);
-      }
-      if (!ascending) std::reverse(rows.begin(), rows.end());
-      Json data = Json::array();
-      const auto total = static_cast<long long>(rows.size());
-      for (long long i = (page - 1) * perPage; i < std::min(total, page * perPage); ++i) data.push_back(*rows[i]);
-      return Reply::json(200, Json{{"success", true},
-                                   {"data", data},
-                                   {"meta", {{"current_page", page}, {"per_page", perPage}, {"total", total}}}});
-    });
-  });
-
   server.route("GET", "/sales/{id}", Scope::Owner, [&server](const Request& req) {
     return server.state().write([&](StoreData& d) {
       for (const auto& s : posTenant(d, req.slug).sales)

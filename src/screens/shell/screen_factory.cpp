@@ -3,13 +3,15 @@
 #include "screens/laundry/laundry_board_screen.h"
 #include "screens/printer/printer_settings_screen.h"
 #include "screens/printer/receipt_settings_screen.h"
+#include "screens/sales/daily_sales_report_screen.h"
+#include "screens/sales/history_screen.h"
 #include "screens/shell/placeholder_screen.h"
 #include "screens/shell/placeholder_tab_screen.h"
 
 ShellTabScreen* ScreenFactory::createPosTab() { return new PlaceholderTabScreen(QStringLiteral("Kasir")); }
-ShellTabScreen* ScreenFactory::createHistoryTab() { return new PlaceholderTabScreen(QStringLiteral("Riwayat")); }
+ShellTabScreen* ScreenFactory::createHistoryTab() { return new HistoryScreen; }
 ShellTabScreen* ScreenFactory::createFinanceTab() { return new PlaceholderTabScreen(QStringLiteral("Kas")); }
-ShellTabScreen* ScreenFactory::createReportTab() { return new PlaceholderTabScreen(QStringLiteral("Laporan")); }
+ShellTabScreen* ScreenFactory::createReportTab() { return new DailySalesReportScreen; }
 
 QWidget* ScreenFactory::createRedemptionScreen() { return new PlaceholderScreen(QStringLiteral("Konfirmasi Klaim")); }
 QWidget* ScreenFactory::createLaundryBoardScreen() { return new LaundryBoardScreen; }

@@ -2,6 +2,9 @@
 
 #include <QDebug>
 
+#include <cstdint>
+#include <limits>
+
 #include "models/record_list.h"
 #include "services/http/accepted_unreadable_error.h"
 #include "services/http/idempotent_post.h"
@@ -41,6 +44,12 @@ T readData(const HttpResponse& response, const QString& invalidText, bool record
 }  // namespace
 
 QCoro::Task<QList<SaleResponse>> SaleService::getSales(QString startDate, QString endDate, int perPage) {
+  QCoro::Task<SalesPage> task = getSalesPage(std::move(startDate), std::move(endDate), perPage);
+  SalesPage page = co_await std::move(task);
+  co_return std::move(page.sales);
+}
+
+QCoro::Task<SalesPage> SaleService::getSalesPage(QString startDate, QString endDate, int perPage) {
   HttpQuery query{{"page", "1"}, {"per_page", QString::number(perPage)}, {"sort_by", "created_at"}, {"order", "desc"}};
   OutletQuery::append(query);
   if (!startDate.isEmpty()) query.append({"start_date", startDate});
@@ -58,7 +67,25 @@ QCoro::Task<QList<SaleResponse>> SaleService::getSales(QString startDate, QStrin
     qCDebug(lcSales).noquote() << "[SaleService] Message:" << e.message();
     throw;
   }
-  co_return _readSales(*response);
+  SalesPage page;
+  page.sales = _readSales(*response);
+  page.total = _readTotal(*response);
+  co_return page;
+}
+
+std::optional<qint64> SaleService::_readTotal(const HttpResponse& response) {
+  if (!response.body || !response.body->is_object()) return std::nullopt;
+  auto meta = response.body->find("meta");
+  if (meta == response.body->end() || !meta->is_object()) return std::nullopt;
+  auto total = meta->find("total");
+  if (total == meta->end()) return std::nullopt;
+  if (total->is_number_unsigned()) {
+    const auto value = total->get<std::uint64_t>();
+    if (value > std::uint64_t(std::numeric_limits<qint64>::max())) return std::nullopt;
+    return qint64(value);
+  }
+  if (total->is_number_integer() && total->get<std::int64_t>() >= 0) return qint64(total->get<std::int64_t>());
+  return std::nullopt;
 }
 
 QList<SaleResponse> SaleService::_readSales(const HttpResponse& response) {

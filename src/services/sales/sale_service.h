@@ -8,6 +8,7 @@
 #include "models/open_bill.h"
 #include "models/sale_response.h"
 #include "services/http/http_types.h"
+#include "services/sales/sales_page.h"
 
 // Sales and open bills on the server. Client errors travel to the caller; a
 // success answer without "data" becomes a bad-response HttpError without a
@@ -18,6 +19,8 @@ class SaleService {
  public:
   // Only the first page; dates as "yyyy-MM-dd" or empty.
   QCoro::Task<QList<SaleResponse>> getSales(QString startDate, QString endDate, int perPage);
+  // The same request, with the server's count of all matching sales.
+  QCoro::Task<SalesPage> getSalesPage(QString startDate, QString endDate, int perPage);
 
   // `idempotencyKey` goes out as "Idempotency-Key" (also on the client's own
   // resend after a token refresh), so a repeat of a sale whose answer was lost
@@ -44,4 +47,7 @@ class SaleService {
   // True when `bill` (the raw "data" of a bill reply) is one version past
   // the add-lines body `sent` and ends with its lines.
   static bool _holdsLinesSent(const Json& bill, const Json& sent);
+  // "meta"."total" when it is a whole number of at least 0; anything else
+  // (absent, a text, a real, negative) is no count at all, never a failure.
+  static std::optional<qint64> _readTotal(const HttpResponse& response);
 };

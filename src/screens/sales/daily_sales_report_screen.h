@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QCoroTask>
+
+#include "app/route_handle.h"
+#include "screens/sales/daily_sales_report_screen_state.h"
+#include "screens/shell/shell_tab_screen.h"
+
+class PageScaffold;
+class QPushButton;
+class QVBoxLayout;
+
+// The "Laporan" tab: one day's sales of the outlet summed on the client, with
+// a day picker and a payment-method filter. Everything it shows comes from
+// its DailySalesReportScreenState.
+class DailySalesReportScreen : public ShellTabScreen {
+  Q_OBJECT
+
+ public:
+  explicit DailySalesReportScreen(DailySalesReportScreenState::Clock clock = {}, QWidget* parent = nullptr);
+
+  void refreshData() override;
+  void refreshAfterOutletSwitch() override;
+
+  DailySalesReportScreenState& state() { return _state; }
+  QCoro::Task<> _pickReportDate();
+  QCoro::Task<> _showPaymentMethodOptions();
+
+  // Widest the column gets: 1240 from a window of 1850, 1160 from 1500, 1060
+  // from 1080, the window's width below.
+  static int _contentMaxWidth(int windowWidth);
+
+  // What is on screen, for tests.
+  PageScaffold* scaffold() const { return _scaffold; }
+  QPushButton* dayButton() const { return _dayButton; }
+  QPushButton* methodButton() const { return _methodButton; }
+  RouteHandle methodSheet() const { return _sheet; }
+  RouteHandle datePicker() const { return _picker; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void _rebuild();
+  QWidget* _buildFilterBar();
+  QWidget* _buildReport();
+  QWidget* _buildSummary();
+  QWidget* _buildBreakdown();
+  QWidget* _buildTransactions();
+  int _windowWidth() const;
+
+  DailySalesReportScreenState _state;
+  PageScaffold* _scaffold = nullptr;
+  QWidget* _body = nullptr;
+  QPushButton* _dayButton = nullptr;
+  QPushButton* _methodButton = nullptr;
+  RouteHandle _sheet;
+  RouteHandle _picker;
+  bool _tablet = false;
+};

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QList>
+#include <QPointer>
+
+#include "app/route_handle.h"
+#include "screens/sales/history_screen_state.h"
+#include "screens/shell/shell_tab_screen.h"
+
+class PageScaffold;
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+class SaleCard;
+
+// The "Riwayat" tab: the outlet's sales for a chosen range, as a list on
+// phone widths and as a grid of cards from tablet width on. Everything it
+// shows comes from its HistoryScreenState; a card opens the sale's detail.
+class HistoryScreen : public ShellTabScreen {
+  Q_OBJECT
+
+ public:
+  explicit HistoryScreen(HistoryScreenState::Clock clock = {}, QWidget* parent = nullptr);
+
+  void refreshData() override;
+  void refreshAfterOutletSwitch() override;
+
+  HistoryScreenState& state() { return _state; }
+  QCoro::Task<> _showFilterOptions();
+  QCoro::Task<> _showDateRangePicker();
+  void _showDetail(const SaleResponse& sale);
+
+  // What is on screen, for tests.
+  QList<SaleCard*> cards() const;
+  QPushButton* filterButton() const { return _filterButton; }
+  PageScaffold* scaffold() const { return _scaffold; }
+  RouteHandle filterSheet() const { return _sheet; }
+  RouteHandle rangePicker() const { return _picker; }
+  int gridColumns() const { return _columns; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void _rebuild();
+  QWidget* _buildFilterBar(bool tablet);
+  QWidget* _buildHeaderCard();
+  QWidget* _buildContent(int contentWidth, bool tablet);
+  int _windowWidth() const;
+
+  HistoryScreenState _state;
+  PageScaffold* _scaffold = nullptr;
+  QWidget* _body = nullptr;
+  QPushButton* _filterButton = nullptr;
+  QPointer<QScrollArea> _list;
+  RouteHandle _sheet;
+  RouteHandle _picker;
+  int _columns = 0;
+  bool _tablet = false;
+};

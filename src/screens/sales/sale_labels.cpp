@@ -1,0 +1,140 @@
+#include "screens/sales/sale_labels.h"
+
+#include "models/indonesian_months.h"
+
+namespace {
+
+const QColor kGreen = QColor::fromRgb(0x22C55E);
+const QColor kAmber = QColor::fromRgb(0xF59E0B);
+const QColor kRed = QColor::fromRgb(0xEF4444);
+const QColor kOrange = QColor::fromRgb(0xF97316);
+const QColor kSlate = QColor::fromRgb(0x64748B);
+
+}  // namespace
+
+namespace SaleTimes {
+
+QDateTime local(const QDateTime& moment) { return moment.toLocalTime(); }
+
+QString dateTime(const std::optional<QDateTime>& moment) {
+  if (!moment || !moment->isValid()) return QStringLiteral("-");
+  const QDateTime shown = local(*moment);
+  const QDate d = shown.date();
+  return QStringLiteral("%1 %2 %3, %4")
+      .arg(d.day())
+      .arg(indonesianMonthAbbreviation(d.month()))
+      .arg(d.year())
+      .arg(shown.time().toString(QStringLiteral("HH:mm")));
+}
+
+QString time(const std::optional<QDateTime>& moment) {
+  if (!moment || !moment->isValid()) return QStringLiteral("--:--");
+  return local(*moment).time().toString(QStringLiteral("HH:mm"));
+}
+
+}  // namespace SaleTimes
+
+namespace HistoryLabels {
+
+QString _paymentLabel(const QString& method) {
+  const QString m = method.toLower();
+  if (m == QLatin1String("cash")) return QStringLiteral("Tunai");
+  if (m == QLatin1String("transfer")) return QStringLiteral("Transfer");
+  if (m == QLatin1String("qris")) return QStringLiteral("QRIS");
+  if (m == QLatin1String("debit")) return QStringLiteral("Debit");
+  if (m == QLatin1String("credit")) return QStringLiteral("Kredit");
+  return method;
+}
+
+QString _statusLabel(const QString& status) {
+  const QString s = status.toLower();
+  if (s == QLatin1String("completed") || s == QLatin1String("success")) return QStringLiteral("Selesai");
+  if (s == QLatin1String("pending")) return QStringLiteral("Tertunda");
+  if (s == QLatin1String("voided") || s == QLatin1String("cancelled") || s == QLatin1String("canceled"))
+    return QStringLiteral("Dibatalkan");
+  if (s == QLatin1String("refunded")) return QStringLiteral("Dikembalikan");
+  return status;
+}
+
+QColor _statusColor(const QString& status) {
+  const QString s = status.toLower();
+  if (s == QLatin1String("completed") || s == QLatin1String("success")) return kGreen;
+  if (s == QLatin1String("pending")) return kAmber;
+  if (s == QLatin1String("voided") || s == QLatin1String("cancelled") || s == QLatin1String("canceled")) return kRed;
+  if (s == QLatin1String("refunded")) return kOrange;
+  return kSlate;
+}
+
+QString _formatShortDate(const QDate& date) {
+  if (!date.isValid()) return {};
+  return QStringLiteral("%1 %2").arg(date.day()).arg(indonesianMonthAbbreviation(date.month()));
+}
+
+QString _formatDate(const std::optional<QDateTime>& moment) { return SaleTimes::dateTime(moment); }
+
+}  // namespace HistoryLabels
+
+namespace DetailLabels {
+
+QString _statusLabel(const QString& status) {
+  const QString s = status.toLower();
+  if (s == QLatin1String("completed") || s == QLatin1String("success")) return QStringLiteral("Selesai");
+  if (s == QLatin1String("pending")) return QStringLiteral("Tertunda");
+  if (s == QLatin1String("cancelled") || s == QLatin1String("canceled")) return QStringLiteral("Dibatalkan");
+  return status;
+}
+
+QColor _statusColor(const QString& status) {
+  const QString s = status.toLower();
+  if (s == QLatin1String("completed") || s == QLatin1String("success")) return kGreen;
+  if (s == QLatin1String("pending")) return kAmber;
+  if (s == QLatin1String("cancelled") || s == QLatin1String("canceled")) return kRed;
+  return kSlate;
+}
+
+}  // namespace DetailLabels
+
+namespace ReportLabels {
+
+QString _normalizeMethod(const QString& method) {
+  QString m = method.trimmed().toLower();
+  m.replace(QLatin1Char('-'), QLatin1Char('_'));
+  if (m == QLatin1String("e_wallet")) return QStringLiteral("ewallet");
+  if (m == QLatin1String("debit_card") || m == QLatin1String("credit_card")) return QStringLiteral("card");
+  if (m == QLatin1String("bank_transfer")) return QStringLiteral("transfer");
+  return m;
+}
+
+bool _methodMatchesFilter(const QString& method, const QString& filterKey) {
+  if (filterKey == QLatin1String("all")) return true;
+  const QString m = _normalizeMethod(method);
+  if (filterKey == QLatin1String("card"))
+    return m == QLatin1String("card") || m == QLatin1String("debit") || m == QLatin1String("credit");
+  if (filterKey == QLatin1String("ewallet")) return m == QLatin1String("ewallet") || m == QLatin1String("wallet");
+  return m == filterKey;
+}
+
+QString _paymentLabel(const QString& method) {
+  const QString m = _normalizeMethod(method);
+  if (m == QLatin1String("cash")) return QStringLiteral("Tunai");
+  if (m == QLatin1String("qris")) return QStringLiteral("QRIS");
+  if (m == QLatin1String("ewallet") || m == QLatin1String("wallet")) return QStringLiteral("E-Wallet");
+  if (m == QLatin1String("card") || m == QLatin1String("debit") || m == QLatin1String("credit"))
+    return QStringLiteral("Kartu");
+  if (m == QLatin1String("transfer")) return QStringLiteral("Transfer");
+  return method.trimmed().isEmpty() ? QStringLiteral("-") : method;
+}
+
+QColor _paymentColor(const QString& method) {
+  const QString m = _normalizeMethod(method);
+  if (m == QLatin1String("cash")) return QColor::fromRgb(0x16A34A);
+  if (m == QLatin1String("qris")) return QColor::fromRgb(0x6366F1);
+  if (m == QLatin1String("ewallet") || m == QLatin1String("wallet")) return QColor::fromRgb(0x0EA5E9);
+  if (m == QLatin1String("card") || m == QLatin1String("debit") || m == QLatin1String("credit")) return kAmber;
+  if (m == QLatin1String("transfer")) return QColor::fromRgb(0x8B5CF6);
+  return kSlate;
+}
+
+QString _formatTime(const std::optional<QDateTime>& moment) { return SaleTimes::time(moment); }
+
+}  // namespace ReportLabels

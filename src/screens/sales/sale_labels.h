@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QColor>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+// The texts the back-office sale screens show for a sale's status, payment
+// method and time. The history, the transaction detail and the daily report
+// speak slightly different vocabularies on purpose, so each keeps its own
+// functions under its own name; only the time texts are shared.
+//
+// Times are shown in local time: a "created_at" the server wrote with "Z"
+// or an offset is held in UTC and converted here, one without a zone is
+// already local.
+
+namespace SaleTimes {
+
+// The local wall-clock moment of a sale time.
+QDateTime local(const QDateTime& moment);
+// "5 Mar 2024, 09:05"; "-" when absent.
+QString dateTime(const std::optional<QDateTime>& moment);
+// "09:05"; "--:--" when absent.
+QString time(const std::optional<QDateTime>& moment);
+
+}  // namespace SaleTimes
+
+// The history's words, also used by the transaction detail for the method.
+namespace HistoryLabels {
+
+// Lower-cased (not trimmed): "cash" "Tunai", "transfer" "Transfer", "qris"
+// "QRIS", "debit" "Debit", "credit" "Kredit"; anything else as sent.
+QString _paymentLabel(const QString& method);
+// completed/success "Selesai", pending "Tertunda", voided/cancelled/canceled
+// "Dibatalkan", refunded "Dikembalikan"; anything else as sent, in slate.
+QString _statusLabel(const QString& status);
+QColor _statusColor(const QString& status);
+// "3 Mar": the range label's dates, without the year.
+QString _formatShortDate(const QDate& date);
+// "5 Mar 2024, 09:05" or "-".
+QString _formatDate(const std::optional<QDateTime>& moment);
+
+}  // namespace HistoryLabels
+
+// The detail page's shorter status table: "voided" and "refunded" are shown
+// as sent, in slate.
+namespace DetailLabels {
+
+QString _statusLabel(const QString& status);
+QColor _statusColor(const QString& status);
+
+}  // namespace DetailLabels
+
+// The daily report normalises methods and groups card and e-wallet variants.
+namespace ReportLabels {
+
+// Trimmed, lower-cased, "-" to "_"; then e_wallet "ewallet", debit_card and
+// credit_card "card", bank_transfer "transfer".
+QString _normalizeMethod(const QString& method);
+// `filterKey` one of "all", "cash", "qris", "ewallet", "card", "transfer".
+bool _methodMatchesFilter(const QString& method, const QString& filterKey);
+QString _paymentLabel(const QString& method);
+QColor _paymentColor(const QString& method);
+// "09:05" or "--:--".
+QString _formatTime(const std::optional<QDateTime>& moment);
+
+}  // namespace ReportLabels

@@ -1,0 +1,99 @@
+#include "screens/sales/sale_widgets.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QScrollArea>
+
+#include "theme/app_icons.h"
+#include "theme/app_palette.h"
+#include "theme/app_theme.h"
+#include "widgets/app_text.h"
+#include "widgets/info_note.h"
+#include "widgets/rounded_box.h"
+
+namespace SaleWidgets {
+
+QLabel* badge(const QString& text, const QColor& colour, double opacity, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setFont(AppTheme::font(11.5, QFont::DemiBold));
+  label->setAlignment(Qt::AlignCenter);
+  label->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 8px; padding: 3px 10px;")
+                           .arg(AppPalette::css(AppPalette::withOpacity(colour, opacity)), AppPalette::css(colour)));
+  label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  return label;
+}
+
+QWidget* chip(const QString& icon, const QString& text, const QColor& colour, const QColor& fill, QWidget* parent) {
+  auto* box = new RoundedBox(fill, Qt::transparent, 9, parent);
+  auto* row = new QHBoxLayout(box);
+  row->setContentsMargins(8, 4, 10, 4);
+  row->setSpacing(6);
+  if (!icon.isEmpty()) {
+    auto* glyph = new QLabel(box);
+    glyph->setPixmap(AppIcons::pixmap(icon, colour, 15));
+    row->addWidget(glyph);
+  }
+  auto* label = new QLabel(text, box);
+  label->setObjectName(QStringLiteral("chipText"));
+  label->setFont(AppTheme::font(12, QFont::DemiBold));
+  label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppPalette::css(colour)));
+  row->addWidget(label);
+  box->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+  return box;
+}
+
+QWidget* divider(QWidget* parent) {
+  auto* line = new QFrame(parent);
+  line->setFixedHeight(1);
+  line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(AppPalette::css(AppPalette::border)));
+  return line;
+}
+
+QLabel* iconSquare(const QString& icon, const QColor& colour, const QColor& fill, int size, QWidget* parent) {
+  auto* square = new QLabel(parent);
+  square->setFixedSize(size, size);
+  square->setAlignment(Qt::AlignCenter);
+  square->setPixmap(AppIcons::pixmap(icon, colour, size / 2));
+  square->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;").arg(AppPalette::css(fill)).arg(size / 4));
+  return square;
+}
+
+QScrollArea* listScrollArea(const QString& objectName) {
+  auto* scroll = new QScrollArea;
+  scroll->setObjectName(objectName);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+  return scroll;
+}
+
+void clearLayout(QLayout* layout) {
+  while (QLayoutItem* item = layout->takeAt(0)) {
+    if (QWidget* w = item->widget()) w->deleteLater();
+    delete item;
+  }
+}
+
+QWidget* warningBox(const QString& text, const QColor& fill, const QString& textObjectName, QWidget* parent) {
+  auto* box = new RoundedBox(fill, AppPalette::dangerLine, 12, parent);
+  auto* row = new QHBoxLayout(box);
+  row->setContentsMargins(12, 10, 12, 10);
+  auto* icon = new QLabel(box);
+  icon->setPixmap(AppIcons::pixmap(QStringLiteral("warning"), AppPalette::dangerDark, 18));
+  row->addWidget(icon, 0, Qt::AlignTop);
+  QLabel* shown = AppText::paragraph(text, 13, AppPalette::dangerDark, 1.4, Qt::AlignLeft, box, QFont::Medium);
+  shown->setObjectName(textObjectName);
+  row->addWidget(shown, 1);
+  return box;
+}
+
+QWidget* cappedNote(const QString& text, QWidget* parent) {
+  auto* note = new InfoNote(text, InfoNote::Kind::Warning, parent);
+  note->setObjectName(QStringLiteral("cappedNote"));
+  return note;
+}
+
+}  // namespace SaleWidgets

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "sale_fixtures.h"
+#include "screens/sales/daily_sales_report_screen.h"
+#include "screens/sales/sale_labels.h"
+#include "screens/shell/shell_test_fixture.h"
+#include "widgets/date_picker_dialog.h"
+#include "widgets/option_sheet.h"
+
+using devserver::Fault;
+using sale_fixtures::sale;
+using sale_fixtures::saleJson;
+
+using sale_fixtures::textsOf;
+
+namespace {
+
+QList<qint64> idsOf(const QList<SaleResponse>& sales) {
+  QList<qint64> ids;
+  for (const auto& s : sales) ids << s.id;
+  return ids;
+}
+
+TEST(DailyReportRules, TotalsCountOnlyCompletedSalesAndVoidedOnTheirOwnCard) {
+  DailySalesReportScreenState state;
+  const QList<SaleResponse> sales = {
+      sale(1, "completed", "cash", 30000),  sale(2, "VOIDED", "cash", 12000),   sale(3, "success", "cash", 8000),
+      sale(4, "pending", "cash", 5000),     sale(5, "Completed", "qris", 20000), sale(6, "voided", "qris", 7000),
+      sale(7, "cancelled", "cash", 1000),
+  };
+  // Tunai: a voided QRIS sale leaves the void card.
+  const QList<SaleResponse> cash = DailySalesReportScreenState::filterByMethod(sales, "cash");
+  EXPECT_EQ(idsOf(cash), QList<qint64>({1, 2, 3, 4, 7}));
+  const auto counted = DailySalesReportScreenState::withStatus(cash, "completed");
+  const auto voided = DailySalesReportScreenState::withStatus(cash, "voided");
+  EXPECT_EQ(idsOf(counted), QList<qint64>({1}));
+  EXPECT_DOUBLE_EQ(DailySalesReportScreenState::sumOfTotals(counted), 30000);
+  EXPECT_EQ(idsOf(voided), QList<qint64>({2}));
+  EXPECT_DOUBLE_EQ(DailySalesReportScreenState::sumOfTotals(voided), 12000);
+  // Every method: both completed sales count, both voided ones are on the card.
+  const auto all = DailySalesReportScreenState::filterByMethod(sales, "all");
+  EXPECT_DOUBLE_EQ(DailySalesReportScreenState::sumOfTotals(DailySalesReportScreenState::withStatus(all, "completed")), 50000);
+  EXPECT_EQ(DailySalesReportScreenState::withStatus(all, "voided").size(), 2);
+  EXPECT_EQ(DailySalesReportScreenState::filterLabel("cash"), "Tunai");
+  EXPECT_EQ(DailySalesReportScreenState::filterLabel("nothing"), "Semua Metode");
+}
+
+TEST(DailyReportRules, BreakdownSortsByTotalAndKeepsFirstSeenOrderOnTies) {
+  const QList<SaleResponse> counted = {
+      sale(1, "completed", "debit", 10000),  sale(2, "completed", "cash", 25000), sale(3, "completed", "Credit_Card", 10000),
+      sale(4, "completed", "credit", 10000), sale(5, "completed", "cash", 5000),  sale(6, "completed", "", 4000),
+      sale(7, "completed", "debit-card", 0),
+  };
+  const QList<MethodAggregateRow> rows = DailySalesReportScreenState::aggregateRows(counted);
+  const QList<MethodAggregateRow> expected = {
+      {"cash", 2, 30000}, {"debit", 1, 10000}, {"card", 2, 10000}, {"credit", 1, 10000}, {"", 1, 4000},
+  };
+  EXPECT_EQ(rows, expected);
+}
+
+TEST(DailyReportRules, NewestFirstWithUndatedSalesLast) {
+  sale_fixtures::useJakartaTime();
+  const QList<SaleResponse> sorted = DailySalesReportScreenState::sortNewestFirst({
+      sale(1, "completed", "cash", 1, std::nullopt),
+      sale(2, "completed", "cash", 1, "2026-12-15T08:00:00+07:00"),
+      sale(3, "completed", "cash", 1, "2026-12-15T02:30:00.000001Z"),
+      sale(4, "completed", "cash", 1, "2026-12-15 07:59:59"),
+      sale(5, "completed", "cash", 1, std::nullopt),
+  });
+  EXPECT_EQ(idsOf(sorted), QList<qint64>({3, 2, 4, 1, 5}));
+  EXPECT_EQ(ReportLabels::_formatTime(sorted[3].createdAt), "--:--");
+  EXPECT_EQ(ReportLabels::_formatTime(sorted[0].createdAt), "09:30");
+}
+
+class DailyReportScreenTest : public SignedInFixture {
+ protected:
+  void SetUp() override {
+    sale_fixtures::useJakartaTime();
+    SignedInFixture::SetUp();
+    signIn();
+  }
+
+  DailySalesReportScreen* open(int width = 800) {
+    nav.resize(width, 800);
+    nav.show();
+    auto* screen = new DailySalesReportScreen([] { return QDateTime(QDate(2026, 12, 15), QTime(20, 0)); });
+    nav.clearAndPushRoute(screen);
+    waitFor([&] { return !screen->state().isLoading(); });
+    return screen;
+  }
+};
+
+TEST_F(DailyReportScreenTest, TheReportOfADayWithTheFilterThatOnlyRecomputes) {
+  sale_fixtures::replaceSales(server, std::vector<Json>{
+                                          saleJson(1, "completed", "cash", 30000, "2026-12-15T01:00:00Z"),
+                                          saleJson(2, "voided", "cash", 12000, "2026-12-15T09:30:00+07:00"),
+                                          saleJson(3, "completed", "qris", 20000, "2026-12-15 11:00:00"),
+                                          saleJson(4, "voided", "qris", 7000, "2026-12-15T05:00:00Z"),
+                                          saleJson(5, "completed", "cash", 9000, "2026-12-14T17:30:00Z"),  // 00:30 on the 15th
+                                          saleJson(6, "completed", "cash", 99000, "2026-12-14T16:59:00Z"),  // the 14th
+                                      });
+  DailySalesReportScreen* screen = open();
+  EXPECT_EQ(screen->dayButton()->findChild<QLabel*>("boxText")->text(), "15 Des 2026");
+  EXPECT_EQ(textsOf(screen->findChild<QWidget*>("totalTransactions"), "value"), QStringList({"3"}));
+  EXPECT_EQ(textsOf(screen->findChild<QWidget*>("totalSales"), "value"), QStringList({"Rp59.000"}));
+  EXPECT_EQ(textsOf(screen, "voidCount"), QStringList({"2 transaksi dibatalkan"}));
+  EXPECT_EQ(textsOf(screen, "voidTotal"), QStringList({"Rp19.000"}));
+  EXPECT_EQ(textsOf(screen, "time"), QStringList({"12:00", "11:00", "09:30", "08:00", "00:30"}));
+  EXPECT_EQ(textsOf(screen->findChild<QWidget*>("transactions"), "heading"), QStringList({"Daftar Transaksi (5)"}));
+
+  server.clearRecorded();
+  QTest::mouseClick(screen->methodButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return screen->methodSheet().isActive(); }));
+  auto* sheet = qobject_cast<OptionSheet*>(screen->methodSheet().content());
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->rows().size(), 6);
+  sheet->row("cash")->click();
+  ASSERT_TRUE(waitFor([&] { return screen->state().paymentFilter() == "cash"; }));
+  QTest::qWait(50);
+  EXPECT_EQ(server.count("GET", "/sales"), 0);
+  EXPECT_EQ(textsOf(screen->findChild<QWidget*>("totalSales"), "value"), QStringList({"Rp39.000"}));
+  EXPECT_EQ(textsOf(screen->findChild<QWidget*>("totalTransactions"), "caption"), QStringList({"Tunai"}));
+  EXPECT_EQ(textsOf(screen, "voidCount"), QStringList({"1 transaksi dibatalkan"}));
+
+  // Picking a day reloads, also the same day.
+  QTest::mouseClick(screen->dayButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return screen->datePicker().isActive(); }));
+  auto* picker = qobject_cast<DatePickerDialog*>(screen->datePicker().content());
+  picker->tapDay(QDate(2026, 12, 14));
+  picker->confirmButton()->click();
+  ASSERT_TRUE(waitFor([&] { return server.count("GET", "/sales") == 1 && !screen->state().isLoading(); }));
+  EXPECT_EQ(server.requestsTo("GET", "/sales")[0].rawQuery.find("start_date=2026-12-14&end_date=2026-12-14") !=
+                std::string::npos,
+            true);
+  EXPECT_EQ(textsOf(screen->findChild<QWidget*>("totalSales"), "value"), QStringList({"Rp99.000"}));
+  EXPECT_EQ(screen->state().paymentFilter(), "cash");
+}
+
+TEST_F(DailyReportScreenTest, EmptyDayAndCappedAnswer) {
+  sale_fixtures::replaceSales(server, std::vector<Json>{});
+  DailySalesReportScreen* screen = open(400);
+  EXPECT_EQ(textsOf(screen->findChild<QWidget*>("totalSales"), "value"), QStringList({"Rp0"}));
+  EXPECT_EQ(textsOf(screen, "emptyText"), QStringList({"Belum ada transaksi untuk filter ini.",
+                                                      "Tidak ada transaksi untuk kombinasi filter saat ini."}));
+  EXPECT_EQ(screen->findChild<QWidget*>("cappedNote"), nullptr);
+
+  server.script("GET", "/sales",
+                Fault::reply(200, Json{{"data", Json::array({saleJson(1, "completed", "cash", 1000, "2026-12-15T01:00:00Z")})},
+                                       {"meta", {{"total", 812}}}}),
+                1);
+  screen->refreshData();
+  ASSERT_TRUE(waitFor([&] { return !screen->state().isLoading(); }));
+  EXPECT_EQ(screen->state().cappedTotal(), 812);
+  QWidget* note = screen->findChild<QWidget*>("cappedNote");
+  ASSERT_NE(note, nullptr);
+  EXPECT_TRUE(textsOf(note, QString()).join(" ").contains("1 transaksi terbaru dari 812"));
+}
+
+TEST_F(DailyReportScreenTest, FailureShowsTheServersMessageWithCobaLagi) {
+  server.script("GET", "/sales", Fault::reply(503, Json{{"message", "Sedang pemeliharaan"}}), 1);
+  DailySalesReportScreen* screen = open();
+  EXPECT_EQ(screen->state().error(), QString("Sedang pemeliharaan"));
+  server.script("GET", "/sales", Fault::reply(200, Json{{"data", Json::array({Json{{"grand_total", "mahal"}}})}}), 1);
+  screen->refreshData();
+  ASSERT_TRUE(waitFor([&] { return !screen->state().isLoading(); }));
+  EXPECT_EQ(screen->state().error(), QString("Gagal memuat laporan harian."));
+}
+
+}  // namespace

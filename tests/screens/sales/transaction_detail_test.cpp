@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+#include "models/receipt_data.h"
+#include "sale_fixtures.h"
+#include "screens/sales/transaction_detail_screen.h"
+#include "screens/shell/shell_test_fixture.h"
+#include "services/printing/printer_service.h"
+#include "widgets/custom_input.h"
+#include "widgets/page_scaffold.h"
+
+using namespace std::chrono_literals;
+using devserver::Fault;
+using kaveron::test::runTask;
+using sale_fixtures::saleJson;
+
+namespace {
+
+class TransactionDetailTest : public SignedInFixture {
+ protected:
+  void SetUp() override {
+    sale_fixtures::useJakartaTime();
+    SignedInFixture::SetUp();
+    PrinterService::instance().resetForTesting();
+    PrinterService::instance().setRetryPauseForTesting(10ms);
+    signIn();
+    Json pending = saleJson(7, "pending", "qris", 45000, "2026-12-15T02:00:00.123456Z", 2);
+    pending["items"][0]["modifiers"] = Json::array({Json{{"option_name", "Extra Shot"}, {"quantity", 2}, {"price", 5000}}});
+    pending["customer"] = Json{{"id", 1}, {"name", "Andi Pratama"}};
+    sale_fixtures::replaceSales(server, std::vector<Json>{pending});
+  }
+  void TearDown() override {
+    PrinterService::instance().resetForTesting();
+    SignedInFixture::TearDown();
+  }
+
+  TransactionDetailScreen* open(const SaleResponse& sale) {
+    nav.show();
+    auto* page = new TransactionDetailScreen(sale);
+    nav.pushRoute(page);
+    waitFor([&] { return !page->state().isLoading(); });
+    return page;
+  }
+
+  SaleResponse stored(long long id) {
+    return server.state().write([&](devserver::StoreData& d) {
+      for (const auto& s : devserver::posTenant(d, devserver::demo::kOwnerSlug).sales)
+        if (s["id"] == id) return SaleResponse::fromJson(s);
+      return SaleResponse{};
+    });
+  }
+};
+
+// The reprint's record: its keys in order, reals even for integer amounts
+// from the server, no add-on lines, "Kasir" as the cashier.
+TEST(TransactionDetailReprint, TheReprintRecord) {
+  Json json = saleJson(3, "completed", "cash", 25000, "2026-12-15T02:00:00Z", 1);
+  json["amount_paid"] = 30000;
+  json["change_amount"] = 5000;
+  json["items"][0]["modifiers"] = Json::array({Json{{"option_name", "Keju"}, {"quantity", 1}}});
+  json["items"][0]["variant_name"] = "Large";
+  const SaleResponse sale = SaleResponse::fromJson(json);
+  const Json values = ReceiptData::forReprint(sale).values();
+  QStringList keys;
+  for (auto it = values.begin(); it != values.end(); ++it) keys << QString::fromStdString(it.key());
+  EXPECT_EQ(keys, QStringList({"invoice_number", "subtotal", "discount_amount", "tax_amount", "grand_total",
+                               "payment_method", "amount_paid", "change_amount", "points_earned", "cashier_name",
+                               "customer_name", "is_reprint", "items"}));
+  for (const char* key : {"subtotal", "discount_amount", "tax_amount", "grand_total", "amount_paid", "change_amount"})
+    EXPECT_TRUE(values[key].is_number_float()) << key;
+  EXPECT_TRUE(values["points_earned"].is_number_integer());
+  EXPECT_EQ(values["cashier_name"], "Kasir");
+  EXPECT_TRUE(values["customer_name"].is_null());
+  EXPECT_EQ(values["is_reprint"], true);
+  ASSERT_EQ(values["items"].size(), 1u);
+  EXPECT_FALSE(values["items"][0].contains("modifiers"));
+  EXPECT_TRUE(values["items"][0]["unit_price"].is_number_float());
+  EXPECT_TRUE(values["items"][0]["quantity"].is_number_integer());
+  EXPECT_EQ(values["items"][0]["variant_name"], "Large");
+}
+
+TEST(TransactionDetailRules, WhoMayConfirmAPayment) {
+  const struct {
+    const char* status;
+    const char* method;
+    bool confirmable;
+  } cases[] = {{"pending", "qris", true},   {"PENDING", "transfer", true}, {"pending", "CASH", false},
+               {"pending", "Cash", false},  {"pending", "", false},        {"completed", "qris", false},
+               {"pending ", "qris", false}, {"pending", " cash", true}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(TransactionDetailScreenState::_canConfirmPayment(sale_fixtures::sale(1, c.status, c.method, 1)), c.confirmable)
+        << c.status << "/" << c.method;
+  }
+}
+
+TEST(TransactionDetailRules, PrintFailureWordingByPrinterKind) {
+  const struct {
+    const char* kind;
+    std::optional<QString> failure;
+    const char* text;
+  } cases[] = {
+      {"bluetooth", std::nullopt, "Printer Bluetooth terputus.\nNyalakan printer dan hubungkan kembali."},
+      {"serial", std::nullopt, "Printer jaringan terputus.\nPastikan printer nyala dan terhubung."},
+      {"network", std::nullopt, "Printer jaringan terputus.\nPastikan printer nyala dan terhubung."},
+      {"bluetooth", QString("lost connection to host"), "Koneksi Bluetooth terputus.\nNyalakan printer dan hubungkan kembali."},
+      {"network", QString("lost connection to host"), "Koneksi printer terputus.\nPastikan printer masih terhubung."},
+      {"network", QString("read timeout"), "Printer tidak merespon.\nPastikan printer dalam keadaan siap."},
+      {"network", QString("Connection refused"), "Gagal mencetak struk.\nPastikan printer dalam keadaan siap."},
+      {"serial", QString("Timeout"), "Gagal mencetak struk.\nPastikan printer dalam keadaan siap."},
+      {"", QString("preferences unavailable"), "Gagal mencetak struk.\nPastikan printer dalam keadaan siap."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TransactionDetailScreenState::_printFailureText(c.kind, c.failure), c.text)
+        << c.kind << " " << c.failure.value_or("none").toStdString();
+  }
+}
+
+TEST_F(TransactionDetailTest, ShowsTheReloadedSaleWithAddOnsAndLocalTime) {
+  // The card's record is older than the server's: the page shows the server's.
+  SaleResponse card = stored(7);
+  card.invoiceNumber = "LAMA";
+  TransactionDetailScreen* page = open(card);
+  EXPECT_EQ(page->findChild<QLabel*>("date")->text(), "15 Des 2026, 09:00");
+  EXPECT_EQ(page->findChild<QLabel*>("status")->text(), "Tertunda");
+  QStringList addons;
+  for (QLabel* l : page->findChildren<QLabel*>("addon")) addons << l->text();
+  EXPECT_EQ(addons, QStringList({"+ Extra Shot x2"}));
+  EXPECT_NE(page->findChild<QWidget*>("Pelanggan"), nullptr);
+  EXPECT_EQ(page->findChild<QWidget*>("Diskon"), nullptr);
+  EXPECT_EQ(page->findChild<QWidget*>("Kembalian"), nullptr);
+  EXPECT_NE(page->findChild<QWidget*>("Dibayar"), nullptr);
+  EXPECT_NE(page->confirmSection(), nullptr);
+}
+
+TEST_F(TransactionDetailTest, ConfirmingSendsTheTrimmedReferenceOrAnEmptyBody) {
+  const struct {
+    const char* typed;
+    const char* body;
+  } cases[] = {{"   ", "{}"}, {"  TRX-001  ", R"({"payment_reference":"TRX-001"})"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    server.state().write([&](devserver::StoreData& d) {
+      devserver::posTenant(d, devserver::demo::kOwnerSlug).sales[0]["status"] = "pending";
+    });
+    server.clearRecorded();
+    TransactionDetailScreen* page = open(stored(7));
+    page->referenceField()->setText(c.typed);
+    QTest::mouseClick(page->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return page->state().sale().status == "completed"; }));
+    const auto posted = server.requestsTo("POST", "/sales/{id}/confirm-payment");
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].body, c.body);
+    EXPECT_EQ(page->confirmSection(), nullptr);
+    EXPECT_EQ(nav.snackBars().currentText(), "Pembayaran berhasil dikonfirmasi");
+    nav.pop();
+  }
+}
+
+TEST_F(TransactionDetailTest, AFailedConfirmationShowsTheFixedTextNotTheServers) {
+  TransactionDetailScreen* page = open(stored(7));
+  server.script("POST", "/sales/{id}/confirm-payment", Fault::reply(422, Json{{"message", "Ditolak bank"}}), 1);
+  QTest::mouseClick(page->confirmButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return page->state().confirmError().has_value(); }));
+  sale_fixtures::flushDeletes();
+  EXPECT_TRUE(page->findChild<QLabel*>("confirmErrorText")->text().contains("Gagal konfirmasi pembayaran. Coba lagi."));
+  EXPECT_FALSE(page->findChild<QLabel*>("confirmErrorText")->text().contains("Ditolak"));
+  EXPECT_EQ(page->state().sale().status, "pending");
+}
+
+// A reload that was under way when the payment was confirmed must not bring
+// "pending" back with its older answer.
+TEST_F(TransactionDetailTest, AReloadOlderThanTheConfirmationCannotRestorePending) {
+  TransactionDetailScreen* page = open(stored(7));
+  server.script("GET", "/sales/{id}", Fault::delay(700ms), 1);
+  page->_refreshData();
+  ASSERT_TRUE(waitFor([&] { return server.count("GET", "/sales/{id}") == 2; }));
+  page->state().confirm(QString());
+  ASSERT_TRUE(waitFor([&] { return page->state().sale().status == "completed"; }));
+  ASSERT_TRUE(waitFor([&] { return !page->state().isLoading(); }, 3000));
+  EXPECT_EQ(page->state().sale().status, "completed");
+}
+
+TEST_F(TransactionDetailTest, AFailedReloadKeepsTheRecordAndSaysSo) {
+  TransactionDetailScreen* page = open(stored(7));
+  server.script("GET", "/sales/{id}", Fault::reply(500, Json{{"message", "rusak"}}), 1);
+  page->_refreshData();
+  ASSERT_TRUE(waitFor([&] { return !page->state().isLoading() && nav.snackBars().isShowing(); }));
+  EXPECT_TRUE(nav.snackBars().currentText().startsWith("Gagal memuat detail: "));
+  EXPECT_EQ(page->state().sale().invoiceNumber, "INV-7");
+}
+
+TEST_F(TransactionDetailTest, ReprintWordingFollowsTheSavedPrinterKind) {
+  // No printer ever chosen: the kind reads "bluetooth".
+  TransactionDetailScreen* page = open(stored(7));
+  QTest::mouseClick(page->printButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return !page->state().isPrinting() && page->state().printError(); }, 10000));
+  EXPECT_EQ(*page->state().printError(), "Printer Bluetooth terputus.\nNyalakan printer dan hubungkan kembali.");
+  sale_fixtures::flushDeletes();
+  EXPECT_EQ(page->printButton()->text(), "Coba Lagi");
+  EXPECT_EQ(page->findChild<QLabel*>("printTitle")->text(), "Printer Terputus");
+
+  // A serial printer that fails shows the network wording.
+  runTask(PrinterService::instance().setPrinterType("serial"));
+  QTest::mouseClick(page->printButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return !page->state().isPrinting() && page->state().printError(); }, 10000));
+  EXPECT_EQ(*page->state().printError(), "Printer jaringan terputus.\nPastikan printer nyala dan terhubung.");
+
+  // A network printer that takes the bytes: printed.
+  QTcpServer printer;
+  ASSERT_TRUE(printer.listen(QHostAddress::LocalHost, 0));
+  QByteArray received;
+  QObject::connect(&printer, &QTcpServer::newConnection, [&] {
+    QTcpSocket* s = printer.nextPendingConnection();
+    QObject::connect(s, &QTcpSocket::readyRead, [s, &received] { received += s->readAll(); });
+  });
+  runTask(PrinterService::instance().saveNetworkPrinter("127.0.0.1", QString::number(printer.serverPort())));
+  QTest::mouseClick(page->printButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return !page->state().isPrinting(); }, 10000));
+  EXPECT_FALSE(page->state().printError());
+  EXPECT_EQ(nav.snackBars().currentText(), "Struk berhasil dicetak");
+  ASSERT_TRUE(waitFor([&] { return received.contains("INV-7"); }));
+  EXPECT_FALSE(received.contains("Extra Shot"));
+}
+
+}  // namespace
