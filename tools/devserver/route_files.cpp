@@ -13,6 +13,7 @@ void registerAllRoutes(DevServer& server) {
   registerSettingsRoutes(server);
   registerReceiptSettingsRoutes(server);
   registerShellRoutes(server);
+  registerFinanceRoutes(server);
 }
 
 }  // namespace devserver
