@@ -1,14 +1,16 @@
 #include "screens/shell/screen_factory.h"
 
+#include "screens/finance/finance_screen.h"
+#include "screens/finance/redemption_screen.h"
 #include "screens/shell/placeholder_screen.h"
 #include "screens/shell/placeholder_tab_screen.h"
 
 ShellTabScreen* ScreenFactory::createPosTab() { return new PlaceholderTabScreen(QStringLiteral("Kasir")); }
 ShellTabScreen* ScreenFactory::createHistoryTab() { return new PlaceholderTabScreen(QStringLiteral("Riwayat")); }
-ShellTabScreen* ScreenFactory::createFinanceTab() { return new PlaceholderTabScreen(QStringLiteral("Kas")); }
+ShellTabScreen* ScreenFactory::createFinanceTab() { return new FinanceScreen; }
 ShellTabScreen* ScreenFactory::createReportTab() { return new PlaceholderTabScreen(QStringLiteral("Laporan")); }
 
-QWidget* ScreenFactory::createRedemptionScreen() { return new PlaceholderScreen(QStringLiteral("Konfirmasi Klaim")); }
+QWidget* ScreenFactory::createRedemptionScreen() { return new RedemptionScreen; }
 QWidget* ScreenFactory::createLaundryBoardScreen() { return new PlaceholderScreen(QStringLiteral("Laundry")); }
 QWidget* ScreenFactory::createPrinterSettingsScreen() {
   return new PlaceholderScreen(QStringLiteral("Pengaturan Printer"));

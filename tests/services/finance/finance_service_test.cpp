@@ -53,7 +53,7 @@ TEST_F(FinanceServiceTest, ReadingRequestsSendTheOutletOnlyAboveZero) {
     EXPECT_EQ(queryOf(server.requestsTo("GET", "/finances").at(0)), c.entries);
     const auto summary = server.requestsTo("GET", "/finances/summary").at(0);
     EXPECT_EQ(queryOf(summary), c.summary);
-    EXPECT_TRUE(summary.rawQuery.empty());
+    EXPECT_EQ(summary.rawQuery.empty(), c.summary.empty());
     EXPECT_EQ(queryOf(server.requestsTo("GET", "/finance-categories").at(0)), c.categories);
     for (const char* path : {"/finances", "/finance-categories"}) {
       const auto write = server.requestsTo("POST", path).at(0);
