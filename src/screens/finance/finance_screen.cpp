@@ -102,12 +102,14 @@ FinanceScreen::FinanceScreen(QWidget* parent) : ShellTabScreen(parent), _control
   auto* cardColumn = new QVBoxLayout(card);
   cardColumn->setContentsMargins(18, 16, 18, 16);
   cardColumn->setSpacing(12);
-  auto* totals = new QHBoxLayout;
+  auto* totals = new QBoxLayout(QBoxLayout::LeftToRight);
+  _totals = totals;
   totals->setSpacing(16);
   totals->addWidget(_buildSummaryItem(QStringLiteral("Kas Masuk"), QStringLiteral("trending_up"), AppPalette::emerald,
                                       &_incomeAmount),
                     1);
   auto* divider = new QFrame(card);
+  _totalsDivider = divider;
   divider->setFixedWidth(1);
   divider->setStyleSheet(QStringLiteral("background: %1;").arg(AppPalette::css(AppPalette::border)));
   totals->addWidget(divider);
@@ -291,10 +293,21 @@ void FinanceScreen::_applyWidth() {
   const int windowWidth = window()->width();
   const bool tablet = isTabletWidth(windowWidth);
   const int side = tablet ? 20 : 16;
-  const int available = _body->width() - 2 * side;
+  const int available = width() - 2 * side;
   const int cap = tablet ? _contentMaxWidth(windowWidth) : available;
   const int spare = std::max(0, available - cap);
   _bodyLayout->setContentsMargins(side + spare / 2, 16, side + spare - spare / 2, 0);
+  // Two totals side by side do not fit a phone: they stack there.
+  _totals->setDirection(tablet ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+  if (tablet) {
+    _totalsDivider->setMinimumHeight(0);
+    _totalsDivider->setMaximumHeight(QWIDGETSIZE_MAX);
+    _totalsDivider->setFixedWidth(1);
+  } else {
+    _totalsDivider->setMinimumWidth(0);
+    _totalsDivider->setMaximumWidth(QWIDGETSIZE_MAX);
+    _totalsDivider->setFixedHeight(1);
+  }
 }
 
 void FinanceScreen::_placeAddButton() {

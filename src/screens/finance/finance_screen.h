@@ -13,6 +13,8 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QTabBar;
+class QBoxLayout;
+class QFrame;
 class QHBoxLayout;
 class QVBoxLayout;
 
@@ -72,6 +74,8 @@ class FinanceScreen : public ShellTabScreen {
   QWidget* _body = nullptr;
   QHBoxLayout* _bodyLayout = nullptr;
   QWidget* _column = nullptr;
+  QBoxLayout* _totals = nullptr;
+  QFrame* _totalsDivider = nullptr;
   QLabel* _incomeAmount = nullptr;
   QLabel* _expenseAmount = nullptr;
   QLabel* _difference = nullptr;
