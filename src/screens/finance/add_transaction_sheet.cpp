@@ -254,7 +254,8 @@ void AddTransactionSheet::_refresh() {
   const bool chosen = c.selectedIndex() >= 0;
   _categoryBox->setStyleSheet(
       QStringLiteral("QComboBox { background: white; border: %1px solid %2; border-radius: 14px; padding: 0 14px; color: %3; }"
-                     "QComboBox::drop-down { border: none; width: 30px; }")
+                     "QComboBox::drop-down { border: none; width: 34px; }"
+                     "QComboBox::down-arrow { image: url(:/assets/icons/expand_more.svg); width: 18px; height: 18px; }")
           .arg(chosen ? 2 : 1)
           .arg(AppPalette::css(chosen ? kindColour() : AppPalette::border), AppPalette::css(AppPalette::ink)));
 
