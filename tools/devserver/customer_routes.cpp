@@ -114,10 +114,12 @@ void registerCustomerRoutes(DevServer& server) {
     const std::string status = req.queryValue("status").value_or("");
     // The claim screen filters by "type": a status, or a reward kind.
     const std::string type = req.queryValue("type").value_or("");
+    const auto outlet = queryInteger(req, "outlet_id");
     return server.state().write([&](StoreData& d) {
       Json rows = Json::array();
       long long total = 0;
       for (const auto& r : posTenant(d, req.slug).redemptions) {
+        if (outlet && r.value("outlet_id", 0LL) != *outlet) continue;
         if (!status.empty() && r["status"] != status) continue;
         if (!type.empty() && type != "all" && r["status"] != type && r["reward_product"]["reward_type"] != type) continue;
         ++total;
@@ -133,15 +135,17 @@ void registerCustomerRoutes(DevServer& server) {
     const auto status = bodyText(req, "status");
     if (!status || (*status != "redeemed" && *status != "cancelled"))
       return Reply::validation(Json{{"status", Json::array({"Status tidak valid."})}});
-    return server.state().write([&](StoreData& d) {
-      for (auto& r : posTenant(d, req.slug).redemptions) {
-        if (std::to_string(r["id"].get<long long>()) != req.param("id")) continue;
-        if (r["status"] != "pending") return Reply::message(422, "Klaim ini sudah diproses.");
-        r["status"] = *status;
-        r["redeemed_at"] = nowIso();
-        return Reply::json(200, Json{{"success", true}, {"message", "Klaim dikonfirmasi"}, {"data", r}});
-      }
-      return Reply::message(404, "Klaim tidak ditemukan.");
+    return server.idempotency().once(req, [&] {
+      return server.state().write([&](StoreData& d) {
+        for (auto& r : posTenant(d, req.slug).redemptions) {
+          if (std::to_string(r["id"].get<long long>()) != req.param("id")) continue;
+          if (r["status"] != "pending") return Reply::message(422, "Klaim ini sudah diproses.");
+          r["status"] = *status;
+          r["redeemed_at"] = nowIso();
+          return Reply::json(200, Json{{"success", true}, {"message", "Klaim dikonfirmasi"}, {"data", r}});
+        }
+        return Reply::message(404, "Klaim tidak ditemukan.");
+      });
     });
   });
 }

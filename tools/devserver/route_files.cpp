@@ -15,6 +15,7 @@ void registerAllRoutes(DevServer& server) {
   registerShellRoutes(server);
   registerLaundryRoutes(server);
   registerSalesHistoryRoutes(server);
+  registerFinanceRoutes(server);
 }
 
 }  // namespace devserver

@@ -20,5 +20,6 @@ void registerReceiptSettingsRoutes(DevServer& server);  // "/receipt-settings"
 void registerShellRoutes(DevServer& server);         // a store logo image
 void registerLaundryRoutes(DevServer& server);       // laundry services, orders and report
 void registerSalesHistoryRoutes(DevServer& server);  // the sales list by Jakarta day, and a demo week of sales
+void registerFinanceRoutes(DevServer& server);       // the cash book: entries, totals, categories
 
 }  // namespace devserver

@@ -1,5 +1,7 @@
 #include "screens/shell/screen_factory.h"
 
+#include "screens/finance/finance_screen.h"
+#include "screens/finance/redemption_screen.h"
 #include "screens/laundry/laundry_board_screen.h"
 #include "screens/printer/printer_settings_screen.h"
 #include "screens/printer/receipt_settings_screen.h"
@@ -10,10 +12,10 @@
 
 ShellTabScreen* ScreenFactory::createPosTab() { return new PlaceholderTabScreen(QStringLiteral("Kasir")); }
 ShellTabScreen* ScreenFactory::createHistoryTab() { return new HistoryScreen; }
-ShellTabScreen* ScreenFactory::createFinanceTab() { return new PlaceholderTabScreen(QStringLiteral("Kas")); }
+ShellTabScreen* ScreenFactory::createFinanceTab() { return new FinanceScreen; }
 ShellTabScreen* ScreenFactory::createReportTab() { return new DailySalesReportScreen; }
 
-QWidget* ScreenFactory::createRedemptionScreen() { return new PlaceholderScreen(QStringLiteral("Konfirmasi Klaim")); }
+QWidget* ScreenFactory::createRedemptionScreen() { return new RedemptionScreen; }
 QWidget* ScreenFactory::createLaundryBoardScreen() { return new LaundryBoardScreen; }
 QWidget* ScreenFactory::createPrinterSettingsScreen() { return new PrinterSettingsScreen; }
 QWidget* ScreenFactory::createReceiptSettingsScreen() { return new ReceiptSettingsScreen; }

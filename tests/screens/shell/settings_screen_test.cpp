@@ -253,12 +253,18 @@ TEST_F(SettingsScreenTest, SignOutAsksFirst) {
 TEST_F(SettingsScreenTest, ClosingTheClaimScreenAlwaysRecountsTheClaims) {
   signIn();
   MainScreen* shell = openShell();
-  ASSERT_TRUE(waitFor([&] { return server.count("GET", "/loyalty/redemptions") >= 1; }));
-  const int before = server.count("GET", "/loyalty/redemptions");
+  // The claim page loads the claims itself; only the pending counts matter here.
+  const auto counts = [&] {
+    int n = 0;
+    for (const auto& r : server.requestsTo("GET", "/loyalty/redemptions")) n += r.rawQuery.find("status=pending") != std::string::npos;
+    return n;
+  };
+  ASSERT_TRUE(waitFor([&] { return counts() >= 1; }));
+  const int before = counts();
   QTest::mouseClick(settings->menuTile("Konfirmasi Klaim"), Qt::LeftButton);
   EXPECT_EQ(nav.depth(), 2);
   nav.maybePop();
-  EXPECT_TRUE(waitFor([&] { return server.count("GET", "/loyalty/redemptions") == before + 1; }));
+  EXPECT_TRUE(waitFor([&] { return counts() == before + 1; }));
   Q_UNUSED(shell);
 }
 

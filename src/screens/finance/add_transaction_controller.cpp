@@ -1,0 +1,190 @@
+#include "screens/finance/add_transaction_controller.h"
+
+#include <QUuid>
+
+#include <algorithm>
+
+#include "models/cash_amount_input.h"
+#include "services/finance/finance_service.h"
+#include "services/http/error_text.h"
+
+AddTransactionController::AddTransactionController(QString type, QObject* parent)
+    : QObject(parent), _type(std::move(type)) {}
+
+std::optional<FinanceCategory> AddTransactionController::selectedCategory() const {
+  if (selectedIndex() < 0) return std::nullopt;
+  return _selectedCategory;
+}
+
+int AddTransactionController::selectedIndex() const {
+  if (!_selectedCategory) return -1;
+  return static_cast<int>(_categories.indexOf(*_selectedCategory));
+}
+
+void AddTransactionController::selectCategory(int index) {
+  if (index < 0 || index >= _categories.size()) return;
+  _selectedCategory = _categories.at(index);
+  emit changed();
+}
+
+void AddTransactionController::openAddCategoryForm() {
+  _showAddCategoryForm = true;
+  _categoryError.reset();
+  emit changed();
+}
+
+void AddTransactionController::closeAddCategoryForm() {
+  _showAddCategoryForm = false;
+  _isSavingCategory = false;
+  _categoryError.reset();
+  emit changed();
+}
+
+QCoro::Task<> AddTransactionController::loadCategories() {
+  const TaskScope::Token alive = _scope.token();
+  _isLoadingCategories = true;
+  emit changed();
+  std::exception_ptr failure;
+  QList<FinanceCategory> categories;
+  try {
+    FinanceService service;
+    QCoro::Task<QList<FinanceCategory>> request = service.getCategories(_type);
+    categories = co_await std::move(request);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!alive) co_return;
+  _isLoadingCategories = false;
+  if (failure) {
+    emit changed();
+    emit categoriesFailed(QStringLiteral("Gagal memuat kategori: ") + errorText(failure));
+    co_return;
+  }
+  _categories = std::move(categories);
+  emit changed();
+}
+
+QCoro::Task<bool> AddTransactionController::saveNewCategory(QString name) {
+  const TaskScope::Token alive = _scope.token();
+  const QString trimmedName = name.trimmed();
+  if (trimmedName.isEmpty()) {
+    _categoryError = QStringLiteral("Nama kategori wajib diisi");
+    emit changed();
+    co_return false;
+  }
+  if (_isSavingCategory) co_return false;
+  _isSavingCategory = true;
+  _categoryError.reset();
+  emit changed();
+  std::exception_ptr failure;
+  FinanceCategory created;
+  try {
+    FinanceService service;
+    QCoro::Task<FinanceCategory> request = service.createCategory(trimmedName, _type);
+    created = co_await std::move(request);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!alive) co_return false;
+  _isSavingCategory = false;
+  if (failure) {
+    _categoryError = normalizeCategoryError(errorText(failure));
+    emit changed();
+    co_return false;
+  }
+  _categories = withCategory(std::move(_categories), created);
+  _selectedCategory = created;
+  _showAddCategoryForm = false;
+  emit changed();
+  co_return true;
+}
+
+AddTransactionController::Checks AddTransactionController::validate(const QString& amountText,
+                                                                    const QString& descriptionText) {
+  Checks checks;
+  checks.amount = CashAmountInput::validate(amountText);
+  // Not trimmed: blanks count as a description.
+  if (descriptionText.isEmpty()) checks.description = QStringLiteral("Masukkan deskripsi");
+  return checks;
+}
+
+FinanceTransaction AddTransactionController::buildEntry(const QString& amountText,
+                                                        const QString& descriptionText) const {
+  FinanceTransaction entry;
+  entry.type = _type;
+  entry.amount = CashAmountInput::parse(amountText).value_or(0.0);
+  const std::optional<FinanceCategory> category = selectedCategory();
+  entry.category = category ? category->name : QString();
+  entry.financeCategoryId = category ? std::optional<qint64>(category->id) : std::nullopt;
+  entry.description = descriptionText;
+  entry.date = QDateTime::currentDateTime();
+  return entry;
+}
+
+QCoro::Task<std::optional<FinanceTransaction>> AddTransactionController::save(FinanceTransaction entry) {
+  const TaskScope::Token alive = _scope.token();
+  if (_isSaving) co_return std::nullopt;
+  // The same body again (a retry after a failure) keeps its key, so the
+  // server can tell a resend from a new entry.
+  const QString body = QString::fromStdString(entry.toApiJson().dump());
+  if (body != _lastBody || _lastKey.isEmpty()) {
+    _lastBody = body;
+    _lastKey = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  }
+  _isSaving = true;
+  _saveError.reset();
+  emit changed();
+  std::exception_ptr failure;
+  std::optional<FinanceTransaction> stored;
+  try {
+    FinanceService service;
+    QCoro::Task<FinanceTransaction> request = service.addTransaction(std::move(entry), _lastKey);
+    stored = co_await std::move(request);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!alive) co_return stored;
+  _isSaving = false;
+  if (failure) _saveError = QStringLiteral("Gagal menyimpan: ") + errorText(failure);
+  emit changed();
+  co_return stored;
+}
+
+QList<FinanceCategory> AddTransactionController::withCategory(QList<FinanceCategory> categories,
+                                                              const FinanceCategory& added) {
+  categories.append(added);
+  std::stable_sort(categories.begin(), categories.end(), [](const FinanceCategory& a, const FinanceCategory& b) {
+    return a.name.toLower() < b.name.toLower();
+  });
+  return categories;
+}
+
+QString AddTransactionController::normalizeCategoryError(const QString& text) {
+  QString cleaned = text;
+  const qsizetype at = cleaned.indexOf(QLatin1String("Exception: "));
+  if (at >= 0) cleaned.remove(at, 11);
+  cleaned = cleaned.trimmed();
+  if (cleaned.isEmpty()) return QStringLiteral("Gagal menambahkan kategori");
+  if (cleaned.size() > 120) return cleaned.left(120) + QStringLiteral("...");
+  return cleaned;
+}
+
+QString AddTransactionController::categoryIcon(const QString& name) {
+  static const std::pair<const char*, const char*> kIcons[] = {
+      {"Operasional", "settings"},
+      {"Gaji Karyawan", "people"},
+      {"Sewa", "home"},
+      {"Utilitas (Listrik, Air)", "bolt"},
+      {"Peralatan", "build"},
+      {"Transportasi", "local_shipping"},
+      {"Maintenance", "handyman"},
+      {"Penjualan", "storefront"},
+      {"Modal", "account_balance"},
+      {"Investasi", "trending_up"},
+      {"Bonus", "card_giftcard"},
+  };
+  for (const auto& [category, icon] : kIcons) {
+    if (name == QLatin1String(category)) return QString::fromLatin1(icon);
+  }
+  return QStringLiteral("more_horiz");
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+#include "models/finance_category.h"
+#include "models/finance_transaction.h"
+#include "services/app/task_scope.h"
+
+// The add-entry sheet without its widgets: the categories of one kind, the
+// choice among them, the inline new-category form, the field checks and the
+// saving of the entry. The sheet sends the entry itself, so a failed save
+// leaves everything typed in place for another try.
+class AddTransactionController : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit AddTransactionController(QString type, QObject* parent = nullptr);
+
+  const QString& type() const { return _type; }
+  bool isExpense() const { return _type == QLatin1String("expense"); }
+
+  const QList<FinanceCategory>& categories() const { return _categories; }
+  // The chosen category while that very record is in the list.
+  std::optional<FinanceCategory> selectedCategory() const;
+  int selectedIndex() const;
+  void selectCategory(int index);
+
+  bool isLoadingCategories() const { return _isLoadingCategories; }
+  bool showAddCategoryForm() const { return _showAddCategoryForm; }
+  bool isSavingCategory() const { return _isSavingCategory; }
+  const std::optional<QString>& categoryError() const { return _categoryError; }
+  // "Tambah"/"Batal" next to "Kategori" is usable.
+  bool canToggleCategoryForm() const { return !_isLoadingCategories && !_isSavingCategory; }
+  void openAddCategoryForm();
+  void closeAddCategoryForm();
+
+  bool isSaving() const { return _isSaving; }
+  const std::optional<QString>& saveError() const { return _saveError; }
+
+  QCoro::Task<> loadCategories();
+  // True when the category was stored (it is then in the list and chosen).
+  QCoro::Task<bool> saveNewCategory(QString name);
+
+  struct Checks {
+    std::optional<QString> amount;
+    std::optional<QString> description;
+    bool ok() const { return !amount && !description; }
+  };
+  static Checks validate(const QString& amountText, const QString& descriptionText);
+  // The entry the form describes, dated now; needs a chosen category.
+  FinanceTransaction buildEntry(const QString& amountText, const QString& descriptionText) const;
+  // Sends the entry; the stored entry, or none after a failure (saveError()
+  // then holds the text). Resending the same entry reuses its key, so an entry
+  // whose answer was lost is not stored twice.
+  QCoro::Task<std::optional<FinanceTransaction>> save(FinanceTransaction entry);
+
+  static QList<FinanceCategory> withCategory(QList<FinanceCategory> categories, const FinanceCategory& added);
+  static QString normalizeCategoryError(const QString& text);
+  // The AppIcons name for a category name.
+  static QString categoryIcon(const QString& name);
+
+ signals:
+  void changed();
+  // "Gagal memuat kategori: " and the error's text.
+  void categoriesFailed(const QString& message);
+
+ private:
+  TaskScope _scope;
+  QString _type;
+  QList<FinanceCategory> _categories;
+  std::optional<FinanceCategory> _selectedCategory;
+  bool _isLoadingCategories = true;
+  bool _showAddCategoryForm = false;
+  bool _isSavingCategory = false;
+  std::optional<QString> _categoryError;
+  bool _isSaving = false;
+  std::optional<QString> _saveError;
+  QString _lastBody;
+  QString _lastKey;
+};

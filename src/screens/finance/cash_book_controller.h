@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+#include "models/finance_transaction.h"
+#include "services/app/task_scope.h"
+#include "services/finance/finance_service.h"
+
+// The cash book of the current outlet without its widgets: the two entry
+// lists (newest first), the server's totals and the loading state. A reload
+// replaces them only when all three requests succeeded; only the latest
+// reload's answers are applied.
+class CashBookController : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit CashBookController(QObject* parent = nullptr);
+
+  const QList<FinanceTransaction>& expenseTransactions() const { return _expenseTransactions; }
+  const QList<FinanceTransaction>& incomeTransactions() const { return _incomeTransactions; }
+  double totalExpense() const { return _totalExpense; }
+  double totalIncome() const { return _totalIncome; }
+  double difference() const { return _totalIncome - _totalExpense; }
+  bool isLoading() const { return _isLoading; }
+  // A failure with nothing of this outlet loaded to keep: shown in place of
+  // the lists instead of two empty lists that would read as "no entries".
+  const std::optional<QString>& errorInPlace() const { return _errorInPlace; }
+
+  // Expense entries, then income entries, then the totals, each after the
+  // previous answer; a failure skips the rest and keeps what was shown.
+  QCoro::Task<> load();
+  // The outlet changed: the previous outlet's book goes at once and every
+  // reload still running is ignored.
+  void clearForOutletSwitch();
+
+  static QList<FinanceTransaction> newestFirst(QList<FinanceTransaction> entries);
+
+ signals:
+  void changed();
+  // "Gagal memuat data: " and the error's text.
+  void loadFailed(const QString& message);
+
+ private:
+  TaskScope _scope;
+  RequestGeneration _loads;
+  QList<FinanceTransaction> _expenseTransactions;
+  QList<FinanceTransaction> _incomeTransactions;
+  double _totalExpense = 0.0;
+  double _totalIncome = 0.0;
+  bool _isLoading = true;
+  bool _hasBook = false;
+  std::optional<QString> _errorInPlace;
+};

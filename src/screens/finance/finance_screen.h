@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+
+#include "models/finance_transaction.h"
+#include "screens/shell/shell_tab_screen.h"
+#include "services/app/task_scope.h"
+
+class CashBookController;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QTabBar;
+class QBoxLayout;
+class QFrame;
+class QHBoxLayout;
+class QVBoxLayout;
+
+// The "Kas" tab: the cash book of the current outlet. The server's income
+// and expense totals with their difference, then the expense ("Kas Keluar")
+// and income ("Kas Masuk") entries on two tabs, and a button that opens the
+// add-entry sheet for the selected tab's kind.
+class FinanceScreen : public ShellTabScreen {
+  Q_OBJECT
+
+ public:
+  explicit FinanceScreen(QWidget* parent = nullptr);
+
+  void refreshData() override;
+  void refreshAfterOutletSwitch() override;
+
+  // Starts a reload (not awaited; the latest one wins).
+  void _loadTransactions();
+  QCoro::Task<> _showAddTransactionDialog(QString type);
+
+  // Widest the card and the lists get for a window `windowWidth` wide.
+  static int _contentMaxWidth(int windowWidth);
+  // The add button's text for the selected tab (0 expense, 1 income).
+  static QString addButtonText(int tabIndex);
+  static QString kindOfTab(int tabIndex);
+
+  // What is on screen, for tests.
+  CashBookController* controller() const { return _controller; }
+  QTabBar* tabBar() const { return _tabs; }
+  QPushButton* addButton() const { return _addButton; }
+  QString incomeText() const;
+  QString expenseText() const;
+  QString differenceText() const;
+  // The entry cards' titles (category names) of a tab, top to bottom.
+  QStringList entryTitles(int tabIndex) const;
+  // The text of the empty view of a tab, "" while it has entries.
+  QString emptyText(int tabIndex) const;
+  bool showsSpinner() const;
+  // The failure shown in place of the lists, "" when none.
+  QString errorShown() const;
+  QWidget* contentColumn() const { return _column; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void _refresh();
+  void _applyWidth();
+  void _placeAddButton();
+  QWidget* _buildTransactionList(const QList<FinanceTransaction>& entries, const QString& type);
+  QWidget* _buildTransactionCard(const FinanceTransaction& entry);
+  QWidget* _buildSummaryItem(const QString& label, const QString& icon, const QColor& colour, QLabel** amount);
+
+  TaskScope _scope;
+  CashBookController* _controller;
+  QTabBar* _tabs = nullptr;
+  QWidget* _body = nullptr;
+  QHBoxLayout* _bodyLayout = nullptr;
+  QWidget* _column = nullptr;
+  QBoxLayout* _totals = nullptr;
+  QFrame* _totalsDivider = nullptr;
+  QLabel* _incomeAmount = nullptr;
+  QLabel* _expenseAmount = nullptr;
+  QLabel* _difference = nullptr;
+  QStackedWidget* _stack = nullptr;
+  QWidget* _spinnerPage = nullptr;
+  QLabel* _errorPage = nullptr;
+  QStackedWidget* _lists = nullptr;
+  QPushButton* _addButton = nullptr;
+};

@@ -1,0 +1,100 @@
+#include "screens/finance/redemption_controller.h"
+
+#include "services/sales/loyalty_service.h"
+
+RedemptionController::RedemptionController(QObject* parent) : QObject(parent) {}
+
+QList<Redemption> RedemptionController::pending() const {
+  QList<Redemption> out;
+  for (const Redemption& r : _items)
+    if (r.isPending()) out.append(r);
+  return out;
+}
+
+QList<Redemption> RedemptionController::done() const {
+  QList<Redemption> out;
+  for (const Redemption& r : _items)
+    if (!r.isPending()) out.append(r);
+  return out;
+}
+
+bool RedemptionController::selectFilter(const QString& value) {
+  if (value == _filter) return false;
+  _filter = value;
+  return true;
+}
+
+QCoro::Task<> RedemptionController::load() {
+  const TaskScope::Token alive = _scope.token();
+  const quint64 request = _loads.next();
+  _isLoading = true;
+  _error.reset();
+  emit changed();
+  bool failed = false;
+  QList<Redemption> items;
+  try {
+    LoyaltyService service;
+    QCoro::Task<QList<Redemption>> task = service.getRedemptions(_filter);
+    items = co_await std::move(task);
+  } catch (const std::exception&) {
+    failed = true;
+  }
+  if (!alive || !_loads.isCurrent(request)) co_return;
+  _isLoading = false;
+  if (failed) {
+    // The earlier claims stay but are not shown while the error is.
+    _error = QStringLiteral("Gagal memuat data klaim. Periksa koneksi lalu coba lagi.");
+  } else {
+    _items = std::move(items);
+  }
+  emit changed();
+}
+
+QCoro::Task<> RedemptionController::confirm(Redemption claim) {
+  const TaskScope::Token alive = _scope.token();
+  if (_processing.contains(claim.id)) co_return;
+  _processing.insert(claim.id);
+  emit changed();
+  bool ok = true;
+  try {
+    LoyaltyService service;
+    QCoro::Task<> task = service.confirmRedemption(claim.id);
+    co_await std::move(task);
+  } catch (const std::exception&) {
+    ok = false;
+  }
+  if (!alive) co_return;
+  if (ok) {
+    emit confirmed(claim);
+    QCoro::Task<> reload = load();
+    co_await std::move(reload);
+    if (!alive) co_return;
+  } else {
+    emit confirmFailed(claim);
+  }
+  _processing.remove(claim.id);
+  emit changed();
+}
+
+std::optional<RedemptionController::StockLine> RedemptionController::stockLine(const std::optional<qint64>& stock) {
+  if (!stock) return std::nullopt;
+  const QString text = *stock > 0 ? QStringLiteral("Sisa kuota %1").arg(*stock) : QStringLiteral("Kuota habis setelah ini");
+  const QColor colour = *stock <= 0 ? QColor::fromRgba(0xFFDC2626u)
+                        : *stock <= 5 ? QColor::fromRgba(0xFFF59E0Bu)
+                                      : QColor::fromRgba(0xFF64748Bu);
+  return StockLine{text, colour};
+}
+
+std::optional<QString> RedemptionController::dateLine(const Redemption& claim) {
+  const std::optional<QDateTime>& when = claim.redeemedAt ? claim.redeemedAt : claim.createdAt;
+  if (!when) return std::nullopt;
+  return (claim.isPending() ? QStringLiteral("Diajukan ") : QStringLiteral("Diserahkan ")) +
+         when->toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+}
+
+QString RedemptionController::confirmText(const Redemption& claim) {
+  return QStringLiteral("Serahkan \"%1\" ke %2?\n\n%3 %4 sudah dipotong saat pelanggan mengajukan. "
+                        "Konfirmasi ini menandai barangnya sudah diterima.")
+      .arg(claim.rewardName, claim.customerName, QString::number(claim.pointsUsed),
+           claim.isStamp() ? QStringLiteral("stamp") : QStringLiteral("poin"));
+}

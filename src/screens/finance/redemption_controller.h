@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QColor>
+#include <QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <optional>
+
+#include "models/redemption.h"
+#include "services/app/task_scope.h"
+
+// The reward-claim page without its widgets: the kind filter, the claims of
+// the current outlet split into pending and handed-over ones, and the
+// confirmations under way. A busy mark is held per claim, so one claim is
+// never confirmed twice at once while other cards stay usable.
+class RedemptionController : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit RedemptionController(QObject* parent = nullptr);
+
+  const QString& filter() const { return _filter; }
+  bool isLoading() const { return _isLoading; }
+  const std::optional<QString>& error() const { return _error; }
+  const QList<Redemption>& items() const { return _items; }
+  QList<Redemption> pending() const;
+  QList<Redemption> done() const;
+  bool isProcessing(qint64 claimId) const { return _processing.contains(claimId); }
+
+  // A chip was tapped: false (and no request) when it is the selected one.
+  bool selectFilter(const QString& value);
+  QCoro::Task<> load();
+  // Sets the claim's status to "redeemed". Emits confirmed() and reloads on
+  // success, confirmFailed() otherwise; does nothing while that claim is busy.
+  QCoro::Task<> confirm(Redemption claim);
+
+  struct StockLine {
+    QString text;
+    QColor colour;
+  };
+  // The quota line of a reward, none when the reward has no stock figure.
+  static std::optional<StockLine> stockLine(const std::optional<qint64>& stock);
+  // "Diajukan ..." for a pending claim, "Diserahkan ..." otherwise, with the
+  // claim's hand-over date or else its creation date; none without either.
+  static std::optional<QString> dateLine(const Redemption& claim);
+  static QString confirmText(const Redemption& claim);
+
+ signals:
+  void changed();
+  void confirmed(const Redemption& claim);
+  void confirmFailed(const Redemption& claim);
+
+ private:
+  TaskScope _scope;
+  RequestGeneration _loads;
+  QString _filter;
+  bool _isLoading = true;
+  std::optional<QString> _error;
+  QList<Redemption> _items;
+  QSet<qint64> _processing;
+};

@@ -1,0 +1,333 @@
+#include "screens/finance/redemption_screen.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "app/navigator.h"
+#include "screens/finance/redemption_controller.h"
+#include "screens/shell/screen_navigation.h"
+#include "theme/app_icons.h"
+#include "theme/app_palette.h"
+#include "theme/app_theme.h"
+#include "widgets/circular_progress.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/elided_label.h"
+#include "widgets/loading_view.h"
+#include "widgets/page_scaffold.h"
+#include "widgets/rounded_box.h"
+
+namespace {
+
+QLabel* text(const QString& value, double size, int weight, const QColor& colour, QWidget* parent = nullptr) {
+  auto* l = new QLabel(value, parent);
+  l->setTextFormat(Qt::PlainText);
+  l->setFont(AppTheme::font(size, weight));
+  l->setStyleSheet(QStringLiteral("color: %1;").arg(AppPalette::css(colour)));
+  return l;
+}
+
+QLabel* tintedSquare(const QString& icon, const QColor& colour, const QColor& fill, QWidget* parent) {
+  auto* square = new QLabel(parent);
+  square->setFixedSize(44, 44);
+  square->setAlignment(Qt::AlignCenter);
+  square->setPixmap(AppIcons::pixmap(icon, colour, 22));
+  square->setStyleSheet(QStringLiteral("background: %1; border-radius: 12px;").arg(AppPalette::css(fill)));
+  return square;
+}
+
+}  // namespace
+
+RedemptionScreen::RedemptionScreen(QWidget* parent) : QWidget(parent), _controller(new RedemptionController(this)) {
+  auto* page = new QVBoxLayout(this);
+  page->setContentsMargins(0, 0, 0, 0);
+  _scaffold = new PageScaffold(QStringLiteral("Konfirmasi Klaim"), true, this);
+  // A desktop has no pull-down gesture: the reload sits in the bar (and F5).
+  _scaffold->addRefreshAction([this] { _load(); });
+  page->addWidget(_scaffold);
+
+  auto* content = new QWidget;
+  auto* column = new QVBoxLayout(content);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  auto* filterBar = new QWidget(content);
+  filterBar->setObjectName(QStringLiteral("claimFilters"));
+  filterBar->setStyleSheet(QStringLiteral("#claimFilters { background: white; border-bottom: 1px solid %1; }")
+                               .arg(AppPalette::css(AppPalette::border)));
+  auto* chips = new QHBoxLayout(filterBar);
+  chips->setContentsMargins(16, 10, 16, 10);
+  chips->setSpacing(8);
+  chips->addWidget(_filterChipWidget(QStringLiteral("Semua"), QString()));
+  chips->addWidget(_filterChipWidget(QStringLiteral("Poin"), QStringLiteral("point")));
+  chips->addWidget(_filterChipWidget(QStringLiteral("Stamp"), QStringLiteral("stamp")));
+  chips->addStretch(1);
+  column->addWidget(filterBar);
+  _body = new QStackedWidget(content);
+  column->addWidget(_body, 1);
+  _scaffold->setContent(content);
+
+  connect(_controller, &RedemptionController::changed, this, [this] { _refresh(); });
+  connect(_controller, &RedemptionController::confirmed, this, [this](const Redemption& claim) {
+    _toast(QStringLiteral("Klaim ") + claim.customerName + QStringLiteral(" berhasil dikonfirmasi"), true);
+  });
+  connect(_controller, &RedemptionController::confirmFailed, this,
+          [this](const Redemption&) { _toast(QStringLiteral("Gagal mengonfirmasi klaim. Coba lagi.")); });
+  _refresh();
+  _load();
+}
+
+QWidget* RedemptionScreen::_filterChipWidget(const QString& label, const QString& value) {
+  auto* chip = new QPushButton(label);
+  chip->setProperty("filterValue", value);
+  chip->setAccessibleName(QStringLiteral("Filter ") + label);
+  chip->setCursor(Qt::PointingHandCursor);
+  chip->setCheckable(true);
+  chip->setFont(AppTheme::font(14, QFont::DemiBold));
+  chip->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 18px;"
+                                     " min-height: 36px; padding: 0 18px; }"
+                                     "QPushButton:checked { background: %3; color: white; }")
+                          .arg(AppPalette::css(AppPalette::softSurface), AppPalette::css(AppPalette::inkSoft),
+                               AppPalette::css(AppPalette::primary)));
+  connect(chip, &QPushButton::clicked, this, [this, value] { _onFilterChip(value); });
+  _chips.append(chip);
+  return chip;
+}
+
+QPushButton* RedemptionScreen::filterChip(const QString& value) const {
+  for (QPushButton* chip : _chips)
+    if (chip->property("filterValue").toString() == value) return chip;
+  return nullptr;
+}
+
+void RedemptionScreen::_onFilterChip(const QString& value) {
+  if (_controller->selectFilter(value)) _load();
+  else _refresh();  // a tap on the selected chip only keeps it checked
+}
+
+void RedemptionScreen::_load() { _scope.start(_controller->load()); }
+
+QWidget* RedemptionScreen::_messageState(const QString& icon, const QString& message, const QString& title) {
+  auto* scroll = new QScrollArea;
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  auto* inner = new QWidget;
+  auto* column = new QVBoxLayout(inner);
+  column->setContentsMargins(32, 32, 32, 32);
+  column->setSpacing(10);
+  column->addStretch(1);
+  auto* iconLabel = new QLabel(inner);
+  iconLabel->setPixmap(AppIcons::pixmap(icon, AppPalette::faint, 56));
+  column->addWidget(iconLabel, 0, Qt::AlignHCenter);
+  auto* titleLabel = text(title, 17, QFont::Bold, AppPalette::ink, inner);
+  titleLabel->setObjectName(QStringLiteral("messageTitle"));
+  column->addWidget(titleLabel, 0, Qt::AlignHCenter);
+  auto* body = text(message, 14, QFont::Normal, AppPalette::muted, inner);
+  body->setObjectName(QStringLiteral("messageText"));
+  body->setWordWrap(true);
+  body->setAlignment(Qt::AlignCenter);
+  body->setMaximumWidth(440);
+  column->addWidget(body, 0, Qt::AlignHCenter);
+  column->addStretch(2);
+  scroll->setWidget(inner);
+  return scroll;
+}
+
+QWidget* RedemptionScreen::_sectionTitle(const QString& title, int count) {
+  auto* row = new QWidget;
+  row->setObjectName(QStringLiteral("sectionTitle"));
+  row->setProperty("title", title);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(8);
+  layout->addWidget(text(title, 16, QFont::Bold, AppPalette::ink, row));
+  auto* pill = text(QString::number(count), 12.5, QFont::DemiBold, AppPalette::slate, row);
+  pill->setStyleSheet(pill->styleSheet() + QStringLiteral(" background: %1; border-radius: 10px; padding: 2px 9px;")
+                                               .arg(AppPalette::css(AppPalette::softSurface)));
+  layout->addWidget(pill);
+  layout->addStretch(1);
+  return row;
+}
+
+QWidget* RedemptionScreen::_buildCard(const Redemption& claim) {
+  const bool pending = claim.isPending();
+  auto* card = new RoundedBox(AppPalette::white, pending ? QColor::fromRgba(0xFFC7D2FEu) : QColor::fromRgba(0xFFE2E8F0u), 16);
+  card->setObjectName(QStringLiteral("claimCard"));
+  card->setProperty("claimId", claim.id);
+  auto* column = new QVBoxLayout(card);
+  column->setContentsMargins(16, 14, 16, 14);
+  column->setSpacing(12);
+
+  auto* top = new QHBoxLayout;
+  top->setSpacing(12);
+  top->addWidget(claim.isStamp() ? tintedSquare(QStringLiteral("confirmation_number"), AppPalette::warning, AppPalette::warningTint, card)
+                                 : tintedSquare(QStringLiteral("redeem"), AppPalette::primary, AppPalette::primaryTint, card));
+  auto* who = new QVBoxLayout;
+  who->setSpacing(2);
+  auto* name = new ElidedLabel(claim.customerName, card);
+  name->setFont(AppTheme::font(15, QFont::Bold));
+  who->addWidget(name);
+  if (!claim.phone.isEmpty()) who->addWidget(text(claim.phone, 13, QFont::Normal, AppPalette::muted, card));
+  top->addLayout(who, 1);
+  auto* badge = text(pending ? QStringLiteral("Menunggu") : QStringLiteral("Selesai"), 12, QFont::DemiBold,
+                     pending ? AppPalette::warningText : AppPalette::successDeep, card);
+  badge->setObjectName(QStringLiteral("statusBadge"));
+  badge->setStyleSheet(badge->styleSheet() + QStringLiteral(" background: %1; border-radius: 10px; padding: 3px 10px;")
+                                                 .arg(AppPalette::css(pending ? AppPalette::warningTint : AppPalette::successTint)));
+  top->addWidget(badge, 0, Qt::AlignTop);
+  column->addLayout(top);
+
+  auto* reward = new RoundedBox(AppPalette::page, QColor(), 12, card);
+  auto* rewardRow = new QHBoxLayout(reward);
+  rewardRow->setContentsMargins(12, 10, 12, 10);
+  rewardRow->setSpacing(10);
+  auto* rewardTexts = new QVBoxLayout;
+  rewardTexts->setSpacing(4);
+  auto* rewardName = text(claim.rewardName, 14, QFont::DemiBold, AppPalette::inkSoft, reward);
+  rewardName->setWordWrap(true);
+  rewardName->setMaximumHeight(2 * rewardName->fontMetrics().lineSpacing() + 2);
+  rewardTexts->addWidget(rewardName);
+  if (const auto stock = RedemptionController::stockLine(claim.stock)) {
+    auto* stockLabel = text(stock->text, 12.5, QFont::Medium, stock->colour, reward);
+    stockLabel->setObjectName(QStringLiteral("stockLine"));
+    rewardTexts->addWidget(stockLabel);
+  }
+  rewardRow->addLayout(rewardTexts, 1);
+  auto* points = text(QStringLiteral("%1 %2").arg(claim.pointsUsed).arg(claim.unitLabel()), 15, QFont::Bold,
+                      AppPalette::primary, reward);
+  points->setObjectName(QStringLiteral("pointsUsed"));
+  rewardRow->addWidget(points);
+  column->addWidget(reward);
+
+  if (const auto date = RedemptionController::dateLine(claim)) {
+    auto* dateLabel = text(*date, 12.5, QFont::Normal, AppPalette::muted, card);
+    dateLabel->setObjectName(QStringLiteral("dateLine"));
+    column->addWidget(dateLabel);
+  }
+
+  if (pending) {
+    const bool busy = _controller->isProcessing(claim.id);
+    auto* confirm = new QPushButton(busy ? QStringLiteral("Memproses...") : QStringLiteral("Konfirmasi Penyerahan"), card);
+    confirm->setObjectName(QStringLiteral("confirmButton"));
+    confirm->setProperty("claimId", claim.id);
+    confirm->setAccessibleName(QStringLiteral("Konfirmasi Penyerahan ") + claim.customerName);
+    confirm->setCursor(Qt::PointingHandCursor);
+    confirm->setFixedHeight(44);
+    confirm->setEnabled(!busy);
+    confirm->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 12px; min-height: 44px; }"
+                                          "QPushButton:disabled { background: %2; color: white; }")
+                               .arg(AppPalette::css(AppPalette::successDark),
+                                    AppPalette::css(AppPalette::withOpacity(AppPalette::successDark, 0.7))));
+    if (busy) {
+      auto* spinner = new CircularProgress(18, AppPalette::white, 2.0, confirm);
+      spinner->move(14, 13);
+    } else {
+      confirm->setIcon(AppIcons::icon(QStringLiteral("check"), AppPalette::white, 18));
+    }
+    connect(confirm, &QPushButton::clicked, this, [this, claim] { _scope.start(_confirm(claim)); });
+    column->addWidget(confirm);
+  }
+  return card;
+}
+
+void RedemptionScreen::_refresh() {
+  for (QPushButton* chip : _chips) chip->setChecked(chip->property("filterValue").toString() == _controller->filter());
+  QWidget* fresh = nullptr;
+  if (_controller->isLoading()) {
+    _bodyState = QStringLiteral("loading");
+    fresh = new LoadingView;
+  } else if (_controller->error()) {
+    _bodyState = QStringLiteral("error");
+    fresh = _messageState(QStringLiteral("cloud_off"), *_controller->error(), QStringLiteral("Gagal memuat"));
+  } else if (_controller->items().isEmpty()) {
+    _bodyState = QStringLiteral("empty");
+    fresh = _messageState(QStringLiteral("redeem"),
+                          QStringLiteral("Penukaran yang diajukan pelanggan dari aplikasi member akan muncul di sini "
+                                         "untuk dikonfirmasi."),
+                          QStringLiteral("Belum ada klaim"));
+  } else {
+    _bodyState = QStringLiteral("list");
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* canvas = new QWidget;
+    auto* centre = new QHBoxLayout(canvas);
+    centre->setContentsMargins(16, 16, 16, 24);
+    auto* listColumn = new QWidget(canvas);
+    listColumn->setMaximumWidth(720);
+    auto* list = new QVBoxLayout(listColumn);
+    list->setContentsMargins(0, 0, 0, 0);
+    list->setSpacing(12);
+    const QList<Redemption> pending = _controller->pending();
+    const QList<Redemption> done = _controller->done();
+    if (!pending.isEmpty()) {
+      list->addWidget(_sectionTitle(QStringLiteral("Menunggu Konfirmasi"), static_cast<int>(pending.size())));
+      for (const Redemption& claim : pending) list->addWidget(_buildCard(claim));
+      list->addSpacing(20);
+    }
+    if (!done.isEmpty()) {
+      list->addWidget(_sectionTitle(QStringLiteral("Sudah Diserahkan"), static_cast<int>(done.size())));
+      for (const Redemption& claim : done) list->addWidget(_buildCard(claim));
+    }
+    list->addStretch(1);
+    centre->addWidget(listColumn);
+    scroll->setWidget(canvas);
+    fresh = scroll;
+  }
+  QWidget* old = _bodyPage;
+  _body->addWidget(fresh);
+  _body->setCurrentWidget(fresh);
+  _bodyPage = fresh;
+  if (old) {
+    _body->removeWidget(old);
+    old->deleteLater();
+  }
+}
+
+QCoro::Task<> RedemptionScreen::_confirm(Redemption claim) {
+  AliveGuard alive(this);
+  if (_controller->isProcessing(claim.id)) co_return;
+  Navigator* nav = navigatorFor(this);
+  if (!nav) co_return;
+  auto* dialog = new ConfirmDialog(QStringLiteral("Konfirmasi Klaim"), RedemptionController::confirmText(claim),
+                                   QStringLiteral("Batal"), QStringLiteral("Ya, Serahkan"));
+  // Names come from the server: never read as markup.
+  for (QLabel* label : dialog->findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
+  dialog->confirmButton()->setStyleSheet(
+      QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 10px; padding: 0 16px; }")
+          .arg(AppPalette::css(AppPalette::successDark)));
+  DialogOptions options;
+  options.maxWidth = 440;
+  QCoro::Task<std::optional<bool>> asking = nav->showDialog<bool>(dialog, options);
+  const std::optional<bool> answer = co_await std::move(asking);
+  if (!alive || !answer.value_or(false)) co_return;
+  QCoro::Task<> confirming = _controller->confirm(claim);
+  co_await std::move(confirming);
+}
+
+void RedemptionScreen::_toast(const QString& message, bool ok) {
+  SnackBarOptions options;
+  options.kind = ok ? SnackKind::Success : SnackKind::Error;
+  options.floating = true;
+  if (Navigator* nav = navigatorFor(this)) nav->showSnackBar(message, options);
+}
+
+QPushButton* RedemptionScreen::confirmButton(qint64 claimId) const {
+  if (!_bodyPage) return nullptr;
+  for (QPushButton* button : _bodyPage->findChildren<QPushButton*>(QStringLiteral("confirmButton")))
+    if (button->property("claimId").toLongLong() == claimId) return button;
+  return nullptr;
+}
+
+QStringList RedemptionScreen::sectionTitles() const {
+  QStringList titles;
+  if (!_bodyPage) return titles;
+  for (QWidget* row : _bodyPage->findChildren<QWidget*>(QStringLiteral("sectionTitle")))
+    titles << row->property("title").toString();
+  return titles;
+}
+
+QString RedemptionScreen::bodyState() const { return _bodyState; }

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <QTabBar>
+
+#include "finance_test_fixture.h"
+#include "screens/finance/add_transaction_controller.h"
+#include "screens/finance/add_transaction_sheet.h"
+#include "screens/finance/cash_book_controller.h"
+#include "screens/finance/finance_screen.h"
+#include "screens/finance/redemption_controller.h"
+#include "screens/finance/redemption_screen.h"
+#include "theme/app_theme.h"
+
+// Renders the cash book, its sheet and the claim page to PNG files for a
+// look by eye. Runs only when KAVERON_SCREENSHOT_DIR names the folder.
+namespace {
+
+class FinanceScreenshots : public FinanceFixture {
+ protected:
+  void SetUp() override {
+    dir = qEnvironmentVariable("KAVERON_SCREENSHOT_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "KAVERON_SCREENSHOT_DIR is not set";
+    QDir().mkpath(dir);
+    AppTheme::light().apply(*qApp);
+    FinanceFixture::SetUp();
+  }
+
+  void shoot(const QString& name) {
+    QTest::qWait(300);
+    ASSERT_TRUE(nav.grab().toImage().save(QDir(dir).filePath(name + ".png")));
+  }
+
+  QString dir;
+};
+
+TEST_F(FinanceScreenshots, CashBookSheetAndClaims) {
+  for (int width : {400, 800, 1280}) {
+    nav.clearAndPushRoute(new QWidget);
+    nav.resize(width, width < 600 ? 860 : 800);
+    auto* screen = new FinanceScreen;
+    nav.clearAndPushRoute(screen);
+    ASSERT_TRUE(waitFor([&] { return !screen->controller()->isLoading(); }));
+    shoot(QStringLiteral("cashbook-%1-expense").arg(width));
+    screen->tabBar()->setCurrentIndex(1);
+    shoot(QStringLiteral("cashbook-%1-income").arg(width));
+
+    screen->tabBar()->setCurrentIndex(0);
+    screen->addButton()->click();
+    auto* sheet = qobject_cast<AddTransactionSheet*>(nav.currentContext());
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(waitFor([&] { return !sheet->controller()->isLoadingCategories(); }));
+    sheet->categoryFormToggle()->click();
+    sheet->newCategoryField()->setText("Kebersihan");
+    sheet->amountField()->setText("150000");
+    sheet->descriptionField()->setPlainText("Beli sapu dan pel");
+    shoot(QStringLiteral("cashbook-%1-sheet").arg(width));
+    nav.maybePop();
+
+    auto* claims = new RedemptionScreen;
+    nav.pushRoute(claims);
+    ASSERT_TRUE(waitFor([&] { return claims->bodyState() == "list"; }));
+    shoot(QStringLiteral("claims-%1").arg(width));
+    claims->confirmButton(1)->click();
+    shoot(QStringLiteral("claims-%1-dialog").arg(width));
+    nav.maybePop();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+#include "finance_store.h"
+#include "screens/shell/shell_test_fixture.h"
+
+// A signed-in owner working in the main outlet, a navigator, and every snack
+// bar text in the order shown.
+class FinanceFixture : public SignedInFixture {
+ protected:
+  void SetUp() override {
+    SignedInFixture::SetUp();
+    signIn();
+    Preferences::setInt("outlet_id", devserver::demo::kMainOutletId);
+    QObject::connect(&nav.snackBars(), &SnackBarHost::shown, &nav, [this](const QString& text) { snacks << text; });
+    nav.show();
+  }
+
+  bool snackSeen(const QString& text) {
+    return waitFor([&] {
+      // Queued bars count as shown for the test: they will show in order.
+      return snacks.contains(text) || nav.snackBars().currentText() == text;
+    });
+  }
+  int entryCount() {
+    return server.state().write([](devserver::StoreData& d) {
+      return devserver::financeEntryCount(d, devserver::demo::kOwnerSlug);
+    });
+  }
+
+  void TearDown() override {
+    // Sheets and dialogs still open end with no result, so the screens'
+    // coroutines waiting on them finish before the navigator goes.
+    nav.clearAndPushRoute(new QWidget);
+    QTest::qWait(50);
+    SignedInFixture::TearDown();
+  }
+
+  // The raw query of the latest request to the route.
+  std::string queryOfLast(const char* method, const char* path) {
+    const auto requests = server.requestsTo(method, path);
+    return requests.empty() ? std::string("(none)") : requests.back().rawQuery;
+  }
+
+  QStringList snacks;
+};
