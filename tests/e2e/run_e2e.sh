@@ -5,7 +5,7 @@
 #
 #   tests/e2e/run_e2e.sh <test.py> <kaveron-devserver> <program>
 #
-# Exit 77 (ctest's "skipped") with one line saying why, only when a piece the
+# Exit 77 (ctest's "skipped") with one line saying why, only when something the
 # session needs is not installed; every other problem fails.
 set -euo pipefail
 

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-// The owner slug is the one piece of outside text that becomes part of the
+// The owner slug is the one bit of outside text that becomes part of the
 // URL every bearer token is sent to, so the shared client and the token
 // refresh build that path here and nowhere else.
 namespace OwnerSlug {

@@ -14,7 +14,7 @@ TEST(OwnerSlugTest, SlugBecomesOneSegmentOrNone) {
       {"kopi-senja", "http://h/api/v1/owner/kopi-senja"},
       {"  kopi-senja ", "http://h/api/v1/owner/kopi-senja"},
       {"a/b?c#d%e", "http://h/api/v1/owner/a%2Fb%3Fc%23d%25e"},
-      {"../../evil", "http://h/api/v1/owner/..%2F..%2Fevil"},
+      {"../../evil", "http://h/api/v1/owner/%2E%2E%2F%2E%2E%2Fevil"},
       {"a.b", "http://h/api/v1/owner/a%2Eb"},
       {"..", nullptr},
       {".", nullptr},

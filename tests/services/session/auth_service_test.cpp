@@ -467,6 +467,7 @@ TEST_F(AuthServiceTest, TokensNeverReachThePreferencesFile) {
   reply(replyBody);
   AuthService auth;
   runTask(auth.login("sari@example.com", "pw"));
+  Preferences::flush();
   const QString home = qEnvironmentVariable("HOME");
   QFile file(home + "/preferences.ini");
   ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();

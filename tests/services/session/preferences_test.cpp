@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <QSettings>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,11 +17,18 @@ class PreferencesTest : public ::testing::Test {
   }
   void TearDown() override { Preferences::useFileForTesting(dir.path() + "/other.ini"); }
 
-  // What another process (or the next start) would read from the file.
+  // What the next start would read: the file's own text (a QSettings in
+  // this process would share the cached copy instead of reading the disk).
   std::optional<QString> onDisk(const QString& key) const {
-    QSettings file(path, QSettings::IniFormat);
-    if (!file.contains(key + "/value")) return std::nullopt;
-    return file.value(key + "/value").toString();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return std::nullopt;
+    bool inGroup = false;
+    while (!file.atEnd()) {
+      const QString line = QString::fromUtf8(file.readLine()).trimmed();
+      if (line.startsWith('[')) inGroup = line == '[' + key + ']';
+      else if (inGroup && line.startsWith("value=")) return line.mid(6);
+    }
+    return std::nullopt;
   }
 
   QTemporaryDir dir;
