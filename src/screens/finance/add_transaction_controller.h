@@ -42,9 +42,9 @@ class AddTransactionController : public QObject {
   bool isSaving() const { return _isSaving; }
   const std::optional<QString>& saveError() const { return _saveError; }
 
-  QCoro::Task<> loadCategories();
+  [[nodiscard]] QCoro::Task<> loadCategories();
   // True when the category was stored (it is then in the list and chosen).
-  QCoro::Task<bool> saveNewCategory(QString name);
+  [[nodiscard]] QCoro::Task<bool> saveNewCategory(QString name);
 
   struct Checks {
     std::optional<QString> amount;
@@ -57,7 +57,7 @@ class AddTransactionController : public QObject {
   // Sends the entry; the stored entry, or none after a failure (saveError()
   // then holds the text). Resending the same entry reuses its key, so an entry
   // whose answer was lost is not stored twice.
-  QCoro::Task<std::optional<FinanceTransaction>> save(FinanceTransaction entry);
+  [[nodiscard]] QCoro::Task<std::optional<FinanceTransaction>> save(FinanceTransaction entry);
 
   static QList<FinanceCategory> withCategory(QList<FinanceCategory> categories, const FinanceCategory& added);
   static QString normalizeCategoryError(const QString& text);

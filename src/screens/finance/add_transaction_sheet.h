@@ -46,12 +46,12 @@ class AddTransactionSheet : public QWidget {
 
   // "Simpan": checks the choice and the fields, then saves.
   void _submit();
-  QCoro::Task<> _saveNewCategory();
+  [[nodiscard]] QCoro::Task<> _saveNewCategory();
 
  private:
   void _refresh();
   void _toggleCategoryForm();
-  QCoro::Task<> _save(FinanceTransaction entry);
+  [[nodiscard]] QCoro::Task<> _save(FinanceTransaction entry);
   void _fillCategoryBox();
 
   TaskScope _scope;

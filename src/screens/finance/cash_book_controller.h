@@ -33,7 +33,7 @@ class CashBookController : public QObject {
 
   // Expense entries, then income entries, then the totals, each after the
   // previous answer; a failure skips the rest and keeps what was shown.
-  QCoro::Task<> load();
+  [[nodiscard]] QCoro::Task<> load();
   // The outlet changed: the previous outlet's book goes at once and every
   // reload still running is ignored.
   void clearForOutletSwitch();

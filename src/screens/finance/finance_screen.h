@@ -33,7 +33,7 @@ class FinanceScreen : public ShellTabScreen {
 
   // Starts a reload (not awaited; the latest one wins).
   void _loadTransactions();
-  QCoro::Task<> _showAddTransactionDialog(QString type);
+  [[nodiscard]] QCoro::Task<> _showAddTransactionDialog(QString type);
 
   // Widest the card and the lists get for a window `windowWidth` wide.
   static int _contentMaxWidth(int windowWidth);

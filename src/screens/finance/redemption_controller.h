@@ -32,10 +32,10 @@ class RedemptionController : public QObject {
 
   // A chip was tapped: false (and no request) when it is the selected one.
   bool selectFilter(const QString& value);
-  QCoro::Task<> load();
+  [[nodiscard]] QCoro::Task<> load();
   // Sets the claim's status to "redeemed". Emits confirmed() and reloads on
   // success, confirmFailed() otherwise; does nothing while that claim is busy.
-  QCoro::Task<> confirm(Redemption claim);
+  [[nodiscard]] QCoro::Task<> confirm(Redemption claim);
 
   struct StockLine {
     QString text;

@@ -35,7 +35,7 @@ class RedemptionScreen : public QWidget {
 
   void _onFilterChip(const QString& value);
   void _load();
-  QCoro::Task<> _confirm(Redemption claim);
+  [[nodiscard]] QCoro::Task<> _confirm(Redemption claim);
 
  private:
   void _refresh();

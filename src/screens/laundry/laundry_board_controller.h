@@ -33,16 +33,16 @@ class LaundryBoardController : public QObject {
 
   // Reloads the list; never fails. Overlapping loads end on the answer of the
   // one started last.
-  QCoro::Task<> fetch();
+  [[nodiscard]] QCoro::Task<> fetch();
   // A chip: a new filter reloads, the current one does nothing.
   void setStatus(const QString& status);
   // Every edit of the search field: the search applies 400 ms after the last.
   void onSearchChanged(const QString& text);
   // One status step or a cancellation. Refused (nothing sent) while another
   // action of the same order runs.
-  QCoro::Task<> moveStatus(LaundryOrder order, QString status);
+  [[nodiscard]] QCoro::Task<> moveStatus(LaundryOrder order, QString status);
   // Records the payment with `method`; refused like moveStatus.
-  QCoro::Task<> pay(LaundryOrder order, QString method);
+  [[nodiscard]] QCoro::Task<> pay(LaundryOrder order, QString method);
 
  signals:
   void changed();
@@ -57,7 +57,7 @@ class LaundryBoardController : public QObject {
   void _setBusy(qint64 orderId, bool busy);
   // One order action: refused while the order is busy; marks it busy, sends,
   // says how it went, reloads after a success and frees the order.
-  QCoro::Task<> _runAction(qint64 orderId, std::function<QCoro::Task<LaundryOrder>()> send, QString done,
+  [[nodiscard]] QCoro::Task<> _runAction(qint64 orderId, std::function<QCoro::Task<LaundryOrder>()> send, QString done,
                            QString failed);
   // The message of a failed action: the server's, else `fallback`.
   static QString _errorText(const std::exception_ptr& error, const QString& fallback);

@@ -33,9 +33,9 @@ class LaundryBoardScreen : public PageScaffold {
   // The card of an order (null when not shown).
   QWidget* cardOf(qint64 orderId) const { return _cards.value(orderId); }
 
-  QCoro::Task<> _cancelOrder(LaundryOrder order);
+  [[nodiscard]] QCoro::Task<> _cancelOrder(LaundryOrder order);
   QCoro::Task<> _payOrder(LaundryOrder order);
-  QCoro::Task<> _openCreate();
+  [[nodiscard]] QCoro::Task<> _openCreate();
   QCoro::Task<> _openReport();
 
  protected:

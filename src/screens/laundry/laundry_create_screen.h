@@ -50,9 +50,9 @@ class LaundryCreateScreen : public PageScaffold {
   // A text of a row changed: subtotals and the total follow.
   void _rowEdited();
   LaundryItemRow& _rowAt(int index) { return _form.rows[index]; }
-  QCoro::Task<> _loadServices();
+  [[nodiscard]] QCoro::Task<> _loadServices();
   QCoro::Task<> _pickPaymentMethod();
-  QCoro::Task<> _submit();
+  [[nodiscard]] QCoro::Task<> _submit();
 
  private:
   QWidget* _card(const QString& title, QWidget* trailing = nullptr, QVBoxLayout** body = nullptr);

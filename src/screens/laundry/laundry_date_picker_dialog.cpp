@@ -61,7 +61,7 @@ LaundryDatePickerDialog::LaundryDatePickerDialog(const QString& title, QDate ini
 
 QDate LaundryDatePickerDialog::chosenDate() const { return std::clamp(_calendar->selectedDate(), _first, _last); }
 
-QCoro::Task<std::optional<QDate>> pickLaundryDate(Navigator* nav, QString title, QDate initial, QDate first, QDate last) {
+[[nodiscard]] QCoro::Task<std::optional<QDate>> pickLaundryDate(Navigator* nav, QString title, QDate initial, QDate first, QDate last) {
   if (!nav) co_return std::nullopt;
   DialogOptions options;
   options.maxWidth = 420;

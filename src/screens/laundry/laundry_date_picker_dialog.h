@@ -35,4 +35,4 @@ class LaundryDatePickerDialog : public QWidget {
 
 // Opens the picker on `nav`. An initial date outside the limits opens on the
 // nearest selectable day.
-QCoro::Task<std::optional<QDate>> pickLaundryDate(Navigator* nav, QString title, QDate initial, QDate first, QDate last);
+[[nodiscard]] QCoro::Task<std::optional<QDate>> pickLaundryDate(Navigator* nav, QString title, QDate initial, QDate first, QDate last);

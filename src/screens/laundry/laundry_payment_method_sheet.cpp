@@ -53,7 +53,7 @@ LaundryPaymentMethodSheet::LaundryPaymentMethodSheet(QWidget* parent) : QWidget(
   }
 }
 
-QCoro::Task<std::optional<QString>> showLaundryPaymentMethodSheet(Navigator* nav) {
+[[nodiscard]] QCoro::Task<std::optional<QString>> showLaundryPaymentMethodSheet(Navigator* nav) {
   if (!nav) co_return std::nullopt;
   RouteHandle sheet = nav->openBottomSheet(new LaundryPaymentMethodSheet);
   QCoro::Task<std::optional<QString>> answer = sheet.result<QString>();

@@ -26,4 +26,4 @@ class LaundryPaymentMethodSheet : public QWidget {
 };
 
 // Opens the sheet on `nav` and answers the chosen method id.
-QCoro::Task<std::optional<QString>> showLaundryPaymentMethodSheet(Navigator* nav);
+[[nodiscard]] QCoro::Task<std::optional<QString>> showLaundryPaymentMethodSheet(Navigator* nav);

@@ -36,9 +36,9 @@ class LaundryReportScreen : public PageScaffold {
   QPushButton* startField() const { return _startField; }
   QPushButton* endField() const { return _endField; }
 
-  QCoro::Task<> _fetch();
+  [[nodiscard]] QCoro::Task<> _fetch();
   // Opens the picker for one end of the range (`start` true: "Dari").
-  QCoro::Task<> _pickDate(bool start);
+  [[nodiscard]] QCoro::Task<> _pickDate(bool start);
   // What a pick does to the range, then the reload.
   void _applyPick(bool start, const QDate& picked);
 

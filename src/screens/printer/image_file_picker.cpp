@@ -4,7 +4,7 @@
 #include <QFileDialog>
 #include <QPointer>
 
-QCoro::Task<std::optional<QString>> pickImageFileWithDialog(QWidget* parent) {
+[[nodiscard]] QCoro::Task<std::optional<QString>> pickImageFileWithDialog(QWidget* parent) {
   QPointer<QFileDialog> dialog = new QFileDialog(parent, QStringLiteral("Pilih Logo"), QString(),
                                                  QStringLiteral("Gambar (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"));
   dialog->setFileMode(QFileDialog::ExistingFile);

@@ -14,4 +14,4 @@ using ImageFilePicker = std::function<QCoro::Task<std::optional<QString>>(QWidge
 
 // The platform's open-file dialog for one picture (common image formats),
 // opened without a nested event loop.
-QCoro::Task<std::optional<QString>> pickImageFileWithDialog(QWidget* parent);
+[[nodiscard]] QCoro::Task<std::optional<QString>> pickImageFileWithDialog(QWidget* parent);

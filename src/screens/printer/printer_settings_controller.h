@@ -65,16 +65,16 @@ class PrinterSettingsController : public QObject {
   // ---- work ----
   // Starts the printer load and the POS settings load together.
   void open();
-  QCoro::Task<> loadPrinter();
+  [[nodiscard]] QCoro::Task<> loadPrinter();
   QCoro::Task<> loadPosSettings();
   // Only "network" and "serial" can be chosen; the kind on show does nothing.
-  QCoro::Task<> chooseKind(QString kind);
+  [[nodiscard]] QCoro::Task<> chooseKind(QString kind);
   void refreshPorts();
-  QCoro::Task<> connectNetwork();
+  [[nodiscard]] QCoro::Task<> connectNetwork();
   QCoro::Task<> connectSerial();
-  QCoro::Task<> testPrint();
+  [[nodiscard]] QCoro::Task<> testPrint();
   QCoro::Task<> disconnectPrinter();
-  QCoro::Task<> setAutoPrint(bool on);
+  [[nodiscard]] QCoro::Task<> setAutoPrint(bool on);
   QCoro::Task<> choosePaperSize(int millimetres);
 
   // Runs `task` in this page's scope (failures are reported, never lost).
@@ -96,7 +96,7 @@ class PrinterSettingsController : public QObject {
   // Asked only after the coroutine's token said this object still exists:
   // even a member call on a destroyed object is out of bounds.
   // Connects with `open`, and on success saves with `save` and stores `kind`.
-  QCoro::Task<> runConnect(QString target, QString kind, std::function<QCoro::Task<bool>()> open,
+  [[nodiscard]] QCoro::Task<> runConnect(QString target, QString kind, std::function<QCoro::Task<bool>()> open,
                            std::function<QCoro::Task<>()> save);
   bool shown() const { return !shown_ || shown_(); }
   void say(const QString& text, SnackKind kind = SnackKind::Error) { emit message(text, kind); }

@@ -59,7 +59,7 @@ class ReceiptSettingsForm : public QObject {
   bool useLogo(const QString& path);
   void clearLogo();
 
-  QCoro::Task<> load();
+  [[nodiscard]] QCoro::Task<> load();
   QCoro::Task<> save();
 
   template <typename T>

@@ -47,7 +47,7 @@ class ReceiptSettingsScreen : public QWidget {
   QPushButton* removeLogoButton() const { return removeLogo_; }
   ProgressButton* saveButton() const { return save_; }
 
-  QCoro::Task<> chooseLogo();
+  [[nodiscard]] QCoro::Task<> chooseLogo();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -23,7 +23,7 @@ class DailySalesReportScreen : public ShellTabScreen {
   void refreshAfterOutletSwitch() override;
 
   DailySalesReportScreenState& state() { return _state; }
-  QCoro::Task<> _pickReportDate();
+  [[nodiscard]] QCoro::Task<> _pickReportDate();
   QCoro::Task<> _showPaymentMethodOptions();
 
   // Widest the column gets: 1240 from a window of 1850, 1160 from 1500, 1060

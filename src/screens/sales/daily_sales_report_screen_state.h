@@ -48,7 +48,7 @@ class DailySalesReportScreenState : public QObject {
   static const QList<PaymentMethodFilterOption>& paymentFilterOptions();
 
   void reload();
-  QCoro::Task<> _loadSales();
+  [[nodiscard]] QCoro::Task<> _loadSales();
   // A confirmed day from the picker: set, then reload (also the same day).
   void pickDate(const QDate& day);
   // Only recomputes; no request.

@@ -29,7 +29,7 @@ class HistoryScreen : public ShellTabScreen {
   void refreshAfterOutletSwitch() override;
 
   HistoryScreenState& state() { return _state; }
-  QCoro::Task<> _showFilterOptions();
+  [[nodiscard]] QCoro::Task<> _showFilterOptions();
   QCoro::Task<> _showDateRangePicker();
   void _showDetail(const SaleResponse& sale);
 

@@ -37,7 +37,7 @@ class HistoryScreenState : public QObject {
 
   // Starts `_loadSales` without waiting for it.
   void reload();
-  QCoro::Task<> _loadSales();
+  [[nodiscard]] QCoro::Task<> _loadSales();
   // Sets the label and the range in one change, then reloads.
   void _setFilter(const QString& label, const QDateTime& start, const QDateTime& end);
   void _applyDateFilter();

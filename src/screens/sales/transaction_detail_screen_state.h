@@ -29,9 +29,9 @@ class TransactionDetailScreenState : public QObject {
   void confirm(const QString& reference);
   void print();
 
-  QCoro::Task<> _loadSaleDetail();
+  [[nodiscard]] QCoro::Task<> _loadSaleDetail();
   QCoro::Task<> _confirmPayment(QString reference);
-  QCoro::Task<> _printReceipt();
+  [[nodiscard]] QCoro::Task<> _printReceipt();
 
   // A pending sale paid by a method other than cash (neither trimmed; an
   // empty method is no method) can be confirmed.
