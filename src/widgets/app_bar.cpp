@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QToolButton>
 
 #include "app/navigator.h"
@@ -24,6 +25,7 @@ AppBar::AppBar(const QString& title, bool showBack, QWidget* parent) : QWidget(p
     back_->setFixedSize(40, 40);
     back_->setCursor(Qt::PointingHandCursor);
     back_->setToolTip(QStringLiteral("Kembali"));
+    back_->setAccessibleName(QStringLiteral("Kembali"));
     back_->setFocusPolicy(Qt::NoFocus);
     connect(back_, &QToolButton::clicked, this, [this] {
       if (Navigator* navigator = Navigator::of(this)) navigator->back(this);
@@ -48,6 +50,15 @@ QToolButton* AppBar::addAction(const QString& icon, const QString& tooltip) {
   button->setIconSize(QSize(22, 22));
   button->setFixedSize(40, 40);
   button->setToolTip(tooltip);
+  button->setCursor(Qt::PointingHandCursor);
+  actions_->addWidget(button);
+  return button;
+}
+
+QPushButton* AppBar::addTextAction(const QString& text) {
+  auto* button = new QPushButton(text, this);
+  button->setProperty("variant", QStringLiteral("text"));
+  button->setAccessibleName(text);
   button->setCursor(Qt::PointingHandCursor);
   actions_->addWidget(button);
   return button;

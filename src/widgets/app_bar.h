@@ -5,6 +5,7 @@
 
 class QHBoxLayout;
 class QLabel;
+class QPushButton;
 class QToolButton;
 
 // The top bar of a page: white, 60 high, an optional back button (the
@@ -20,6 +21,8 @@ class AppBar : public QWidget {
   QString title() const;
   // Adds an icon button at the right (22, ink soft).
   QToolButton* addAction(const QString& icon, const QString& tooltip);
+  // Adds a text button at the right ("Lewati").
+  QPushButton* addTextAction(const QString& text);
   QToolButton* backButton() const { return back_; }
 
  protected:
