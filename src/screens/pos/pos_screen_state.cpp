@@ -481,13 +481,19 @@ int PosScreenState::_cartItemCount() const {
   return count;
 }
 
-double PosScreenState::_globalDiscountAmount() const {
-  if (isBillMode() || _globalDiscountValue <= 0) return 0.0;
-  if (_globalDiscountType == DiscountType::nominal) return _globalDiscountValue;
-  return _cartTotal() * _globalDiscountValue / 100.0;
+CheckoutTotals PosScreenState::totals() const {
+  CheckoutTotals::Choices choices;
+  choices.discountType = _globalDiscountType;
+  choices.discountValue = _globalDiscountValue;
+  choices.billMode = isBillMode();
+  choices.billTotal = _billTotal;
+  choices.voucherDiscount = _appliedVoucher ? _appliedVoucher->discount : 0.0;
+  return CheckoutTotals::of(_cart, choices);
 }
 
-double PosScreenState::_grandTotal() const { return std::max(0.0, _cartTotal() - _globalDiscountAmount()); }
+double PosScreenState::_globalDiscountAmount() const { return totals().globalDiscountAmount; }
+
+double PosScreenState::_grandTotal() const { return totals().grandTotal; }
 
 // ---- busy flags and bill mode ----
 

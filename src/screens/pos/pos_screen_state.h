@@ -12,6 +12,7 @@
 #include "app/snack_bar_host.h"
 #include "models/applied_voucher.h"
 #include "models/cart_item.h"
+#include "models/checkout_totals.h"
 #include "models/category.h"
 #include "models/customer.h"
 #include "models/discount_type.h"
@@ -144,7 +145,11 @@ class PosScreenState : public QObject {
   // ---- totals ----
   double _cartTotal() const;
   int _cartItemCount() const;
-  // 0 in bill mode or without a value; uncapped otherwise.
+  // Every total of the checkout at once (cart bar, cart page, loyalty and
+  // payment pages share it): the whole-cart discount capped and in whole
+  // rupiah, the voucher taken off the payable total.
+  CheckoutTotals totals() const;
+  // 0 in bill mode or without a value; capped at 100 % or the cart total.
   double _globalDiscountAmount() const;
   // _cartTotal - _globalDiscountAmount, floored at 0 (the cart bar's total).
   double _grandTotal() const;
