@@ -36,11 +36,7 @@ QString asText(const Json& value) {
 }
 
 void showError(QWidget* from, const QString& text) {
-  if (Navigator* nav = Navigator::of(from)) {
-    SnackBarOptions options;
-    options.kind = SnackKind::Error;
-    nav->showSnackBar(text, options);
-  }
+  if (Navigator* nav = Navigator::of(from)) nav->showSnackBar(text, SnackKind::Error);
 }
 
 }  // namespace

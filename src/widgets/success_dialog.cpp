@@ -136,7 +136,9 @@ QCoro::Task<> SuccessDialog::_maybeAutoPrint() {
   try {
     QCoro::Task<POSSettings> settingsTask = _settings();
     const POSSettings settings = co_await std::move(settingsTask);
-    if (!alive || !settings.autoPrintReceipt) co_return;
+    if (!alive) co_return;
+    emit autoPrintSettled(settings.autoPrintReceipt);
+    if (!settings.autoPrintReceipt) co_return;
     co_await QCoro::sleepFor(kAutoPrintDelay);
     if (!alive || _autoPrinted) co_return;
     _autoPrinted = true;

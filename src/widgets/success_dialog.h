@@ -66,6 +66,8 @@ class SuccessDialog : public QWidget {
  signals:
   // A print attempt ended (printed, refused or failed).
   void printFinished();
+  // The till settings were read: whether the receipt prints by itself.
+  void autoPrintSettled(bool willPrint);
 
  private:
   void _redraw();

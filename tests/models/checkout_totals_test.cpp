@@ -21,7 +21,9 @@ TEST(PercentInputTest, ReadsOneDecimalMarkAndRefusesEverythingElse) {
     SCOPED_TRACE(c.text);
     const auto read = PercentInput::parse(QString::fromUtf8(c.text));
     ASSERT_EQ(read.has_value(), c.expected.has_value());
-    if (read) EXPECT_DOUBLE_EQ(*read, *c.expected);
+    if (read) {
+      EXPECT_DOUBLE_EQ(*read, *c.expected);
+    }
   }
 }
 

@@ -42,6 +42,10 @@ CheckoutChoices CheckoutFlow::choices() const {
 
 CheckoutTotals CheckoutFlow::totals() const { return _state->totals(); }
 
+void CheckoutFlow::startCheckout() { _scope.start(_showCustomerSelect()); }
+
+void CheckoutFlow::confirmPayment(PaymentResult payment) { _scope.start(_processPayment(std::move(payment))); }
+
 void CheckoutFlow::_openCartPage() {
   Navigator* nav = navigator();
   if (!nav) return;
@@ -59,7 +63,7 @@ void CheckoutFlow::_openCartPage() {
   p.onItemDiscountChanged = [this](quint64, DiscountType, double) { _state->notifyCartChanged(); };
   p.onCheckout = [this, billMode] {
     if (billMode && _startBillSettle) _startBillSettle();
-    else _scope.start(_showCustomerSelect());
+    else startCheckout();
   };
   p.onCartChanged = [this] { _state->notifyCartChanged(); };
   p.onSecondaryAction = [this] {
@@ -143,7 +147,7 @@ void CheckoutFlow::_showPayment() {
   PaymentSheet::Params p;
   p.total = totals().payableTotal;
   p.isProcessing = _state->_isProcessingPayment || _submission.isProcessing();
-  p.onConfirm = [this](PaymentResult result) { _scope.start(_processPayment(std::move(result))); };
+  p.onConfirm = [this](PaymentResult result) { confirmPayment(std::move(result)); };
   p.showOrderName = _state->_kitchenEnabled && !_state->isBillMode();
   _paymentPage = new PaymentSheet(std::move(p));
   nav->pushRoute(_paymentPage);

@@ -50,6 +50,11 @@ class CheckoutFlow : public QObject {
       "Periksa menu \"Riwayat\" terlebih dahulu. Membayar ulang keranjang yang sama tidak akan mencatat "
       "transaksi kedua.";
 
+  // The cart page's "Bayar" outside bill mode: the customer step and on.
+  void startCheckout();
+  // The payment page's confirmation.
+  void confirmPayment(PaymentResult payment);
+
   // The steps, in the order a sale takes them.
   void _openCartPage();
   QCoro::Task<> _showCustomerSelect(bool replaceCurrent = false, QPointer<QWidget> replacing = {});
