@@ -13,6 +13,7 @@ void registerAllRoutes(DevServer& server) {
   registerSettingsRoutes(server);
   registerReceiptSettingsRoutes(server);
   registerShellRoutes(server);
+  registerCatalogueImageRoutes(server);
 }
 
 }  // namespace devserver

@@ -18,5 +18,6 @@ void registerCustomerRoutes(DevServer& server);      // customers, payment metho
 void registerSettingsRoutes(DevServer& server);      // "/pos-settings"
 void registerReceiptSettingsRoutes(DevServer& server);  // "/receipt-settings"
 void registerShellRoutes(DevServer& server);         // a store logo image
+void registerCatalogueImageRoutes(DevServer& server);  // product pictures (one link broken)
 
 }  // namespace devserver

@@ -1,9 +1,10 @@
 #include "screens/shell/screen_factory.h"
 
+#include "screens/pos/pos_screen.h"
 #include "screens/shell/placeholder_screen.h"
 #include "screens/shell/placeholder_tab_screen.h"
 
-ShellTabScreen* ScreenFactory::createPosTab() { return new PlaceholderTabScreen(QStringLiteral("Kasir")); }
+ShellTabScreen* ScreenFactory::createPosTab() { return new PosScreen; }
 ShellTabScreen* ScreenFactory::createHistoryTab() { return new PlaceholderTabScreen(QStringLiteral("Riwayat")); }
 ShellTabScreen* ScreenFactory::createFinanceTab() { return new PlaceholderTabScreen(QStringLiteral("Kas")); }
 ShellTabScreen* ScreenFactory::createReportTab() { return new PlaceholderTabScreen(QStringLiteral("Laporan")); }

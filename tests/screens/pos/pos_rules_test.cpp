@@ -198,7 +198,9 @@ TEST(PosRulesTest, AddDecision) {
     const AddDecision d = decideAdd(in);
     EXPECT_EQ(d.kind, c.kind);
     EXPECT_EQ(d.message, c.message);
-    if (c.kind == Kind::Merge) EXPECT_EQ(d.lineIndex, c.lineIndex);
+    if (c.kind == Kind::Merge) {
+      EXPECT_EQ(d.lineIndex, c.lineIndex);
+    }
   }
 }
 
