@@ -42,15 +42,20 @@ def app_named(name):
     return None
 
 
+def names_match(actual, wanted):
+    # Controls may add their state after a comma ("Keranjang, 2 item, Rp25.000").
+    return actual == wanted or (actual or "").startswith(wanted + ",")
+
+
 def find(root, role, name, visible_only=True):
-    """The first node below root with this role name and accessible name (breadth first)."""
+    """The first node below root with this role (None: any) and accessible name, breadth first."""
     queue = [root]
     while queue:
         node = queue.pop(0)
         if node is None:
             continue
         try:
-            if node.getRoleName() == role and node.name == name:
+            if (role is None or node.getRoleName() == role) and names_match(node.name, name):
                 if not visible_only or node.getState().contains(pyatspi.STATE_SHOWING):
                     return node
             queue.extend(node.getChildAtIndex(i) for i in range(node.childCount))
@@ -99,10 +104,10 @@ def main():
         press(app, "push button", "Masuk")
 
         # Americano takes an add-on ("Extra Shot"); Air Mineral has none.
-        press(app, "push button", "Americano")
-        press(app, "check box", "Extra Shot")
+        press(app, None, "Americano")
+        press(app, None, "Extra Shot")
         press(app, "push button", "Tambah ke Keranjang")
-        press(app, "push button", "Air Mineral")
+        press(app, None, "Air Mineral")
 
         press(app, "push button", "Keranjang")
         press(app, "push button", "Bayar")

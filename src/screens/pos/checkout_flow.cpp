@@ -9,6 +9,7 @@
 #include "models/receipt_data.h"
 #include "screens/pos/cart_screen.h"
 #include "screens/pos/customer_select_result.h"
+#include "screens/pos/pos_screen.h"
 #include "screens/pos/pos_screen_state.h"
 #include "widgets/customer_select_sheet.h"
 #include "widgets/loyalty_select_sheet.h"
@@ -21,12 +22,22 @@ CheckoutFlow::CheckoutFlow(PosScreenState* state, QWidget* host, QObject* parent
 
 CheckoutFlow::~CheckoutFlow() = default;
 
+CheckoutFlow* CheckoutFlow::attachTo(PosScreen* screen) {
+  auto* flow = new CheckoutFlow(screen->state(), screen, screen);
+  screen->cartOpener = [flow](PosScreen*) { flow->_openCartPage(); };
+  return flow;
+}
+
 void CheckoutFlow::setBillHandlers(std::function<void(PaymentResult)> settleBill, std::function<void()> startBillSettle,
                                    std::function<void()> secondaryAction) {
   _settleBill = std::move(settleBill);
   _startBillSettle = std::move(startBillSettle);
   _secondaryAction = std::move(secondaryAction);
 }
+
+CartScreen* CheckoutFlow::cartPage() const { return _cartPage; }
+PaymentSheet* CheckoutFlow::paymentPage() const { return _paymentPage; }
+SuccessDialog* CheckoutFlow::successDialog() const { return _success; }
 
 Navigator* CheckoutFlow::navigator() const { return _host ? Navigator::of(_host) : nullptr; }
 

@@ -17,6 +17,7 @@
 class CartScreen;
 class Navigator;
 class PaymentSheet;
+class PosScreen;
 class PosScreenState;
 class ReceiptPrinter;
 class SuccessDialog;
@@ -32,6 +33,10 @@ class CheckoutFlow : public QObject {
  public:
   CheckoutFlow(PosScreenState* state, QWidget* host, QObject* parent = nullptr);
   ~CheckoutFlow() override;
+
+  // The checkout of the cashier tab: opened from its cart bar, living as
+  // long as the screen.
+  static CheckoutFlow* attachTo(PosScreen* screen);
 
   // For tests and the demo: the printer and till settings the success dialog uses.
   void setReceiptPrinter(ReceiptPrinter* printer) { _printer = printer; }
@@ -69,9 +74,9 @@ class CheckoutFlow : public QObject {
   CheckoutTotals totals() const;
 
   SaleSubmission& submission() { return _submission; }
-  CartScreen* cartPage() const { return _cartPage; }
-  PaymentSheet* paymentPage() const { return _paymentPage; }
-  SuccessDialog* successDialog() const { return _success; }
+  CartScreen* cartPage() const;
+  PaymentSheet* paymentPage() const;
+  SuccessDialog* successDialog() const;
 
  signals:
   // A sale attempt ended (any outcome), for tests.

@@ -9,6 +9,7 @@
 
 #include "app/navigator.h"
 #include "models/formatters.h"
+#include "pos_store.h"
 #include "screens/pos/cart_screen.h"
 #include "screens/pos/checkout_flow.h"
 #include "screens/pos/pos_screen_state.h"
@@ -50,6 +51,10 @@ class CheckoutScreenshots : public StandInFixture {
 TEST_F(CheckoutScreenshots, EveryPageAtEveryWidth) {
   for (int width : {400, 800, 1280}) {
     const QString w = QString::number(width);
+    // Every round uses the same voucher afresh.
+    server.state().write([&](devserver::StoreData& d) {
+      for (auto& v : devserver::posTenant(d, slug).vouchers) v.used = false;
+    });
     Navigator nav;
     nav.resize(width, 800);
     nav.show();
