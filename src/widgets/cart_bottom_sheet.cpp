@@ -32,9 +32,11 @@ QPushButton* squareButton(const QString& icon, const QColor& colour, const QStri
   button->setAccessibleName(name);
   button->setToolTip(name);
   button->setCursor(Qt::PointingHandCursor);
-  button->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid %1; border-radius: 10px;"
-                                       " min-height: 0; padding: 0; } QPushButton:hover { background: %2; }")
-                            .arg(AppPalette::css(AppPalette::border), AppPalette::css(AppPalette::softSurface)));
+  button->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %3; border: 1px solid %1; border-radius: 10px;"
+                                       " min-height: 0; padding: 0; font-size: 18px; font-weight: 700; }"
+                                       " QPushButton:hover { background: %2; }")
+                            .arg(AppPalette::css(AppPalette::border), AppPalette::css(AppPalette::softSurface),
+                                 AppPalette::css(AppPalette::inkSoft)));
   return button;
 }
 
@@ -119,6 +121,7 @@ CartBottomSheet::CartBottomSheet(Params params, int availableWidth, QWidget* par
     if (set && _params.globalDiscountType == DiscountType::percent)
       label += QStringLiteral(" (") + wholeText(std::min(_params.globalDiscountValue, 100.0)) + QStringLiteral("%)");
     QLabel* text = AppText::label(label, 14, QFont::Medium, ink, _globalRow);
+    text->setStyleSheet(QStringLiteral("color: %1;").arg(AppPalette::css(ink)));
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(text);
     auto* edit = new QLabel(_globalRow);
@@ -130,6 +133,7 @@ CartBottomSheet::CartBottomSheet(Params params, int availableWidth, QWidget* par
                                         : QStringLiteral("-"),
                                     14.5, QFont::DemiBold, ink, _globalRow);
     amount->setObjectName(QStringLiteral("globalDiscountAmount"));
+    amount->setStyleSheet(QStringLiteral("color: %1;").arg(AppPalette::css(ink)));
     amount->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(amount);
     connect(_globalRow, &QPushButton::clicked, this, [this] {

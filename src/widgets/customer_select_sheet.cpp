@@ -176,7 +176,7 @@ CustomerSelectSheet::CustomerSelectSheet(bool showSkip, QWidget* parent) : QWidg
   _phone->lineEdit()->setAccessibleName(QStringLiteral("No. Telepon"));
   _email->lineEdit()->setAccessibleName(QStringLiteral("Email"));
   _address->lineEdit()->setAccessibleName(QStringLiteral("Alamat"));
-  _submit = new ProgressButton(QStringLiteral("Simpan & Pilih"), QStringLiteral("filled"), _formView);
+  _submit = new ProgressButton(QStringLiteral("Simpan && Pilih"), QStringLiteral("filled"), _formView);
   _submit->setAccessibleName(QStringLiteral("Simpan & Pilih"));
   connect(_submit, &QPushButton::clicked, this, [this] { _scope.start(_submitNewCustomer()); });
   form->addWidget(_submit);
