@@ -54,10 +54,11 @@ void CategoryTabs::restyle() {
     const bool on = ids_[i] == selected_;
     chips_[i]->setStyleSheet(
         on ? QStringLiteral("QPushButton { background: %1; color: white; border: 1px solid %1; border-radius: 17px; "
-                            "padding: 0 16px; }")
+                            "padding: 0 16px; min-height: 32px; max-height: 32px; font-size: 13px; font-weight: 600; }")
                  .arg(AppPalette::css(AppPalette::primary))
            : QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %2; border-radius: 17px; "
-                            "padding: 0 16px; } QPushButton:hover { border-color: %3; }")
+                            "padding: 0 16px; min-height: 32px; max-height: 32px; font-size: 13px; font-weight: 600; } "
+                            "QPushButton:hover { border-color: %3; }")
                  .arg(AppPalette::css(AppPalette::inkSoft), AppPalette::css(AppPalette::border),
                       AppPalette::css(AppPalette::primaryLine)));
     chips_[i]->setProperty("selected", on);

@@ -87,6 +87,7 @@ void ProductImageLoader::onFinished(const QString& address) {
   if (!reply) return;
   if (reply->error() != QNetworkReply::NoError ||
       reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() >= 400) {
+    qDebug().noquote() << "[POS] Image not loaded:" << reply->errorString().left(200);
     fail(address);
     return;
   }
@@ -104,6 +105,7 @@ void ProductImageLoader::onFinished(const QString& address) {
   const QSize declared = reader.size();
   // Dimensions first, so a tiny file cannot claim a huge picture.
   if (!declared.isValid() || declared.width() > NetworkLogo::kMaxSide || declared.height() > NetworkLogo::kMaxSide) {
+    qDebug().noquote() << "[POS] Image refused:" << data.size() << "bytes";
     failed_.insert(address);
     emit finished(address, QImage());
     return;

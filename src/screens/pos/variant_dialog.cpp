@@ -41,10 +41,10 @@ VariantDialog::VariantDialog(const Product& product, StockLookup stock, bool enf
     card->setObjectName(QStringLiteral("variantCard"));
     card->setCursor(disabled ? Qt::ForbiddenCursor : Qt::PointingHandCursor);
     card->setEnabled(!disabled);
-    card->setMinimumHeight(68);
+    
     card->setAccessibleName(v.displayName() + ", " + formatRupiah(v.sellPrice) + ", " + badgeText(product, s));
     card->setStyleSheet(QStringLiteral("QPushButton#variantCard { background: %1; border: 1px solid %2; border-radius: 14px; "
-                                       "text-align: left; padding: 0; } QPushButton#variantCard:hover { border-color: %3; }"
+                                       "text-align: left; padding: 0; min-height: 80px; } QPushButton#variantCard:hover { border-color: %3; }"
                                        "QPushButton#variantCard:focus { border: 2px solid %3; }")
                             .arg(css(out ? softSurface : white), css(border), css(primaryLine)));
     auto* row = new QHBoxLayout(card);

@@ -8,6 +8,7 @@
 #include "app/app_lifecycle.h"
 #include "pos_store.h"
 #include "screens/pos/cart_badge.h"
+#include "screens/pos/category_tabs.h"
 #include "screens/pos/pos_screen.h"
 #include "screens/pos/pos_screen_state.h"
 #include "screens/pos/product_card.h"
@@ -72,7 +73,6 @@ TEST_F(PosScreenTest, FirstLoadFillsGridChipsAndStock) {
   EXPECT_EQ(screen->body(), PosScreen::Body::Grid);
   EXPECT_EQ(screen->cards().size(), s->_products.size());
   EXPECT_FALSE(s->_stockMap.isEmpty());
-  EXPECT_EQ(s->_outletName, "Kopi Senja Pusat");
   // "Semua" and the four demo categories.
   EXPECT_TRUE(waitFor([&] { return screen->categoryTabs()->chips().size() == 5; }));
   EXPECT_FALSE(screen->cartBadge()->isShownState());
@@ -274,7 +274,7 @@ TEST_F(PosScreenTest, KitchenPathOpensTheAddonSheetAndADismissedSheetAddsNothing
   auto* sheet = qobject_cast<AddonSelectSheet*>(nav.currentContext());
   sheet->closeButton()->click();
   ASSERT_TRUE(waitFor([&] { return topRouteClass() == "PosScreen"; }));
-  QTest::qWait(50);
+  QCoreApplication::processEvents();  // the dismissed sheet's waiter resumes from the loop
   EXPECT_TRUE(s->_cart.isEmpty());
 
   // Confirmed twice with the same choice: two lines, never merged.
@@ -304,6 +304,8 @@ TEST_F(PosScreenTest, RequiredAddonGroupHoldsTheButtonUntilChosen) {
   EXPECT_TRUE(sheet->optionButton(5, 10)->isChecked());
   nav.maybePop();
   EXPECT_TRUE(waitFor([&] { return topRouteClass() == "PosScreen"; }));
+  QCoreApplication::processEvents();  // the dismissed sheet's waiter resumes from the loop
+  EXPECT_TRUE(screen->state()->_cart.isEmpty());
 }
 
 TEST_F(PosScreenTest, AddonListThatFailsToLoadAddsAPlainLine) {

@@ -9,6 +9,7 @@
 #include "screens/pos/pos_screen_state.h"
 #include "screens/pos/product_card.h"
 #include "screens/shell/main_screen.h"
+#include "screens/shell/placeholder_tab_screen.h"
 #include "screens/shell/shell_test_fixture.h"
 #include "theme/app_theme.h"
 
@@ -44,9 +45,13 @@ class PosScreenshots : public SignedInFixture {
     MainScreen::Options o;
     o.sessionCheckInterval = 1h;
     o.claimPollInterval = 1h;
+    PosScreen* pos = nullptr;
+    o.tabFactory = [&pos](const QString& id) -> ShellTabScreen* {
+      if (id == QLatin1String("pos")) return pos = new PosScreen;
+      return new PlaceholderTabScreen(id);
+    };
     auto* shell = new MainScreen(o);
     nav.clearAndPushRoute(shell);
-    auto* pos = qobject_cast<PosScreen*>(shell->_workTab(QStringLiteral("pos")));
     EXPECT_TRUE(pos);
     return pos;
   }
