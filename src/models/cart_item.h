@@ -23,6 +23,10 @@ struct CartItem {
   int quantity = 1;
   DiscountType discountType = DiscountType::nominal;
   double discountValue = 0.0;
+  // Names the line while it lives in a cart, whatever is added or removed
+  // around it; the cashier screen hands it out (0: not in a cart yet). Not
+  // sent to the server.
+  quint64 lineId = 0;
 
   double unitPrice() const;
   double modifiersPrice() const;

@@ -5,6 +5,7 @@
 
 class QHBoxLayout;
 class QLabel;
+class QPushButton;
 class QToolButton;
 
 // The top bar of a page: white, 60 high, an optional back button (the
@@ -18,8 +19,14 @@ class AppBar : public QWidget {
 
   void setTitle(const QString& title);
   QString title() const;
+  // A second line under the title with a small icon in front (the cashier's
+  // outlet name); an empty text hides it.
+  void setSubtitle(const QString& icon, const QString& text);
+  QString subtitle() const;
   // Adds an icon button at the right (22, ink soft).
   QToolButton* addAction(const QString& icon, const QString& tooltip);
+  // Adds a text button at the right ("Lewati").
+  QPushButton* addTextAction(const QString& text);
   QToolButton* backButton() const { return back_; }
 
  protected:
@@ -28,5 +35,8 @@ class AppBar : public QWidget {
  private:
   QToolButton* back_ = nullptr;
   QLabel* title_;
+  QWidget* subtitleRow_ = nullptr;
+  QLabel* subtitleIcon_ = nullptr;
+  QLabel* subtitle_ = nullptr;
   QHBoxLayout* actions_;
 };

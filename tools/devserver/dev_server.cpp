@@ -189,7 +189,9 @@ void DevServer::handle(const httplib::Request& raw, httplib::Response& res) {
     reply = Reply::raw(fault->status, fault->body, fault->contentType);
   } else {
     if (fault && fault->kind == Fault::Kind::Delay) pause(fault->wait);
-    reply = underApi ? dispatch(request) : Reply::message(404, "Not found.");
+    // Besides the API, a back office serves its uploaded files ("/storage/...") at the origin.
+    const bool storage = !underApi && !segments.empty() && segments[0] == "storage";
+    reply = underApi || storage ? dispatch(request) : Reply::message(404, "Not found.");
     if (fault && fault->kind == Fault::Kind::ApplyThenStall) pause(fault->wait);
   }
   if (accessLog_) accessLog_(request.method + " " + rawPath + " -> " + std::to_string(reply.status));

@@ -16,6 +16,7 @@ void registerAllRoutes(DevServer& server) {
   registerLaundryRoutes(server);
   registerSalesHistoryRoutes(server);
   registerFinanceRoutes(server);
+  registerCatalogueImageRoutes(server);
 }
 
 }  // namespace devserver

@@ -21,5 +21,6 @@ void registerShellRoutes(DevServer& server);         // a store logo image
 void registerLaundryRoutes(DevServer& server);       // laundry services, orders and report
 void registerSalesHistoryRoutes(DevServer& server);  // the sales list by Jakarta day, and a demo week of sales
 void registerFinanceRoutes(DevServer& server);       // the cash book: entries, totals, categories
+void registerCatalogueImageRoutes(DevServer& server);  // product pictures (one link broken)
 
 }  // namespace devserver

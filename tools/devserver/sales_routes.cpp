@@ -6,6 +6,7 @@
 #include "pos_store.h"
 #include "route_files.h"
 #include "route_helpers.h"
+#include "sale_body_check.h"
 
 // Sales and open bills. A sale takes its prices from the catalogue, lowers
 // the outlet's stock and earns points; POST "/sales" and a settlement honour
@@ -209,6 +210,9 @@ std::optional<Reply> checkBill(OpenBillRecord* bill, const Request& req, bool ne
 void registerSalesRoutes(DevServer& server) {
   server.route("POST", "/sales", Scope::Owner, [&server](const Request& req) {
     return server.idempotency().once(req, [&] {
+      if (req.bodyIsJson) {
+        if (Json wrong = saleBodyTypeErrors(req.json); !wrong.empty()) return Reply::validation(wrong);
+      }
       Payment p;
       if (auto bad = readPayment(req, p)) return *bad;
       return server.state().write([&](StoreData& d) {

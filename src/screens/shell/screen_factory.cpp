@@ -3,14 +3,18 @@
 #include "screens/finance/finance_screen.h"
 #include "screens/finance/redemption_screen.h"
 #include "screens/laundry/laundry_board_screen.h"
+#include "screens/pos/checkout_flow.h"
+#include "screens/pos/pos_screen.h"
 #include "screens/printer/printer_settings_screen.h"
 #include "screens/printer/receipt_settings_screen.h"
 #include "screens/sales/daily_sales_report_screen.h"
 #include "screens/sales/history_screen.h"
-#include "screens/shell/placeholder_screen.h"
-#include "screens/shell/placeholder_tab_screen.h"
 
-ShellTabScreen* ScreenFactory::createPosTab() { return new PlaceholderTabScreen(QStringLiteral("Kasir")); }
+ShellTabScreen* ScreenFactory::createPosTab() {
+  auto* screen = new PosScreen;
+  CheckoutFlow::attachTo(screen);
+  return screen;
+}
 ShellTabScreen* ScreenFactory::createHistoryTab() { return new HistoryScreen; }
 ShellTabScreen* ScreenFactory::createFinanceTab() { return new FinanceScreen; }
 ShellTabScreen* ScreenFactory::createReportTab() { return new DailySalesReportScreen; }

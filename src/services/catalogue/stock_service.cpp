@@ -37,42 +37,48 @@ qint64 StockService::_toInt(const Json* value) {
 }
 
 QCoro::Task<StockMap> StockService::getStockMap() {
+  try {
+    QCoro::Task<StockMap> load = loadStockMap();
+    StockMap map = co_await std::move(load);
+    co_return map;
+  } catch (const std::exception& e) {
+    qCDebug(lcCatalogue).noquote() << "[StockService] Error loading stocks:" << QString::fromUtf8(e.what()).left(300);
+  }
+  co_return StockMap{};
+}
+
+QCoro::Task<StockMap> StockService::loadStockMap() {
   const auto outletId = OutletQuery::current();
   if (!outletId) co_return StockMap{};
 
   StockMap map;
-  try {
-    for (int page = 1;; ++page) {
-      const HttpQuery query{{"outlet_id", QString::number(*outletId)},
-                            {"page", QString::number(page)},
-                            {"per_page", QString::number(kPerPage)}};
-      const HttpResponse response = co_await ApiService::instance().client()->get(QStringLiteral("/stocks"), query);
-      if (!response.body || !response.body->is_object()) break;
-      const Json& body = *response.body;
-      const Json* data = member(body, "data");
-      if (!data || !data->is_array() || data->empty()) break;
+  for (int page = 1;; ++page) {
+    const HttpQuery query{{"outlet_id", QString::number(*outletId)},
+                          {"page", QString::number(page)},
+                          {"per_page", QString::number(kPerPage)}};
+    const HttpResponse response = co_await ApiService::instance().client()->get(QStringLiteral("/stocks"), query);
+    if (!response.body || !response.body->is_object()) break;
+    const Json& body = *response.body;
+    const Json* data = member(body, "data");
+    if (!data || !data->is_array() || data->empty()) break;
 
-      const qsizetype before = map.size();
-      for (const Json& element : *data) {
-        if (!element.is_object()) continue;
-        const qint64 productId = _toInt(member(element, "product_id"));
-        if (productId < 1) continue;
-        const qint64 variantId = _toInt(member(element, "product_variant_id"));
-        const qint64 quantity = _toInt(member(element, "quantity"));
-        map.set(StockMap::keyFor(productId, variantId), quantity);
-      }
-
-      const Json* meta = member(body, "meta");
-      const qint64 total = meta && meta->is_object() ? _toInt(member(*meta, "total")) : 0;
-      // A server that ignores "page" sends the same rows again: a page that
-      // adds no key ends the load instead of looping forever.
-      if (map.size() == before) break;
-      const bool more = total >= 1 ? qint64(page) * kPerPage < total : data->size() >= std::size_t(kPerPage);
-      if (!more) break;
+    const qsizetype before = map.size();
+    for (const Json& element : *data) {
+      if (!element.is_object()) continue;
+      const qint64 productId = _toInt(member(element, "product_id"));
+      if (productId < 1) continue;
+      const qint64 variantId = _toInt(member(element, "product_variant_id"));
+      const qint64 quantity = _toInt(member(element, "quantity"));
+      map.set(StockMap::keyFor(productId, variantId), quantity);
     }
-  } catch (const std::exception& e) {
-    qCDebug(lcCatalogue).noquote() << "[StockService] Error loading stocks:" << e.what();
-    co_return StockMap{};
+
+    const Json* meta = member(body, "meta");
+    const qint64 total = meta && meta->is_object() ? _toInt(member(*meta, "total")) : 0;
+    // A server that ignores "page" sends the same rows again: a page that
+    // adds no key ends the load instead of looping forever.
+    if (map.size() == before) break;
+    const bool more = total >= 1 ? qint64(page) * kPerPage < total : data->size() >= std::size_t(kPerPage);
+    if (!more) break;
   }
   qCDebug(lcCatalogue).noquote() << "[StockService] Loaded" << map.size() << "stock entries";
   co_return map;

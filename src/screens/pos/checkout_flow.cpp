@@ -1,0 +1,257 @@
+#include "screens/pos/checkout_flow.h"
+
+#include <QTimer>
+
+#include <algorithm>
+
+#include "app/navigator.h"
+#include "models/formatters.h"
+#include "models/receipt_data.h"
+#include "screens/pos/cart_screen.h"
+#include "screens/pos/customer_select_result.h"
+#include "screens/pos/pos_screen.h"
+#include "screens/pos/pos_screen_state.h"
+#include "widgets/customer_select_sheet.h"
+#include "widgets/loyalty_select_sheet.h"
+#include "widgets/notice_dialog.h"
+#include "widgets/payment_sheet.h"
+#include "widgets/success_dialog.h"
+
+CheckoutFlow::CheckoutFlow(PosScreenState* state, QWidget* host, QObject* parent)
+    : QObject(parent), _state(state), _host(host), _submission(&state->saleService()) {}
+
+CheckoutFlow::~CheckoutFlow() = default;
+
+CheckoutFlow* CheckoutFlow::attachTo(PosScreen* screen) {
+  auto* flow = new CheckoutFlow(screen->state(), screen, screen);
+  screen->cartOpener = [flow](PosScreen*) { flow->_openCartPage(); };
+  return flow;
+}
+
+void CheckoutFlow::setBillHandlers(std::function<void(PaymentResult)> settleBill, std::function<void()> startBillSettle,
+                                   std::function<void()> secondaryAction) {
+  _settleBill = std::move(settleBill);
+  _startBillSettle = std::move(startBillSettle);
+  _secondaryAction = std::move(secondaryAction);
+}
+
+CartScreen* CheckoutFlow::cartPage() const { return _cartPage; }
+PaymentSheet* CheckoutFlow::paymentPage() const { return _paymentPage; }
+SuccessDialog* CheckoutFlow::successDialog() const { return _success; }
+
+Navigator* CheckoutFlow::navigator() const { return _host ? Navigator::of(_host) : nullptr; }
+
+CheckoutChoices CheckoutFlow::choices() const {
+  CheckoutChoices c;
+  c.customer = _state->_selectedCustomer;
+  c.loyaltyType = _state->_loyaltyType;
+  c.voucher = _state->_appliedVoucher;
+  c.discountType = _state->_globalDiscountType;
+  c.discountValue = _state->_globalDiscountValue;
+  return c;
+}
+
+CheckoutTotals CheckoutFlow::totals() const { return _state->totals(); }
+
+void CheckoutFlow::startCheckout() { _scope.start(_showCustomerSelect()); }
+
+void CheckoutFlow::confirmPayment(PaymentResult payment) { _scope.start(_processPayment(std::move(payment))); }
+
+void CheckoutFlow::_openCartPage() {
+  Navigator* nav = navigator();
+  if (!nav) return;
+  const bool billMode = _state->isBillMode();
+  CartScreen::Params p;
+  p.cartItems = &_state->_cart;
+  p.enforceStock = !_state->_allowZeroQty;
+  p.getStockQty = [state = QPointer<PosScreenState>(_state)](qint64 product, std::optional<qint64> variant) -> qint64 {
+    return state ? state->_getStockQty(product, variant) : 0;
+  };
+  p.globalDiscountType = _state->_globalDiscountType;
+  p.globalDiscountValue = _state->_globalDiscountValue;
+  p.onGlobalDiscountChanged = [this](DiscountType type, double value) { _state->setGlobalDiscount(type, value); };
+  p.showGlobalDiscount = !billMode;
+  p.onItemDiscountChanged = [this](quint64, DiscountType, double) { _state->notifyCartChanged(); };
+  p.onCheckout = [this, billMode] {
+    if (billMode && _startBillSettle) _startBillSettle();
+    else startCheckout();
+  };
+  p.onCartChanged = [this] { _state->notifyCartChanged(); };
+  p.onSecondaryAction = [this] {
+    if (_secondaryAction) _secondaryAction();
+  };
+  p.showSecondary = _state->_kitchenEnabled;
+  p.secondaryLabel = billMode ? QStringLiteral("Tambah Pesanan") : QStringLiteral("Open Bill");
+  if (billMode) p.sentItems = _state->_sentItems;
+  p.billMode = billMode;
+  p.billTotal = _state->_billTotal;
+  p.isBusy = [this] { return _state->_isProcessingPayment || _submission.isProcessing(); };
+  _cartPage = new CartScreen(std::move(p));
+  nav->pushRoute(_cartPage);
+}
+
+QCoro::Task<> CheckoutFlow::_showCustomerSelect(bool replaceCurrent, QPointer<QWidget> replacing) {
+  const TaskScope::Token alive = _scope.token();
+  Navigator* nav = navigator();
+  if (!nav) co_return;
+  auto* page = new CustomerSelectSheet(!_state->_requireCustomer);
+  RouteHandle route = replaceCurrent && replacing ? nav->replaceRoute(replacing, page) : nav->pushRoute(page);
+  QCoro::Task<std::optional<CustomerSelectResult>> answer = route.result<CustomerSelectResult>();
+  const std::optional<CustomerSelectResult> result = co_await std::move(answer);
+  if (!alive || !_host || !result) co_return;
+  // A different customer, or none, starts the loyalty choices afresh.
+  CheckoutChoices next = choices();
+  next.setCustomer(result->customer);
+  _state->setSelectedCustomer(next.customer);
+  if (next.loyaltyType != _state->_loyaltyType || !next.voucher != !_state->_appliedVoucher)
+    _state->setLoyalty(next.loyaltyType, next.voucher);
+  if (result->customer) {
+    co_await _showLoyaltySelect();
+  } else if (result->skipped && !_state->_requireCustomer) {
+    _showPayment();
+  }
+}
+
+QCoro::Task<> CheckoutFlow::_showLoyaltySelect() {
+  const TaskScope::Token alive = _scope.token();
+  QCoro::Task<QList<LoyaltySettings>> load = _state->loyaltyService().getLoyaltySettings();
+  const QList<LoyaltySettings> settings = co_await std::move(load);
+  if (!alive || !_host) co_return;
+  const bool active = std::any_of(settings.begin(), settings.end(), [](const LoyaltySettings& s) { return s.isActive; });
+  Navigator* nav = navigator();
+  if (!active || !nav || !_state->_selectedCustomer) {
+    _state->setLoyalty(std::nullopt, std::nullopt);
+    _showPayment();
+    co_return;
+  }
+  LoyaltySelectSheet::Params p;
+  p.customer = *_state->_selectedCustomer;
+  p.settings = settings;
+  p.total = totals().billAwareTotal;
+  p.initialVoucher = _state->_appliedVoucher;
+  p.onSelect = [this](QString type) {
+    if (_loyaltyPage) RouteHandle::of(_loyaltyPage).close();
+    _state->setLoyalty(type, _state->_appliedVoucher);
+    _showPayment();
+  };
+  p.onSkip = [this] {
+    if (_loyaltyPage) RouteHandle::of(_loyaltyPage).close();
+    _state->setLoyalty(std::nullopt, _state->_appliedVoucher);
+    _showPayment();
+  };
+  p.onVoucherChanged = [this](std::optional<AppliedVoucher> voucher) { _state->setLoyalty(_state->_loyaltyType, voucher); };
+  auto* page = new LoyaltySelectSheet(std::move(p));
+  _loyaltyPage = page;
+  RouteHandle route = nav->pushRoute(page);
+  // Back does not close the loyalty page: the customer page takes its place.
+  route.setBackHandler([this, page = QPointer<QWidget>(page)] {
+    QTimer::singleShot(0, this, [this, page] {
+      if (page && _host) _scope.start(_showCustomerSelect(true, page));
+    });
+    return false;
+  });
+}
+
+void CheckoutFlow::_showPayment() {
+  Navigator* nav = navigator();
+  if (!nav) return;
+  PaymentSheet::Params p;
+  p.total = totals().payableTotal;
+  p.isProcessing = _state->_isProcessingPayment || _submission.isProcessing();
+  p.onConfirm = [this](PaymentResult result) { confirmPayment(std::move(result)); };
+  p.showOrderName = _state->_kitchenEnabled && !_state->isBillMode();
+  _paymentPage = new PaymentSheet(std::move(p));
+  nav->pushRoute(_paymentPage);
+}
+
+QCoro::Task<> CheckoutFlow::_processPayment(PaymentResult payment) {
+  if (_state->_isProcessingPayment || _submission.isProcessing()) co_return;
+  if (_state->isBillMode()) {
+    if (_settleBill) _settleBill(std::move(payment));
+    co_return;
+  }
+  const TaskScope::Token alive = _scope.token();
+  _state->setProcessingPayment(true);
+  if (_paymentPage) RouteHandle::of(_paymentPage).close();
+
+  const CreateSaleRequest request = SaleSubmission::buildRequest(_state->_cart, choices(), totals(), payment);
+  QCoro::Task<SaleSubmission::Outcome> sending = _submission.submit(request);
+  const SaleSubmission::Outcome outcome = co_await std::move(sending);
+  if (!alive) co_return;
+  _state->setProcessingPayment(false);
+  Navigator* nav = navigator();
+  if (!_host || !nav) co_return;
+
+  using Kind = SaleSubmission::Outcome::Kind;
+  switch (outcome.kind) {
+    case Kind::Recorded: {
+      const SaleResponse& sale = *outcome.sale;
+      const double difference = payment.amountPaid - sale.grandTotal;
+      SuccessDialog::Params d;
+      d.invoiceNumber = sale.invoiceNumber;
+      d.totalText = formatRupiah(sale.grandTotal);
+      d.changeText = difference > 0 ? formatRupiah(difference) : QString();
+      d.receiptData = ReceiptData::afterSale(sale, payment.amountPaid);
+      d.onNewTransaction = [this] { _newTransaction(); };
+      _success = new SuccessDialog(std::move(d), _printer);
+      DialogOptions options;
+      options.dismissible = false;
+      options.maxWidth = 440;
+      RouteHandle dialog = nav->openDialog(_success, options);
+      // Only "Transaksi Baru" leads on: the cart of a recorded sale must not stay open to be paid again.
+      dialog.setBackHandler([] { return false; });
+      break;
+    }
+    case Kind::RecordedUnreadable: {
+      _submission.reset();
+      _popToPos();
+      _state->clearTransactionState();
+      _state->reloadProductsAndStock();
+      DialogOptions options;
+      options.dismissible = false;
+      nav->openDialog(new NoticeDialog(NoticeDialog::Tone::Warning, QString::fromUtf8(kUnreadableTitle),
+                                       QString::fromUtf8(kUnreadableText)),
+                      options);
+      break;
+    }
+    case Kind::Unknown: {
+      DialogOptions options;
+      options.dismissible = false;
+      nav->openDialog(new NoticeDialog(NoticeDialog::Tone::Danger, QString::fromUtf8(kUnknownTitle),
+                                       QString::fromUtf8(kUnknownText)),
+                      options);
+      break;
+    }
+    case Kind::Refused:
+    case Kind::Failed: {
+      SnackBarOptions options;
+      options.kind = SnackKind::Error;
+      nav->showSnackBar(outcome.message, options);
+      break;
+    }
+    case Kind::Busy:
+      break;
+  }
+  if (_cartPage) _cartPage->refresh();
+  emit saleFinished(static_cast<int>(outcome.kind));
+}
+
+void CheckoutFlow::_popToPos() {
+  Navigator* nav = navigator();
+  if (!nav) return;
+  const RouteHandle base = nav->routeOf(_host);
+  const QList<RouteHandle> routes = nav->routes();
+  const qsizetype at = routes.indexOf(base);
+  if (!base.isValid() || at < 0) {
+    if (nav->canPop()) nav->pop();
+    return;
+  }
+  for (qsizetype i = routes.size() - 1; i > at; --i) routes[i].close();
+}
+
+void CheckoutFlow::_newTransaction() {
+  _popToPos();
+  _state->clearTransactionState();
+  _submission.reset();
+  _state->reloadProductsAndStock();
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+#include "models/checkout_totals.h"
+#include "screens/pos/checkout_choices.h"
+#include "screens/pos/payment_result.h"
+#include "screens/pos/sale_submission.h"
+#include "services/app/task_scope.h"
+
+class CartScreen;
+class Navigator;
+class PaymentSheet;
+class PosScreen;
+class PosScreenState;
+class ReceiptPrinter;
+class SuccessDialog;
+
+// The road from the cart to a recorded sale, on top of the cashier screen's
+// state: the cart page, the customer, loyalty and payment pages in turn, the
+// sale with its failure handling, the success dialog and the next
+// transaction. `host` is the widget that stands on the navigator's route of
+// the cashier screen; every page goes on that navigator.
+class CheckoutFlow : public QObject {
+  Q_OBJECT
+
+ public:
+  CheckoutFlow(PosScreenState* state, QWidget* host, QObject* parent = nullptr);
+  ~CheckoutFlow() override;
+
+  // The checkout of the cashier tab: opened from its cart bar, living as
+  // long as the screen.
+  static CheckoutFlow* attachTo(PosScreen* screen);
+
+  // For tests and the demo: the printer and till settings the success dialog uses.
+  void setReceiptPrinter(ReceiptPrinter* printer) { _printer = printer; }
+  // Paying an open bill goes elsewhere (the open-bill flow), as does the
+  // cart page's "Bayar" in bill mode.
+  void setBillHandlers(std::function<void(PaymentResult)> settleBill, std::function<void()> startBillSettle,
+                       std::function<void()> secondaryAction);
+
+  static constexpr const char* kUnreadableTitle = "Transaksi Tercatat";
+  static constexpr const char* kUnreadableText =
+      "Transaksi sudah tercatat di server, tetapi jawabannya tidak dapat dibaca. "
+      "Jangan terima pembayaran lagi; struk dapat dicetak dari menu \"Riwayat\".";
+  static constexpr const char* kUnknownTitle = "Status Pembayaran Belum Pasti";
+  static constexpr const char* kUnknownText =
+      "Koneksi terputus setelah pembayaran dikirim, jadi pembayaran ini mungkin sudah tercatat. "
+      "Periksa menu \"Riwayat\" terlebih dahulu. Membayar ulang keranjang yang sama tidak akan mencatat "
+      "transaksi kedua.";
+
+  // The cart page's "Bayar" outside bill mode: the customer step and on.
+  void startCheckout();
+  // The payment page's confirmation.
+  void confirmPayment(PaymentResult payment);
+
+  // The steps, in the order a sale takes them.
+  void _openCartPage();
+  QCoro::Task<> _showCustomerSelect(bool replaceCurrent = false, QPointer<QWidget> replacing = {});
+  QCoro::Task<> _showLoyaltySelect();
+  void _showPayment();
+  QCoro::Task<> _processPayment(PaymentResult payment);
+  void _popToPos();
+  void _newTransaction();
+
+  // What the sale sends and the pages show, from the state now.
+  CheckoutChoices choices() const;
+  CheckoutTotals totals() const;
+
+  SaleSubmission& submission() { return _submission; }
+  CartScreen* cartPage() const;
+  PaymentSheet* paymentPage() const;
+  SuccessDialog* successDialog() const;
+
+ signals:
+  // A sale attempt ended (any outcome), for tests.
+  void saleFinished(int outcomeKind);
+
+ private:
+  Navigator* navigator() const;
+
+  PosScreenState* _state;
+  QPointer<QWidget> _host;
+  ReceiptPrinter* _printer = nullptr;
+  std::function<void(PaymentResult)> _settleBill;
+  std::function<void()> _startBillSettle;
+  std::function<void()> _secondaryAction;
+  SaleSubmission _submission;
+  QPointer<CartScreen> _cartPage;
+  QPointer<PaymentSheet> _paymentPage;
+  QPointer<QWidget> _loyaltyPage;
+  QPointer<SuccessDialog> _success;
+  TaskScope _scope{QStringLiteral("[Checkout]")};
+};

@@ -1,0 +1,388 @@
+#include "screens/pos/pos_screen.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/navigator.h"
+#include "app/route_handle.h"
+#include "screens/pos/cart_badge.h"
+#include "screens/pos/category_tabs.h"
+#include "screens/pos/pos_screen_state.h"
+#include "screens/pos/product_card.h"
+#include "screens/pos/product_grid.h"
+#include "screens/pos/product_image_loader.h"
+#include "screens/pos/variant_dialog.h"
+#include "screens/shell/screen_navigation.h"
+#include "services/api/api_service.h"
+#include "theme/app_icons.h"
+#include "theme/app_palette.h"
+#include "theme/app_theme.h"
+#include "widgets/addon_select_sheet.h"
+#include "widgets/app_bar.h"
+#include "widgets/app_text.h"
+#include "widgets/count_badge.h"
+#include "widgets/empty_view.h"
+#include "widgets/page_scaffold.h"
+#include "widgets/product_card_shimmer.h"
+
+using namespace AppPalette;
+
+namespace {
+
+QScrollArea* plainScroll(QWidget* content, QWidget* parent) {
+  auto* scroll = new QScrollArea(parent);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setWidget(content);
+  scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+  return scroll;
+}
+
+// A full-width note over the grid: amber for stale stock, red for a failed load.
+QWidget* noteBar(const QColor& fill, const QColor& line, const QColor& text, const QString& message, QLabel** label,
+                 QWidget* parent) {
+  auto* bar = new QFrame(parent);
+  bar->setObjectName(QStringLiteral("noteBar"));
+  bar->setStyleSheet(QStringLiteral("QFrame#noteBar { background: %1; border-bottom: 1px solid %2; }")
+                         .arg(css(fill), css(line)));
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(16, 8, 12, 8);
+  auto* l = AppText::label(message, 13, QFont::Medium, text, bar);
+  l->setWordWrap(true);
+  row->addWidget(l, 1);
+  if (label) *label = l;
+  bar->hide();
+  return bar;
+}
+
+}  // namespace
+
+PosScreen::PosScreen(QWidget* parent)
+    : ShellTabScreen(parent), state_(new PosScreenState(this)), images_(new ProductImageLoader(this)) {
+  setAccessibleName(QStringLiteral("Kasir"));
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  scaffold_ = new PageScaffold(QStringLiteral("Kasir"), false, this);
+  outer->addWidget(scaffold_);
+
+  AppBar* bar = scaffold_->appBar();
+  bills_ = bar->addAction(QStringLiteral("receipt_long"), QStringLiteral("Bill Tersimpan"));
+  bills_->setAccessibleName(QStringLiteral("Bill Tersimpan"));
+  bills_->hide();
+  billCount_ = new CountBadge(bills_);
+  billCount_->move(22, 2);
+  connect(bills_, &QToolButton::clicked, this, [this] {
+    if (openBillsOpener) openBillsOpener(this);
+  });
+  sync_ = bar->addAction(QStringLiteral("sync"), QStringLiteral("Sinkronkan Stok"));
+  sync_->setAccessibleName(QStringLiteral("Sinkronkan Stok"));
+  connect(sync_, &QToolButton::clicked, this, [this] { state_->scope().start(state_->_syncStock()); });
+  scaffold_->addRefreshAction([this] { state_->reloadProductsAndStock(); });
+
+  body_ = new QWidget;
+  body_->setObjectName(QStringLiteral("posBody"));
+  auto* column = new QVBoxLayout(body_);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  stockWarning_ = noteBar(warningTint, warningLine, warningText,
+                          QStringLiteral("Stok belum diperbarui: gagal memuat stok. Angka stok dari muatan terakhir."),
+                          nullptr, body_);
+  column->addWidget(stockWarning_);
+  QLabel* errorLabel = nullptr;
+  productError_ = noteBar(dangerTint, dangerLine, dangerDark, QString(), &errorLabel, body_);
+  auto* retry = new QPushButton(QStringLiteral("Coba Lagi"), productError_);
+  retry->setProperty("variant", QStringLiteral("text"));
+  retry->setAccessibleName(QStringLiteral("Coba Lagi"));
+  connect(retry, &QPushButton::clicked, this, [this] { state_->reloadProductsAndStock(); });
+  static_cast<QHBoxLayout*>(productError_->layout())->addWidget(retry);
+  errorText_ = errorLabel;
+  column->addWidget(productError_);
+
+  searchStrip_ = new QWidget(body_);
+  searchStrip_->setObjectName(QStringLiteral("searchStrip"));
+  searchStrip_->setStyleSheet(QStringLiteral("QWidget#searchStrip { background: white; }"));
+  auto* searchRow = new QHBoxLayout(searchStrip_);
+  searchRow->setContentsMargins(16, 10, 16, 6);
+  search_ = new QLineEdit(searchStrip_);
+  search_->setPlaceholderText(QStringLiteral("Cari produk..."));
+  search_->setAccessibleName(QStringLiteral("Cari produk"));
+  search_->setClearButtonEnabled(true);
+  search_->addAction(AppIcons::icon(QStringLiteral("search"), muted, 18), QLineEdit::LeadingPosition);
+  search_->setMinimumHeight(44);
+  connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) { state_->_onSearchChanged(text); });
+  searchRow->addWidget(search_);
+  column->addWidget(searchStrip_);
+
+  categoryStrip_ = new QWidget(body_);
+  categoryStrip_->setObjectName(QStringLiteral("categoryStrip"));
+  categoryStrip_->setStyleSheet(QStringLiteral("QWidget#categoryStrip { background: white; border-bottom: 1px solid %1; }")
+                                    .arg(css(border)));
+  auto* chipRow = new QHBoxLayout(categoryStrip_);
+  chipRow->setContentsMargins(16, 4, 16, 10);
+  categoryPlaceholder_ = new QWidget(categoryStrip_);
+  categoryPlaceholder_->setFixedHeight(40);
+  chipRow->addWidget(categoryPlaceholder_);
+  tabs_ = new CategoryTabs(categoryStrip_);
+  tabs_->hide();
+  tabs_->onSelected = [this](std::optional<qint64> id) { state_->_onCategoryChanged(id); };
+  chipRow->addWidget(tabs_);
+  column->addWidget(categoryStrip_);
+
+  stack_ = new QStackedWidget(body_);
+  shimmer_ = new ProductGrid;
+  shimmerScroll_ = plainScroll(shimmer_, stack_);
+  stack_->addWidget(shimmerScroll_);
+  empty_ = new EmptyView(QStringLiteral("inventory"), QStringLiteral("Produk tidak ditemukan"),
+                         QStringLiteral("Coba ubah kata kunci atau kategori"), stack_);
+  stack_->addWidget(empty_);
+  error_ = new QWidget(stack_);
+  {
+    auto* errorColumn = new QVBoxLayout(error_);
+    errorColumn->addStretch(1);
+    auto* text = AppText::label(QStringLiteral("Gagal memuat produk"), 15, QFont::DemiBold, dangerDark, error_);
+    text->setAlignment(Qt::AlignHCenter);
+    errorColumn->addWidget(text);
+    auto* again = new QPushButton(QStringLiteral("Coba Lagi"), error_);
+    again->setAccessibleName(QStringLiteral("Coba Lagi"));
+    connect(again, &QPushButton::clicked, this, [this] { state_->reloadProductsAndStock(); });
+    errorColumn->addSpacing(10);
+    errorColumn->addWidget(again, 0, Qt::AlignHCenter);
+    errorColumn->addStretch(1);
+  }
+  stack_->addWidget(error_);
+  grid_ = new ProductGrid;
+  gridScroll_ = plainScroll(grid_, stack_);
+  stack_->addWidget(gridScroll_);
+  gridScroll_->viewport()->installEventFilter(this);
+  shimmerScroll_->viewport()->installEventFilter(this);
+  column->addWidget(stack_, 1);
+  scaffold_->setContent(body_);
+
+  cartBar_ = new CartBadge(body_);
+  connect(cartBar_, &CartBadge::tapped, this, &PosScreen::openCart);
+
+  connect(images_, &ProductImageLoader::finished, this, [this](const QString& address, const QImage& image) {
+    for (ProductCard* card : cards())
+      if (ApiService::getImageUrl(card->product().image) == address) card->setImage(image);
+  });
+  connect(images_, &ProductImageLoader::progress, this, [this](const QString& address, qint64 received, qint64 total) {
+    for (ProductCard* card : cards())
+      if (ApiService::getImageUrl(card->product().image) == address)
+        card->setImageLoading(total > 0 ? double(received) / double(total) : -1.0);
+  });
+
+  connect(state_, &PosScreenState::productsChanged, this, &PosScreen::onProductsChanged);
+  connect(state_, &PosScreenState::cartChanged, this, &PosScreen::onCartChanged);
+  connect(state_, &PosScreenState::categoriesChanged, this, &PosScreen::onCategoriesChanged);
+  connect(state_, &PosScreenState::filterChanged, this, [this] { tabs_->setSelectedId(state_->_selectedCategoryId); });
+  connect(state_, &PosScreenState::kitchenChanged, this, &PosScreen::onKitchenChanged);
+  connect(state_, &PosScreenState::billChanged, this, &PosScreen::onBillChanged);
+  connect(state_, &PosScreenState::stockSyncChanged, this, &PosScreen::onSyncChanged);
+  connect(state_, &PosScreenState::outletNameChanged, this,
+          [this] { scaffold_->appBar()->setSubtitle(QStringLiteral("storefront"), state_->_outletName); });
+  connect(state_, &PosScreenState::snackRequested, this, [this](const QString& text, SnackKind kind) {
+    if (!isMounted(this)) return;
+    if (Navigator* nav = navigatorFor(this)) nav->showSnackBar(text, SnackBarOptions{kind, std::chrono::milliseconds(4000), true});
+  });
+  connect(state_, &PosScreenState::sessionExpired, this, [this] { returnToSignIn(this); });
+
+  PosScreenState::Presenter presenter;
+  presenter.showVariantDialog = [this](const Product& product) { state_->scope().start(runVariantDialog(product)); };
+  presenter.chooseAddons = [this](QList<ModifierGroup> groups, QString title) {
+    return showAddonSelectSheet(this, std::move(groups), std::move(title));
+  };
+  state_->setPresenter(std::move(presenter));
+
+  onProductsChanged();
+  onCartChanged();
+  state_->start();
+}
+
+PosScreen::~PosScreen() = default;
+
+void PosScreen::refreshData() { state_->refreshData(); }
+void PosScreen::refreshAfterOutletSwitch() { state_->refreshAfterOutletSwitch(); }
+void PosScreen::refreshOutletName() { state_->refreshOutletName(); }
+
+PosScreen::Body PosScreen::body() const {
+  QWidget* w = stack_->currentWidget();
+  if (w == shimmerScroll_) return Body::Loading;
+  if (w == empty_) return Body::Empty;
+  if (w == error_) return Body::Error;
+  return Body::Grid;
+}
+
+QList<ProductCard*> PosScreen::cards() const {
+  QList<ProductCard*> result;
+  for (QWidget* tile : grid_->tiles())
+    if (auto* card = qobject_cast<ProductCard*>(tile)) result.append(card);
+  return result;
+}
+
+ProductCard* PosScreen::cardFor(qint64 productId) const {
+  for (ProductCard* card : cards())
+    if (card->product().id == productId) return card;
+  return nullptr;
+}
+
+int PosScreen::windowWidth() const {
+  const QWidget* w = window();
+  return w ? w->width() : width();
+}
+
+void PosScreen::onProductsChanged() {
+  const bool loading = state_->_isLoadingProducts;
+  stockWarning_->setVisible(state_->_stockLoadFailed);
+  const bool failed = !state_->_productLoadError.isEmpty();
+  productError_->setVisible(failed && !loading && !state_->_products.isEmpty());
+  if (errorText_) errorText_->setText(state_->_productLoadError + ". Menampilkan produk dari muatan terakhir.");
+  if (loading) {
+    stack_->setCurrentWidget(shimmerScroll_);
+  } else if (state_->_products.isEmpty()) {
+    stack_->setCurrentWidget(failed ? error_ : empty_);
+    if (wasLoading_) grid_->setTiles({});
+  } else {
+    if (wasLoading_ || cards().size() != state_->_products.size())
+      rebuildCards();
+    else
+      updateStock();
+    stack_->setCurrentWidget(gridScroll_);
+  }
+  wasLoading_ = loading;
+  relayout();
+}
+
+void PosScreen::rebuildCards() {
+  QList<QWidget*> tiles;
+  tiles.reserve(state_->_products.size());
+  for (const Product& product : std::as_const(state_->_products)) {
+    auto* card = new ProductCard(product, metrics_.style);
+    card->setStockQty(PosRules::tileStockQty(product, state_->_stockMap));
+    card->setCartQuantity(state_->_cartQuantityOf(product.id));
+    const qint64 id = product.id;
+    connect(card, &ProductCard::tapped, this, [this, id] {
+      for (const Product& p : std::as_const(state_->_products))
+        if (p.id == id) {
+          state_->scope().start(state_->_addToCart(p));
+          return;
+        }
+    });
+    applyImage(card);
+    tiles.append(card);
+  }
+  grid_->setTiles(std::move(tiles));
+}
+
+void PosScreen::applyImage(ProductCard* card) {
+  const QString address = ApiService::getImageUrl(card->product().image);
+  if (address.isEmpty()) {
+    card->setImageFailed();
+    return;
+  }
+  const QImage cached = images_->cached(address);
+  if (!cached.isNull()) {
+    card->setImage(cached);
+  } else if (images_->hasFailed(address)) {
+    card->setImageFailed();
+  } else {
+    card->setImageLoading();
+    images_->fetch(address);
+  }
+}
+
+void PosScreen::updateStock() {
+  for (ProductCard* card : cards()) card->setStockQty(PosRules::tileStockQty(card->product(), state_->_stockMap));
+}
+
+void PosScreen::onCartChanged() {
+  for (ProductCard* card : cards()) card->setCartQuantity(state_->_cartQuantityOf(card->product().id));
+  cartBar_->setContent(state_->_cartItemCount(), state_->_grandTotal());
+}
+
+void PosScreen::onCategoriesChanged() {
+  categoryPlaceholder_->setVisible(state_->_isLoadingCategories);
+  tabs_->setVisible(!state_->_isLoadingCategories);
+  tabs_->setCategories(state_->_categories, state_->_selectedCategoryId);
+}
+
+void PosScreen::onKitchenChanged() { bills_->setVisible(state_->_kitchenEnabled); }
+
+void PosScreen::onBillChanged() {
+  billCount_->setCount(state_->_openBillCount);
+  billCount_->setVisible(state_->_openBillCount > 0);
+}
+
+void PosScreen::onSyncChanged() {
+  sync_->setEnabled(!state_->_isSyncingStock);
+  sync_->setIcon(AppIcons::icon(QStringLiteral("sync"), state_->_isSyncingStock ? faint : inkSoft, 22));
+}
+
+void PosScreen::openCart() {
+  if (cartOpener) cartOpener(this);
+}
+
+void PosScreen::relayout() {
+  const int w = windowWidth();
+  const int available = gridScroll_->viewport()->width();
+  metrics_ = PosRules::gridMetrics(w, available > 0 ? available : width());
+  grid_->setMetrics(metrics_, metrics_.aspectRatio);
+  shimmer_->setMetrics(metrics_, metrics_.shimmerAspectRatio);
+  if (shimmer_->tiles().size() != metrics_.shimmerCount) {
+    QList<QWidget*> placeholders;
+    for (int i = 0; i < metrics_.shimmerCount; ++i) placeholders.append(new ProductCardShimmer);
+    shimmer_->setTiles(std::move(placeholders));
+  }
+  for (ProductCard* card : cards()) card->setStyle(metrics_.style);
+  // The search field and chips follow the grid's content width when it is centred.
+  const int content = PosRules::desktopContentMaxWidth(w);
+  const int side = std::max(16, (body_->width() - content) / 2 + 16);
+  searchStrip_->layout()->setContentsMargins(side, 10, side, 6);
+  categoryStrip_->layout()->setContentsMargins(side, 4, side, 10);
+  cartBar_->placeIn(body_->rect(), w);
+}
+
+void PosScreen::resizeEvent(QResizeEvent* event) {
+  ShellTabScreen::resizeEvent(event);
+  relayout();
+}
+
+void PosScreen::showEvent(QShowEvent* event) {
+  ShellTabScreen::showEvent(event);
+  relayout();
+}
+
+bool PosScreen::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize &&
+      (watched == gridScroll_->viewport() || watched == shimmerScroll_->viewport()))
+    relayout();
+  return ShellTabScreen::eventFilter(watched, event);
+}
+
+QCoro::Task<> PosScreen::runVariantDialog(Product product) {
+  AliveGuard alive(this);
+  Navigator* nav = navigatorFor(this);
+  if (!nav) co_return;
+  QPointer<PosScreenState> state = state_;
+  auto* dialog = new VariantDialog(
+      product, [state](qint64 productId, qint64 variantId) { return state ? state->_getStockQty(productId, variantId) : 0; },
+      state_->_enforceStockFor(product));
+  QCoro::Task<std::optional<qint64>> answer = nav->showDialog<qint64>(dialog);
+  const std::optional<qint64> chosen = co_await std::move(answer);
+  if (!alive || !chosen) co_return;
+  for (const ProductVariant& v : product.variants) {
+    if (v.id != *chosen) continue;
+    QCoro::Task<> add = state_->_addToCartWithVariant(product, v);
+    co_await std::move(add);
+    co_return;
+  }
+}

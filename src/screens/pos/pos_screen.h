@@ -1,0 +1,116 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QList>
+#include <QPointer>
+
+#include <functional>
+
+#include "models/product.h"
+#include "screens/pos/pos_rules.h"
+#include "screens/shell/shell_tab_screen.h"
+
+class CartBadge;
+class CategoryTabs;
+class CountBadge;
+class PageScaffold;
+class PosScreenState;
+class ProductCard;
+class ProductGrid;
+class ProductImageLoader;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QStackedWidget;
+class QToolButton;
+
+// The cashier tab: app bar with the outlet, the open-bills and stock-sync
+// buttons and the refresh action (F5, the desktop's pull-to-refresh), the
+// search field, the category chips, the product grid (or its placeholders,
+// the empty state, the failure), and the floating cart bar. Everything it
+// shows comes from PosScreenState; it only draws and forwards.
+class PosScreen : public ShellTabScreen {
+  Q_OBJECT
+
+ public:
+  enum class Body { Loading, Empty, Error, Grid };
+
+  explicit PosScreen(QWidget* parent = nullptr);
+  ~PosScreen() override;
+
+  void refreshData() override;
+  void refreshAfterOutletSwitch() override;
+  void refreshOutletName() override;
+
+  PosScreenState* state() const { return state_; }
+
+  // What the checkout opens from the cart bar; the screen has no cart page of
+  // its own. Without one a tap on the bar does nothing.
+  std::function<void(PosScreen*)> cartOpener;
+  // What the open-bills button opens.
+  std::function<void(PosScreen*)> openBillsOpener;
+
+  // ---- for tests ----
+  Body body() const;
+  QList<ProductCard*> cards() const;
+  ProductCard* cardFor(qint64 productId) const;
+  ProductGrid* productGrid() const { return grid_; }
+  ProductGrid* shimmerGrid() const { return shimmer_; }
+  QLineEdit* searchField() const { return search_; }
+  CategoryTabs* categoryTabs() const { return tabs_; }
+  CartBadge* cartBadge() const { return cartBar_; }
+  QWidget* stockWarning() const { return stockWarning_; }
+  QWidget* productErrorBar() const { return productError_; }
+  QToolButton* syncButton() const { return sync_; }
+  QToolButton* billsButton() const { return bills_; }
+  PageScaffold* scaffold() const { return scaffold_; }
+  ProductImageLoader* imageLoader() const { return images_; }
+  PosRules::GridMetrics currentMetrics() const { return metrics_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QCoro::Task<> runVariantDialog(Product product);
+  void onProductsChanged();
+  void onCartChanged();
+  void onCategoriesChanged();
+  void onKitchenChanged();
+  void onBillChanged();
+  void onSyncChanged();
+  void rebuildCards();
+  void updateStock();
+  void relayout();
+  void applyImage(ProductCard* card);
+  void openCart();
+  int windowWidth() const;
+
+  PosScreenState* state_;
+  ProductImageLoader* images_;
+  PageScaffold* scaffold_;
+  QToolButton* bills_ = nullptr;
+  CountBadge* billCount_ = nullptr;
+  QToolButton* sync_ = nullptr;
+  QWidget* stockWarning_ = nullptr;
+  QWidget* productError_ = nullptr;
+  QWidget* searchStrip_ = nullptr;
+  QLineEdit* search_ = nullptr;
+  QWidget* categoryStrip_ = nullptr;
+  QWidget* categoryPlaceholder_ = nullptr;
+  CategoryTabs* tabs_ = nullptr;
+  QStackedWidget* stack_ = nullptr;
+  QScrollArea* shimmerScroll_ = nullptr;
+  ProductGrid* shimmer_ = nullptr;
+  QWidget* empty_ = nullptr;
+  QWidget* error_ = nullptr;
+  QLabel* errorText_ = nullptr;
+  QScrollArea* gridScroll_ = nullptr;
+  ProductGrid* grid_ = nullptr;
+  CartBadge* cartBar_ = nullptr;
+  QWidget* body_ = nullptr;
+  PosRules::GridMetrics metrics_;
+  bool wasLoading_ = true;
+};

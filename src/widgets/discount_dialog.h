@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include "models/discount_type.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The body of the discount dialog, for one line ("Diskon Item") or the whole
+// cart ("Diskon Keseluruhan"): the kind (amount or percentage) and the value.
+// It closes its route with a DiscountDialog::Choice on "Simpan" and "Hapus"
+// (nominal 0), and with nothing on "Batal".
+class DiscountDialog : public QWidget {
+  Q_OBJECT
+
+ public:
+  struct Choice {
+    DiscountType type = DiscountType::nominal;
+    double value = 0.0;
+  };
+
+  DiscountDialog(const QString& title, const QString& subtitle, DiscountType type, double value,
+                 QWidget* parent = nullptr);
+
+  // The typed value: an amount reads "1.500" as 1500, a percentage "12,5" as
+  // 12.5; text that holds no number reads 0.
+  static double readValue(DiscountType type, const QString& text);
+
+  DiscountType chosenType() const { return _type; }
+  void chooseType(DiscountType type);
+  QLineEdit* valueField() const { return _field; }
+  QPushButton* saveButton() const { return _save; }
+  QPushButton* clearButton() const { return _clear; }
+  QPushButton* cancelButton() const { return _cancel; }
+  QPushButton* nominalChip() const { return _nominal; }
+  QPushButton* percentChip() const { return _percent; }
+
+ private:
+  void _redraw();
+
+  DiscountType _type;
+  QPushButton* _nominal = nullptr;
+  QPushButton* _percent = nullptr;
+  QLabel* _prefix = nullptr;
+  QLabel* _suffix = nullptr;
+  QLineEdit* _field = nullptr;
+  QPushButton* _clear = nullptr;
+  QPushButton* _cancel = nullptr;
+  QPushButton* _save = nullptr;
+};

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+#include "models/applied_voucher.h"
+#include "models/customer.h"
+#include "models/loyalty_settings.h"
+#include "services/app/task_scope.h"
+#include "services/sales/loyalty_service.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+class ProgressButton;
+
+// The loyalty page: whether the sale earns the customer points or a stamp
+// (or neither, "Lewati"), and one voucher of the customer. Everything leaves
+// through the callbacks; the caller closes the page, and catches its back
+// action (the customer page takes its place).
+class LoyaltySelectSheet : public QWidget {
+  Q_OBJECT
+
+ public:
+  struct Params {
+    Customer customer;
+    QList<LoyaltySettings> settings;
+    std::function<void(QString)> onSelect;
+    std::function<void()> onSkip;
+    // What a voucher is checked against.
+    double total = 0.0;
+    std::optional<AppliedVoucher> initialVoucher;
+    std::function<void(std::optional<AppliedVoucher>)> onVoucherChanged;
+  };
+
+  explicit LoyaltySelectSheet(Params params, QWidget* parent = nullptr);
+
+  static constexpr const char* kRefusedText = "Voucher tidak bisa dipakai";
+  static constexpr const char* kUnreachableText = "Tidak dapat memeriksa voucher. Periksa koneksi Anda.";
+
+  // This page's own money text: whole rupiah (halves away from zero), no
+  // sign, "." between thousands.
+  static QString _formatRupiah(double amount);
+
+  bool _isPointActive() const { return _isActive(QStringLiteral("point")); }
+  bool _isStampActive() const { return _isActive(QStringLiteral("stamp")); }
+  QCoro::Task<> _applyVoucher();
+  void _clearVoucher();
+
+  // What is on screen, for tests.
+  bool isChecking() const { return _checking; }
+  const std::optional<AppliedVoucher>& appliedVoucher() const { return _voucher; }
+  std::optional<QString> refusal() const { return _refusal; }
+  QLineEdit* codeField() const { return _codeField; }
+  QPushButton* applyButton() const;
+  QPushButton* skipButton() const { return _skip; }
+  QPushButton* pointCard() const { return _pointCard; }
+  QPushButton* stampCard() const { return _stampCard; }
+  QPushButton* removeVoucherButton() const { return _removeVoucher; }
+
+ signals:
+  void voucherChecked();
+
+ private:
+  bool _isActive(const QString& type) const;
+  void _redraw();
+
+  Params _params;
+  LoyaltyService _service;
+  std::optional<AppliedVoucher> _voucher;
+  bool _checking = false;
+  std::optional<QString> _refusal;
+
+  QPushButton* _skip = nullptr;
+  QPushButton* _pointCard = nullptr;
+  QPushButton* _stampCard = nullptr;
+  QWidget* _entry = nullptr;
+  QLineEdit* _codeField = nullptr;
+  ProgressButton* _apply = nullptr;
+  QWidget* _refusalRow = nullptr;
+  QLabel* _refusalText = nullptr;
+  QWidget* _applied = nullptr;
+  QLabel* _appliedTitle = nullptr;
+  QLabel* _appliedDiscount = nullptr;
+  QPushButton* _removeVoucher = nullptr;
+  TaskScope _scope{QStringLiteral("[LoyaltySelect]")};
+};

@@ -1,0 +1,378 @@
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QUuid>
+
+#include <algorithm>
+#include <cstdio>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/navigator.h"
+#include "support/checkout_fakes.h"
+#include "pos_store.h"
+#include "screens/pos/cart_screen.h"
+#include "screens/pos/checkout_flow.h"
+#include "screens/pos/pos_screen_state.h"
+#include "services/api/api_service.h"
+#include "config/api_config.h"
+#include "support/run_task.h"
+#include "support/stand_in_fixture.h"
+#include "widgets/customer_select_sheet.h"
+#include "widgets/loyalty_select_sheet.h"
+#include "widgets/notice_dialog.h"
+#include "widgets/payment_sheet.h"
+#include "widgets/success_dialog.h"
+
+using devserver::Fault;
+using Kind = SaleSubmission::Outcome::Kind;
+
+namespace {
+
+class CheckoutFlowTest : public StandInFixture {
+ protected:
+  void SetUp() override {
+    StandInFixture::SetUp();
+    nav = new Navigator;
+    nav->resize(1280, 800);
+    nav->show();
+    host = new QWidget;
+    nav->pushRoute(host);
+    state = new PosScreenState;
+    flow = new CheckoutFlow(state, host);
+    flow->setReceiptPrinter(&printer);
+    // No automatic print unless a test asks for one.
+    server.state().write([&](devserver::StoreData& d) {
+      devserver::posTenant(d, slug).posSettings["auto_print_receipt"] = false;
+    });
+  }
+  void TearDown() override {
+    delete flow;
+    delete state;
+    delete nav;
+    StandInFixture::TearDown();
+  }
+
+  static bool waitFor(const std::function<bool()>& done, int ms = 5000) { return QTest::qWaitFor(done, ms); }
+
+  void fillDemoCart() {
+    for (const CartItem& line : demoCartOfFiftyThousand()) state->addLine(line);
+  }
+
+  // Confirms the payment and waits for the sale's outcome.
+  Kind pay(PaymentResult payment) {
+    QSignalSpy finished(flow, &CheckoutFlow::saleFinished);
+    flow->confirmPayment(payment);
+    EXPECT_TRUE(waitFor([&] { return finished.count() > 0; }));
+    return finished.isEmpty() ? Kind::Busy : static_cast<Kind>(finished.first().first().toInt());
+  }
+
+  static PaymentResult cash(double amount) { return PaymentResult{QStringLiteral("cash"), amount, std::nullopt}; }
+
+  template <typename T>
+  T* top() const {
+    return qobject_cast<T*>(nav->currentContext());
+  }
+
+  long long stock(int product) {
+    return server.state().write([&](devserver::StoreData& d) {
+      return devserver::stockOf(d, slug, devserver::demo::kMainOutletId, product);
+    });
+  }
+  int sales() {
+    return server.state().write([&](devserver::StoreData& d) { return devserver::saleCount(d, slug); });
+  }
+
+  Navigator* nav = nullptr;
+  QWidget* host = nullptr;
+  PosScreenState* state = nullptr;
+  CheckoutFlow* flow = nullptr;
+  FakePrinter printer;
+};
+
+TEST_F(CheckoutFlowTest, SendsTheExactSaleBodyOnceForADoubleConfirm) {
+  fillDemoCart();
+  Customer andi;
+  andi.id = 1;
+  andi.name = QStringLiteral("Andi Pratama");
+  state->setSelectedCustomer(andi);
+  state->setGlobalDiscount(DiscountType::percent, 20);
+  state->setLoyalty(QStringLiteral("point"), AppliedVoucher{QStringLiteral("GRATIS5K"), 5000, QStringLiteral("Potongan Rp5.000")});
+  EXPECT_DOUBLE_EQ(state->totals().cartTotal, 50000);
+  EXPECT_DOUBLE_EQ(state->totals().grandTotal, 40000);
+  EXPECT_DOUBLE_EQ(state->totals().payableTotal, 35000);
+
+  flow->_openCartPage();
+  flow->_showPayment();
+  PaymentSheet* payment = top<PaymentSheet>();
+  ASSERT_NE(payment, nullptr);
+  EXPECT_EQ(payment->amountField()->text(), "35000");
+  ASSERT_TRUE(waitFor([&] { return !payment->isLoading(); }));
+  payment->amountField()->setText(QStringLiteral("50.000"));
+  QSignalSpy finished(flow, &CheckoutFlow::saleFinished);
+  // Two quick presses: the second finds the sale on its way.
+  payment->_handleConfirm();
+  flow->confirmPayment(cash(50000));
+  ASSERT_TRUE(waitFor([&] { return finished.count() > 0; }));
+  QTest::qWait(0);
+  EXPECT_EQ(server.count("POST", "/sales"), 1);
+
+  const auto posted = server.requestsTo("POST", "/sales");
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_FALSE(posted[0].header("Idempotency-Key").empty());
+  EXPECT_EQ(posted[0].json().dump(),
+            R"({"customer_id":1,"payment_method":"cash","discount_amount":10000.0,"tax_amount":0.0,)"
+            R"("amount_paid":50000.0,"points_redeemed":0,"loyalty_type":"point","voucher_code":"GRATIS5K",)"
+            R"("items":[{"product_id":1,"product_variant_id":12,"quantity":1,"discount":2000.0,)"
+            R"("modifiers":[{"option_id":1,"quantity":1}]},{"product_id":7,"quantity":1,"discount":0.0},)"
+            R"({"product_id":8,"quantity":1,"discount":0.0}]})");
+
+  SuccessDialog* dialog = flow->successDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->hasChangeRow());
+  // Esc and the back action leave the dialog of a recorded sale open.
+  QTest::keyClick(nav, Qt::Key_Escape);
+  EXPECT_FALSE(nav->maybePop());
+  EXPECT_EQ(top<SuccessDialog>(), dialog);
+  EXPECT_EQ(state->_cart.size(), 3);
+
+  QTest::mouseClick(dialog->newTransactionButton(), Qt::LeftButton);
+  EXPECT_EQ(nav->depth(), 1);
+  EXPECT_TRUE(state->_cart.isEmpty());
+  EXPECT_FALSE(state->_selectedCustomer.has_value());
+  EXPECT_FALSE(state->_appliedVoucher.has_value());
+  EXPECT_DOUBLE_EQ(state->_globalDiscountValue, 0);
+}
+
+struct FailureCase {
+  const char* name;
+  std::function<void(devserver::DevServer&)> script;
+  Kind kind;
+  const char* snack;  // "" for none
+};
+
+TEST_F(CheckoutFlowTest, FailedSalesKeepTheCartAndSayWhy) {
+  const FailureCase cases[] = {
+      {"server error with a message",
+       [](devserver::DevServer& s) { s.script("POST", "/sales", Fault::reply(500, {{"message", "Gudang sedang dikunci"}}), 1); },
+       Kind::Refused, "Gudang sedang dikunci"},
+      {"server error without one",
+       [](devserver::DevServer& s) { s.script("POST", "/sales", Fault::reply(503, Json::object()), 1); }, Kind::Refused,
+       "Gagal memproses pembayaran"},
+      {"a validation refusal",
+       [](devserver::DevServer& s) {
+         s.script("POST", "/sales", Fault::reply(422, {{"message", "Jumlah bayar kurang dari total."}}), 1);
+       },
+       Kind::Refused, "Jumlah bayar kurang dari total."},
+  };
+  fillDemoCart();
+  const int salesBefore = sales();
+  state->setGlobalDiscount(DiscountType::nominal, 1000);
+  flow->_openCartPage();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    nav->snackBars().clear();
+    c.script(server);
+    EXPECT_EQ(pay(cash(60000)), c.kind);
+    EXPECT_EQ(nav->snackBars().currentText(), c.snack);
+    EXPECT_EQ(nav->snackBars().currentKind(), SnackKind::Error);
+    EXPECT_EQ(state->_cart.size(), 3);
+    EXPECT_DOUBLE_EQ(state->_globalDiscountValue, 1000);
+    EXPECT_FALSE(state->_isProcessingPayment);
+    EXPECT_EQ(top<CartScreen>(), flow->cartPage());
+  }
+  EXPECT_EQ(sales(), salesBefore);
+  // Each refused attempt went out under a key of its own.
+  const auto posted = server.requestsTo("POST", "/sales");
+  ASSERT_EQ(posted.size(), 3u);
+  EXPECT_NE(posted[0].header("Idempotency-Key"), posted[1].header("Idempotency-Key"));
+}
+
+TEST_F(CheckoutFlowTest, ConnectionRefusedSaysSomethingWentWrong) {
+  fillDemoCart();
+  flow->_openCartPage();
+  // Nothing listens on port 1 of the loopback.
+  ApiConfig::setBaseUrlForTesting(QStringLiteral("http://127.0.0.1:1/api/v1"));
+  kaveron::test::runTask(ApiService::instance().initWithSlug(QString::fromStdString(slug)));
+  EXPECT_EQ(pay(cash(60000)), Kind::Failed);
+  EXPECT_EQ(nav->snackBars().currentText(), "Terjadi kesalahan");
+  EXPECT_EQ(state->_cart.size(), 3);
+}
+
+TEST_F(CheckoutFlowTest, ATimeOutAfterTheServerAppliedTheSaleIsPaidOnceOnRetry) {
+  fillDemoCart();
+  const long long before = stock(7);
+  const int salesBefore = sales();
+  useClientTimeout(std::chrono::milliseconds(400));
+  server.script("POST", "/sales", Fault::applyThenStall(std::chrono::milliseconds(2500)), 1);
+  flow->_openCartPage();
+
+  EXPECT_EQ(pay(cash(50000)), Kind::Unknown);
+  // The cashier is told to check the history first; the cart stays.
+  NoticeDialog* notice = top<NoticeDialog>();
+  ASSERT_NE(notice, nullptr);
+  EXPECT_FALSE(nav->maybePop());
+  EXPECT_EQ(state->_cart.size(), 3);
+  EXPECT_EQ(sales(), salesBefore + 1);
+  QTest::mouseClick(notice->okButton(), Qt::LeftButton);
+
+  // The retry of the unchanged cart (another amount typed) gets the first sale back.
+  EXPECT_EQ(pay(cash(100000)), Kind::Recorded);
+  EXPECT_EQ(sales(), salesBefore + 1);
+  EXPECT_EQ(stock(7), before - 1);
+  const auto posted = server.requestsTo("POST", "/sales");
+  ASSERT_EQ(posted.size(), 2u);
+  EXPECT_EQ(posted[0].header("Idempotency-Key"), posted[1].header("Idempotency-Key"));
+
+  // A changed cart is a new sale with a new key.
+  QTest::mouseClick(flow->successDialog()->newTransactionButton(), Qt::LeftButton);
+  state->addLine(demoLine(7, 15000));
+  useClientTimeout(std::chrono::milliseconds(5000));
+  EXPECT_EQ(pay(cash(20000)), Kind::Recorded);
+  const auto again = server.requestsTo("POST", "/sales");
+  ASSERT_EQ(again.size(), 3u);
+  EXPECT_NE(again[2].header("Idempotency-Key"), again[0].header("Idempotency-Key"));
+  EXPECT_EQ(sales(), salesBefore + 2);
+}
+
+TEST_F(CheckoutFlowTest, AnUnreadableAcceptedAnswerCountsAsRecorded) {
+  fillDemoCart();
+  flow->_openCartPage();
+  server.script("POST", "/sales", Fault::raw(201, "{\"success\": true, \"data\": ", "application/json"), 1);
+  EXPECT_EQ(pay(cash(50000)), Kind::RecordedUnreadable);
+  // The cart is gone, so nothing invites a second payment.
+  EXPECT_TRUE(state->_cart.isEmpty());
+  NoticeDialog* notice = top<NoticeDialog>();
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(nav->depth(), 2);  // the cashier screen and the notice
+  EXPECT_FALSE(nav->maybePop());
+  QTest::mouseClick(notice->okButton(), Qt::LeftButton);
+  EXPECT_EQ(nav->depth(), 1);
+}
+
+TEST_F(CheckoutFlowTest, RequiredCustomerOffersNoSkipAndASkipResultDoesNotPay) {
+  fillDemoCart();
+  state->_requireCustomer = true;
+  flow->_openCartPage();
+  flow->startCheckout();
+  CustomerSelectSheet* page = top<CustomerSelectSheet>();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->skipButton(), nullptr);
+  CustomerSelectResult skipped;
+  skipped.skipped = true;
+  RouteHandle::of(page).closeWith(skipped);
+  QTest::qWait(0);
+  EXPECT_EQ(top<CartScreen>(), flow->cartPage());
+}
+
+TEST_F(CheckoutFlowTest, SkippingTheCustomerDropsItsLoyaltyChoices) {
+  fillDemoCart();
+  Customer andi;
+  andi.id = 1;
+  state->setSelectedCustomer(andi);
+  state->setLoyalty(QStringLiteral("point"), AppliedVoucher{QStringLiteral("GRATIS5K"), 5000, {}});
+  flow->_openCartPage();
+  flow->startCheckout();
+  CustomerSelectSheet* page = top<CustomerSelectSheet>();
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page->skipButton(), nullptr);
+  QTest::mouseClick(page->skipButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return top<PaymentSheet>() != nullptr; }));
+  EXPECT_FALSE(state->_selectedCustomer.has_value());
+  EXPECT_FALSE(state->_loyaltyType.has_value());
+  EXPECT_FALSE(state->_appliedVoucher.has_value());
+  // The payment page asks for the cart without the dropped voucher.
+  EXPECT_EQ(top<PaymentSheet>()->amountField()->text(), "50000");
+}
+
+TEST_F(CheckoutFlowTest, BackOnTheLoyaltyPageBringsTheCustomerPageAndLewatiPaysWithTheVoucher) {
+  fillDemoCart();
+  flow->_openCartPage();
+  flow->startCheckout();
+  CustomerSelectSheet* customers = top<CustomerSelectSheet>();
+  ASSERT_NE(customers, nullptr);
+  ASSERT_TRUE(waitFor([&] { return !customers->isLoading() && customers->tileAt(0); }));
+  QTest::mouseClick(customers->tileAt(0), Qt::LeftButton);  // Andi Pratama
+  ASSERT_TRUE(waitFor([&] { return top<LoyaltySelectSheet>() != nullptr; }));
+  const int depth = nav->depth();
+
+  // Back is refused; the customer page takes the loyalty page's place.
+  EXPECT_FALSE(nav->maybePop());
+  ASSERT_TRUE(waitFor([&] { return top<CustomerSelectSheet>() != nullptr; }));
+  EXPECT_EQ(nav->depth(), depth);
+  customers = top<CustomerSelectSheet>();
+  ASSERT_TRUE(waitFor([&] { return !customers->isLoading() && customers->tileAt(0); }));
+  QTest::mouseClick(customers->tileAt(0), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return top<LoyaltySelectSheet>() != nullptr; }));
+
+  LoyaltySelectSheet* loyalty = top<LoyaltySelectSheet>();
+  ASSERT_NE(loyalty->pointCard(), nullptr);
+  EXPECT_EQ(loyalty->stampCard(), nullptr);
+  loyalty->codeField()->setText(QStringLiteral("  gratis5k "));
+  QTest::mouseClick(loyalty->applyButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return loyalty->appliedVoucher().has_value(); }));
+  EXPECT_EQ(loyalty->appliedVoucher()->code, "GRATIS5K");
+  ASSERT_TRUE(state->_appliedVoucher.has_value());
+
+  QTest::mouseClick(loyalty->skipButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return top<PaymentSheet>() != nullptr; }));
+  EXPECT_EQ(top<PaymentSheet>()->amountField()->text(), "45000");
+  EXPECT_EQ(pay(cash(45000)), Kind::Recorded);
+  const Json body = server.requestsTo("POST", "/sales").back().json();
+  EXPECT_EQ(body["voucher_code"], "GRATIS5K");
+  EXPECT_FALSE(body.contains("loyalty_type"));
+  EXPECT_EQ(body["customer_id"], 1);
+}
+
+// Not a check: prints how long the pay confirmation takes to show the success
+// dialog against one bare POST "/sales" of the same body through a plain
+// network manager, medians of a few rounds in one run.
+TEST_F(CheckoutFlowTest, FigurePayConfirmationToSuccessDialogAgainstABarePost) {
+  constexpr int kRounds = 9;
+  QList<qint64> subject;
+  QList<qint64> baseline;
+  const auto tokens = server.issueTokens(devserver::demo::kOwnerUserId, slug);
+  QNetworkAccessManager bare;
+  for (int round = 0; round < kRounds; ++round) {
+    state->clearTransactionState();
+    state->addLine(demoLine(4, 8000, 2, QStringLiteral("none")));
+    flow->_openCartPage();
+    QElapsedTimer clock;
+    clock.start();
+    flow->confirmPayment(cash(20000));
+    ASSERT_TRUE(waitFor([&] { return flow->successDialog() && flow->successDialog()->isVisible(); }));
+    subject.append(clock.nsecsElapsed());
+    const QByteArray body = QByteArray::fromStdString(
+        SaleSubmission::buildRequest(state->_cart, flow->choices(), state->totals(), cash(20000)).toJson().dump());
+    QMetaObject::invokeMethod(flow->successDialog()->newTransactionButton(), "click");
+    // The reload after the sale is over before the bare request goes out.
+    ASSERT_TRUE(waitFor([&] { return nav->depth() == 1 && !state->_isLoadingProducts; }));
+    QTest::qWait(50);
+
+    QNetworkRequest request(QUrl(QString::fromStdString(server.ownerBaseUrl(slug) + "/sales")));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    request.setRawHeader("Accept", "application/json");
+    request.setRawHeader("Authorization", "Bearer " + QByteArray::fromStdString(tokens.accessToken));
+    request.setRawHeader("Idempotency-Key", QUuid::createUuid().toByteArray(QUuid::WithoutBraces));
+    clock.restart();
+    QNetworkReply* reply = bare.post(request, body);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    baseline.append(clock.nsecsElapsed());
+    EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 201);
+    reply->deleteLater();
+  }
+  std::sort(subject.begin(), subject.end());
+  std::sort(baseline.begin(), baseline.end());
+  const double s = subject[kRounds / 2] / 1e6;
+  const double b = baseline[kRounds / 2] / 1e6;
+  std::printf("[figure] pay confirmation to success dialog %.2f ms, bare POST /sales %.2f ms, ratio %.2fx\n", s, b, s / b);
+}
+
+}  // namespace

@@ -1,0 +1,354 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/app_lifecycle.h"
+#include "pos_store.h"
+#include "screens/pos/cart_badge.h"
+#include "screens/pos/category_tabs.h"
+#include "screens/pos/pos_screen.h"
+#include "screens/pos/pos_screen_state.h"
+#include "screens/pos/product_card.h"
+#include "screens/pos/product_image_loader.h"
+#include "screens/pos/variant_dialog.h"
+#include "screens/shell/shell_test_fixture.h"
+#include "services/session/session_clock.h"
+#include "widgets/addon_select_sheet.h"
+
+using namespace std::chrono_literals;
+using devserver::Fault;
+
+namespace {
+
+class PosScreenTest : public SignedInFixture {
+ protected:
+  // Signs the cashier in (outlet "Kopi Senja Pusat"), with or without the
+  // kitchen module, and opens the cashier tab once its first load is over.
+  PosScreen* open(bool kitchen = false) {
+    server.state().setTenantModules(devserver::demo::kOwnerSlug,
+                                    kitchen ? std::vector<std::string>{"kitchen"} : std::vector<std::string>{});
+    signIn(devserver::demo::kCashierEmail, devserver::demo::kCashierPassword);
+    screen = new PosScreen;
+    nav.pushRoute(screen);
+    nav.show();
+    EXPECT_TRUE(waitFor([&] { return loaded(); }));
+    return screen;
+  }
+
+  bool loaded() const {
+    PosScreenState* s = screen->state();
+    return !s->_isLoadingProducts && !s->_isLoadingCategories && !s->_products.isEmpty();
+  }
+
+  int productRequests() const { return server.count("GET", "/products"); }
+
+  void setStock(int productId, long long quantity) {
+    server.state().write([&](devserver::StoreData& d) {
+      devserver::posTenant(d, devserver::demo::kOwnerSlug).stock[{devserver::demo::kMainOutletId, productId, 0}] =
+          quantity;
+      return 0;
+    });
+  }
+
+  const Product& product(qint64 id) const {
+    for (const Product& p : screen->state()->_products)
+      if (p.id == id) return p;
+    ADD_FAILURE() << "no product " << id;
+    return screen->state()->_products.front();
+  }
+
+  QString snackText() { return nav.snackBars().currentText(); }
+
+  QPointer<PosScreen> screen;
+};
+
+}  // namespace
+
+TEST_F(PosScreenTest, FirstLoadFillsGridChipsAndStock) {
+  open();
+  PosScreenState* s = screen->state();
+  EXPECT_EQ(screen->body(), PosScreen::Body::Grid);
+  EXPECT_EQ(screen->cards().size(), s->_products.size());
+  EXPECT_FALSE(s->_stockMap.isEmpty());
+  // "Semua" and the four demo categories.
+  EXPECT_TRUE(waitFor([&] { return screen->categoryTabs()->chips().size() == 5; }));
+  EXPECT_FALSE(screen->cartBadge()->isShownState());
+}
+
+TEST_F(PosScreenTest, TypingWithinTheDebounceSendsOneRequest) {
+  open();
+  const int before = productRequests();
+  screen->searchField()->setText("ab");
+  QTest::qWait(50);
+  screen->searchField()->setText("abc");
+  ASSERT_TRUE(waitFor([&] { return productRequests() == before + 1 && !screen->state()->_isLoadingProducts; }));
+  const auto requests = server.requestsTo("GET", "/products");
+  EXPECT_NE(requests.back().rawQuery.find("search=abc"), std::string::npos) << requests.back().rawQuery;
+  // Nothing else follows the one answer.
+  QTest::qWait(PosScreenState::kSearchDebounceMs + 100);
+  EXPECT_EQ(productRequests(), before + 1);
+  EXPECT_EQ(screen->body(), PosScreen::Body::Empty);
+  EXPECT_EQ(screen->state()->_searchQuery, "abc");
+}
+
+TEST_F(PosScreenTest, AFailedProductLoadKeepsTheGridAndSaysSo) {
+  open();
+  const qsizetype shown = screen->state()->_products.size();
+  server.script("GET", "/products", Fault::reply(500, {{"message", "Server error"}}), 1);
+  kaveron::test::runTask(screen->state()->_loadProducts());
+  EXPECT_EQ(screen->state()->_products.size(), shown);
+  EXPECT_EQ(screen->body(), PosScreen::Body::Grid);
+  EXPECT_FALSE(screen->state()->_productLoadError.isEmpty());
+  EXPECT_TRUE(screen->productErrorBar()->isVisible());
+  // The next good load clears the failure.
+  kaveron::test::runTask(screen->state()->_loadProducts());
+  EXPECT_TRUE(screen->state()->_productLoadError.isEmpty());
+  EXPECT_FALSE(screen->productErrorBar()->isVisible());
+}
+
+TEST_F(PosScreenTest, AFailedStockLoadKeepsTheMapItHad) {
+  open();
+  const StockMap before = screen->state()->_stockMap;
+  ASSERT_FALSE(before.isEmpty());
+
+  // By the manual sync: reported as a failure, not as 0 entries synced.
+  server.script("GET", "/stocks", Fault::reply(500, {{"message", "down"}}), 1);
+  kaveron::test::runTask(screen->state()->_syncStock());
+  EXPECT_EQ(screen->state()->_stockMap, before);
+  EXPECT_TRUE(screen->state()->_stockLoadFailed);
+  EXPECT_TRUE(screen->stockWarning()->isVisible());
+  EXPECT_EQ(snackText(), "Gagal sinkronkan stok");
+  EXPECT_EQ(nav.snackBars().currentKind(), SnackKind::Error);
+  // Tracked tiles keep their figures instead of turning into "sold out".
+  EXPECT_EQ(screen->cardFor(2)->stockQty(), before.quantity("2"));
+
+  // By a reload of products and stock.
+  server.script("GET", "/stocks", Fault::reply(500, {{"message", "down"}}), 1);
+  kaveron::test::runTask(screen->state()->_loadProducts());
+  EXPECT_EQ(screen->state()->_stockMap, before);
+
+  // A good sync says how many entries came and lifts the warning.
+  nav.snackBars().clear();
+  kaveron::test::runTask(screen->state()->_syncStock());
+  EXPECT_FALSE(screen->state()->_stockLoadFailed);
+  EXPECT_FALSE(screen->stockWarning()->isVisible());
+  EXPECT_EQ(snackText(), "Stok disinkronkan: " + QString::number(screen->state()->_stockMap.size()) + " item");
+}
+
+TEST_F(PosScreenTest, OverlappingLoadsEndOnTheLatest) {
+  open();
+  PosScreenState* s = screen->state();
+  // The first load's answers are slow; its stock is read before the change below.
+  server.script("GET", "/products", Fault::delay(700ms), 1);
+  server.script("GET", "/stocks", Fault::applyThenStall(700ms), 1);
+  QCoro::Task<> older = s->_loadProducts();
+  ASSERT_TRUE(waitFor([&] { return server.count("GET", "/stocks") >= 2; }));
+  setStock(2, 7);  // a sale took stock meanwhile
+  s->_selectedCategoryId = 4;
+  kaveron::test::runTask(s->_loadProducts());
+  EXPECT_EQ(s->_stockMap.quantity("2"), 7);
+  const qsizetype snacks = s->_products.size();
+  for (const Product& p : s->_products) EXPECT_TRUE(p.name == "Roti Bakar Cokelat" || p.name == "Kentang Goreng" || p.name == "Croissant") << p.name.toStdString();
+
+  kaveron::test::runTask(std::move(older));
+  EXPECT_EQ(s->_stockMap.quantity("2"), 7);
+  EXPECT_EQ(s->_products.size(), snacks);
+  EXPECT_FALSE(s->_isLoadingProducts);
+}
+
+TEST_F(PosScreenTest, WorkThatEndsAfterTheScreenIsGoneDoesNothing) {
+  open();
+  server.script("GET", "/products", Fault::delay(300ms), 1);
+  QCoro::Task<> late = screen->state()->_loadProducts();
+  QCoro::Task<> lateSync = screen->state()->_syncStock();
+  delete screen.data();
+  kaveron::test::runTask(std::move(late));
+  kaveron::test::runTask(std::move(lateSync));
+  EXPECT_TRUE(screen.isNull());
+}
+
+TEST_F(PosScreenTest, OutletSwitchEmptiesTheTransactionAtOnceAndReloads) {
+  open();
+  PosScreenState* s = screen->state();
+  kaveron::test::runTask(s->_addToCart(product(2)));
+  ASSERT_EQ(s->_cart.size(), 1);
+  Customer c;
+  c.id = 1;
+  c.name = "Andi";
+  s->setSelectedCustomer(c);
+  s->setLoyalty(QStringLiteral("point"), AppliedVoucher{});
+  s->setGlobalDiscount(DiscountType::percent, 10);
+  s->_activeBillId = 77;  // a loaded open bill stays loaded
+
+  const int before = productRequests();
+  Preferences::setInt("outlet_id", devserver::demo::kBranchOutletId);
+  Preferences::setString("outlet_name", "Kopi Senja Cabang");
+  screen->refreshAfterOutletSwitch();
+  EXPECT_TRUE(s->_cart.isEmpty());
+  EXPECT_FALSE(s->_selectedCustomer);
+  EXPECT_FALSE(s->_loyaltyType);
+  EXPECT_FALSE(s->_appliedVoucher);
+  EXPECT_EQ(s->_globalDiscountType, DiscountType::nominal);
+  EXPECT_EQ(s->_globalDiscountValue, 0);
+  EXPECT_EQ(s->_activeBillId, 77);
+  EXPECT_EQ(s->_outletName, "Kopi Senja Cabang");
+  EXPECT_TRUE(s->_isLoadingProducts);
+  ASSERT_TRUE(waitFor([&] { return productRequests() == before + 1 && !s->_isLoadingProducts; }));
+  // The branch has run out of croissants.
+  EXPECT_EQ(s->_stockMap.quantity("9"), 0);
+  EXPECT_TRUE(waitFor([&] { return !screen->cartBadge()->isShownState(); }));
+}
+
+TEST_F(PosScreenTest, ResumeWithAnInvalidSessionReturnsToSignIn) {
+  open();
+  const qint64 later = SessionClock::nowMs() + 8LL * 24 * 3600 * 1000;
+  SessionClock::setForTesting([later] { return later; });
+  emit AppLifecycle::instance().resumed();
+  const bool signedOut = waitFor([&] { return topRouteClass() == "LoginScreen"; }, 3000);
+  SessionClock::setForTesting(nullptr);
+  EXPECT_TRUE(signedOut);
+}
+
+TEST_F(PosScreenTest, ResumeWithAValidSessionReloads) {
+  open();
+  const int before = productRequests();
+  emit AppLifecycle::instance().resumed();
+  EXPECT_TRUE(waitFor([&] { return productRequests() == before + 1 && !screen->state()->_isLoadingProducts; }));
+  EXPECT_EQ(topRouteClass(), "PosScreen");
+}
+
+TEST_F(PosScreenTest, TapsMergeAndTheCartBarFollows) {
+  open();
+  PosScreenState* s = screen->state();
+  ProductCard* americano = screen->cardFor(2);
+  ASSERT_TRUE(americano);
+  QTest::mouseClick(americano, Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return s->_cart.size() == 1; }));
+  QTest::mouseClick(americano, Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return s->_cart.value(0).quantity == 2; }));
+  EXPECT_EQ(s->_cart.size(), 1);
+  EXPECT_EQ(americano->cartQuantity(), 2);
+  EXPECT_TRUE(screen->cartBadge()->isShownState());
+  EXPECT_EQ(screen->cartBadge()->countText(), "2 item");
+  EXPECT_EQ(screen->cartBadge()->totalText(), "Rp30.000");
+  // Line ids stay with their lines.
+  const quint64 id = s->_cart[0].lineId;
+  EXPECT_NE(id, 0u);
+  s->setLineQuantity(id, 0);
+  EXPECT_TRUE(s->_cart.isEmpty());
+  EXPECT_TRUE(waitFor([&] { return !screen->cartBadge()->isShownState(); }));
+}
+
+TEST_F(PosScreenTest, StockRuleRefusesWithTheNumberLeft) {
+  open();
+  setStock(10, 1);
+  kaveron::test::runTask(screen->state()->_loadProducts());
+  kaveron::test::runTask(screen->state()->_addToCart(product(10)));
+  kaveron::test::runTask(screen->state()->_addToCart(product(10)));
+  EXPECT_EQ(screen->state()->_cart.value(0).quantity, 1);
+  EXPECT_EQ(snackText(), "Stok tidak mencukupi. Stok tersedia: 1");
+}
+
+TEST_F(PosScreenTest, VariantDialogAddsTheChosenVariant) {
+  open();
+  QTest::mouseClick(screen->cardFor(1), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return topRouteClass() == "VariantDialog"; }));
+  auto* dialog = qobject_cast<VariantDialog*>(nav.currentContext());
+  ASSERT_EQ(dialog->cards().size(), 2);
+  dialog->cards()[1]->click();
+  ASSERT_TRUE(waitFor([&] { return screen->state()->_cart.size() == 1; }));
+  ASSERT_TRUE(screen->state()->_cart[0].variant);
+  EXPECT_EQ(screen->state()->_cart[0].variant->id, 12);
+  EXPECT_EQ(topRouteClass(), "PosScreen");
+}
+
+TEST_F(PosScreenTest, KitchenPathOpensTheAddonSheetAndADismissedSheetAddsNothing) {
+  open(true);
+  PosScreenState* s = screen->state();
+  ASSERT_TRUE(s->_kitchenEnabled);
+  QTest::mouseClick(screen->cardFor(2), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return topRouteClass() == "AddonSelectSheet"; }));
+  auto* sheet = qobject_cast<AddonSelectSheet*>(nav.currentContext());
+  sheet->closeButton()->click();
+  ASSERT_TRUE(waitFor([&] { return topRouteClass() == "PosScreen"; }));
+  QCoreApplication::processEvents();  // the dismissed sheet's waiter resumes from the loop
+  EXPECT_TRUE(s->_cart.isEmpty());
+
+  // Confirmed twice with the same choice: two lines, never merged.
+  for (int i = 0; i < 2; ++i) {
+    QTest::mouseClick(screen->cardFor(2), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return topRouteClass() == "AddonSelectSheet"; }));
+    sheet = qobject_cast<AddonSelectSheet*>(nav.currentContext());
+    sheet->tapOption(4, 8);  // "Extra Shot"
+    EXPECT_EQ(sheet->extraText(), "Rp5.000");
+    sheet->confirmButton()->click();
+    ASSERT_TRUE(waitFor([&] { return s->_cart.size() == i + 1; }));
+  }
+  EXPECT_EQ(s->_cart[1].modifiers.size(), 1);
+  EXPECT_EQ(s->_cart[1].modifiers[0].name, "Extra Shot");
+  EXPECT_EQ(screen->cardFor(2)->cartQuantity(), 2);
+}
+
+TEST_F(PosScreenTest, RequiredAddonGroupHoldsTheButtonUntilChosen) {
+  open(true);
+  QTest::mouseClick(screen->cardFor(6), Qt::LeftButton);  // "Level Pedas" is required, no default
+  ASSERT_TRUE(waitFor([&] { return topRouteClass() == "AddonSelectSheet"; }));
+  auto* sheet = qobject_cast<AddonSelectSheet*>(nav.currentContext());
+  EXPECT_FALSE(sheet->confirmButton()->isEnabled());
+  sheet->tapOption(5, 10);
+  EXPECT_TRUE(sheet->confirmButton()->isEnabled());
+  sheet->tapOption(5, 10);  // required: stays chosen
+  EXPECT_TRUE(sheet->optionButton(5, 10)->isChecked());
+  nav.maybePop();
+  EXPECT_TRUE(waitFor([&] { return topRouteClass() == "PosScreen"; }));
+  QCoreApplication::processEvents();  // the dismissed sheet's waiter resumes from the loop
+  EXPECT_TRUE(screen->state()->_cart.isEmpty());
+}
+
+TEST_F(PosScreenTest, AddonListThatFailsToLoadAddsAPlainLine) {
+  open(true);
+  server.script("GET", "/products/{id}/modifier-groups", Fault::reply(500, {{"message", "down"}}));
+  kaveron::test::runTask(screen->state()->_addToCart(product(2)));
+  kaveron::test::runTask(screen->state()->_addToCart(product(2)));
+  ASSERT_EQ(screen->state()->_cart.size(), 1);
+  EXPECT_EQ(screen->state()->_cart[0].quantity, 2);
+  EXPECT_TRUE(screen->state()->_cart[0].modifiers.isEmpty());
+  EXPECT_EQ(topRouteClass(), "PosScreen");
+}
+
+TEST_F(PosScreenTest, PicturesLoadWithoutTheTokenAndABrokenOneShowsThePlaceholder) {
+  open();
+  ProductCard* reachable = screen->cardFor(5);
+  ProductCard* broken = screen->cardFor(3);
+  ProductCard* none = screen->cardFor(2);
+  ASSERT_TRUE(reachable && broken && none);
+  EXPECT_TRUE(waitFor([&] { return reachable->imageState() == ProductCard::ImageState::Loaded; }));
+  EXPECT_TRUE(waitFor([&] { return broken->imageState() == ProductCard::ImageState::Failed; }));
+  EXPECT_EQ(none->imageState(), ProductCard::ImageState::Failed);
+  for (const auto& request : server.requestsTo("GET", "/storage/products/{file}"))
+    EXPECT_EQ(request.headers.count("Authorization"), 0u);
+  // A reload shows the cached picture at once.
+  kaveron::test::runTask(screen->state()->_loadProducts());
+  EXPECT_EQ(screen->cardFor(5)->imageState(), ProductCard::ImageState::Loaded);
+}
+
+TEST_F(PosScreenTest, GridFollowsTheWindowWidth) {
+  open();
+  struct Case {
+    int width;
+    PosRules::TileStyle style;
+    int columns;
+  } cases[] = {{400, PosRules::TileStyle::Phone, 2}, {800, PosRules::TileStyle::Tablet, 3},
+               {1600, PosRules::TileStyle::Desktop, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    nav.resize(c.width, 800);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screen->currentMetrics().columns, c.columns);
+    EXPECT_EQ(screen->cards().front()->style(), c.style);
+    EXPECT_LE(screen->cards().front()->width() * c.columns, c.width);
+  }
+}
