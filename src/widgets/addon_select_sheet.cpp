@@ -185,7 +185,7 @@ void AddonSelectSheet::sync() {
   confirm_->setEnabled(selection_.isValid());
 }
 
-QCoro::Task<std::optional<QList<SelectedModifier>>> showAddonSelectSheet(QWidget* context, QList<ModifierGroup> groups,
+[[nodiscard]] QCoro::Task<std::optional<QList<SelectedModifier>>> showAddonSelectSheet(QWidget* context, QList<ModifierGroup> groups,
                                                                          QString title) {
   Navigator* nav = context ? Navigator::of(context) : nullptr;
   if (!nav) nav = navigatorKey().currentState();

@@ -42,9 +42,9 @@ class CustomerSelectSheet : public QWidget {
   static QString _membershipLabel(const QString& level);
   static QColor _membershipColor(const QString& level);
 
-  QCoro::Task<> _loadCustomers(std::optional<QString> search = std::nullopt);
+  [[nodiscard]] QCoro::Task<> _loadCustomers(std::optional<QString> search = std::nullopt);
   void _onSearchChanged(const QString& text);
-  QCoro::Task<> _submitNewCustomer();
+  [[nodiscard]] QCoro::Task<> _submitNewCustomer();
   void showForm(bool form);
 
   // What is on screen, for tests.

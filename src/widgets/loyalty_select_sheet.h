@@ -50,7 +50,7 @@ class LoyaltySelectSheet : public QWidget {
 
   bool _isPointActive() const { return _isActive(QStringLiteral("point")); }
   bool _isStampActive() const { return _isActive(QStringLiteral("stamp")); }
-  QCoro::Task<> _applyVoucher();
+  [[nodiscard]] QCoro::Task<> _applyVoucher();
   void _clearVoucher();
 
   // What is on screen, for tests.

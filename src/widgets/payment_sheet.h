@@ -39,7 +39,7 @@ class PaymentSheet : public QWidget {
 
   static PaymentMethod defaultMethod();
 
-  QCoro::Task<> _loadMethods();
+  [[nodiscard]] QCoro::Task<> _loadMethods();
   // The cash received; 0 when the field holds no amount.
   double _amountPaid() const;
   double _change() const { return _amountPaid() - _params.total; }

@@ -50,7 +50,7 @@ class SuccessDialog : public QWidget {
   // call failed with `failureText`.
   static QString printErrorText(bool answeredNo, const QString& failureText, const QString& printerKind);
 
-  QCoro::Task<> _maybeAutoPrint();
+  [[nodiscard]] QCoro::Task<> _maybeAutoPrint();
   QCoro::Task<> _printReceipt();
   void _dismissPrintError();
 

@@ -60,7 +60,7 @@ class CartScreen : public QWidget {
   void _handleGlobalDiscountChanged(DiscountType type, double value);
   void _handleCheckout();
   void _handleSecondary();
-  QCoro::Task<> _editItemDiscount(quint64 lineId);
+  [[nodiscard]] QCoro::Task<> _editItemDiscount(quint64 lineId);
   QCoro::Task<> _editGlobalDiscount();
 
   CheckoutTotals totals() const;

@@ -62,10 +62,10 @@ class CheckoutFlow : public QObject {
 
   // The steps, in the order a sale takes them.
   void _openCartPage();
-  QCoro::Task<> _showCustomerSelect(bool replaceCurrent = false, QPointer<QWidget> replacing = {});
+  [[nodiscard]] QCoro::Task<> _showCustomerSelect(bool replaceCurrent = false, QPointer<QWidget> replacing = {});
   QCoro::Task<> _showLoyaltySelect();
   void _showPayment();
-  QCoro::Task<> _processPayment(PaymentResult payment);
+  [[nodiscard]] QCoro::Task<> _processPayment(PaymentResult payment);
   void _popToPos();
   void _newTransaction();
 

@@ -74,7 +74,7 @@ class PosScreen : public ShellTabScreen {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QCoro::Task<> runVariantDialog(Product product);
+  [[nodiscard]] QCoro::Task<> runVariantDialog(Product product);
   void onProductsChanged();
   void onCartChanged();
   void onCategoriesChanged();

@@ -89,26 +89,26 @@ class PosScreenState : public QObject {
 
   // ---- loads ----
   // Products and stock together; completes when the load is over.
-  QCoro::Task<> _loadProducts();
+  [[nodiscard]] QCoro::Task<> _loadProducts();
   // Starts _loadProducts without waiting (the reload after a sale or a bill action).
   void reloadProductsAndStock();
-  QCoro::Task<> _loadCategories();
+  [[nodiscard]] QCoro::Task<> _loadCategories();
   QCoro::Task<> _loadPosSettings();
-  QCoro::Task<> _loadKitchenModule();
+  [[nodiscard]] QCoro::Task<> _loadKitchenModule();
   QCoro::Task<> _loadOpenBillCount();
   // The app bar's "Sinkronkan Stok".
-  QCoro::Task<> _syncStock();
+  [[nodiscard]] QCoro::Task<> _syncStock();
   // The search field's change handler: restarts the 350 ms debounce.
   void _onSearchChanged(const QString& text);
   // A category chip; none is "Semua". Loads at once.
   void _onCategoryChanged(std::optional<qint64> categoryId);
   // The application came back (AppLifecycle::resumed).
   void _onResumed();
-  QCoro::Task<> _checkSessionAndReload();
+  [[nodiscard]] QCoro::Task<> _checkSessionAndReload();
   QCoro::Task<> _autoConnectPrinterIfNeeded();
 
   // ---- adding to the cart ----
-  QCoro::Task<> _addToCart(Product product);
+  [[nodiscard]] QCoro::Task<> _addToCart(Product product);
   QCoro::Task<> _addToCartWithVariant(Product product, ProductVariant variant);
   bool _enforceStockFor(const Product& product) const;
   // Stock on hand under the product id, or the product and variant id; 0 when absent.
@@ -235,7 +235,7 @@ class PosScreenState : public QObject {
     StockMap map;
   };
 
-  QCoro::Task<> addProduct(Product product, std::optional<ProductVariant> variant);
+  [[nodiscard]] QCoro::Task<> addProduct(Product product, std::optional<ProductVariant> variant);
   QCoro::Task<StockAnswer> fetchStock();
   // Applies a fresh map or notes a failure; says whether anything changed.
   bool applyStock(StockAnswer answer);

@@ -48,7 +48,7 @@ class SaleSubmission {
   // choices (the payment itself may differ: a retry re-enters it).
   QString keyFor(const CreateSaleRequest& request);
 
-  QCoro::Task<Outcome> submit(CreateSaleRequest request);
+  [[nodiscard]] QCoro::Task<Outcome> submit(CreateSaleRequest request);
 
   bool isProcessing() const { return processing_; }
   // The sale is over (new transaction): the next cart takes a new key.
