@@ -146,7 +146,7 @@ QCoro::Task<OpenBill> SaleService::addBillItems(qint64 billId, Json body, QStrin
   std::optional<HttpResponse> response;
   std::optional<HttpError> conflict;
   try {
-    QCoro::Task<HttpResponse> sent = ApiService::instance().client()->send(postRequest(path, body, idempotencyKey));
+    QCoro::Task<HttpResponse> sent = ApiService::instance().client()->send(IdempotentPost::request(path, body, idempotencyKey));
     response = co_await std::move(sent);
   } catch (const HttpError& e) {
     // Only a round sent again can have been applied already.
