@@ -9,6 +9,7 @@
 #include "screens/sales/daily_sales_report_screen.h"
 #include "screens/sales/history_screen.h"
 #include "screens/sales/transaction_detail_screen.h"
+#include "services/app/guarded_zone.h"
 #include "screens/shell/shell_test_fixture.h"
 #include "theme/app_theme.h"
 #include "widgets/option_sheet.h"
@@ -64,7 +65,7 @@ TEST_F(SalesScreenshots, HistoryRangeAndDetail) {
     waitFor([&] { return !history->state().isLoading(); });
     shoot(QStringLiteral("history-week-%1").arg(width));
 
-    history->_showFilterOptions();
+    startDetached(history->_showFilterOptions());
     waitFor([&] { return history->filterSheet().isActive(); });
     shoot(QStringLiteral("history-sheet-%1").arg(width));
     qobject_cast<OptionSheet*>(history->filterSheet().content())->row("custom")->click();
@@ -98,7 +99,7 @@ TEST_F(SalesScreenshots, DailyReport) {
       waitFor([&] { return report->methodSheet().isActive(); });
       shoot(QStringLiteral("report-methods-%1").arg(width));
       report->methodSheet().close();
-      report->_pickReportDate();
+      startDetached(report->_pickReportDate());
       waitFor([&] { return report->datePicker().isActive(); });
       shoot(QStringLiteral("report-day-%1").arg(width));
     }
