@@ -182,7 +182,7 @@ QWidget* DailySalesReportScreen::_buildFilterBar() {
   const QString day = formatDayMonthYear(QDateTime(_state.selectedDate(), QTime(0, 0)));
   _dayButton = filterBox(QStringLiteral("calendar"), day, false, QStringLiteral("dayButton"), bar);
   _dayButton->setAccessibleName(QStringLiteral("Tanggal: ") + day);
-  connect(_dayButton, &QPushButton::clicked, this, [this] { _pickReportDate(); });
+  connect(_dayButton, &QPushButton::clicked, this, [this] { _scope.start(_pickReportDate()); });
   row->addWidget(_dayButton, 1);
   const QString method = _state._activePaymentFilterLabel();
   _methodButton = filterBox(QStringLiteral("payments"), method, true, QStringLiteral("methodButton"), bar);
