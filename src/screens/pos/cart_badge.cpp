@@ -12,6 +12,7 @@
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
 #include "theme/breakpoints.h"
+#include "widgets/accessible_press.h"
 
 CartBadge::CartBadge(QWidget* parent)
     : QWidget(parent),
@@ -19,6 +20,7 @@ CartBadge::CartBadge(QWidget* parent)
       fade_(nullptr),
       opacity_(new QGraphicsOpacityEffect(this)) {
   setFocusPolicy(Qt::StrongFocus);
+  AccessiblePress::enable(this);
   setCursor(Qt::PointingHandCursor);
   opacity_->setOpacity(0.0);
   setGraphicsEffect(opacity_);

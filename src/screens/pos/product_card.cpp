@@ -10,6 +10,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
+#include "widgets/accessible_press.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ ProductCard::ProductCard(Product product, PosRules::TileStyle style, QWidget* pa
       badgeAnimation_(new QVariantAnimation(this)) {
   setFocusPolicy(Qt::StrongFocus);
   setCursor(Qt::PointingHandCursor);
+  AccessiblePress::enable(this);
   setAttribute(Qt::WA_OpaquePaintEvent, false);
   if (style_ == PosRules::TileStyle::Desktop) setToolTip(product_.name);
 

@@ -1,5 +1,4 @@
 #include "screens/sales/daily_sales_report_screen.h"
-#include "services/app/guarded_zone.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -183,7 +182,7 @@ QWidget* DailySalesReportScreen::_buildFilterBar() {
   const QString day = formatDayMonthYear(QDateTime(_state.selectedDate(), QTime(0, 0)));
   _dayButton = filterBox(QStringLiteral("calendar"), day, false, QStringLiteral("dayButton"), bar);
   _dayButton->setAccessibleName(QStringLiteral("Tanggal: ") + day);
-  connect(_dayButton, &QPushButton::clicked, this, [this] { startDetached(_pickReportDate()); });
+  connect(_dayButton, &QPushButton::clicked, this, [this] { _scope.start(_pickReportDate()); });
   row->addWidget(_dayButton, 1);
   const QString method = _state._activePaymentFilterLabel();
   _methodButton = filterBox(QStringLiteral("payments"), method, true, QStringLiteral("methodButton"), bar);

@@ -5,6 +5,7 @@
 #include "app/route_handle.h"
 #include "screens/sales/daily_sales_report_screen_state.h"
 #include "screens/shell/shell_tab_screen.h"
+#include "services/app/task_scope.h"
 
 class PageScaffold;
 class QPushButton;
@@ -41,6 +42,7 @@ class DailySalesReportScreen : public ShellTabScreen {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  TaskScope _scope;
   void _rebuild();
   QWidget* _buildFilterBar();
   QWidget* _buildReport();

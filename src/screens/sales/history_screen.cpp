@@ -1,5 +1,4 @@
 #include "screens/sales/history_screen.h"
-#include "services/app/guarded_zone.h"
 
 #include <QGridLayout>
 
@@ -173,7 +172,7 @@ QWidget* HistoryScreen::_buildFilterBar(bool tablet) {
   arrow->setPixmap(AppIcons::pixmap(QStringLiteral("expand_more"), AppPalette::muted, 18));
   arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
   inner->addWidget(arrow);
-  connect(_filterButton, &QPushButton::clicked, this, [this] { startDetached(_showFilterOptions()); });
+  connect(_filterButton, &QPushButton::clicked, this, [this] { _scope.start(_showFilterOptions()); });
   row->addWidget(_filterButton, 1);
   if (!_state.isLoading()) {
     QWidget* count = SaleWidgets::chip(QString(), countText(_state.filteredSales().size()), AppPalette::primary,

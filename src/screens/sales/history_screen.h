@@ -7,6 +7,7 @@
 #include "app/route_handle.h"
 #include "screens/sales/history_screen_state.h"
 #include "screens/shell/shell_tab_screen.h"
+#include "services/app/task_scope.h"
 
 class PageScaffold;
 class QGridLayout;
@@ -45,6 +46,7 @@ class HistoryScreen : public ShellTabScreen {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  TaskScope _scope;
   void _rebuild();
   QWidget* _buildFilterBar(bool tablet);
   QWidget* _buildHeaderCard();

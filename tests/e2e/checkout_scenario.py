@@ -1,0 +1,167 @@
+"""One cash sale as a cashier makes it, through the accessibility tree.
+
+The program's saved printer is a network printer at a loopback listener this
+test starts. The cashier signs in, adds two products (one with an add-on) and
+pays cash; the stand-in must then hold exactly one new sale with the lines,
+add-on and payment the cart had, the stock of both products must have gone
+down by one, and the listener must have received the receipt.
+"""
+
+import json
+import os
+import re
+import socket
+import threading
+import urllib.request
+
+import kaveron_e2e as e2e
+
+EMAIL = "kasir@kopisenja.test"
+PASSWORD = "demo-kasir-123"
+AMERICANO, AIR_MINERAL, EXTRA_SHOT = 2, 10, 8  # the stand-in's seeded ids
+PAID = 50000
+
+
+class PrinterListener:
+    """A network printer that keeps every byte it is sent."""
+
+    def __init__(self):
+        self.server = socket.socket()
+        self.server.bind(("127.0.0.1", 0))
+        self.server.listen(4)
+        self.port = self.server.getsockname()[1]
+        self.received = bytearray()
+        self.lock = threading.Lock()
+        threading.Thread(target=self._serve, daemon=True).start()
+        e2e.log(f"printer listener on 127.0.0.1:{self.port}")
+
+    def _serve(self):
+        while True:
+            try:
+                conn, _ = self.server.accept()
+            except OSError:
+                return
+            threading.Thread(target=self._take, args=(conn,), daemon=True).start()
+
+    def _take(self, conn):
+        with conn:
+            while True:
+                try:
+                    chunk = conn.recv(65536)
+                except OSError:
+                    return
+                if not chunk:
+                    return
+                with self.lock:
+                    self.received.extend(chunk)
+
+    def bytes(self):
+        with self.lock:
+            return bytes(self.received)
+
+
+def save_printer_preferences(port):
+    """The program's preference file, as its printer settings page leaves it
+    after choosing a network printer."""
+    folder = os.path.join(os.environ["XDG_CONFIG_HOME"], "Kaveron")
+    os.makedirs(folder, exist_ok=True)
+    values = {"printer_type": "network", "printer_ip": "127.0.0.1", "printer_port": str(port),
+              "printer_name": "Network Printer"}
+    with open(os.path.join(folder, "KaveronPOS.ini"), "w") as f:
+        for key, value in values.items():
+            f.write(f"[{key}]\ntype=string\nvalue={value}\n\n")
+        f.write("[printer_paper_size]\ntype=int\nvalue=58\n")
+
+
+def api(url, token=None, body=None):
+    request = urllib.request.Request(url, data=None if body is None else json.dumps(body).encode(),
+                                     headers={"Accept": "application/json", "Content-Type": "application/json"})
+    if token:
+        request.add_header("Authorization", "Bearer " + token)
+    with urllib.request.urlopen(request, timeout=10) as answer:
+        return json.load(answer)["data"]
+
+
+class BackOffice:
+    """Reads the stand-in's state through its own routes, as the cashier."""
+
+    def __init__(self, base_url):
+        session = api(base_url + "/auth/login", body={"email": EMAIL, "password": PASSWORD})
+        self.token = session["access_token"]
+        self.owner_url = base_url + "/owner/" + session["slug"]
+
+    def sales(self):
+        return api(self.owner_url + "/sales?per_page=500", self.token)
+
+    def stock(self):
+        rows = api(self.owner_url + "/stocks?outlet_id=1&per_page=100", self.token)
+        return {r["product_id"]: r["quantity"] for r in rows if r["product_variant_id"] is None}
+
+
+def check(condition, message):
+    if not condition:
+        raise e2e.E2EError(message)
+
+
+def test(stand_in, start_app):
+    printer = PrinterListener()
+    save_printer_preferences(printer.port)
+    office = BackOffice(stand_in.base_url)
+    sales_before = {s["id"] for s in office.sales()}
+    stock_before = office.stock()
+
+    app = start_app()
+    app.type_into(app.find("text", "Email"), EMAIL)
+    app.type_into(app.find("password text", "Password"), PASSWORD)
+    app.press(app.find("push button", "Masuk"))
+
+    # Americano asks for its add-on; Air Mineral goes straight in.
+    app.press(app.find("push button", re.compile(r"^Americano, ")))
+    app.press(app.find(None, "Extra Shot"))
+    # A button's press action clicks a moment later; the choice must land first.
+    e2e.wait_until(lambda: app.find(None, "Extra Shot").getState().contains(e2e.pyatspi.STATE_CHECKED),
+                   what="Extra Shot to be chosen")
+    app.press(app.find("push button", "Tambah ke Keranjang"))
+    app.wait_gone("push button", "Tambah ke Keranjang")
+    app.press(app.find("push button", re.compile(r"^Air Mineral, ")))
+    app.press(app.find("push button", re.compile(r"^Keranjang, 2 item")))
+
+    app.press(app.find("push button", "Bayar"))
+    app.press(app.find("push button", "Lewati"))
+    app.type_into(app.find("text", "Jumlah Bayar"), str(PAID))
+    app.press(app.find("push button", "Konfirmasi Pembayaran"))
+    app.find("push button", "Transaksi Baru", timeout=30)
+
+    receipt = e2e.wait_until(lambda: b"TOTAL" in printer.bytes() and printer.bytes(), timeout=30,
+                             what="the receipt at the printer listener")
+    e2e.log(f"printer received {len(receipt)} bytes")
+
+    new_sales = [s for s in office.sales() if s["id"] not in sales_before]
+    check(len(new_sales) == 1, f"expected one new sale, found {len(new_sales)}")
+    sale = new_sales[0]
+    e2e.log("sale: " + json.dumps(sale)[:400])
+    check(sale["payment_method"] == "cash", f"payment method {sale['payment_method']!r}")
+    check(float(sale["amount_paid"]) == PAID, f"amount paid {sale['amount_paid']!r}")
+    # Americano 15.000 with Extra Shot 5.000, and Air Mineral 5.000.
+    check(float(sale["grand_total"]) == 25000, f"grand total {sale['grand_total']!r}")
+    lines = sorted((i["product_id"], i["quantity"]) for i in sale["items"])
+    check(lines == [(AMERICANO, 1), (AIR_MINERAL, 1)], f"sale lines {lines}")
+    americano = next(i for i in sale["items"] if i["product_id"] == AMERICANO)
+    options = [m.get("modifier_option_id") for m in americano.get("modifiers", [])]
+    check(options == [EXTRA_SHOT], f"Americano's add-ons {options}")
+    water = next(i for i in sale["items"] if i["product_id"] == AIR_MINERAL)
+    check(not water.get("modifiers"), "Air Mineral carries add-ons")
+    invoice = sale.get("invoice_number", "")
+    check(invoice and invoice.encode() in receipt, f"the receipt does not name invoice {invoice!r}")
+
+    stock_after = office.stock()
+    for product in (AMERICANO, AIR_MINERAL):
+        check(stock_after[product] == stock_before[product] - 1,
+              f"stock of product {product}: {stock_before[product]} -> {stock_after[product]}")
+
+    app.press(app.find("push button", "Transaksi Baru"))
+    app.wait_gone("push button", "Transaksi Baru")
+
+
+if __name__ == "__main__":
+    e2e.main(test)
