@@ -1,5 +1,7 @@
 #include "support/loopback_server.h"
 
+#include "accepted_connections.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -13,6 +15,7 @@ LoopbackServer::LoopbackServer() = default;
 
 LoopbackServer::~LoopbackServer() {
   server_.stop();
+  devserver::shutDownAcceptedConnections(port_);
   if (thread_.joinable()) thread_.join();
 }
 

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "accepted_connections.h"
 #include "route_files.h"
 
 namespace devserver {
@@ -98,6 +99,7 @@ void DevServer::stop() {
   pauseWake_.notify_all();
   if (thread_.joinable()) {
     server_->stop();
+    shutDownAcceptedConnections(port_);
     thread_.join();
   }
 }
