@@ -1,9 +1,8 @@
 // From the payment page's confirmation to the success dialog shown, against
 // the stand-in, compared with one bare POST "/sales" of the same body through
 // a plain QNetworkAccessManager (same headers, a fresh Idempotency-Key each
-// time, so the stand-in records a sale on both sides). The dialog is taken as
-// shown when the checkout reports the sale finished with the dialog visible;
-// nothing polls while a side is timed.
+// time, so the stand-in records a sale on both sides). The dialog counts as
+// shown at its Show event; nothing polls while a side is timed.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -75,19 +74,37 @@ Till& till() {
   return *t;
 }
 
+// Notes the moment a success dialog is shown and ends the wait for it.
+class ShowWatch : public QObject {
+ public:
+  explicit ShowWatch(QEventLoop* loop) : loop_(loop) { qApp->installEventFilter(this); }
+  ~ShowWatch() override { qApp->removeEventFilter(this); }
+  Clock::time_point shown;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && qobject_cast<SuccessDialog*>(watched)) {
+      shown = Clock::now();
+      loop_->quit();
+    }
+    return false;
+  }
+
+ private:
+  QEventLoop* loop_;
+};
+
 void PayToSuccessDialog_subject(benchmark::State& state) {
   standIn();
   Till& t = till();
   for (auto _ : state) {
     t.fillCart();
     QEventLoop loop;
-    const auto finished = QObject::connect(t.flow, &CheckoutFlow::saleFinished, &loop, &QEventLoop::quit);
+    ShowWatch watch(&loop);
     const Clock::time_point start = Clock::now();
     t.flow->confirmPayment(cash(20000));
     loop.exec();
-    const Clock::time_point shown = Clock::now();
-    state.SetIterationTime(std::chrono::duration<double>(shown - start).count());
-    QObject::disconnect(finished);
+    state.SetIterationTime(std::chrono::duration<double>(watch.shown - start).count());
     SuccessDialog* dialog = t.flow->successDialog();
     if (!dialog || !dialog->isVisible()) {
       state.SkipWithError("no success dialog");
@@ -96,7 +113,10 @@ void PayToSuccessDialog_subject(benchmark::State& state) {
     // "Transaksi Baru", and the reload after the sale is over before the
     // next round.
     QMetaObject::invokeMethod(dialog->newTransactionButton(), "click");
-    QTest::qWaitFor([&] { return t.nav.depth() == 1 && !t.state._isLoadingProducts; }, 10000);
+    if (!QTest::qWaitFor([&] { return t.nav.depth() == 1 && !t.state._isLoadingProducts; }, 10000)) {
+      state.SkipWithError("the reload after the sale did not end");
+      break;
+    }
   }
 }
 

@@ -28,13 +28,14 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
+#include <cstdlib>
 #include <iostream>
 #include <mutex>
 #include <thread>
@@ -76,7 +77,7 @@ class ArrivalWatch {
   }
   ~ArrivalWatch() {
     stop_ = true;
-    ::write(wakeWrite_, "x", 1);
+    if (::write(wakeWrite_, "x", 1) < 0) std::abort();
     thread_.join();
     for (int fd : fds_) ::close(fd);
     if (listenFd_ >= 0) ::close(listenFd_);
