@@ -195,24 +195,9 @@ void startUp(benchmark::State& state, const char* program) {
 void StartUpFirstWindow_baseline(benchmark::State& state) { startUp(state, KAVERON_BENCH_BARE_WINDOW); }
 void StartUpFirstWindow_subject(benchmark::State& state) { startUp(state, KAVERON_BENCH_PROGRAM); }
 
-void ResidentMemory_baseline(benchmark::State& state) {
-  MapWatch& watch = mapWatch();
-  if (!watch.ok()) {
-    state.SkipWithError("no X display: run through scripts/bench");
-    return;
-  }
-  long bytes = 0;
-  for (auto _ : state) {
-    watch.drain();
-    Child child = spawn(KAVERON_BENCH_BARE_WINDOW);
-    watch.waitForMap();
-    bytes = settledResidentBytes(child.pid, std::chrono::milliseconds(500));
-    stop(child);
-  }
-  state.counters["resident_bytes"] = double(bytes);
-}
-
-void ResidentMemory_subject(benchmark::State& state) {
+// The resident set of `program` once its window is up and, for our program,
+// once the signed-in shell has loaded its first tab.
+void residentMemory(benchmark::State& state, const char* program, bool waitForShell) {
   MapWatch& watch = mapWatch();
   if (!watch.ok()) {
     state.SkipWithError("no X display: run through scripts/bench");
@@ -222,9 +207,9 @@ void ResidentMemory_subject(benchmark::State& state) {
   for (auto _ : state) {
     watch.drain();
     const std::size_t before = standIn().requests().size();
-    Child child = spawn(KAVERON_BENCH_PROGRAM);
+    Child child = spawn(program);
     watch.waitForMap();
-    if (!waitForLoadedShell(before, std::chrono::milliseconds(700))) {
+    if (waitForShell && !waitForLoadedShell(before, std::chrono::milliseconds(700))) {
       stop(child);
       state.SkipWithError("the signed-in shell did not load its first tab");
       break;
@@ -234,6 +219,9 @@ void ResidentMemory_subject(benchmark::State& state) {
   }
   state.counters["resident_bytes"] = double(bytes);
 }
+
+void ResidentMemory_baseline(benchmark::State& state) { residentMemory(state, KAVERON_BENCH_BARE_WINDOW, false); }
+void ResidentMemory_subject(benchmark::State& state) { residentMemory(state, KAVERON_BENCH_PROGRAM, true); }
 
 // The cashier signs in once through our own service: tokens in the keyring
 // the program reads, the session's keys in its preferences file.
