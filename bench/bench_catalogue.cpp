@@ -1,6 +1,7 @@
 // Reading a 5,000-product catalogue reply (variants with their options, and
 // add-on groups as some servers embed them) into records, against a plain
-// nlohmann::json parse of the same text; and the cart's totals over 200 lines
+// nlohmann::ordered_json parse of the same text (the JSON type our client
+// decodes into); and the cart's totals over 200 lines
 // against the same arithmetic on bare numbers.
 #include <benchmark/benchmark.h>
 
@@ -50,7 +51,7 @@ const QByteArray& catalogueReply() {
 void Catalogue5000Products_baseline(benchmark::State& state) {
   const QByteArray& text = catalogueReply();
   for (auto _ : state) {
-    auto parsed = nlohmann::json::parse(text.constBegin(), text.constEnd());
+    auto parsed = nlohmann::ordered_json::parse(text.constBegin(), text.constEnd());
     benchmark::DoNotOptimize(parsed);
   }
   state.SetBytesProcessed(state.iterations() * text.size());
