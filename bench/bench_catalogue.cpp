@@ -1,12 +1,13 @@
 // Reading a 5,000-product catalogue reply (variants with their options, and
 // add-on groups as some servers embed them) into records, against a plain
-// nlohmann::json parse of the same text; and the cart's totals over 200 lines
+// nlohmann::ordered_json parse of the same text (the JSON type our client
+// decodes into); and the cart's totals over 200 lines
 // against the same arithmetic on bare numbers.
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
-#include <QtGlobal>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -47,12 +48,10 @@ const QByteArray& catalogueReply() {
   return text;
 }
 
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
-
 void Catalogue5000Products_baseline(benchmark::State& state) {
   const QByteArray& text = catalogueReply();
   for (auto _ : state) {
-    auto parsed = nlohmann::json::parse(text.constBegin(), text.constEnd());
+    auto parsed = nlohmann::ordered_json::parse(text.constBegin(), text.constEnd());
     benchmark::DoNotOptimize(parsed);
   }
   state.SetBytesProcessed(state.iterations() * text.size());
@@ -60,7 +59,8 @@ void Catalogue5000Products_baseline(benchmark::State& state) {
 
 void Catalogue5000Products_subject(benchmark::State& state) {
   const QByteArray& text = catalogueReply();
-  qInstallMessageHandler(quiet);
+  // The service's diagnostic lines stay as the program has them (a release
+  // build builds no debug text unless QT_LOGGING_RULES turns it on).
   for (auto _ : state) {
     HttpResponse reply;
     reply.status = 200;
@@ -70,7 +70,6 @@ void Catalogue5000Products_subject(benchmark::State& state) {
     benchmark::DoNotOptimize(products);
     if (products.size() != 5000) state.SkipWithError("wrong product count");
   }
-  qInstallMessageHandler(nullptr);
   state.SetBytesProcessed(state.iterations() * text.size());
 }
 
@@ -96,22 +95,35 @@ QList<CartItem> cart200() {
   return cart;
 }
 
-// The same lines as bare numbers: what the arithmetic alone costs.
+// The same lines as bare numbers: what the arithmetic alone costs. Each
+// round picks the variant's price or the product's and sums the add-ons
+// itself, as the subject does; only the containers are plainer.
 void CartTotals200Lines_baseline(benchmark::State& state) {
   struct Line {
-    double price, addOns, value;
+    double productPrice;
+    double variantPrice;
+    bool hasVariant;
+    std::vector<double> addOns;
+    double value;
     int quantity;
     bool percent;
   };
   std::vector<Line> lines;
-  for (const auto& c : cart200())
-    lines.push_back({c.unitPrice(), c.modifiersPrice(), c.discountValue, c.quantity, c.discountType == DiscountType::percent});
+  for (const auto& c : cart200()) {
+    Line line{c.product.sellPrice, c.variant ? c.variant->sellPrice : 0.0, c.variant.has_value(), {},
+              c.discountValue, c.quantity, c.discountType == DiscountType::percent};
+    for (const auto& m : c.modifiers) line.addOns.push_back(m.price);
+    lines.push_back(std::move(line));
+  }
   for (auto _ : state) {
     double total = 0;
     for (const auto& l : lines) {
-      const double base = l.price * l.quantity;
-      const double discount = l.value <= 0 ? 0 : (l.percent ? base * std::min(l.value, 100.0) / 100 : std::min(l.value, base));
-      total += std::max(0.0, base - discount + l.addOns * l.quantity);
+      const double price = l.hasVariant ? l.variantPrice : l.productPrice;
+      double addOns = 0;
+      for (const double a : l.addOns) addOns += a;
+      const double base = price * l.quantity;
+      const double discount = !(l.value > 0) ? 0 : (l.percent ? base * std::min(l.value, 100.0) / 100 : std::min(l.value, base));
+      total += std::max(0.0, base - discount + addOns * l.quantity);
     }
     benchmark::DoNotOptimize(total);
   }

@@ -123,7 +123,6 @@ BENCHMARK(HttpGet1MiB_baseline)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(HttpGet1MiB_subject)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char** argv) {
-  qputenv("QT_LOGGING_RULES", "*.debug=false");
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

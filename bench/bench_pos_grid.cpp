@@ -1,6 +1,9 @@
 // The cashier's product grid at 1280 px: building 50 product tiles (pictures
 // already decoded), laying them out and drawing them once, against 50 plain
 // labels of the same size in a grid layout, laid out and drawn the same way.
+// Each label shows the same decoded picture scaled into its tile, so both
+// sides turn 50 pictures into pixels; what the floor leaves out is the
+// card's own texts, chips and shape.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -8,6 +11,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QPixmap>
 
 #include "screens/pos/pos_rules.h"
 #include "screens/pos/product_card.h"
@@ -97,7 +101,10 @@ void PosGrid50Cards_baseline(benchmark::State& state) {
     layout->setSpacing(m.spacing);
     int n = 0;
     for (const Product& product : products()) {
-      auto* label = new QLabel(product.name, &host);
+      auto* label = new QLabel(&host);
+      label->setPixmap(QPixmap::fromImage(picture()));
+      label->setScaledContents(true);
+      label->setAccessibleName(product.name);
       label->setFixedSize(tile);
       layout->addWidget(label, n / m.columns, n % m.columns);
       ++n;

@@ -1,6 +1,7 @@
 // Reading a 5,000-outlet tenant reply into records (decode as the client
 // does, then the tenant service's reply handling) against a plain
-// nlohmann::json parse of the same text.
+// nlohmann::ordered_json parse of the same text (the JSON type our client
+// decodes into).
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
@@ -34,7 +35,7 @@ const QByteArray& tenantReply() {
 void TenantReply5000Outlets_baseline(benchmark::State& state) {
   const QByteArray& text = tenantReply();
   for (auto _ : state) {
-    auto parsed = nlohmann::json::parse(text.constBegin(), text.constEnd());
+    auto parsed = nlohmann::ordered_json::parse(text.constBegin(), text.constEnd());
     benchmark::DoNotOptimize(parsed);
   }
   state.SetBytesProcessed(state.iterations() * text.size());

@@ -18,14 +18,15 @@ QString readFontLicence() {
   return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-// The guarded part of start-up: the error log first, then the shared client
-// and the window. A failure here is reported under "Zone". The keychain
-// answers in tens of milliseconds: the splash shows while it does (its
-// session check waits for that same read).
+// The guarded part of start-up: the error log first, then the window, then
+// the shared client. A failure here is reported under "Zone". The keychain
+// answers in tens of milliseconds: its read starts once the window is up and
+// the splash shows while it runs (the splash's session check, started from
+// the event loop, waits for that same read).
 [[nodiscard]] QCoro::Task<> startUp(MyApp* root) {
   co_await ErrorLogService::instance().init();
-  QCoro::Task<> sharedClient = ApiService::instance().init();
   root->start();
+  QCoro::Task<> sharedClient = ApiService::instance().init();
   co_await std::move(sharedClient);
 }
 

@@ -40,17 +40,9 @@ QLocale MyApp::chooseLocale(const QLocale& system) {
 }
 
 void MyApp::start() {
-  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) AppTheme::light().apply(*app);
-
-  const QLocale locale = chooseLocale(QLocale::system());
-  QLocale::setDefault(locale);
-  // The toolkit's own texts in that language, where the system has them.
-  auto* translator = new QTranslator(this);
-  if (translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    QCoreApplication::installTranslator(translator);
-  }
-
+  // The window goes on screen first: the fonts, the style and the splash's
+  // logo are ready before its first frame is painted (painting waits for the
+  // event loop), but they no longer hold back the window itself.
   auto* window = new QWidget;
   window->setWindowTitle(QString::fromLatin1(kTitle));
   window->setMinimumSize(360, 560);
@@ -62,12 +54,23 @@ void MyApp::start() {
   window_ = window;
   navigator_ = navigator;
   navigatorKey().attach(navigator);
+  window->show();
+
+  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) AppTheme::light().apply(*app);
+
+  const QLocale locale = chooseLocale(QLocale::system());
+  QLocale::setDefault(locale);
+  // The toolkit's own texts in that language, where the system has them.
+  auto* translator = new QTranslator(this);
+  if (translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(translator);
+  }
 
   UpdateGate::instance().setPresenter({[] { return navigatorKey().currentContext() != nullptr; },
                                        [](AppUpdateInfo info) { return showUpdateDialog(std::move(info)); }});
 
   navigator->pushRoute(new SplashScreen);
-  window->show();
 
   // Observed from the first frame on: opening the window is not a resume.
   // The forced sign-out: back to sign-in without a message.

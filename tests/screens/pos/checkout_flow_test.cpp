@@ -1,14 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QLineEdit>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QUuid>
-
-#include <algorithm>
-#include <cstdio>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -327,52 +319,6 @@ TEST_F(CheckoutFlowTest, BackOnTheLoyaltyPageBringsTheCustomerPageAndLewatiPaysW
   EXPECT_EQ(body["voucher_code"], "GRATIS5K");
   EXPECT_FALSE(body.contains("loyalty_type"));
   EXPECT_EQ(body["customer_id"], 1);
-}
-
-// Not a check: prints how long the pay confirmation takes to show the success
-// dialog against one bare POST "/sales" of the same body through a plain
-// network manager, medians of a few rounds in one run.
-TEST_F(CheckoutFlowTest, FigurePayConfirmationToSuccessDialogAgainstABarePost) {
-  constexpr int kRounds = 9;
-  QList<qint64> subject;
-  QList<qint64> baseline;
-  const auto tokens = server.issueTokens(devserver::demo::kOwnerUserId, slug);
-  QNetworkAccessManager bare;
-  for (int round = 0; round < kRounds; ++round) {
-    state->clearTransactionState();
-    state->addLine(demoLine(4, 8000, 2, QStringLiteral("none")));
-    flow->_openCartPage();
-    QElapsedTimer clock;
-    clock.start();
-    flow->confirmPayment(cash(20000));
-    ASSERT_TRUE(waitFor([&] { return flow->successDialog() && flow->successDialog()->isVisible(); }));
-    subject.append(clock.nsecsElapsed());
-    const QByteArray body = QByteArray::fromStdString(
-        SaleSubmission::buildRequest(state->_cart, flow->choices(), state->totals(), cash(20000)).toJson().dump());
-    QMetaObject::invokeMethod(flow->successDialog()->newTransactionButton(), "click");
-    // The reload after the sale is over before the bare request goes out.
-    ASSERT_TRUE(waitFor([&] { return nav->depth() == 1 && !state->_isLoadingProducts; }));
-    QTest::qWait(50);
-
-    QNetworkRequest request(QUrl(QString::fromStdString(server.ownerBaseUrl(slug) + "/sales")));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    request.setRawHeader("Accept", "application/json");
-    request.setRawHeader("Authorization", "Bearer " + QByteArray::fromStdString(tokens.accessToken));
-    request.setRawHeader("Idempotency-Key", QUuid::createUuid().toByteArray(QUuid::WithoutBraces));
-    clock.restart();
-    QNetworkReply* reply = bare.post(request, body);
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    baseline.append(clock.nsecsElapsed());
-    EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 201);
-    reply->deleteLater();
-  }
-  std::sort(subject.begin(), subject.end());
-  std::sort(baseline.begin(), baseline.end());
-  const double s = subject[kRounds / 2] / 1e6;
-  const double b = baseline[kRounds / 2] / 1e6;
-  std::printf("[figure] pay confirmation to success dialog %.2f ms, bare POST /sales %.2f ms, ratio %.2fx\n", s, b, s / b);
 }
 
 }  // namespace

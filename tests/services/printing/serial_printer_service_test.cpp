@@ -286,27 +286,6 @@ TEST_F(FakeLibraryTest, PrintOutcomes) {
 
 constexpr const char* kInnerFilter = "SerialPtyInner.DISABLED_WritesArriveIntactInPieces";
 
-const char* kNamespaceScript = R"SH(set -eu
-work="$1"; shift
-mount -t tmpfs kaveron-tty /sys/class/tty
-ln -s ../../devices/platform/kaveron-serial/tty/ttyPOS0 /sys/class/tty/ttyPOS0
-socat pty,raw,echo=0,link="$work/near" pty,raw,echo=0,link="$work/far" &
-socat_pid=$!
-trap 'kill $socat_pid 2>/dev/null || true' EXIT
-for _ in $(seq 200); do [ -e "$work/near" ] && [ -e "$work/far" ] && break; sleep 0.01; done
-near=$(readlink -f "$work/near"); far=$(readlink -f "$work/far")
-# /dev is shared with the host: the new name goes on a private tmpfs that
-# links back to the host devices a test process uses.
-mkdir "$work/hostdev"
-mount --rbind /dev "$work/hostdev"
-mount -t tmpfs kaveron-dev /dev
-for name in null zero full random urandom tty ptmx pts shm fd stdin stdout stderr; do
-  if [ -e "$work/hostdev/$name" ] || [ -L "$work/hostdev/$name" ]; then ln -s "$work/hostdev/$name" "/dev/$name"; fi
-done
-ln -s "$near" /dev/ttyPOS0
-export KAVERON_PTY_PORT=/dev/ttyPOS0 KAVERON_PTY_FAR="$far"
-"$@"
-)SH";
 
 TEST(SerialPtyTest, RealLibraryOverAPseudoTerminal) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root for a private mount namespace";
@@ -332,15 +311,13 @@ TEST(SerialPtyTest, RealLibraryOverAPseudoTerminal) {
   QProcess inner;
   inner.setProcessEnvironment(env);
   inner.setProcessChannelMode(QProcess::MergedChannels);
-  inner.start(unshare, {"-m", "--propagation", "private", "bash", "-c", kNamespaceScript, "kaveron-pty", work.path(),
+  inner.start(unshare, {"-m", "--propagation", "private", "bash", QStringLiteral(KAVERON_SERIAL_PTY_SCRIPT), work.path(),
                         QCoreApplication::applicationFilePath(), "--gtest_also_run_disabled_tests",
                         QString("--gtest_filter=") + kInnerFilter});
   ASSERT_TRUE(inner.waitForFinished(60000));
   const QString output = QString::fromUtf8(inner.readAll());
   EXPECT_EQ(inner.exitCode(), 0) << output.toStdString();
   EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
-  for (const QString& line : output.split('\n'))
-    if (line.startsWith("[figure]")) std::cout << line.toStdString() << std::endl;
 
   // What libserialport handed to the operating system, piece by piece.
   QFile log(writeLog);
@@ -360,11 +337,9 @@ TEST(SerialPtyTest, RealLibraryOverAPseudoTerminal) {
   EXPECT_EQ(asked, expected);
 }
 
-// Reads the far end of the pty until `expected` bytes came or time ran out,
-// noting when the last byte arrived.
+// Reads the far end of the pty until `expected` bytes came or time ran out.
 struct FarEnd {
   QByteArray bytes;
-  std::chrono::steady_clock::time_point last;
 };
 
 FarEnd readFarEnd(const QString& path, qsizetype expected, std::atomic<bool>& ready) {
@@ -380,7 +355,6 @@ FarEnd readFarEnd(const QString& path, qsizetype expected, std::atomic<bool>& re
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n > 0) {
       result.bytes.append(buffer, n);
-      result.last = std::chrono::steady_clock::now();
     }
   }
   ::close(fd);
@@ -419,16 +393,10 @@ TEST(SerialPtyInner, DISABLED_WritesArriveIntactInPieces) {
   std::thread reader([&] { received = readFarEnd(far, golden.size(), ready); });
   while (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
-  const auto start = std::chrono::steady_clock::now();
   const bool printed = runTask(printer.printSaleReceipt(kaveron::test::goldenSale58()));
   reader.join();
   EXPECT_TRUE(printed);
   EXPECT_EQ(received.bytes, golden);
-  const int pieces = int((golden.size() + 255) / 256);
-  const double ms = std::chrono::duration<double, std::milli>(received.last - start).count();
-  const double floor = (pieces - 1) * 20.0;
-  std::cout << "[figure] serial pty: " << golden.size() << " bytes in " << pieces << " pieces, call to last byte "
-            << ms << " ms, floor " << floor << " ms, ratio " << (floor > 0 ? ms / floor : 0) << std::endl;
 
   // Exactly 256 bytes: one piece and no pause.
   std::atomic<bool> ready2{false};

@@ -1,0 +1,160 @@
+// From the payment page's confirmation to the success dialog shown, against
+// the stand-in, compared with one bare POST "/sales" of the same body through
+// a plain QNetworkAccessManager (same headers, a fresh Idempotency-Key each
+// time, so the stand-in records a sale on both sides). The dialog counts as
+// shown at its Show event; nothing polls while a side is timed.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPushButton>
+#include <QTest>
+#include <QUuid>
+
+#include "app/navigator.h"
+#include "pos_store.h"
+#include "screens/pos/checkout_flow.h"
+#include "screens/pos/pos_screen_state.h"
+#include "support/checkout_fakes.h"
+#include "support/signed_in_stand_in.h"
+#include "theme/app_theme.h"
+#include "widgets/success_dialog.h"
+
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+SignedInStandIn& standIn() {
+  static SignedInStandIn* s = [] {
+    auto* made = new SignedInStandIn;
+    // The automatic print starts after the dialog shows; it is not part of
+    // this figure.
+    made->server.state().write([&](devserver::StoreData& d) {
+      devserver::posTenant(d, made->slug).posSettings["auto_print_receipt"] = false;
+    });
+    return made;
+  }();
+  return *s;
+}
+
+PaymentResult cash(double amount) { return PaymentResult{QStringLiteral("cash"), amount, std::nullopt}; }
+
+// The cashier screen's state and the checkout on a navigator, as the cashier
+// tab holds them.
+struct Till {
+  Till() {
+    nav.resize(1280, 800);
+    nav.show();
+    host = new QWidget;
+    nav.pushRoute(host);
+    flow = new CheckoutFlow(&state, host);
+    flow->setReceiptPrinter(&printer);
+  }
+  ~Till() { delete flow; }
+
+  // A cart of two untracked lines (the stand-in's stock does not run out
+  // over the rounds), with the cart page open as before a payment.
+  void fillCart() {
+    state.clearTransactionState();
+    state.addLine(demoLine(4, 8000, 2, QStringLiteral("none")));
+    flow->_openCartPage();
+  }
+
+  Navigator nav;
+  QWidget* host = nullptr;
+  PosScreenState state;
+  FakePrinter printer;
+  CheckoutFlow* flow = nullptr;
+};
+
+Till& till() {
+  static Till* t = new Till;
+  return *t;
+}
+
+// Notes the moment a success dialog is shown and ends the wait for it.
+class ShowWatch : public QObject {
+ public:
+  explicit ShowWatch(QEventLoop* loop) : loop_(loop) { qApp->installEventFilter(this); }
+  ~ShowWatch() override { qApp->removeEventFilter(this); }
+  Clock::time_point shown;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && qobject_cast<SuccessDialog*>(watched)) {
+      shown = Clock::now();
+      loop_->quit();
+    }
+    return false;
+  }
+
+ private:
+  QEventLoop* loop_;
+};
+
+void PayToSuccessDialog_subject(benchmark::State& state) {
+  standIn();
+  Till& t = till();
+  for (auto _ : state) {
+    t.fillCart();
+    QEventLoop loop;
+    ShowWatch watch(&loop);
+    const Clock::time_point start = Clock::now();
+    t.flow->confirmPayment(cash(20000));
+    loop.exec();
+    state.SetIterationTime(std::chrono::duration<double>(watch.shown - start).count());
+    SuccessDialog* dialog = t.flow->successDialog();
+    if (!dialog || !dialog->isVisible()) {
+      state.SkipWithError("no success dialog");
+      break;
+    }
+    // "Transaksi Baru", and the reload after the sale is over before the
+    // next round.
+    QMetaObject::invokeMethod(dialog->newTransactionButton(), "click");
+    if (!QTest::qWaitFor([&] { return t.nav.depth() == 1 && !t.state._isLoadingProducts; }, 10000)) {
+      state.SkipWithError("the reload after the sale did not end");
+      break;
+    }
+  }
+}
+
+void PayToSuccessDialog_baseline(benchmark::State& state) {
+  SignedInStandIn& s = standIn();
+  Till& t = till();
+  t.fillCart();
+  const QByteArray body = QByteArray::fromStdString(
+      SaleSubmission::buildRequest(t.state._cart, t.flow->choices(), t.state.totals(), cash(20000)).toJson().dump());
+  QNetworkAccessManager bare;
+  for (auto _ : state) {
+    QNetworkRequest request = s.bareRequest(QStringLiteral("/sales"));
+    request.setRawHeader("Idempotency-Key", QUuid::createUuid().toByteArray(QUuid::WithoutBraces));
+    const Clock::time_point start = Clock::now();
+    QNetworkReply* reply = bare.post(request, body);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    const QByteArray answer = reply->readAll();
+    auto parsed = nlohmann::ordered_json::parse(answer.constBegin(), answer.constEnd(), nullptr, false);
+    benchmark::DoNotOptimize(parsed);
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 201) state.SkipWithError("sale refused");
+    reply->deleteLater();
+  }
+}
+
+}  // namespace
+
+BENCHMARK(PayToSuccessDialog_baseline)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
+BENCHMARK(PayToSuccessDialog_subject)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  AppTheme::loadFonts();
+  AppTheme::light().apply(app);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
