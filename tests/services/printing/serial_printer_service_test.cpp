@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <thread>
 
 #include "services/api/api_service.h"
@@ -367,10 +368,10 @@ struct FarEnd {
   std::chrono::steady_clock::time_point last;
 };
 
-FarEnd readFarEnd(const QString& path, qsizetype expected, std::atomic<bool>& ready) {
+FarEnd readFarEnd(const QString& path, qsizetype expected, std::promise<void>& opened) {
   FarEnd result;
   const int fd = ::open(path.toLocal8Bit().constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
-  ready = true;
+  opened.set_value();
   if (fd < 0) return result;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (result.bytes.size() < expected && std::chrono::steady_clock::now() < deadline) {
@@ -414,10 +415,10 @@ TEST(SerialPtyInner, DISABLED_WritesArriveIntactInPieces) {
 
   const QByteArray golden = kaveron::test::readGolden("sale_58mm_addons_customer_points");
   ASSERT_FALSE(golden.isEmpty());
-  std::atomic<bool> ready{false};
+  std::promise<void> opened;
   FarEnd received;
-  std::thread reader([&] { received = readFarEnd(far, golden.size(), ready); });
-  while (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::thread reader([&] { received = readFarEnd(far, golden.size(), opened); });
+  opened.get_future().wait();
 
   const auto start = std::chrono::steady_clock::now();
   const bool printed = runTask(printer.printSaleReceipt(kaveron::test::goldenSale58()));
@@ -431,10 +432,10 @@ TEST(SerialPtyInner, DISABLED_WritesArriveIntactInPieces) {
             << ms << " ms, floor " << floor << " ms, ratio " << (floor > 0 ? ms / floor : 0) << std::endl;
 
   // Exactly 256 bytes: one piece and no pause.
-  std::atomic<bool> ready2{false};
+  std::promise<void> opened2;
   FarEnd second;
-  std::thread reader2([&] { second = readFarEnd(far, 256, ready2); });
-  while (!ready2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::thread reader2([&] { second = readFarEnd(far, 256, opened2); });
+  opened2.get_future().wait();
   runTask(SerialPrinterService::instance().writeBytes(QByteArray(256, 'k')));
   runTask(SerialPrinterService::instance().flush());
   reader2.join();
