@@ -246,6 +246,27 @@ TEST_F(FakeLibraryTest, SlowDrainLeavesTheEventLoopTurning) {
   EXPECT_EQ(calls().last(), "close FAKE0");
 }
 
+// A disconnect waiting for the wire to drain still owns the port: nothing is
+// written to it any more, and a connect meanwhile opens the next port only
+// once this one is closed.
+TEST_F(FakeLibraryTest, APortIsClosedBeforeItIsForgotten) {
+  ASSERT_TRUE(runTask(serial().connect("FAKE0", 9600)));
+  runTask(serial().writeBytes(pattern(300)));
+  qputenv("FAKE_SP_DRAIN_MS", "300");
+  QCoro::Task<> draining = serial().flush();
+  QCoro::Task<bool> leaving = serial().disconnect();
+  EXPECT_FALSE(serial().isConnected());
+  EXPECT_THROW(runTask(serial().writeBytes(pattern(10))), SerialPortError);
+
+  QFile::remove(logPath);
+  ASSERT_TRUE(runTask(serial().connect("FAKE0", 19200)));
+  EXPECT_EQ(calls(), (QStringList{"drain", "close FAKE0", "open FAKE0 mode 3", "config 19200 8 0 1"}));
+  EXPECT_TRUE(runTask(std::move(leaving)));
+  runTask(std::move(draining));
+  EXPECT_TRUE(serial().isConnected()) << "the first disconnect leaves the next port alone";
+  EXPECT_EQ(calls().count("close FAKE0"), 1);
+}
+
 TEST_F(FakeLibraryTest, PrintOutcomes) {
   ReceiptSettingsService::instance()._cacheSettings(ReceiptSettings{});
   auto& printer = PrinterService::instance();
