@@ -12,7 +12,11 @@ bool drainAnswers(const devserver::DevServer& server, int timeoutMs) {
   std::shared_ptr<HttpClient> client = ApiService::instance().client();
   if (!client) return false;
   QCoro::Task<HttpResponse> probe = client->get(QStringLiteral("/tenant"));
-  runTask(std::move(probe));
+  try {
+    runTask(std::move(probe));
+  } catch (const std::exception&) {
+    // An error answer marks the point in time just as well.
+  }
   return true;
 }
 
