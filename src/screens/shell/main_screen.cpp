@@ -145,7 +145,7 @@ MainScreen::MainScreen(QWidget* parent) : MainScreen(Options{}, parent) {}
 MainScreen::MainScreen(Options options, QWidget* parent)
     : QWidget(parent),
       _options(std::move(options)),
-      _controller(ShellController::Options{_options.sessionCheckInterval, _options.claimPollInterval}) {
+      _controller(_options) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   connect(&_controller, &ShellController::sessionExpired, this, [this] { returnToSignIn(this); });
   connect(&_controller, &ShellController::pendingClaimsChanged, this, [this] { _updateBadges(); });

@@ -6,7 +6,6 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <chrono>
 #include <functional>
 
 #include "screens/shell/shell_controller.h"
@@ -30,9 +29,8 @@ class MainScreen : public QWidget {
   Q_OBJECT
 
  public:
-  struct Options {
-    std::chrono::milliseconds sessionCheckInterval{std::chrono::seconds(60)};
-    std::chrono::milliseconds claimPollInterval{std::chrono::seconds(60)};
+  // The two timers' intervals, and:
+  struct Options : ShellController::Options {
     // Pause and resume come from here; null means the application's own.
     AppLifecycle* lifecycle = nullptr;
     // Builds the screen of a work tab ("pos", "history", "finance",
