@@ -16,6 +16,7 @@
 #include "theme/app_theme.h"
 #include "widgets/app_text.h"
 #include "widgets/rounded_box.h"
+#include "services/app/log_categories.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ QCoro::Task<> SuccessDialog::_maybeAutoPrint() {
     _autoPrinted = true;
     _scope.start(_printReceipt());
   } catch (const std::exception& error) {
-    qDebug().noquote() << "[SuccessDialog] Auto-print skipped:" << QString::fromUtf8(error.what()).left(200);
+    qCDebug(lcScreens).noquote() << "[SuccessDialog] Auto-print skipped:" << QString::fromUtf8(error.what()).left(200);
   }
 }
 
@@ -154,7 +155,7 @@ QCoro::Task<> SuccessDialog::_printReceipt() {
   _isPrinting = true;
   _printError.reset();
   _redraw();
-  qDebug().noquote() << "[SuccessDialog] Starting auto-print...";
+  qCDebug(lcScreens).noquote() << "[SuccessDialog] Starting auto-print...";
   QString failure;
   bool failed = false;
   bool printed = false;
@@ -171,7 +172,7 @@ QCoro::Task<> SuccessDialog::_printReceipt() {
   if (!failed && printed) {
     _isPrinting = false;
     _redraw();
-    qDebug().noquote() << "[SuccessDialog] Print successful";
+    qCDebug(lcScreens).noquote() << "[SuccessDialog] Print successful";
     if (Navigator* nav = Navigator::of(this)) {
       SnackBarOptions options;
       options.kind = SnackKind::Success;
@@ -180,8 +181,8 @@ QCoro::Task<> SuccessDialog::_printReceipt() {
     emit printFinished();
     co_return;
   }
-  if (failed) qDebug().noquote() << "[SuccessDialog] Print error:" << failure.left(200);
-  else qDebug().noquote() << "[SuccessDialog] Print failed - checking connection...";
+  if (failed) qCDebug(lcScreens).noquote() << "[SuccessDialog] Print error:" << failure.left(200);
+  else qCDebug(lcScreens).noquote() << "[SuccessDialog] Print failed - checking connection...";
   QString kind = QStringLiteral("bluetooth");
   try {
     QCoro::Task<QString> kindTask = _printer->getPrinterType();

@@ -61,7 +61,7 @@ TEST_F(ErrorHooksTest, AnExceptionInAnEventHandlerIsLoggedAsAToolkitErrorAndTheP
 TEST_F(ErrorHooksTest, AnExceptionOfADetachedTaskIsLoggedUnderItsTag) {
   startDetached(failLater(), QStringLiteral("Zone"));
   startDetached(failLater(), QStringLiteral("Splash"));
-  for (int i = 0; i < 100 && log().count("tugas latar gagal") < 2; ++i) QTest::qWait(10);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return log().count("tugas latar gagal") >= 2; }, 3000));
   const QString text = log();
   EXPECT_TRUE(text.contains("] Zone\ntugas latar gagal\n")) << text.toStdString();
   EXPECT_TRUE(text.contains("] Splash\ntugas latar gagal\n")) << text.toStdString();

@@ -27,8 +27,9 @@ QCoro::Task<AppUpdateInfo> noUpdate() { co_return AppUpdateInfo::noUpdate(); }
 QCoro::Task<> longDelay(std::chrono::milliseconds) { co_await QCoro::sleepFor(std::chrono::hours(1)); }
 
 void grab(Navigator& nav, const QString& folder, const QString& name) {
-  for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
-  QTest::qWait(50);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&nav));
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
   nav.grab().save(QDir(folder).filePath(QStringLiteral("%1_%2.png").arg(name).arg(nav.width())));
 }
 

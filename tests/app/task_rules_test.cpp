@@ -36,4 +36,26 @@ TEST(TaskRulesTest, EveryScreenCoroutineIsNodiscard) {
   EXPECT_TRUE(offenders.isEmpty()) << offenders.join(QLatin1Char('\n')).toStdString();
 }
 
+// Diagnostic lines go through the kaveron.* categories, so that they cost
+// nothing while their category is off and can be switched per concern.
+TEST(TaskRulesTest, ServicesLogUnderACategory) {
+  const QRegularExpression plain(QStringLiteral(R"(\bq(Debug|Info)\s*\()"));
+  QStringList offenders;
+  QDirIterator it(QStringLiteral(KAVERON_SOURCE_DIR "/services"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                  QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << path.toStdString();
+    QTextStream in(&file);
+    int number = 0;
+    while (!in.atEnd()) {
+      const QString line = in.readLine();
+      ++number;
+      if (plain.match(line).hasMatch()) offenders << QStringLiteral("%1:%2: %3").arg(path).arg(number).arg(line.trimmed());
+    }
+  }
+  EXPECT_TRUE(offenders.isEmpty()) << offenders.join(QLatin1Char('\n')).toStdString();
+}
+
 }  // namespace

@@ -143,7 +143,7 @@ TEST_F(AuthRoutesTest, RevokedAndExpiredRefreshTokensAreRefused) {
 TEST_F(AuthRoutesTest, ShortAccessLifetimeGivesTokensThatExpireOnTheServer) {
   server.setAccessTokenLifetime(1);
   const std::string token = signIn(demo::kOwnerEmail, demo::kOwnerPassword)["access_token"];
-  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  server.tokens().advanceClock(2);
   const auto result = get(owner("/tenant"), bearer(token));
   ASSERT_TRUE(result);
   EXPECT_EQ(result->status, 401);

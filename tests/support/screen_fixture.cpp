@@ -1,6 +1,5 @@
 #include "support/screen_fixture.h"
 
-#include <QElapsedTimer>
 
 #include "config/api_config.h"
 #include "services/api/api_service.h"
@@ -21,13 +20,7 @@ void StandInFixture::TearDown() {
 }
 
 bool StandInFixture::waitUntil(const std::function<bool()>& done, int timeoutMs) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > timeoutMs) return false;
-    QTest::qWait(10);
-  }
-  return true;
+  return QTest::qWaitFor(done, timeoutMs);
 }
 
 }  // namespace kaveron::test

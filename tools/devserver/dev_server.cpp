@@ -144,6 +144,11 @@ void DevServer::pause(std::chrono::milliseconds wait) {
 }
 
 void DevServer::handle(const httplib::Request& raw, httplib::Response& res) {
+  ++inFlight_;
+  struct Leave {
+    std::atomic<int>& count;
+    ~Leave() { --count; }
+  } leave{inFlight_};
   Request request;
   request.method = upper(raw.method);
   request.target = raw.target;

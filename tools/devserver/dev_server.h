@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -88,6 +89,8 @@ class DevServer {
     return recorder_.count(method, pathPattern);
   }
   void clearRecorded() { recorder_.clear(); }
+  // Requests being handled right now (screenshot tests wait for none).
+  int inFlight() const { return inFlight_.load(); }
 
   // Tokens.
   void setAccessTokenLifetime(long long seconds) { tokens_.setAccessTokenLifetime(seconds); }
@@ -144,6 +147,7 @@ class DevServer {
 
   std::function<void(const std::string&)> accessLog_;
   RequestRecorder recorder_;
+  std::atomic<int> inFlight_{0};
   TokenStore tokens_;
   StoreState state_;
   IdempotencyCache idempotency_;

@@ -68,7 +68,7 @@ long long TokenStore::accessTokenLifetime() const {
 std::string TokenStore::makeToken(int userId, const std::string& slug, long long exp, bool refresh) {
   const nlohmann::ordered_json header = {{"alg", "HS256"}, {"typ", "JWT"}};
   const nlohmann::ordered_json payload = {{"sub", std::to_string(userId)},
-                                          {"iat", nowSeconds()},
+                                          {"iat", now()},
                                           {"exp", exp},
                                           {"jti", std::to_string(nextId_++)},
                                           {"slug", slug},
@@ -77,19 +77,26 @@ std::string TokenStore::makeToken(int userId, const std::string& slug, long long
   return signingInput + "." + signatureOf(secret_, signingInput);
 }
 
+long long TokenStore::now() const { return nowSeconds() + clockOffset_; }
+
+void TokenStore::advanceClock(long long seconds) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  clockOffset_ += seconds;
+}
+
 TokenPair TokenStore::issueLocked(int userId, const std::string& slug) {
-  const long long now = nowSeconds();
+  const long long issuedAt = now();
   TokenPair pair;
-  pair.accessToken = makeToken(userId, slug, now + accessLifetime_, false);
-  pair.refreshToken = makeToken(userId, slug, now + refreshLifetime_, true);
+  pair.accessToken = makeToken(userId, slug, issuedAt + accessLifetime_, false);
+  pair.refreshToken = makeToken(userId, slug, issuedAt + refreshLifetime_, true);
   pair.accessExpiresIn = accessLifetime_;
   if (onlyNewestAccess_) {
     for (auto& [token, issued] : tokens_) {
       if (!issued.refresh && issued.userId == userId && issued.slug == slug) issued.used = true;
     }
   }
-  tokens_[pair.accessToken] = Issued{userId, slug, now + accessLifetime_, false, false};
-  tokens_[pair.refreshToken] = Issued{userId, slug, now + refreshLifetime_, true, false};
+  tokens_[pair.accessToken] = Issued{userId, slug, issuedAt + accessLifetime_, false, false};
+  tokens_[pair.refreshToken] = Issued{userId, slug, issuedAt + refreshLifetime_, true, false};
   return pair;
 }
 
@@ -104,7 +111,7 @@ TokenStore::AccessCheck TokenStore::checkAccess(const std::string& token, const 
   if (it == tokens_.end() || it->second.refresh || it->second.used || (!slug.empty() && it->second.slug != slug)) {
     return {};
   }
-  if (it->second.exp <= nowSeconds()) return {Check::Expired, it->second.userId};
+  if (it->second.exp <= now()) return {Check::Expired, it->second.userId};
   return {Check::Valid, it->second.userId};
 }
 
@@ -112,7 +119,7 @@ std::optional<TokenPair> TokenStore::rotate(const std::string& refreshToken, con
   std::lock_guard<std::mutex> lock(mutex_);
   const auto it = tokens_.find(refreshToken);
   if (it == tokens_.end() || !it->second.refresh || it->second.used || it->second.slug != slug ||
-      it->second.exp <= nowSeconds()) {
+      it->second.exp <= now()) {
     return std::nullopt;
   }
   it->second.used = true;

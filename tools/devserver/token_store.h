@@ -48,6 +48,8 @@ class TokenStore {
   // On: issuing an access token revokes every earlier one of the same user
   // and tenant, as servers do that keep only the newest token valid.
   void setOnlyNewestAccessValid(bool on);
+  // Moves the store's clock ahead, so expiry is tested without waiting.
+  void advanceClock(long long seconds);
 
  private:
   struct Issued {
@@ -60,6 +62,7 @@ class TokenStore {
 
   std::string makeToken(int userId, const std::string& slug, long long exp, bool refresh);
   TokenPair issueLocked(int userId, const std::string& slug);
+  long long now() const;
 
   mutable std::mutex mutex_;
   std::map<std::string, Issued> tokens_;
@@ -67,6 +70,7 @@ class TokenStore {
   long long refreshLifetime_ = 14 * 24 * 3600;
   unsigned long long nextId_ = 1;
   bool onlyNewestAccess_ = false;
+  long long clockOffset_ = 0;
   std::string secret_;
 };
 

@@ -26,12 +26,14 @@
 #include "widgets/progress_button.h"
 #include "widgets/rounded_box.h"
 #include "services/app/log_categories.h"
+#include "services/api/service_log.h"
 
 namespace {
 
+// Summarised and masked: a reply to a sign-in may carry tokens.
 QString bodyText(const HttpError& error) {
-  if (!error.response() || !error.response()->body) return QStringLiteral("null");
-  return QString::fromStdString(error.response()->body->dump());
+  if (!error.response()) return QStringLiteral("null");
+  return ServiceLog::body(error.response()->body, error.response()->bodyBytes);
 }
 
 }  // namespace

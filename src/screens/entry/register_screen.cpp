@@ -24,6 +24,7 @@
 #include "widgets/progress_button.h"
 #include "widgets/rounded_box.h"
 #include "services/app/log_categories.h"
+#include "services/api/service_log.h"
 
 const char* const RegisterScreen::_slugRegex = "^[a-z0-9]+(?:-[a-z0-9]+)*$";
 
@@ -254,8 +255,9 @@ QCoro::Task<> RegisterScreen::_handleRegister() {
     std::rethrow_exception(failure);
   } catch (const HttpError& e) {
     qCDebug(lcScreens).noquote() << QStringLiteral("[REGISTER] %1 %2").arg(httpErrorKindName(e.kind()), e.message());
-    const QString body = e.response() && e.response()->body ? QString::fromStdString(e.response()->body->dump())
-                                                             : QStringLiteral("null");
+    // Summarised and masked, never the whole reply.
+    const QString body = e.response() ? ServiceLog::body(e.response()->body, e.response()->bodyBytes)
+                                      : QStringLiteral("null");
     qCDebug(lcScreens).noquote() << QStringLiteral("[REGISTER] Response: ") + body;
   } catch (...) {
     qCDebug(lcScreens).noquote() << QStringLiteral("[REGISTER] Error: ") + GuardedZone::describe(failure);

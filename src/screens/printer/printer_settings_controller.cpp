@@ -6,11 +6,12 @@
 
 #include "services/catalogue/pos_settings_service.h"
 #include "services/printing/printer_service.h"
+#include "services/app/log_categories.h"
 
 namespace {
 
 void diag(const QString& text) {
-  qDebug().noquote() << QString::fromLatin1(PrinterSettingsController::kTag) + " " + text;
+  qCDebug(lcScreens).noquote() << QString::fromLatin1(PrinterSettingsController::kTag) + " " + text;
 }
 
 QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }

@@ -10,10 +10,11 @@
 #include "raster/receipt_logo_raster.h"
 #include "services/http/http_error.h"
 #include "services/printing/receipt_settings_service.h"
+#include "services/app/log_categories.h"
 
 namespace {
 
-void diag(const QString& text) { qDebug().noquote() << QString::fromLatin1(ReceiptSettingsForm::kTag) + " " + text; }
+void diag(const QString& text) { qCDebug(lcScreens).noquote() << QString::fromLatin1(ReceiptSettingsForm::kTag) + " " + text; }
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "screens/sales/sale_labels.h"
 #include "screens/sales/sales_load_failure.h"
 #include "services/http/http_error.h"
+#include "services/app/log_categories.h"
 
 DailySalesReportScreenState::DailySalesReportScreenState(Clock clock, QObject* parent)
     : QObject(parent), _clock(std::move(clock)) {
@@ -48,11 +49,11 @@ QCoro::Task<> DailySalesReportScreenState::_loadSales() {
   emit changed();
 
   const QString day = toApiDate(QDateTime(_selectedDate, QTime(0, 0)));
-  qDebug().noquote() << "[DailyReport] Loading sales for date:" << day;
+  qCDebug(lcScreens).noquote() << "[DailyReport] Loading sales for date:" << day;
   try {
     QCoro::Task<SalesPage> task = _saleService.getSalesPage(day, day, kPerPage);
     SalesPage page = co_await std::move(task);
-    qDebug().noquote() << "[DailyReport] Loaded" << page.sales.size() << "sales";
+    qCDebug(lcScreens).noquote() << "[DailyReport] Loaded" << page.sales.size() << "sales";
     // Only the answer for the day asked last is shown.
     if (!alive || !_loads.isCurrent(request)) co_return;
     _cappedTotal = page.isCapped() ? page.total : std::nullopt;
@@ -61,13 +62,13 @@ QCoro::Task<> DailySalesReportScreenState::_loadSales() {
   } catch (const HttpError& e) {
     if (!alive || !_loads.isCurrent(request)) co_return;
     const QString text = salesLoadFailureText(e, QString::fromUtf8(kFailure), QString::fromUtf8(kFailure));
-    qDebug().noquote() << "[DailyReport] Status:" << salesLoadFailureStatus(e);
-    qDebug().noquote() << "[DailyReport] Message:" << text;
+    qCDebug(lcScreens).noquote() << "[DailyReport] Status:" << salesLoadFailureStatus(e);
+    qCDebug(lcScreens).noquote() << "[DailyReport] Message:" << text;
     _error = text;
     _isLoading = false;
   } catch (const std::exception& e) {
     if (!alive || !_loads.isCurrent(request)) co_return;
-    qDebug().noquote() << "[DailyReport] Error:" << QString::fromUtf8(e.what()).left(300);
+    qCDebug(lcScreens).noquote() << "[DailyReport] Error:" << QString::fromUtf8(e.what()).left(300);
     _error = QString::fromUtf8(kFailure);
     _isLoading = false;
   }

@@ -7,6 +7,7 @@
 #include "screens/sales/sales_load_failure.h"
 #include "services/http/http_error.h"
 #include "theme/breakpoints.h"
+#include "services/app/log_categories.h"
 
 namespace {
 
@@ -47,12 +48,12 @@ QCoro::Task<> HistoryScreenState::_loadSales() {
   } catch (const HttpError& e) {
     if (!alive || !_loads.isCurrent(request)) co_return;
     const QString text = salesLoadFailureText(e, QString::fromUtf8(kHttpFailure), QString::fromUtf8(kOtherFailure));
-    qDebug().noquote() << "[History] Status:" << salesLoadFailureStatus(e) << "Message:" << text;
+    qCDebug(lcScreens).noquote() << "[History] Status:" << salesLoadFailureStatus(e) << "Message:" << text;
     _error = text;
     _isLoading = false;
   } catch (const std::exception& e) {
     if (!alive || !_loads.isCurrent(request)) co_return;
-    qDebug().noquote() << "[History] Error:" << QString::fromUtf8(e.what()).left(300);
+    qCDebug(lcScreens).noquote() << "[History] Error:" << QString::fromUtf8(e.what()).left(300);
     _error = QString::fromUtf8(kOtherFailure);
     _isLoading = false;
   }

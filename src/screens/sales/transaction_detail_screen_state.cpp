@@ -5,6 +5,7 @@
 #include "models/receipt_data.h"
 #include "services/http/http_error.h"
 #include "services/printing/printer_service.h"
+#include "services/app/log_categories.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ QCoro::Task<> TransactionDetailScreenState::_confirmPayment(QString reference) {
   } catch (const std::exception& error) {
     if (!alive) co_return;
     // The server's message is not shown here.
-    qDebug().noquote() << "[Detail] Confirm error:" << failureText(error);
+    qCDebug(lcScreens).noquote() << "[Detail] Confirm error:" << failureText(error);
   }
   _isConfirming = false;
   if (!done) _confirmError = QString::fromUtf8(kConfirmFailure);
@@ -78,7 +79,7 @@ QCoro::Task<> TransactionDetailScreenState::_printReceipt() {
   _isPrinting = true;
   _printError.reset();
   emit changed();
-  qDebug().noquote() << "[Detail] Starting print for invoice:" << _sale.invoiceNumber;
+  qCDebug(lcScreens).noquote() << "[Detail] Starting print for invoice:" << _sale.invoiceNumber;
 
   std::optional<QString> failure;
   try {
@@ -90,7 +91,7 @@ QCoro::Task<> TransactionDetailScreenState::_printReceipt() {
     const bool answeredYes = co_await std::move(printing);
     if (!alive) co_return;
     if (answeredYes) {
-      qDebug().noquote() << "[Detail] Print successful";
+      qCDebug(lcScreens).noquote() << "[Detail] Print successful";
       _isPrinting = false;
       emit changed();
       emit printed();
@@ -108,7 +109,7 @@ QCoro::Task<> TransactionDetailScreenState::_printReceipt() {
   }
 
   // Reached only after a raised failure (a co_await cannot sit in a handler).
-  qDebug().noquote() << "[Detail] Print error:" << *failure;
+  qCDebug(lcScreens).noquote() << "[Detail] Print error:" << *failure;
   QString kind;
   try {
     QCoro::Task<QString> kindTask = _printerService.getPrinterType();

@@ -1,9 +1,6 @@
 #include "screens/shell/main_screen.h"
 
 #include <algorithm>
-#include <QDebug>
-
-#include <climits>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -14,23 +11,16 @@
 
 #include "app/app_lifecycle.h"
 #include "app/navigator.h"
-#include "models/user.h"
 #include "screens/shell/screen_factory.h"
 #include "screens/shell/screen_navigation.h"
 #include "screens/shell/settings_screen.h"
 #include "screens/shell/shell_tab_screen.h"
-#include "services/api/api_service.h"
-#include "services/session/session_store.h"
-#include "services/sales/loyalty_service.h"
-#include "services/session/preferences.h"
-#include "services/session/tenant_service.h"
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
 #include "theme/breakpoints.h"
 #include "widgets/elided_label.h"
 #include "widgets/nav_destination.h"
-#include "services/app/log_categories.h"
 
 namespace {
 
@@ -40,9 +30,6 @@ constexpr int kBottomBarHeight = AppTheme::kNavigationBarHeight + 4;
 // Where the rail's destinations sit in the height left free: near the top.
 constexpr int kGroupAboveShare = 9;
 constexpr int kGroupBelowShare = 91;
-
-const QString kOutletName = QStringLiteral("outlet_name");
-const QString kOutletId = QStringLiteral("outlet_id");
 
 }  // namespace
 
@@ -155,12 +142,19 @@ void clearLayout(QLayout* layout) {
 
 MainScreen::MainScreen(QWidget* parent) : MainScreen(Options{}, parent) {}
 
-MainScreen::MainScreen(Options options, QWidget* parent) : QWidget(parent), _options(std::move(options)) {
+MainScreen::MainScreen(Options options, QWidget* parent)
+    : QWidget(parent),
+      _options(std::move(options)),
+      _controller(_options) {
   setAttribute(Qt::WA_OpaquePaintEvent);
-  _sessionTimer.setInterval(_options.sessionCheckInterval);
-  _claimPollTimer.setInterval(_options.claimPollInterval);
-  connect(&_sessionTimer, &QTimer::timeout, this, [this] { _scope.start(_checkSession()); });
-  connect(&_claimPollTimer, &QTimer::timeout, this, [this] { _scope.start(_refreshPendingClaims()); });
+  connect(&_controller, &ShellController::sessionExpired, this, [this] { returnToSignIn(this); });
+  connect(&_controller, &ShellController::pendingClaimsChanged, this, [this] { _updateBadges(); });
+  connect(&_controller, &ShellController::pendingClaimsCounted, this, [this](int count) {
+    if (SettingsScreen* settings = settingsScreen()) settings->setPendingClaims(count);
+  });
+  connect(&_controller, &ShellController::outletNameChanged, this, [this] { _updateOutletChip(); });
+  connect(&_controller, &ShellController::outletNameResolved, this, [this] { _onOutletNameResolved(); });
+  connect(&_controller, &ShellController::outletSwitchApplied, this, [this] { _refreshAllTabs(); });
 
   _panel = new ShellContentPanel(this);
   _stack = new QStackedWidget;
@@ -170,23 +164,18 @@ MainScreen::MainScreen(Options options, QWidget* parent) : QWidget(parent), _opt
   new QHBoxLayout(_bottomBar);
   new QVBoxLayout(_rail);
 
-  _buildAllTabs();
+  _screens.resize(ShellController::allTabs().size());
   // Before anything draws or loads: a tab the user may not see never exists.
   _applyMenuPermissions();
 
   AppLifecycle* lifecycle = _options.lifecycle ? _options.lifecycle : &AppLifecycle::instance();
-  connect(lifecycle, &AppLifecycle::paused, this, &MainScreen::_onPaused);
-  connect(lifecycle, &AppLifecycle::resumed, this, &MainScreen::_onResumed);
+  connect(lifecycle, &AppLifecycle::paused, this, [this] { _controller.pause(); });
+  connect(lifecycle, &AppLifecycle::resumed, this, [this] { _controller.resume(); });
 
-  _startSessionCheck();
-  _scope.start(_initOutletData());
-  _scope.start(_initClaimWatch());
+  _controller.start();
 }
 
-MainScreen::~MainScreen() {
-  _sessionTimer.stop();
-  _claimPollTimer.stop();
-}
+MainScreen::~MainScreen() = default;
 
 // ---- breakpoints and geometry ----
 
@@ -216,30 +205,9 @@ int MainScreen::_outerMargin(int windowWidth) {
 
 // ---- tabs ----
 
-void MainScreen::_buildAllTabs() {
-  _allTabs = {
-      {QStringLiteral("pos"), {QStringLiteral("pos")}, QStringLiteral("Kasir"), QStringLiteral("point_of_sale"), false, {}},
-      {QStringLiteral("history"), {QStringLiteral("sales")}, QStringLiteral("Riwayat"), QStringLiteral("receipt_long"), false, {}},
-      {QStringLiteral("finance"),
-       {QStringLiteral("finance_income"), QStringLiteral("finance_expense")},
-       QStringLiteral("Kas"),
-       QStringLiteral("wallet"),
-       false,
-       {}},
-      {QStringLiteral("report"),
-       {QStringLiteral("sales_summary"), QStringLiteral("reports_sales")},
-       QStringLiteral("Laporan"),
-       QStringLiteral("bar_chart"),
-       false,
-       {}},
-      {QStringLiteral("settings"), {}, QStringLiteral("Pengaturan"), QStringLiteral("settings"), true, {}},
-  };
-}
-
-QWidget* MainScreen::_createScreen(const TabSpec& tab) {
+QWidget* MainScreen::_createScreen(const ShellTab& tab) {
   if (tab.id == QLatin1String("settings")) {
-    return new SettingsScreen([this] { _scope.start(_handleOutletChanged()); },
-                              [this] { _scope.start(_refreshPendingClaims()); });
+    return new SettingsScreen([this] { _controller.outletSwitched(); }, [this] { _controller.refreshPendingClaims(); });
   }
   if (_options.tabFactory) return _options.tabFactory(tab.id);
   if (tab.id == QLatin1String("pos")) return ScreenFactory::createPosTab();
@@ -249,39 +217,29 @@ QWidget* MainScreen::_createScreen(const TabSpec& tab) {
 }
 
 void MainScreen::_applyMenuPermissions() {
-  QList<int> result;
-  for (int i = 0; i < _allTabs.size(); ++i) {
-    if (SessionStore::canSeeMenu(_allTabs[i].menuKeys)) result.append(i);
-  }
-  // Only "Pengaturan" left means the permissions say nothing useful: show all.
-  QList<int> visible;
-  if (result.size() != _allTabs.size() && result.size() >= 2) {
-    visible = result;
-  } else {
-    for (int i = 0; i < _allTabs.size(); ++i) visible.append(i);
-  }
-  _visibleTabs = visible;
-  if (_currentIndex >= _visibleTabs.size()) _currentIndex = 0;
+  _controller.applyMenuPermissions();
   _syncScreens();
   _rebuildDestinations();
   _updateSelection();
 }
 
 void MainScreen::_syncScreens() {
-  for (int i = 0; i < _allTabs.size(); ++i) {
-    TabSpec& tab = _allTabs[i];
-    const bool shown = _visibleTabs.contains(i);
-    if (shown && !tab.screen) {
-      tab.screen = _createScreen(tab);
-    } else if (!shown && tab.screen) {
-      _stack->removeWidget(tab.screen);
-      tab.screen->deleteLater();
-      tab.screen = nullptr;
+  const QList<ShellTab>& tabs = ShellController::allTabs();
+  const QList<int>& visible = _controller.visible();
+  for (int i = 0; i < tabs.size(); ++i) {
+    QPointer<QWidget>& screen = _screens[i];
+    const bool shown = visible.contains(i);
+    if (shown && !screen) {
+      screen = _createScreen(tabs[i]);
+    } else if (!shown && screen) {
+      _stack->removeWidget(screen);
+      screen->deleteLater();
+      screen = nullptr;
     }
   }
   // The stack holds the shown screens in tab order.
-  for (int position = 0; position < _visibleTabs.size(); ++position) {
-    QWidget* screen = _allTabs[_visibleTabs[position]].screen;
+  for (int position = 0; position < visible.size(); ++position) {
+    QWidget* screen = _screens[visible[position]];
     if (_stack->indexOf(screen) != position) {
       _stack->removeWidget(screen);
       _stack->insertWidget(position, screen);
@@ -335,8 +293,8 @@ void MainScreen::_rebuildDestinations() {
   railLayout->addStretch(kGroupAboveShare);
   auto* group = new QVBoxLayout;
   group->setSpacing(extended ? 6 : 8);
-  for (int position = 0; position < _visibleTabs.size(); ++position) {
-    const TabSpec& tab = _allTabs[_visibleTabs[position]];
+  for (int position = 0; position < _controller.visible().size(); ++position) {
+    const ShellTab& tab = ShellController::allTabs()[_controller.visible()[position]];
     auto* button = new NavDestination(tab.icon, tab.label,
                                       extended ? NavDestination::Shape::Extended : NavDestination::Shape::Stacked, _rail);
     if (extended) button->setMinimumWidth(qMin(190, _railWidth(width) - 28));
@@ -353,8 +311,8 @@ void MainScreen::_rebuildDestinations() {
   _barButtons.clear();
   barLayout->setContentsMargins(4, 6, 4, 6);
   barLayout->setSpacing(0);
-  for (int position = 0; position < _visibleTabs.size(); ++position) {
-    const TabSpec& tab = _allTabs[_visibleTabs[position]];
+  for (int position = 0; position < _controller.visible().size(); ++position) {
+    const ShellTab& tab = ShellController::allTabs()[_controller.visible()[position]];
     auto* button = new NavDestination(tab.icon, tab.label, NavDestination::Shape::Stacked, _bottomBar);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     connect(button, &QAbstractButton::clicked, this, [this, position] { _onTabChanged(position); });
@@ -367,16 +325,18 @@ void MainScreen::_rebuildDestinations() {
 }
 
 void MainScreen::_updateSelection() {
-  if (_visibleTabs.isEmpty()) return;
-  _stack->setCurrentIndex(_currentIndex);
-  for (int i = 0; i < _railButtons.size(); ++i) _railButtons[i]->setSelected(i == _currentIndex);
-  for (int i = 0; i < _barButtons.size(); ++i) _barButtons[i]->setSelected(i == _currentIndex);
+  if (_controller.visible().isEmpty()) return;
+  const int current = _controller.currentIndex();
+  _stack->setCurrentIndex(current);
+  for (int i = 0; i < _railButtons.size(); ++i) _railButtons[i]->setSelected(i == current);
+  for (int i = 0; i < _barButtons.size(); ++i) _barButtons[i]->setSelected(i == current);
 }
 
 void MainScreen::_updateBadges() {
-  for (int position = 0; position < _visibleTabs.size(); ++position) {
-    const bool badged = _allTabs[_visibleTabs[position]].showClaimBadge;
-    const int count = badged ? _pendingClaims : 0;
+  const QList<int>& visible = _controller.visible();
+  for (int position = 0; position < visible.size(); ++position) {
+    const bool badged = ShellController::allTabs()[visible[position]].showClaimBadge;
+    const int count = badged ? _controller.pendingClaims() : 0;
     if (position < _railButtons.size()) _railButtons[position]->setBadgeCount(count);
     if (position < _barButtons.size()) _barButtons[position]->setBadgeCount(count);
   }
@@ -384,20 +344,15 @@ void MainScreen::_updateBadges() {
 
 void MainScreen::_updateOutletChip() {
   if (!_chip) return;
-  _chipText->setText(_outletName);
-  _chip->setVisible(!_outletName.isEmpty());
+  _chipText->setText(_controller.outletName());
+  _chip->setVisible(!_controller.outletName().isEmpty());
 }
 
 void MainScreen::_onTabChanged(int index) {
-  if (index < 0 || index >= _visibleTabs.size()) return;
-  _currentIndex = index;
+  if (!_controller.selectTab(index)) return;
   _updateSelection();
-  const QString id = _allTabs[_visibleTabs[index]].id;
-  if (id == QLatin1String("settings")) {
-    _scope.start(_refreshPendingClaims());
-  } else if (ShellTabScreen* tab = _workTab(id)) {
-    tab->refreshData();
-  }
+  // The settings tab's claim count is the controller's; a work tab reloads itself.
+  if (ShellTabScreen* tab = _workTab(_controller.currentTabId())) tab->refreshData();
 }
 
 ShellTabScreen* MainScreen::_workTab(const QString& id) const {
@@ -412,25 +367,18 @@ void MainScreen::_refreshAllTabs() {
 
 // ---- inspection ----
 
-QStringList MainScreen::visibleTabIds() const {
-  QStringList ids;
-  for (int i : _visibleTabs) ids << _allTabs[i].id;
-  return ids;
-}
+QStringList MainScreen::visibleTabIds() const { return _controller.visibleTabIds(); }
 
 QStringList MainScreen::visibleTabLabels() const {
   QStringList labels;
-  for (int i : _visibleTabs) labels << _allTabs[i].label;
+  for (int i : _controller.visible()) labels << ShellController::allTabs()[i].label;
   return labels;
 }
 
-QString MainScreen::currentTabId() const {
-  return _currentIndex < _visibleTabs.size() ? _allTabs[_visibleTabs[_currentIndex]].id : QString();
-}
-
 QWidget* MainScreen::tabScreen(const QString& id) const {
-  for (const TabSpec& tab : _allTabs) {
-    if (tab.id == id) return tab.screen.data();
+  const QList<ShellTab>& tabs = ShellController::allTabs();
+  for (int i = 0; i < tabs.size(); ++i) {
+    if (tabs[i].id == id) return _screens.value(i).data();
   }
   return nullptr;
 }
@@ -482,154 +430,9 @@ void MainScreen::paintEvent(QPaintEvent*) {
   p.fillRect(rect(), _isTabletLayout(width()) ? AppPalette::softSurface : AppPalette::page);
 }
 
-// ---- session check ----
+// ---- the outlet name ----
 
-void MainScreen::_startSessionCheck() {
-  _sessionTimer.stop();
-  _sessionTimer.start();
-}
-
-QCoro::Task<> MainScreen::_checkSession() {
-  AliveGuard alive(this);
-  bool valid = false;
-  try {
-    valid = co_await ApiService::instance().hasValidSession();
-  } catch (const std::exception& error) {
-    qCDebug(lcScreens).noquote() << "[MainScreen] Session check failed:" << error.what();
-  }
-  if (!alive || valid) co_return;
-  qCDebug(lcScreens).noquote() << "[MainScreen] Session expired, navigating to login...";
-  _sessionTimer.stop();
-  _claimPollTimer.stop();
-  returnToSignIn(this);
-}
-
-// ---- claim watch ----
-
-QCoro::Task<> MainScreen::_initClaimWatch() {
-  AliveGuard alive(this);
-  if (!SessionStore::hasModule(QStringLiteral("loyalty"))) co_return;
-  if (!SessionStore::canSeeMenu({QStringLiteral("loyalty")})) co_return;
-  _claimWatchEnabled = true;
-  co_await _refreshPendingClaims();
-  if (!alive) co_return;
-  _startClaimPoll();
-}
-
-void MainScreen::_startClaimPoll() {
-  if (!_claimWatchEnabled) return;
-  _claimPollTimer.stop();
-  _claimPollTimer.start();
-}
-
-QCoro::Task<> MainScreen::_refreshPendingClaims() {
-  if (!_claimWatchEnabled) co_return;
-  const TaskScope::Token alive = _scope.token();
-  // The poll, a tab change and the settings tab can overlap: the latest count wins.
-  const quint64 load = _claimLoads.next();
-  LoyaltyService loyalty;
-  QCoro::Task<qint64> counting = loyalty.getPendingRedemptionCount();
-  const qint64 counted = co_await std::move(counting);
-  if (!alive || !_claimLoads.isCurrent(load)) co_return;
-  const int count = static_cast<int>(qBound<qint64>(0, counted, qint64{INT_MAX}));
-  if (count != _pendingClaims) {
-    _pendingClaims = count;
-    _updateBadges();
-  }
-  if (SettingsScreen* settings = settingsScreen()) settings->setPendingClaims(count);
-}
-
-// ---- life cycle ----
-
-void MainScreen::_onPaused() {
-  _sessionTimer.stop();
-  _claimPollTimer.stop();
-}
-
-void MainScreen::_onResumed() {
-  _scope.start(_checkSession());
-  _startSessionCheck();
-  _scope.start(_refreshPendingClaims());
-  _startClaimPoll();
-}
-
-// ---- outlet name ----
-
-QCoro::Task<> MainScreen::_initOutletData() {
-  AliveGuard alive(this);
-  const QString name = Preferences::getString(kOutletName).value_or(QString());
-  const std::optional<qint64> outletId = Preferences::getInt(kOutletId);
-  if (!name.isEmpty()) {
-    _outletName = name;
-    _updateOutletChip();
-    co_return;
-  }
-  if (outletId && *outletId > 0) {
-    co_await _resolveOutletNameFromTenant(*outletId);
-    if (!alive) co_return;
-    if (!_outletName.isEmpty()) co_return;
-  }
-  co_await _resolveOutletFromProfile();
-}
-
-QCoro::Task<> MainScreen::_resolveOutletNameFromTenant(qint64 outletId) {
-  AliveGuard alive(this);
-  try {
-    TenantService tenants;
-    const User profile = co_await tenants.getProfile();
-    if (!alive) co_return;
-    Outlet match;
-    for (const Outlet& outlet : profile.outlets) {
-      if (outlet.id == outletId) {
-        match = outlet;
-        break;
-      }
-    }
-    if (!match.name.isEmpty()) co_await _persistOutletName(match.name);
-  } catch (const std::exception& error) {
-    qCDebug(lcScreens).noquote() << "[MainScreen] Outlet name lookup failed:" << error.what();
-  }
-}
-
-QCoro::Task<> MainScreen::_resolveOutletFromProfile() {
-  AliveGuard alive(this);
-  try {
-    TenantService tenants;
-    const User profile = co_await tenants.getProfile();
-    if (!alive || profile.outlets.isEmpty()) co_return;
-    const std::optional<qint64> stored = Preferences::getInt(kOutletId);
-    Outlet chosen = profile.outlets.first();
-    if (!stored || *stored < 1) {
-      Preferences::setInt(kOutletId, chosen.id);
-    } else {
-      for (const Outlet& outlet : profile.outlets) {
-        if (outlet.id == *stored) {
-          chosen = outlet;
-          break;
-        }
-      }
-    }
-    co_await _persistOutletName(chosen.name);
-  } catch (const std::exception& error) {
-    qCDebug(lcScreens).noquote() << "[MainScreen] Outlet lookup failed:" << error.what();
-  }
-}
-
-QCoro::Task<> MainScreen::_persistOutletName(QString name) {
-  Preferences::setString(kOutletName, name);
-  _outletName = name;
-  _updateOutletChip();
+void MainScreen::_onOutletNameResolved() {
   if (ShellTabScreen* pos = _workTab(QStringLiteral("pos"))) pos->refreshOutletName();
   if (SettingsScreen* settings = settingsScreen()) settings->refreshOutletName();
-  co_return;
-}
-
-// ---- after an outlet switch ----
-
-QCoro::Task<> MainScreen::_handleOutletChanged() {
-  const std::optional<QString> stored = Preferences::getString(kOutletName);
-  if (stored && !stored->isEmpty()) _outletName = *stored;
-  _updateOutletChip();
-  _refreshAllTabs();
-  co_return;
 }

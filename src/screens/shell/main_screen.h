@@ -1,17 +1,14 @@
 #pragma once
 
-#include <QCoroTask>
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 #include <QWidget>
 
-#include <chrono>
 #include <functional>
 
-#include "services/app/task_scope.h"
+#include "screens/shell/shell_controller.h"
 
 class AppLifecycle;
 class NavDestination;
@@ -32,9 +29,8 @@ class MainScreen : public QWidget {
   Q_OBJECT
 
  public:
-  struct Options {
-    std::chrono::milliseconds sessionCheckInterval{std::chrono::seconds(60)};
-    std::chrono::milliseconds claimPollInterval{std::chrono::seconds(60)};
+  // The two timers' intervals, and:
+  struct Options : ShellController::Options {
     // Pause and resume come from here; null means the application's own.
     AppLifecycle* lifecycle = nullptr;
     // Builds the screen of a work tab ("pos", "history", "finance",
@@ -68,13 +64,14 @@ class MainScreen : public QWidget {
   // What is on screen, for tests and screenshots.
   QStringList visibleTabIds() const;
   QStringList visibleTabLabels() const;
-  int currentIndex() const { return _currentIndex; }
-  QString currentTabId() const;
-  int pendingClaims() const { return _pendingClaims; }
-  bool claimWatchEnabled() const { return _claimWatchEnabled; }
-  QString outletName() const { return _outletName; }
-  bool isSessionCheckRunning() const { return _sessionTimer.isActive(); }
-  bool isClaimPollRunning() const { return _claimPollTimer.isActive(); }
+  int currentIndex() const { return _controller.currentIndex(); }
+  QString currentTabId() const { return _controller.currentTabId(); }
+  int pendingClaims() const { return _controller.pendingClaims(); }
+  bool claimWatchEnabled() const { return _controller.claimWatchEnabled(); }
+  QString outletName() const { return _controller.outletName(); }
+  bool isSessionCheckRunning() const { return _controller.isSessionCheckRunning(); }
+  bool isClaimPollRunning() const { return _controller.isClaimPollRunning(); }
+  const ShellController& controller() const { return _controller; }
   // The tab's screen while the tab is shown, else null.
   QWidget* tabScreen(const QString& id) const;
   SettingsScreen* settingsScreen() const;
@@ -91,17 +88,7 @@ class MainScreen : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  struct TabSpec {
-    QString id;
-    QStringList menuKeys;
-    QString label;
-    QString icon;
-    bool showClaimBadge = false;
-    QPointer<QWidget> screen;
-  };
-
-  void _buildAllTabs();
-  QWidget* _createScreen(const TabSpec& tab);
+  QWidget* _createScreen(const ShellTab& tab);
   void _syncScreens();
   void _rebuildDestinations();
   void _updateSelection();
@@ -110,30 +97,12 @@ class MainScreen : public QWidget {
   void _relayout();
   ShellTabScreen* _workTab(const QString& id) const;
   void _refreshAllTabs();
-
-  void _startSessionCheck();
-  void _startClaimPoll();
-  void _onPaused();
-  void _onResumed();
-  // Started only through _scope.
-  [[nodiscard]] QCoro::Task<> _checkSession();
-  [[nodiscard]] QCoro::Task<> _refreshPendingClaims();
-  [[nodiscard]] QCoro::Task<> _handleOutletChanged();
-  [[nodiscard]] QCoro::Task<> _initClaimWatch();
-  [[nodiscard]] QCoro::Task<> _initOutletData();
-  [[nodiscard]] QCoro::Task<> _resolveOutletNameFromTenant(qint64 outletId);
-  [[nodiscard]] QCoro::Task<> _resolveOutletFromProfile();
-  [[nodiscard]] QCoro::Task<> _persistOutletName(QString name);
+  void _onOutletNameResolved();
 
   Options _options;
-  int _currentIndex = 0;
-  QTimer _sessionTimer;
-  int _pendingClaims = 0;
-  bool _claimWatchEnabled = false;
-  QTimer _claimPollTimer;
-  QString _outletName;
-  QList<TabSpec> _allTabs;
-  QList<int> _visibleTabs;  // positions in _allTabs
+  // The tab screens, one slot per ShellController::allTabs() entry; null
+  // while the tab does not show.
+  QList<QPointer<QWidget>> _screens;
 
   QStackedWidget* _stack = nullptr;
   ShellContentPanel* _panel = nullptr;
@@ -143,7 +112,6 @@ class MainScreen : public QWidget {
   ElidedLabel* _chipText = nullptr;
   QList<NavDestination*> _railButtons;
   QList<NavDestination*> _barButtons;
-  RequestGeneration _claimLoads;
-  // Last member: destroyed first, so no task outlives what it touches.
-  TaskScope _scope{QStringLiteral("MainScreen")};
+  // Last member: destroyed first, so none of its requests outlives the tabs.
+  ShellController _controller;
 };

@@ -1,6 +1,5 @@
 #include "screens/shell/settings_screen.h"
 
-#include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -14,11 +13,7 @@
 #include "screens/shell/role_label.h"
 #include "screens/shell/screen_factory.h"
 #include "screens/shell/store_profile_screen.h"
-#include "services/session/auth_service.h"
-#include "services/session/session_store.h"
-#include "services/http/http_error.h"
 #include "services/session/preferences.h"
-#include "services/session/tenant_service.h"
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
@@ -30,16 +25,8 @@
 #include "widgets/page_scaffold.h"
 #include "widgets/settings_menu_tile.h"
 #include "widgets/rounded_box.h"
-#include "services/app/log_categories.h"
 
 namespace {
-
-QString stored(const char* key) { return Preferences::getString(QString::fromLatin1(key)).value_or(QString()); }
-
-QString errorText(const std::exception& error) {
-  if (const auto* http = dynamic_cast<const HttpError*>(&error)) return http->text();
-  return QString::fromUtf8(error.what());
-}
 
 constexpr int kPagePadding = 16;
 
@@ -64,17 +51,20 @@ SettingsScreen::SettingsScreen(std::function<void()> onOutletChanged, std::funct
   _columnLayout = _scroll->column();
   page->addWidget(_scaffold);
 
-  _loadUserData();
-  _loadModules();
+  connect(&_controller, &SettingsController::changed, this, [this] { _rebuild(); });
+  connect(&_controller, &SettingsController::switchFailed, this,
+          [this](const QString& message) { showSnack(this, message, SnackKind::Error); });
+  connect(&_controller, &SettingsController::outletSwitched, this, [this](const QString& name) {
+    if (_onOutletChanged) _onOutletChanged();
+    showSnack(this, QStringLiteral("Beralih ke ") + name, SnackKind::Success);
+  });
+  _controller.readStoredSession();
   _rebuild();
-  _scope.start(_loadOutlets());
+  _controller.loadOutlets();
 }
 
 void SettingsScreen::refreshOutletName() {
-  const QString name = stored("outlet_name");
-  if (name == _outletName) return;
-  _outletName = name;
-  _rebuild();
+  if (_controller.refreshOutletName()) _rebuild();
 }
 
 std::optional<int> SettingsScreen::_contentMaxWidth(int windowWidth) {
@@ -85,39 +75,8 @@ std::optional<int> SettingsScreen::_contentMaxWidth(int windowWidth) {
   return std::nullopt;
 }
 
-void SettingsScreen::_loadUserData() {
-  _userName = stored("user_name");
-  _userEmail = stored("user_email");
-  _userRole = stored("user_role");
-  _outletName = stored("outlet_name");
-}
-
-void SettingsScreen::_loadModules() {
-  _hasLaundryModule = SessionStore::hasModule(QStringLiteral("laundry"));
-  _canConfirmClaims =
-      SessionStore::hasModule(QStringLiteral("loyalty")) && SessionStore::canSeeMenu({QStringLiteral("loyalty")});
-}
-
-QCoro::Task<> SettingsScreen::_loadOutlets() {
-  const TaskScope::Token alive = _scope.token();
-  const quint64 load = _outletLoads.next();
-  try {
-    TenantService tenants;
-    QCoro::Task<User> loading = tenants.getProfile();
-    User profile = co_await std::move(loading);
-    if (!alive || !_outletLoads.isCurrent(load)) co_return;
-    _outlets = profile.outlets;
-    _rebuild();
-  } catch (const std::exception& error) {
-    // The entry stays away; the rest of the tab works without it.
-    qCDebug(lcScreens).noquote() << "[SettingsScreen] Profile lookup failed:" << errorText(error);
-  }
-}
-
 void SettingsScreen::setPendingClaims(int count) {
-  if (count == _pendingClaims) return;
-  _pendingClaims = count;
-  _rebuild();
+  if (_controller.setPendingClaims(count)) _rebuild();
 }
 
 QStringList SettingsScreen::menuTitles() const {
@@ -134,6 +93,7 @@ SettingsMenuTile* SettingsScreen::menuTile(const QString& title) const {
 }
 
 QWidget* SettingsScreen::_buildProfileCard() {
+  const SettingsState& state = _controller.state();
   auto* card = RoundedBox::card();
   auto* row = new QHBoxLayout(card);
   row->setContentsMargins(16, 16, 16, 16);
@@ -148,18 +108,18 @@ QWidget* SettingsScreen::_buildProfileCard() {
 
   auto* texts = new QVBoxLayout;
   texts->setSpacing(3);
-  auto* name = new ElidedLabel(_userName.isEmpty() ? QStringLiteral("Pengguna") : _userName, card);
+  auto* name = new ElidedLabel(state.userName.isEmpty() ? QStringLiteral("Pengguna") : state.userName, card);
   name->setObjectName(QStringLiteral("profileName"));
   name->setFont(AppTheme::font(17, QFont::Bold));
   name->setStyleSheet(QStringLiteral("color: %1;").arg(AppPalette::css(AppPalette::ink)));
   texts->addWidget(name);
-  auto* email = new ElidedLabel(_userEmail.isEmpty() ? QStringLiteral("-") : _userEmail, card);
+  auto* email = new ElidedLabel(state.userEmail.isEmpty() ? QStringLiteral("-") : state.userEmail, card);
   email->setObjectName(QStringLiteral("profileEmail"));
   email->setFont(AppTheme::font(13));
   email->setStyleSheet(QStringLiteral("color: %1;").arg(AppPalette::css(AppPalette::muted)));
   texts->addWidget(email);
-  if (!_userRole.isEmpty()) {
-    auto* pill = new QLabel(roleLabel(_userRole), card);
+  if (!state.userRole.isEmpty()) {
+    auto* pill = new QLabel(roleLabel(state.userRole), card);
     pill->setObjectName(QStringLiteral("rolePill"));
     pill->setFont(AppTheme::font(11.5, QFont::DemiBold));
     pill->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 8px; padding: 2px 10px;")
@@ -167,13 +127,13 @@ QWidget* SettingsScreen::_buildProfileCard() {
     texts->addSpacing(4);
     texts->addWidget(pill, 0, Qt::AlignLeft);
   }
-  if (!_outletName.isEmpty()) {
+  if (!state.outletName.isEmpty()) {
     auto* outletRow = new QHBoxLayout;
     outletRow->setSpacing(6);
     auto* icon = new QLabel(card);
     icon->setPixmap(AppIcons::pixmap(QStringLiteral("storefront"), AppPalette::muted, 16));
     outletRow->addWidget(icon);
-    auto* outlet = new ElidedLabel(_outletName, card);
+    auto* outlet = new ElidedLabel(state.outletName, card);
     outlet->setObjectName(QStringLiteral("profileOutlet"));
     outlet->setFont(AppTheme::font(13, QFont::Medium));
     outlet->setStyleSheet(QStringLiteral("color: %1;").arg(AppPalette::css(AppPalette::inkSoft)));
@@ -185,13 +145,24 @@ QWidget* SettingsScreen::_buildProfileCard() {
   return card;
 }
 
-SettingsMenuTile* SettingsScreen::_buildMenuItem(const QString& iconName, const QString& title,
-                                                 std::function<void()> onTap, const QString& subtitle,
-                                                 int badgeCount) {
-  auto* tile = new SettingsMenuTile(iconName, title, subtitle, badgeCount);
-  connect(tile, &QAbstractButton::clicked, tile, [onTap = std::move(onTap)] { onTap(); });
+SettingsMenuTile* SettingsScreen::_buildMenuItem(const SettingsEntry& entry) {
+  auto* tile = new SettingsMenuTile(entry.icon, entry.title, entry.subtitle, entry.badgeCount);
+  const SettingsEntry::Kind kind = entry.kind;
+  connect(tile, &QAbstractButton::clicked, this, [this, kind] { _onEntryTapped(kind); });
   _tiles.append(tile);
   return tile;
+}
+
+void SettingsScreen::_onEntryTapped(SettingsEntry::Kind kind) {
+  switch (kind) {
+    case SettingsEntry::Kind::SwitchOutlet: _showOutletSwitcher(); break;
+    case SettingsEntry::Kind::ConfirmClaims: _scope.start(_openRedemptions()); break;
+    case SettingsEntry::Kind::Laundry: _push(ScreenFactory::createLaundryBoardScreen()); break;
+    case SettingsEntry::Kind::StoreProfile: _push(new StoreProfileScreen); break;
+    case SettingsEntry::Kind::Printer: _push(ScreenFactory::createPrinterSettingsScreen()); break;
+    case SettingsEntry::Kind::Receipt: _push(ScreenFactory::createReceiptSettingsScreen()); break;
+    case SettingsEntry::Kind::About: _push(new AboutScreen); break;
+  }
 }
 
 void SettingsScreen::_rebuild() {
@@ -206,34 +177,7 @@ void SettingsScreen::_rebuild() {
   _columnLayout->addSpacing(24);
 
   QList<SettingsMenuTile*> entries;
-  if (_outlets.size() > 1) {
-    entries << _buildMenuItem(
-        QStringLiteral("swap_horiz"), QStringLiteral("Pindah Outlet"), [this] { _showOutletSwitcher(); },
-        _outletName.isEmpty() ? QStringLiteral("Pilih outlet yang dipakai bertransaksi")
-                              : QStringLiteral("Sedang aktif: ") + _outletName);
-  }
-  if (_canConfirmClaims) {
-    entries << _buildMenuItem(
-        QStringLiteral("redeem"), QStringLiteral("Konfirmasi Klaim"), [this] { _scope.start(_openRedemptions()); },
-        _pendingClaims < 1 ? QStringLiteral("Penukaran poin & stamp dari aplikasi member")
-                           : QString::number(_pendingClaims) + QStringLiteral(" klaim menunggu konfirmasi"),
-        _pendingClaims);
-  }
-  if (_hasLaundryModule) {
-    entries << _buildMenuItem(QStringLiteral("laundry"), QStringLiteral("Laundry"),
-                              [this] { _push(ScreenFactory::createLaundryBoardScreen()); },
-                              QStringLiteral("Kain masuk, papan status, dan laporan"));
-  }
-  entries << _buildMenuItem(QStringLiteral("storefront"), QStringLiteral("Informasi Toko"),
-                            [this] { _push(new StoreProfileScreen); }, QStringLiteral("Nama toko, alamat, dan lainnya"));
-  entries << _buildMenuItem(QStringLiteral("print"), QStringLiteral("Pengaturan Printer"),
-                            [this] { _push(ScreenFactory::createPrinterSettingsScreen()); },
-                            QStringLiteral("Konfigurasi printer struk"));
-  entries << _buildMenuItem(QStringLiteral("receipt_long"), QStringLiteral("Pengaturan Struk"),
-                            [this] { _push(ScreenFactory::createReceiptSettingsScreen()); },
-                            QStringLiteral("Logo, alamat, dan konten struk"));
-  entries << _buildMenuItem(QStringLiteral("info"), QStringLiteral("Tentang Aplikasi"),
-                            [this] { _push(new AboutScreen); }, QStringLiteral("Versi dan informasi lainnya"));
+  for (const SettingsEntry& entry : SettingsController::entries(_controller.state())) entries << _buildMenuItem(entry);
   for (int i = 0; i < entries.size(); ++i) {
     if (i > 0) _columnLayout->addSpacing(10);
     _columnLayout->addWidget(entries[i]);
@@ -291,33 +235,14 @@ void SettingsScreen::_showOutletSwitcher() {
   if (!nav) return;
   BottomSheetOptions options;
   options.maxHeightFactor = 0.7;
-  auto* sheet = new OutletSwitcherSheet(_outlets, current, _switchingOutletId,
-                                        [this](const Outlet& outlet) { _scope.start(_handleSwitchOutlet(outlet)); });
+  auto* sheet = new OutletSwitcherSheet(_controller.state().outlets, current, _controller.switchingOutletId(),
+                                        [this](const Outlet& outlet) { _onSwitchChosen(outlet); });
   _sheet = nav->openBottomSheet(sheet, options);
 }
 
-QCoro::Task<> SettingsScreen::_handleSwitchOutlet(Outlet outlet) {
-  // Two switches in flight could leave one reply's tokens stored with the
-  // other's outlet, so a tap during a switch does nothing.
-  if (_switchingOutletId) co_return;
-  AliveGuard alive(this);
-  _switchingOutletId = outlet.id;
-  _sheet.close();
-  try {
-    AuthService auth;
-    co_await auth.switchOutlet(outlet.id, outlet.name);
-  } catch (const std::exception& error) {
-    if (!alive) co_return;
-    _switchingOutletId.reset();
-    showSnack(this, QStringLiteral("Gagal beralih outlet: ") + errorText(error), SnackKind::Error);
-    co_return;
-  }
-  if (!alive) co_return;
-  _outletName = outlet.name;
-  _switchingOutletId.reset();
-  _rebuild();
-  if (_onOutletChanged) _onOutletChanged();
-  showSnack(this, QStringLiteral("Beralih ke ") + outlet.name, SnackKind::Success);
+void SettingsScreen::_onSwitchChosen(const Outlet& outlet) {
+  // A tap during a switch does nothing, the sheet stays.
+  if (_controller.switchOutlet(outlet)) _sheet.close();
 }
 
 QCoro::Task<> SettingsScreen::_handleLogout() {
@@ -331,8 +256,8 @@ QCoro::Task<> SettingsScreen::_handleLogout() {
                         QStringLiteral("Batal"), QStringLiteral("Keluar")),
       options);
   if (!alive || !answer.value_or(false)) co_return;
-  AuthService auth;
-  co_await auth.logout();
+  QCoro::Task<> leaving = _controller.signOut();
+  co_await std::move(leaving);
   if (!alive) co_return;
   returnToSignIn(this);
 }

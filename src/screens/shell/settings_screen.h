@@ -11,6 +11,7 @@
 
 #include "app/navigator.h"
 #include "models/outlet.h"
+#include "screens/shell/settings_controller.h"
 #include "services/app/task_scope.h"
 
 class CenteredScrollArea;
@@ -40,12 +41,12 @@ class SettingsScreen : public QWidget {
   // What is on screen, for tests.
   QStringList menuTitles() const;
   SettingsMenuTile* menuTile(const QString& title) const;
-  int pendingClaims() const { return _pendingClaims; }
-  QString outletName() const { return _outletName; }
-  QList<Outlet> outlets() const { return _outlets; }
-  std::optional<qint64> switchingOutletId() const { return _switchingOutletId; }
-  bool hasLaundryModule() const { return _hasLaundryModule; }
-  bool canConfirmClaims() const { return _canConfirmClaims; }
+  int pendingClaims() const { return _controller.state().pendingClaims; }
+  QString outletName() const { return _controller.state().outletName; }
+  QList<Outlet> outlets() const { return _controller.state().outlets; }
+  std::optional<qint64> switchingOutletId() const { return _controller.switchingOutletId(); }
+  bool hasLaundryModule() const { return _controller.state().hasLaundryModule; }
+  bool canConfirmClaims() const { return _controller.state().canConfirmClaims; }
   QPushButton* logoutButton() const { return _logoutButton; }
   QWidget* contentColumn() const { return _column; }
   // The outlet sheet while it is open.
@@ -61,31 +62,18 @@ class SettingsScreen : public QWidget {
 
  private:
   // Started only through _scope.
-  [[nodiscard]] QCoro::Task<> _loadOutlets();
-  [[nodiscard]] QCoro::Task<> _handleSwitchOutlet(Outlet outlet);
   [[nodiscard]] QCoro::Task<> _handleLogout();
-  void _loadUserData();
-  void _loadModules();
+  void _onSwitchChosen(const Outlet& outlet);
+  void _onEntryTapped(SettingsEntry::Kind kind);
   void _rebuild();
   void _applyWidthCap();
   QWidget* _buildProfileCard();
-  SettingsMenuTile* _buildMenuItem(const QString& iconName, const QString& title, std::function<void()> onTap,
-                                   const QString& subtitle, int badgeCount = 0);
+  SettingsMenuTile* _buildMenuItem(const SettingsEntry& entry);
   [[nodiscard]] QCoro::Task<> _openRedemptions();
   void _push(QWidget* page);
 
   std::function<void()> _onOutletChanged;
   std::function<void()> _onPendingClaimsChanged;
-
-  QString _userName;
-  QString _userEmail;
-  QString _userRole;
-  QString _outletName;
-  bool _hasLaundryModule = false;
-  bool _canConfirmClaims = false;
-  int _pendingClaims = 0;
-  QList<Outlet> _outlets;
-  std::optional<qint64> _switchingOutletId;
 
   PageScaffold* _scaffold = nullptr;
   CenteredScrollArea* _scroll = nullptr;
@@ -94,7 +82,7 @@ class SettingsScreen : public QWidget {
   QPushButton* _logoutButton = nullptr;
   QList<SettingsMenuTile*> _tiles;
   RouteHandle _sheet;
-  RequestGeneration _outletLoads;
+  SettingsController _controller;
   // Last member: destroyed first, so no task outlives what it touches.
   TaskScope _scope{QStringLiteral("SettingsScreen")};
 };

@@ -13,7 +13,6 @@
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
 #include "widgets/app_text.h"
-#include "services/app/log_categories.h"
 #include "widgets/centered_scroll_area.h"
 #include "widgets/error_view.h"
 #include "widgets/network_logo.h"
@@ -113,66 +112,25 @@ StoreProfileScreen::StoreProfileScreen(QWidget* parent) : QWidget(parent) {
   scroll->setOuterMargins(16, 16, 16, 16);
   scroll->column()->setSpacing(20);
   page->addWidget(_scaffold);
+  connect(&_controller, &StoreProfileController::changed, this, [this] { _showState(); });
+  connect(&_controller, &StoreProfileController::loadFinished, this, &StoreProfileScreen::loadFinished);
   reload();
 }
 
-void StoreProfileScreen::reload() { _scope.start(_loadData()); }
+void StoreProfileScreen::reload() { _controller.reload(); }
 
 ErrorView* StoreProfileScreen::errorView() const {
   return _scaffold->state() == PageScaffold::State::Error ? qobject_cast<ErrorView*>(_scaffold->stateWidget())
                                                           : nullptr;
 }
 
-QCoro::Task<> StoreProfileScreen::_loadData() {
-  const TaskScope::Token alive = _scope.token();
-  // A reload while one is in flight wins: only the latest answer is shown.
-  const quint64 load = _loads.next();
-  _isLoading = true;
-  _error.reset();
-  _showState();
-
-  // Both requests start before either is awaited.
-  QCoro::Task<Tenant> tenantTask = _tenantService.getTenant();
-  QCoro::Task<User> profileTask = _tenantService.getProfile();
-  std::optional<Tenant> tenant;
-  std::optional<User> profile;
-  bool failed = false;
-  try {
-    tenant = co_await std::move(tenantTask);
-  } catch (const std::exception& error) {
-    failed = true;
-    qCDebug(lcScreens).noquote() << "[StoreProfile] Tenant load failed:" << error.what();
-  }
-  try {
-    profile = co_await std::move(profileTask);
-  } catch (const std::exception& error) {
-    failed = true;
-    qCDebug(lcScreens).noquote() << "[StoreProfile] Profile load failed:" << error.what();
-  }
-  if (!alive) co_return;
-  if (!_loads.isCurrent(load)) {
-    ++_staleAnswers;
-    co_return;
-  }
-  if (failed) {
-    // What loaded before stays, but the page shows the failure.
-    _error = QString::fromUtf8(kLoadError);
-  } else {
-    _tenant = std::move(tenant);
-    _profile = std::move(profile);
-  }
-  _isLoading = false;
-  _showState();
-  emit loadFinished();
-}
-
 void StoreProfileScreen::_showState() {
-  if (_isLoading) {
+  if (_controller.isLoading()) {
     _scaffold->showLoading();
     return;
   }
-  if (_error) {
-    _scaffold->showError(*_error, [this] { reload(); });
+  if (_controller.error()) {
+    _scaffold->showError(*_controller.error(), [this] { reload(); });
     return;
   }
   if (_content) {
@@ -193,13 +151,13 @@ QWidget* StoreProfileScreen::_buildPage() {
   column->addWidget(_buildStoreHeader());
   column->addWidget(_buildInfoSection());
   if (QWidget* owner = _buildOwnerSection()) column->addWidget(owner);
-  if (_tenant && !_tenant->outlets.isEmpty()) column->addWidget(_buildOutletsSection());
+  if (_controller.tenant() && !_controller.tenant()->outlets.isEmpty()) column->addWidget(_buildOutletsSection());
   column->addStretch(1);
   return page;
 }
 
 QWidget* StoreProfileScreen::_buildStoreHeader() {
-  const Tenant tenant = _tenant.value_or(Tenant{});
+  const Tenant tenant = _controller.tenant().value_or(Tenant{});
   auto* card = new GradientCard;
   auto* column = new QVBoxLayout(card);
   column->setContentsMargins(20, 24, 20, 24);
@@ -221,7 +179,7 @@ QWidget* StoreProfileScreen::_buildStoreHeader() {
 }
 
 QWidget* StoreProfileScreen::_buildInfoSection() {
-  const Tenant tenant = _tenant.value_or(Tenant{});
+  const Tenant tenant = _controller.tenant().value_or(Tenant{});
   QList<QWidget*> rows;
   rows << infoRow(QStringLiteral("storefront"), QStringLiteral("Nama Toko"), tenant.name, nullptr);
   rows << infoRow(QStringLiteral("link"), QStringLiteral("Slug"), tenant.slug, nullptr);
@@ -236,27 +194,29 @@ QWidget* StoreProfileScreen::_buildInfoSection() {
 }
 
 QWidget* StoreProfileScreen::_buildOwnerSection() {
-  if (!_profile) return nullptr;
+  const std::optional<User>& profile = _controller.profile();
+  if (!profile) return nullptr;
   QList<QWidget*> rows;
-  rows << infoRow(QStringLiteral("person"), QStringLiteral("Nama"), _profile->name, nullptr);
-  rows << infoRow(QStringLiteral("mail"), QStringLiteral("Email"), _profile->email, nullptr);
-  rows << infoRow(QStringLiteral("badge"), QStringLiteral("Role"), roleLabel(_profile->role), nullptr);
+  rows << infoRow(QStringLiteral("person"), QStringLiteral("Nama"), profile->name, nullptr);
+  rows << infoRow(QStringLiteral("mail"), QStringLiteral("Email"), profile->email, nullptr);
+  rows << infoRow(QStringLiteral("badge"), QStringLiteral("Role"), roleLabel(profile->role), nullptr);
   QWidget* card = section(QStringLiteral("Pemilik / Pengguna"), rows);
   card->setObjectName(QStringLiteral("ownerSection"));
   return card;
 }
 
 QWidget* StoreProfileScreen::_buildOutletsSection() {
+  const QList<Outlet>& outlets = _controller.tenant()->outlets;
   auto* card = RoundedBox::card();
   card->setObjectName(QStringLiteral("outletsSection"));
   auto* column = new QVBoxLayout(card);
   column->setContentsMargins(16, 16, 16, 16);
   column->setSpacing(10);
-  QLabel* title = AppText::label(QStringLiteral("Outlet (%1)").arg(_tenant->outlets.size()), 16, QFont::Bold,
+  QLabel* title = AppText::label(QStringLiteral("Outlet (%1)").arg(outlets.size()), 16, QFont::Bold,
                                  AppPalette::ink, card);
   title->setObjectName(QStringLiteral("outletsTitle"));
   column->addWidget(title);
-  for (const Outlet& outlet : _tenant->outlets) {
+  for (const Outlet& outlet : outlets) {
     auto* row = new RoundedBox(AppPalette::white, AppPalette::border, 14, card);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(12, 12, 12, 12);

@@ -1,15 +1,11 @@
 #pragma once
 
-#include <QCoroTask>
 #include <QString>
 #include <QWidget>
 
 #include <optional>
 
-#include "models/tenant.h"
-#include "models/user.h"
-#include "services/app/task_scope.h"
-#include "services/session/tenant_service.h"
+#include "screens/shell/store_profile_controller.h"
 
 class ErrorView;
 class NetworkLogo;
@@ -25,21 +21,21 @@ class StoreProfileScreen : public QWidget {
  public:
   explicit StoreProfileScreen(QWidget* parent = nullptr);
 
-  static constexpr const char* kLoadError = "Gagal memuat data toko";
+  static constexpr const char* kLoadError = StoreProfileController::kLoadError;
 
   // Starts a load; one already in flight is superseded (its answer dropped).
   void reload();
 
   // What is on screen, for tests.
-  bool isLoading() const { return _isLoading; }
-  std::optional<QString> error() const { return _error; }
-  const std::optional<Tenant>& tenant() const { return _tenant; }
-  const std::optional<User>& profile() const { return _profile; }
+  bool isLoading() const { return _controller.isLoading(); }
+  std::optional<QString> error() const { return _controller.error(); }
+  const std::optional<Tenant>& tenant() const { return _controller.tenant(); }
+  const std::optional<User>& profile() const { return _controller.profile(); }
   QToolButton* refreshButton() const { return _refresh; }
   // The failure's view while it shows, else null.
   ErrorView* errorView() const;
   // Answers that arrived after a newer load had started, and were dropped.
-  int staleAnswers() const { return _staleAnswers; }
+  int staleAnswers() const { return _controller.staleAnswers(); }
   NetworkLogo* logo() const { return _logo; }
   // The shown page's body (null while loading or on error).
   QWidget* content() const { return _content; }
@@ -49,7 +45,6 @@ class StoreProfileScreen : public QWidget {
   void loadFinished();
 
  private:
-  [[nodiscard]] QCoro::Task<> _loadData();
   void _showState();
   QWidget* _buildPage();
   QWidget* _buildStoreHeader();
@@ -57,19 +52,10 @@ class StoreProfileScreen : public QWidget {
   QWidget* _buildOwnerSection();
   QWidget* _buildOutletsSection();
 
-  TenantService _tenantService;
-  std::optional<Tenant> _tenant;
-  std::optional<User> _profile;
-  bool _isLoading = true;
-  std::optional<QString> _error;
-
-  RequestGeneration _loads;
-  int _staleAnswers = 0;
-
   PageScaffold* _scaffold = nullptr;
   QWidget* _content = nullptr;
   NetworkLogo* _logo = nullptr;
   QToolButton* _refresh = nullptr;
   // Last member: destroyed first, so no load outlives what it touches.
-  TaskScope _scope{QStringLiteral("StoreProfile")};
+  StoreProfileController _controller;
 };

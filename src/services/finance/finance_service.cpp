@@ -1,12 +1,11 @@
 #include "services/finance/finance_service.h"
 
-#include <QDebug>
-
 #include "models/record_list.h"
 #include "services/api/api_service.h"
 #include "services/api/outlet_query.h"
 #include "services/api/service_log.h"
 #include "services/http/http_error.h"
+#include "services/app/log_categories.h"
 
 namespace {
 
@@ -39,8 +38,8 @@ double total(const Json& data, const char* key) {
 }
 
 void logParams(const char* operation, const HttpQuery& query) {
-  qDebug().noquote() << QStringLiteral("[FinanceService] %1 params: ").arg(QLatin1String(operation)) +
-                            ServiceLog::query(query);
+  qCDebug(lcFinance).noquote() << QStringLiteral("[FinanceService] %1 params: ").arg(QLatin1String(operation)) +
+                                       ServiceLog::query(query);
 }
 
 }  // namespace

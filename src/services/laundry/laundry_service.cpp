@@ -1,10 +1,10 @@
 #include "services/laundry/laundry_service.h"
 
-#include <QDebug>
-
 #include "models/record_list.h"
 #include "services/api/api_service.h"
 #include "services/http/idempotent_post.h"
+#include "services/app/log_categories.h"
+#include "services/http/error_text.h"
 
 QCoro::Task<QList<ServiceOption>> LaundryService::getServices() {
   try {
@@ -12,12 +12,9 @@ QCoro::Task<QList<ServiceOption>> LaundryService::getServices() {
     QCoro::Task<HttpResponse> sent = ApiService::instance().client()->get(QStringLiteral("/services"), query);
     const HttpResponse response = co_await std::move(sent);
     co_return _readServices(response);
-  } catch (const HttpError& e) {
-    qDebug().noquote() << QString::fromLatin1(kTag) + QStringLiteral(" getServices failed (fallback to manual): ") +
-                              e.text().left(300);
   } catch (const std::exception& e) {
-    qDebug().noquote() << QString::fromLatin1(kTag) + QStringLiteral(" getServices failed (fallback to manual): ") +
-                              QString::fromUtf8(e.what()).left(300);
+    qCDebug(lcLaundry).noquote() << QString::fromLatin1(kTag) + QStringLiteral(" getServices failed (fallback to manual): ") +
+                                        errorText(e).left(300);
   }
   co_return {};
 }

@@ -235,9 +235,7 @@ void SerialPrinterService::resetForTesting() {
     }
     if (_config) _lib->freeConfig(static_cast<sp::Config*>(_config));
   }
-  _port = nullptr;
-  _config = nullptr;
-  _connected = false;
+  _releasePort();
   // QLibrary never unmaps on destruction; the next operation locates the
   // library afresh.
   delete _lib;
@@ -260,6 +258,7 @@ bool SerialPrinterService::_portIsOpen() const {
 bool SerialPrinterService::isConnected() const { return _connected && _port && _portIsOpen(); }
 
 void SerialPrinterService::_releasePort() {
+  ++_portGeneration;
   _port = nullptr;
   _config = nullptr;
   _connected = false;
@@ -313,10 +312,17 @@ QCoro::Task<bool> SerialPrinterService::connect(QString portName, std::optional<
 
 QCoro::Task<bool> SerialPrinterService::disconnect() {
   void* port = _port;
-  void* config = _config;
-  _releasePort();
   if (!port) co_return true;
+  const quint64 generation = _portGeneration;
+  // No write starts from here on, but the port stays known until it is
+  // closed: a connect meanwhile waits here too instead of opening the
+  // device a second time.
+  _connected = false;
   co_await _awaitDrainEnd();
+  // Another disconnect closed it meanwhile (and a connect may have opened
+  // the next port, which is not this call's to close).
+  if (_portGeneration != generation) co_return true;
+  void* config = _config;
   try {
     Library& lib = _library();
     lib.require();
@@ -334,10 +340,12 @@ QCoro::Task<bool> SerialPrinterService::disconnect() {
     if (open) closed = lib.close(p);
     lib.freePort(p);
     if (config) lib.freeConfig(static_cast<sp::Config*>(config));
+    _releasePort();
     if (closed < sp::kOk) throw SerialPortError("sp_close: " + lib.lastError(), lib.lastErrorCode());
     diag(QStringLiteral("Terputus"));
     co_return true;
   } catch (const std::exception& e) {
+    if (_portGeneration == generation) _releasePort();
     diag(QString("Disconnect error: ") + e.what());
     co_return false;
   }
@@ -397,7 +405,7 @@ QCoro::Task<> SerialPrinterService::clearSavedPrinter() {
 }
 
 QCoro::Task<> SerialPrinterService::writeBytes(QByteArray bytes) {
-  if (!_port || !_portIsOpen()) throw SerialPortError(QStringLiteral("Printer serial belum terhubung"));
+  if (!isConnected()) throw SerialPortError(QStringLiteral("Printer serial belum terhubung"));
   Library& lib = _library();
   for (qsizetype start = 0; start < bytes.size(); start += kPieceBytes) {
     const qsizetype length = std::min(kPieceBytes, bytes.size() - start);
@@ -423,7 +431,7 @@ QCoro::Task<> SerialPrinterService::writeBytes(QByteArray bytes) {
 }
 
 QCoro::Task<> SerialPrinterService::flush() {
-  if (!_port || !_portIsOpen()) co_return;
+  if (!isConnected()) co_return;
   Library* lib = &_library();
   auto* port = static_cast<sp::Port*>(_port);
   // A drain left running by an earlier time-out still waits on the same

@@ -83,6 +83,9 @@ class SerialPrinterService {
   void* _port = nullptr;    // struct sp_port*
   void* _config = nullptr;  // struct sp_port_config*
   bool _connected = false;
+  // Counts the ports forgotten, so a disconnect that waited knows whether
+  // the port it came for is still the one held (an address may be reused).
+  quint64 _portGeneration = 0;
   Library* _lib = nullptr;
   // The drain running on a worker thread: its error text, empty when it
   // drained.

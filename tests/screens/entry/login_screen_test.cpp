@@ -146,3 +146,42 @@ TEST(LoginScreenLayout, TheDesktopCardStartsAt1080AndItsCapFollowsTheWidth) {
     EXPECT_EQ(LoginScreen::_desktopLoginMaxWidth(c.width), c.cap);
   }
 }
+
+namespace {
+QStringList* loginLines = nullptr;
+void captureLoginLine(QtMsgType, const QMessageLogContext&, const QString& text) {
+  if (loginLines) loginLines->append(text);
+}
+}  // namespace
+
+// A refused sign-in's reply is echoed to the debug output: summarised and
+// with its secrets masked, and the typed password never shows.
+TEST_F(LoginScreenTest, AFailedSignInLogsNoSecret) {
+  server.script("POST", "/auth/login",
+                Fault::reply(422, {{"message", "Kredensial salah"}, {"access_token", "bocor-token-123"},
+                                   {"errors", {{"password", {"Sandi#Rahasia9"}}}}}),
+                1);
+  QStringList lines;
+  loginLines = &lines;
+  const QtMessageHandler previous = qInstallMessageHandler(captureLoginLine);
+  submit(devserver::demo::kCashierEmail, "Sandi#Rahasia9");
+  const bool done = waitUntil([&] { return !screen->isBusy(); });
+  qInstallMessageHandler(previous);
+  loginLines = nullptr;
+  ASSERT_TRUE(done);
+  const QString all = lines.join('\n');
+  EXPECT_TRUE(all.contains("[LOGIN] Response:")) << all.toStdString();
+  EXPECT_FALSE(all.contains("bocor-token-123")) << all.toStdString();
+  EXPECT_FALSE(all.contains("Sandi#Rahasia9")) << all.toStdString();
+}
+
+// The two fields of the form stand the same height, the password's eye
+// button included.
+TEST_F(LoginScreenTest, BothFieldsAreOneHeight) {
+  for (int width : {400, 800, 1280}) {
+    SCOPED_TRACE(width);
+    nav.resize(width, 800);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(screen->passwordInput()->height(), screen->emailInput()->height());
+  }
+}

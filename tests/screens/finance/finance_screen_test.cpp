@@ -15,6 +15,7 @@
 #include "screens/finance/cash_book_controller.h"
 #include "screens/finance/finance_screen.h"
 #include "widgets/progress_button.h"
+#include "support/answer_fence.h"
 
 using devserver::Fault;
 using namespace std::chrono_literals;
@@ -123,7 +124,7 @@ TEST_F(FinanceScreenTest, OverlappingReloadsEndOnTheLatestAnswers) {
   screen->refreshData();
   ASSERT_TRUE(waitFor([&] { return !screen->controller()->isLoading(); }));
   EXPECT_EQ(screen->entryTitles(0), QStringList{"Operasional"});
-  QTest::qWait(600);  // the overtaken reload has answered by now
+  ASSERT_TRUE(kaveron::test::drainAnswers(server));  // the overtaken reload has answered by now
   EXPECT_EQ(screen->entryTitles(0), QStringList{"Operasional"});
   EXPECT_EQ(screen->incomeText(), "Rp 200.000");
 }

@@ -16,6 +16,7 @@
 #include "screens/finance/redemption_controller.h"
 #include "screens/finance/redemption_screen.h"
 #include "theme/app_theme.h"
+#include "support/screen_settle.h"
 
 // Renders the cash book, its sheet and the claim page to PNG files for a
 // look by eye. Runs only when KAVERON_SCREENSHOT_DIR names the folder.
@@ -32,7 +33,7 @@ class FinanceScreenshots : public FinanceFixture {
   }
 
   void shoot(const QString& name) {
-    QTest::qWait(300);
+    ASSERT_TRUE(kaveron::test::waitUntilSettled(nav, server));
     ASSERT_TRUE(nav.grab().toImage().save(QDir(dir).filePath(name + ".png")));
   }
 

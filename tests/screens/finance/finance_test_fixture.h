@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "finance_store.h"
+#include "support/answer_fence.h"
 #include "screens/shell/shell_test_fixture.h"
 
 // A signed-in owner working in the main outlet, a navigator, and every snack
@@ -34,7 +35,10 @@ class FinanceFixture : public SignedInFixture {
     // Sheets and dialogs still open end with no result, so the screens'
     // coroutines waiting on them finish before the navigator goes.
     nav.clearAndPushRoute(new QWidget);
-    QTest::qWait(50);
+    // The closed routes' frames go now, and whatever their coroutines still
+    // asked of the stand-in is answered before the server stops.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    kaveron::test::drainAnswers(server);
     SignedInFixture::TearDown();
   }
 

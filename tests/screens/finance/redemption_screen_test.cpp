@@ -8,6 +8,7 @@
 #include "screens/finance/redemption_controller.h"
 #include "screens/finance/redemption_screen.h"
 #include "widgets/confirm_dialog.h"
+#include "support/answer_fence.h"
 
 using devserver::Fault;
 using namespace std::chrono_literals;
@@ -63,7 +64,7 @@ TEST_F(RedemptionScreenTest, ReTappingTheSelectedChipSendsNothing) {
   RedemptionScreen* screen = openScreen();
   const int loads = server.count("GET", "/loyalty/redemptions");
   screen->filterChip("")->click();
-  QTest::qWait(50);
+  ASSERT_TRUE(kaveron::test::drainAnswers(server));
   EXPECT_EQ(server.count("GET", "/loyalty/redemptions"), loads);
   EXPECT_TRUE(screen->filterChip("")->isChecked());
   EXPECT_FALSE(screen->filterChip("point")->isChecked());
@@ -84,7 +85,7 @@ TEST_F(RedemptionScreenTest, CancelSendsNothing) {
   ConfirmDialog* dialog = dialogOnTop();
   ASSERT_TRUE(dialog);
   dialog->cancelButton()->click();
-  QTest::qWait(50);
+  ASSERT_TRUE(kaveron::test::drainAnswers(server));
   EXPECT_EQ(server.count("PUT", "/loyalty/redemptions/{id}/status"), 0);
   EXPECT_FALSE(screen->controller()->isProcessing(1));
 }

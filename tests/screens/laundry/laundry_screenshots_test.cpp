@@ -13,6 +13,7 @@
 #include "screens/laundry/laundry_item_row_view.h"
 #include "screens/laundry/laundry_report_screen.h"
 #include "theme/app_theme.h"
+#include "support/screen_settle.h"
 
 // Renders the laundry screens to PNG files for a look by eye. Runs only when
 // KAVERON_SCREENSHOT_DIR names the folder to write to.
@@ -30,7 +31,7 @@ class LaundryScreenshots : public SignedInFixture {
   }
 
   void shoot(const QString& name) {
-    QTest::qWait(300);  // let loads land and layouts settle
+    ASSERT_TRUE(kaveron::test::waitUntilSettled(nav, server));
     const QImage image = nav.grab().toImage();
     ASSERT_TRUE(image.save(QDir(dir).filePath(name + ".png")));
   }

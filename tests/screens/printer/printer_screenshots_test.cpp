@@ -25,6 +25,7 @@
 #include "widgets/circular_progress.h"
 #include "widgets/page_scaffold.h"
 #include "widgets/progress_button.h"
+#include "support/screen_settle.h"
 
 // Renders the printer and receipt settings pages to PNG files for a look by
 // eye. Runs only when KAVERON_SCREENSHOT_DIR names the folder to write to.
@@ -57,10 +58,7 @@ class PrinterScreenshots : public SignedInFixture {
     SignedInFixture::TearDown();
   }
 
-  void settle() {
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-    QTest::qWait(150);
-  }
+  void settle() { ASSERT_TRUE(kaveron::test::waitUntilSettled(nav, server)); }
 
   // The window as shown, and the whole scrolling column when it is longer.
   void shoot(const QString& name, QWidget* column = nullptr) {

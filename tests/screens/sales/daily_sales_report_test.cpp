@@ -10,6 +10,7 @@
 #include "screens/shell/shell_test_fixture.h"
 #include "widgets/date_picker_dialog.h"
 #include "widgets/option_sheet.h"
+#include "support/answer_fence.h"
 
 using devserver::Fault;
 using sale_fixtures::sale;
@@ -120,7 +121,7 @@ TEST_F(DailyReportScreenTest, TheReportOfADayWithTheFilterThatOnlyRecomputes) {
   EXPECT_EQ(sheet->rows().size(), 6);
   sheet->row("cash")->click();
   ASSERT_TRUE(waitFor([&] { return screen->state().paymentFilter() == "cash"; }));
-  QTest::qWait(50);
+  ASSERT_TRUE(kaveron::test::drainAnswers(server));
   EXPECT_EQ(server.count("GET", "/sales"), 0);
   EXPECT_EQ(textsOf(screen->findChild<QWidget*>("totalSales"), "value"), QStringList({"Rp39.000"}));
   EXPECT_EQ(textsOf(screen->findChild<QWidget*>("totalTransactions"), "caption"), QStringList({"Tunai"}));

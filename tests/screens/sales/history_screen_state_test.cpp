@@ -9,6 +9,7 @@
 #include "screens/sales/sale_labels.h"
 #include "support/qt_printers.h"
 #include "support/stand_in_fixture.h"
+#include "support/answer_fence.h"
 
 using namespace std::chrono_literals;
 using devserver::Fault;
@@ -154,14 +155,15 @@ TEST_F(HistoryStateTest, OverlappingReloadsEndOnTheLatestRange) {
   // The first answer ("Hari Ini") arrives after the second ("Kemarin").
   server.script("GET", "/sales", Fault::delay(600ms), 1);
   state->_setFilter(presets[0].label, presets[0].start, presets[0].end);
-  QTest::qWait(50);
+  // The slow answer is the first filter's: it must have reached the server.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.count("GET", "/sales") == 2; }, 3000));
   state->_setFilter(presets[1].label, presets[1].start, presets[1].end);
   ASSERT_TRUE(settle(*state));
   ASSERT_EQ(state->filteredSales().size(), 1);
   EXPECT_EQ(state->filteredSales()[0].id, 2);
   // Let the slow answer land: it must not replace the list.
   ASSERT_TRUE(QTest::qWaitFor([&] { return server.count("GET", "/sales") == 3; }, 3000));
-  QTest::qWait(700);
+  ASSERT_TRUE(kaveron::test::drainAnswers(server));
   EXPECT_FALSE(state->isLoading());
   ASSERT_EQ(state->filteredSales().size(), 1);
   EXPECT_EQ(state->filteredSales()[0].id, 2);

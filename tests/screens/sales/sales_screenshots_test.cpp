@@ -13,6 +13,7 @@
 #include "screens/shell/shell_test_fixture.h"
 #include "theme/app_theme.h"
 #include "widgets/option_sheet.h"
+#include "support/screen_settle.h"
 
 // Renders the back-office screens to PNG files for a look by eye. Runs only
 // when KAVERON_SCREENSHOT_DIR names the folder to write to.
@@ -47,7 +48,7 @@ class SalesScreenshots : public SignedInFixture {
   }
 
   void shoot(const QString& name) {
-    QTest::qWait(300);
+    ASSERT_TRUE(kaveron::test::waitUntilSettled(nav, server));
     const QImage image = nav.grab().toImage();
     ASSERT_TRUE(image.save(QDir(dir).filePath(name + ".png")));
   }

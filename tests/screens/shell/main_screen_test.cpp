@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <map>
 
@@ -9,6 +11,7 @@
 #include "screens/shell/settings_screen.h"
 #include "services/session/session_clock.h"
 #include "shell_test_fixture.h"
+#include "support/answer_fence.h"
 #include "theme/app_palette.h"
 #include "widgets/count_badge.h"
 #include "widgets/nav_destination.h"
@@ -334,11 +337,18 @@ TEST_F(MainScreenTest, TimersTickOnlyWhileResumed) {
   auto* shell = openShell(40ms);
   ASSERT_TRUE(waitFor([&] { return claimCounts() >= 3; }));  // first count, then the poll
   window.hide();
-  QTest::qWait(50);
-  const int paused = claimCounts();
-  QTest::qWait(200);
-  EXPECT_EQ(claimCounts(), paused);
   EXPECT_FALSE(shell->isClaimPollRunning());
+  // A count already on its way lands first; then a probe ticking at the
+  // poll's own pace marks five periods in which the stopped poll would have
+  // asked again.
+  ASSERT_TRUE(kaveron::test::drainAnswers(server));
+  const int paused = claimCounts();
+  QTimer probe;
+  probe.setInterval(40ms);
+  QSignalSpy ticks(&probe, &QTimer::timeout);
+  probe.start();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.count() >= 5; }, 3000));
+  EXPECT_EQ(claimCounts(), paused);
 }
 
 // ---- the outlet name on the rail ----

@@ -12,6 +12,7 @@
 #include "shell_test_fixture.h"
 #include "theme/app_theme.h"
 #include "widgets/network_logo.h"
+#include "support/screen_settle.h"
 
 // Renders the shell and its pages to PNG files for a look by eye. Runs only
 // when KAVERON_SCREENSHOT_DIR names the folder to write to.
@@ -36,7 +37,7 @@ class ShellScreenshots : public SignedInFixture {
   }
 
   void shoot(const QString& name) {
-    QTest::qWait(250);  // let loads land and snack bars settle
+    ASSERT_TRUE(kaveron::test::waitUntilSettled(nav, server));
     const QImage image = nav.grab().toImage();
     ASSERT_TRUE(image.save(QDir(dir).filePath(name + ".png")));
   }

@@ -133,8 +133,7 @@ TEST_F(UpdateGateTest, AfterLaterTheResumeChecksAgainButShowsNothingAndAnOpenDia
   clock = clock.addSecs(20 * 60);
   auto blocking = gate.checkOnResume();
   QCoreApplication::processEvents();
-  for (int i = 0; i < 150 && !dialog.open; ++i) QTest::qWait(20);
-  ASSERT_TRUE(dialog.open);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.open; }, 3000));
   clock = clock.addSecs(60 * 60);
   runTask(gate.checkOnResume());
   EXPECT_EQ(endpoint.requests(), 3);  // the mandatory dialog is open: no request

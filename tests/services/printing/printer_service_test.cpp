@@ -142,7 +142,10 @@ TEST_F(PrinterServiceTest, LoopbackPrinterReceivesTheGoldenBytes) {
   const QByteArray golden = kaveron::test::readGolden("sale_58mm_addons_customer_points");
   ASSERT_FALSE(golden.isEmpty());
   ASSERT_TRUE(printer.waitFor(0, golden.size()));
-  QTest::qWait(20);
+  // Nothing follows the receipt: once the printer has seen the connection
+  // close, every byte sent has arrived.
+  ASSERT_TRUE(runTask(service().disconnect()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return printer.closedByPeer() == 1; }, 5000));
   EXPECT_EQ(printer.received(0), golden);
 }
 

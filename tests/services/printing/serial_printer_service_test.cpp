@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <thread>
 
 #include "services/api/api_service.h"
@@ -245,6 +246,27 @@ TEST_F(FakeLibraryTest, SlowDrainLeavesTheEventLoopTurning) {
   EXPECT_EQ(calls().last(), "close FAKE0");
 }
 
+// A disconnect waiting for the wire to drain still owns the port: nothing is
+// written to it any more, and a connect meanwhile opens the next port only
+// once this one is closed.
+TEST_F(FakeLibraryTest, APortIsClosedBeforeItIsForgotten) {
+  ASSERT_TRUE(runTask(serial().connect("FAKE0", 9600)));
+  runTask(serial().writeBytes(pattern(300)));
+  qputenv("FAKE_SP_DRAIN_MS", "300");
+  QCoro::Task<> draining = serial().flush();
+  QCoro::Task<bool> leaving = serial().disconnect();
+  EXPECT_FALSE(serial().isConnected());
+  EXPECT_THROW(runTask(serial().writeBytes(pattern(10))), SerialPortError);
+
+  QFile::remove(logPath);
+  ASSERT_TRUE(runTask(serial().connect("FAKE0", 19200)));
+  EXPECT_EQ(calls(), (QStringList{"drain", "close FAKE0", "open FAKE0 mode 3", "config 19200 8 0 1"}));
+  EXPECT_TRUE(runTask(std::move(leaving)));
+  runTask(std::move(draining));
+  EXPECT_TRUE(serial().isConnected()) << "the first disconnect leaves the next port alone";
+  EXPECT_EQ(calls().count("close FAKE0"), 1);
+}
+
 TEST_F(FakeLibraryTest, PrintOutcomes) {
   ReceiptSettingsService::instance()._cacheSettings(ReceiptSettings{});
   auto& printer = PrinterService::instance();
@@ -342,10 +364,10 @@ struct FarEnd {
   QByteArray bytes;
 };
 
-FarEnd readFarEnd(const QString& path, qsizetype expected, std::atomic<bool>& ready) {
+FarEnd readFarEnd(const QString& path, qsizetype expected, std::promise<void>& opened) {
   FarEnd result;
   const int fd = ::open(path.toLocal8Bit().constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
-  ready = true;
+  opened.set_value();
   if (fd < 0) return result;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (result.bytes.size() < expected && std::chrono::steady_clock::now() < deadline) {
@@ -388,10 +410,10 @@ TEST(SerialPtyInner, DISABLED_WritesArriveIntactInPieces) {
 
   const QByteArray golden = kaveron::test::readGolden("sale_58mm_addons_customer_points");
   ASSERT_FALSE(golden.isEmpty());
-  std::atomic<bool> ready{false};
+  std::promise<void> opened;
   FarEnd received;
-  std::thread reader([&] { received = readFarEnd(far, golden.size(), ready); });
-  while (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::thread reader([&] { received = readFarEnd(far, golden.size(), opened); });
+  opened.get_future().wait();
 
   const bool printed = runTask(printer.printSaleReceipt(kaveron::test::goldenSale58()));
   reader.join();
@@ -399,10 +421,10 @@ TEST(SerialPtyInner, DISABLED_WritesArriveIntactInPieces) {
   EXPECT_EQ(received.bytes, golden);
 
   // Exactly 256 bytes: one piece and no pause.
-  std::atomic<bool> ready2{false};
+  std::promise<void> opened2;
   FarEnd second;
-  std::thread reader2([&] { second = readFarEnd(far, 256, ready2); });
-  while (!ready2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::thread reader2([&] { second = readFarEnd(far, 256, opened2); });
+  opened2.get_future().wait();
   runTask(SerialPrinterService::instance().writeBytes(QByteArray(256, 'k')));
   runTask(SerialPrinterService::instance().flush());
   reader2.join();

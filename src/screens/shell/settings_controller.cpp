@@ -1,0 +1,121 @@
+#include "screens/shell/settings_controller.h"
+
+#include "models/user.h"
+#include "services/app/log_categories.h"
+#include "services/http/error_text.h"
+#include "services/session/auth_service.h"
+#include "services/session/preferences.h"
+#include "services/session/session_store.h"
+#include "services/session/tenant_service.h"
+
+namespace {
+
+QString stored(const char* key) { return Preferences::getString(QString::fromLatin1(key)).value_or(QString()); }
+
+}  // namespace
+
+SettingsController::SettingsController(QObject* parent) : QObject(parent) {}
+
+QList<SettingsEntry> SettingsController::entries(const SettingsState& state) {
+  using Kind = SettingsEntry::Kind;
+  QList<SettingsEntry> list;
+  if (state.outlets.size() > 1) {
+    list.append({Kind::SwitchOutlet, QStringLiteral("swap_horiz"), QStringLiteral("Pindah Outlet"),
+                 state.outletName.isEmpty() ? QStringLiteral("Pilih outlet yang dipakai bertransaksi")
+                                            : QStringLiteral("Sedang aktif: ") + state.outletName,
+                 0});
+  }
+  if (state.canConfirmClaims) {
+    list.append({Kind::ConfirmClaims, QStringLiteral("redeem"), QStringLiteral("Konfirmasi Klaim"),
+                 state.pendingClaims < 1
+                     ? QStringLiteral("Penukaran poin & stamp dari aplikasi member")
+                     : QString::number(state.pendingClaims) + QStringLiteral(" klaim menunggu konfirmasi"),
+                 state.pendingClaims});
+  }
+  if (state.hasLaundryModule) {
+    list.append({Kind::Laundry, QStringLiteral("laundry"), QStringLiteral("Laundry"),
+                 QStringLiteral("Kain masuk, papan status, dan laporan"), 0});
+  }
+  list.append({Kind::StoreProfile, QStringLiteral("storefront"), QStringLiteral("Informasi Toko"),
+               QStringLiteral("Nama toko, alamat, dan lainnya"), 0});
+  list.append({Kind::Printer, QStringLiteral("print"), QStringLiteral("Pengaturan Printer"),
+               QStringLiteral("Konfigurasi printer struk"), 0});
+  list.append({Kind::Receipt, QStringLiteral("receipt_long"), QStringLiteral("Pengaturan Struk"),
+               QStringLiteral("Logo, alamat, dan konten struk"), 0});
+  list.append({Kind::About, QStringLiteral("info"), QStringLiteral("Tentang Aplikasi"),
+               QStringLiteral("Versi dan informasi lainnya"), 0});
+  return list;
+}
+
+void SettingsController::readStoredSession() {
+  _state.userName = stored("user_name");
+  _state.userEmail = stored("user_email");
+  _state.userRole = stored("user_role");
+  _state.outletName = stored("outlet_name");
+  _state.hasLaundryModule = SessionStore::hasModule(QStringLiteral("laundry"));
+  _state.canConfirmClaims =
+      SessionStore::hasModule(QStringLiteral("loyalty")) && SessionStore::canSeeMenu({QStringLiteral("loyalty")});
+}
+
+void SettingsController::loadOutlets() { _scope.start(_loadOutlets()); }
+
+QCoro::Task<> SettingsController::_loadOutlets() {
+  const TaskScope::Token alive = _scope.token();
+  const quint64 load = _outletLoads.next();
+  try {
+    TenantService tenants;
+    QCoro::Task<User> loading = tenants.getProfile();
+    User profile = co_await std::move(loading);
+    if (!alive || !_outletLoads.isCurrent(load)) co_return;
+    _state.outlets = profile.outlets;
+    emit changed();
+  } catch (const std::exception& error) {
+    // The entry stays away; the rest of the tab works without it.
+    qCDebug(lcScreens).noquote() << "[SettingsScreen] Profile lookup failed:" << errorText(error);
+  }
+}
+
+bool SettingsController::refreshOutletName() {
+  const QString name = stored("outlet_name");
+  if (name == _state.outletName) return false;
+  _state.outletName = name;
+  return true;
+}
+
+bool SettingsController::setPendingClaims(int count) {
+  if (count == _state.pendingClaims) return false;
+  _state.pendingClaims = count;
+  return true;
+}
+
+bool SettingsController::switchOutlet(const Outlet& outlet) {
+  if (_switchingOutletId) return false;
+  _switchingOutletId = outlet.id;
+  _scope.start(_switchOutlet(outlet));
+  return true;
+}
+
+QCoro::Task<> SettingsController::_switchOutlet(Outlet outlet) {
+  const TaskScope::Token alive = _scope.token();
+  try {
+    AuthService auth;
+    QCoro::Task<AuthResponse> switching = auth.switchOutlet(outlet.id, outlet.name);
+    co_await std::move(switching);
+  } catch (const std::exception& error) {
+    if (!alive) co_return;
+    _switchingOutletId.reset();
+    emit switchFailed(QStringLiteral("Gagal beralih outlet: ") + errorText(error));
+    co_return;
+  }
+  if (!alive) co_return;
+  _state.outletName = outlet.name;
+  _switchingOutletId.reset();
+  emit changed();
+  emit outletSwitched(outlet.name);
+}
+
+QCoro::Task<> SettingsController::signOut() {
+  AuthService auth;
+  QCoro::Task<> leaving = auth.logout();
+  co_await std::move(leaving);
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <chrono>
+
+#include "services/app/task_scope.h"
+
+// One tab of the shell: what it is called and shows, and the menu
+// permissions of which any one lets it show (none: always shown).
+struct ShellTab {
+  QString id;
+  QStringList menuKeys;
+  QString label;
+  QString icon;
+  bool showClaimBadge = false;
+};
+
+// The shell without its widgets: which tabs show and which is selected, the
+// current outlet's name, the pending claim count, and the two minute timers
+// that watch the session and the claims. It owns the shell's requests; the
+// screen draws what it says and forwards what it announces to the tabs.
+class ShellController : public QObject {
+  Q_OBJECT
+
+ public:
+  struct Options {
+    std::chrono::milliseconds sessionCheckInterval{std::chrono::seconds(60)};
+    std::chrono::milliseconds claimPollInterval{std::chrono::seconds(60)};
+  };
+
+  explicit ShellController(Options options, QObject* parent = nullptr);
+  ~ShellController() override;
+
+  // Every tab in bar order, whether it shows or not.
+  static const QList<ShellTab>& allTabs();
+  // The positions in allTabs() that show when `permitted` says which tabs
+  // the permissions allow (one flag per tab): the permitted ones, or all of
+  // them when the permissions leave only one or allow every tab anyway.
+  static QList<int> visibleTabs(const QList<bool>& permitted);
+
+  // Reads the stored permissions into visible(); keeps the selection when it
+  // still points at a shown tab, else selects the first.
+  void applyMenuPermissions();
+  const QList<int>& visible() const { return _visible; }
+  QStringList visibleTabIds() const;
+  int currentIndex() const { return _currentIndex; }
+  QString currentTabId() const;
+  // Selects the shown tab at `index`; false when there is none. Selecting
+  // the settings tab counts the claims again.
+  bool selectTab(int index);
+
+  int pendingClaims() const { return _pendingClaims; }
+  bool claimWatchEnabled() const { return _claimWatchEnabled; }
+  QString outletName() const { return _outletName; }
+  bool isSessionCheckRunning() const { return _sessionTimer.isActive(); }
+  bool isClaimPollRunning() const { return _claimPollTimer.isActive(); }
+
+  // Starts the session watch, the outlet name lookup and the claim watch.
+  void start();
+  void pause();
+  void resume();
+  // Counts the pending claims again (when the watch is on).
+  void refreshPendingClaims();
+  // The settings tab switched the outlet: take the stored name.
+  void outletSwitched();
+
+ signals:
+  // The session is over; the timers have stopped.
+  void sessionExpired();
+  void pendingClaimsChanged(int count);
+  // Every answer of a claim count, changed or not.
+  void pendingClaimsCounted(int count);
+  void outletNameChanged();
+  // The name was looked up and stored; tabs that show it read it again.
+  void outletNameResolved();
+  // After outletSwitched(): every work tab reloads for the new outlet.
+  void outletSwitchApplied();
+
+ private:
+  void _startSessionCheck();
+  void _startClaimPoll();
+  // Started only through _scope.
+  [[nodiscard]] QCoro::Task<> _checkSession();
+  [[nodiscard]] QCoro::Task<> _refreshPendingClaims();
+  [[nodiscard]] QCoro::Task<> _initClaimWatch();
+  [[nodiscard]] QCoro::Task<> _initOutletData();
+  [[nodiscard]] QCoro::Task<> _resolveOutletNameFromTenant(qint64 outletId);
+  [[nodiscard]] QCoro::Task<> _resolveOutletFromProfile();
+  void _persistOutletName(const QString& name);
+
+  QList<int> _visible;
+  int _currentIndex = 0;
+  QTimer _sessionTimer;
+  QTimer _claimPollTimer;
+  int _pendingClaims = 0;
+  bool _claimWatchEnabled = false;
+  QString _outletName;
+  RequestGeneration _claimLoads;
+  // Last member: destroyed first, so no task outlives what it touches.
+  TaskScope _scope{QStringLiteral("ShellController")};
+};

@@ -1,0 +1,50 @@
+#include "screens/shell/store_profile_controller.h"
+
+#include "services/app/log_categories.h"
+
+StoreProfileController::StoreProfileController(QObject* parent) : QObject(parent) {}
+
+void StoreProfileController::reload() { _scope.start(_load()); }
+
+QCoro::Task<> StoreProfileController::_load() {
+  const TaskScope::Token alive = _scope.token();
+  // A reload while one is in flight wins: only the latest answer is shown.
+  const quint64 load = _loads.next();
+  _isLoading = true;
+  _error.reset();
+  emit changed();
+
+  // Both requests start before either is awaited.
+  QCoro::Task<Tenant> tenantTask = _tenantService.getTenant();
+  QCoro::Task<User> profileTask = _tenantService.getProfile();
+  std::optional<Tenant> tenant;
+  std::optional<User> profile;
+  bool failed = false;
+  try {
+    tenant = co_await std::move(tenantTask);
+  } catch (const std::exception& error) {
+    failed = true;
+    qCDebug(lcScreens).noquote() << "[StoreProfile] Tenant load failed:" << error.what();
+  }
+  try {
+    profile = co_await std::move(profileTask);
+  } catch (const std::exception& error) {
+    failed = true;
+    qCDebug(lcScreens).noquote() << "[StoreProfile] Profile load failed:" << error.what();
+  }
+  if (!alive) co_return;
+  if (!_loads.isCurrent(load)) {
+    ++_staleAnswers;
+    co_return;
+  }
+  if (failed) {
+    // What loaded before stays, but the page shows the failure.
+    _error = QString::fromUtf8(kLoadError);
+  } else {
+    _tenant = std::move(tenant);
+    _profile = std::move(profile);
+  }
+  _isLoading = false;
+  emit changed();
+  emit loadFinished();
+}
