@@ -45,7 +45,10 @@ struct Way {
 
 const Way kWays[] = {
     {"mouse on the box",
-     [](AddonSelectSheet& s, qint64 g, qint64 o) { QTest::mouseClick(s.optionButton(g, o), Qt::LeftButton); }},
+     [](AddonSelectSheet& s, qint64 g, qint64 o) {
+       QAbstractButton* box = s.optionButton(g, o);  // on the indicator, which a stretched box has at its left
+       QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+     }},
     {"space on the box",
      [](AddonSelectSheet& s, qint64 g, qint64 o) {
        s.optionButton(g, o)->setFocus();
