@@ -105,17 +105,19 @@ AddonSelectSheet::AddonSelectSheet(QList<ModifierGroup> groups, const QString& t
                                      QFont::DemiBold, free ? successDark : inkSoft, row));
       const qint64 gid = g.id, oid = o.id;
       row->onTap = [this, gid, oid] { tapOption(gid, oid); };
-      if (single) {
-        connect(button, &QAbstractButton::clicked, this, [this, gid, oid] {
+      // `toggled`, not `clicked`: assistive technology ticks a check box or
+      // radio button through its toggle action, which flips the state
+      // without a click, and the choice must follow what the box shows.
+      // sync() sets the boxes with their signals blocked, so this sees
+      // only the cashier's own ticks.
+      connect(button, &QAbstractButton::toggled, this, [this, gid, oid, single](bool checked) {
+        if (checked == selection_.isChosen(gid, oid)) return;
+        if (single)
           selection_.toggleSingle(gid, oid);
-          sync();
-        });
-      } else {
-        connect(button, &QAbstractButton::clicked, this, [this, gid, oid](bool checked) {
+        else
           selection_.toggleMulti(gid, oid, checked);
-          sync();
-        });
-      }
+        sync();
+      });
       block->addWidget(row);
       rows_.append(Row{gid, oid, row, button});
     }

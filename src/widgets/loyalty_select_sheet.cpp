@@ -57,6 +57,12 @@ QPushButton* optionCard(const QString& icon, const QColor& colour, const QString
   chevron->setPixmap(AppIcons::pixmap(QStringLiteral("chevron_right"), AppPalette::faint, 20));
   chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
   row->addWidget(chevron);
+  // A push button sizes itself by its own text, not by the layout inside it;
+  // take the layout's height for the width, so the wrapped line is not cut
+  // on a narrow window.
+  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+  policy.setHeightForWidth(true);
+  card->setSizePolicy(policy);
   return card;
 }
 

@@ -174,6 +174,15 @@ class App:
         return node.queryText().getText(0, -1)
 
     @staticmethod
+    def is_enabled(node):
+        return node.getState().contains(pyatspi.STATE_ENABLED)
+
+    def wait_enabled(self, role, name, timeout=DEFAULT_TIMEOUT):
+        """The showing node with `role` and `name`, once it takes input."""
+        return wait_until(lambda: next((n for n in self.find_all(role, name) if self.is_enabled(n)), None),
+                          timeout, what=f"{role} named {_describe(name)} to be enabled")
+
+    @staticmethod
     def is_selected(node):
         return node.getState().contains(pyatspi.STATE_SELECTED)
 

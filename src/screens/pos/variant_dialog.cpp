@@ -54,7 +54,7 @@ VariantDialog::VariantDialog(const Product& product, StockLookup stock, bool enf
     text->setSpacing(2);
     auto* name = AppText::label(v.displayName(), 14, QFont::DemiBold, out ? faint : ink, card);
     auto* sku = AppText::label("SKU: " + v.sku, 11, QFont::Normal, muted, card);
-    auto* price = AppText::label(formatRupiah(v.sellPrice), 14, QFont::Bold, out ? faint : primary, card);
+    auto* price = AppText::label(formatRupiah(v.sellPrice), 14, QFont::Bold, out ? faint : ink, card);
     for (QLabel* l : {name, sku, price}) l->setAttribute(Qt::WA_TransparentForMouseEvents);
     text->addWidget(name);
     text->addWidget(sku);

@@ -247,6 +247,84 @@ TEST_F(CheckoutFlowTest, AnUnreadableAcceptedAnswerCountsAsRecorded) {
   EXPECT_EQ(nav->depth(), 1);
 }
 
+// While the sale is on its way (the stand-in has applied it and holds its
+// answer back), nothing the cashier does to the cart gets through: the sale
+// that arrives is the cart that was paid, and no second one goes out.
+TEST_F(CheckoutFlowTest, EveryCartActionIsRefusedWhileTheSaleIsOnItsWay) {
+  fillDemoCart();
+  state->_kitchenEnabled = true;  // the cart page offers "Open Bill"
+  state->setGlobalDiscount(DiscountType::nominal, 1000);
+  int openBills = 0, billSettles = 0;
+  flow->setBillHandlers([](PaymentResult) {}, [&] { ++billSettles; }, [&] { ++openBills; });
+  flow->_openCartPage();
+  CartScreen* cart = flow->cartPage();
+  ASSERT_NE(cart, nullptr);
+  const quint64 first = state->_cart[0].lineId;
+  const quint64 last = state->_cart[2].lineId;
+  const auto snapshot = [&] {
+    return SaleSubmission::buildRequest(state->_cart, flow->choices(), state->totals(), cash(50000)).toJson().dump();
+  };
+  const std::string paid = snapshot();
+
+  server.script("POST", "/sales", Fault::applyThenStall(std::chrono::milliseconds(3000)), 1);
+  QSignalSpy finished(flow, &CheckoutFlow::saleFinished);
+  flow->confirmPayment(cash(50000));
+  ASSERT_TRUE(waitFor([&] { return server.count("POST", "/sales") == 1; }));
+  ASSERT_TRUE(state->_isProcessingPayment);
+
+  struct Action {
+    const char* name;
+    std::function<void()> act;
+    bool saysBusy;  // the cart page says why it refused
+  };
+  const Action actions[] = {
+      {"+", [&] { cart->_handleIncrement(first); }, true},
+      {"-", [&] { cart->_handleDecrement(first); }, true},
+      {"delete", [&] { cart->_removeItem(last); }, true},
+      {"line discount", [&] { cart->_handleItemDiscountChanged(first, DiscountType::percent, 50); }, true},
+      {"line discount dialog", [&] { kaveron::test::runTask(cart->_editItemDiscount(first)); }, true},
+      {"cart discount", [&] { cart->_handleGlobalDiscountChanged(DiscountType::percent, 50); }, true},
+      {"cart discount dialog", [&] { kaveron::test::runTask(cart->_editGlobalDiscount()); }, true},
+      {"Bayar", [&] { cart->_handleCheckout(); }, true},
+      {"Open Bill", [&] { cart->_handleSecondary(); }, true},
+      {"a second payment", [&] { flow->confirmPayment(cash(100000)); }, false},
+      {"a second payment page",
+       [&] {
+         flow->_showPayment();
+         PaymentSheet* page = top<PaymentSheet>();
+         ASSERT_NE(page, nullptr);
+         ASSERT_TRUE(waitFor([&] { return !page->isLoading(); }));
+         page->amountField()->setText(QStringLiteral("100000"));
+         QTest::keyClick(page->amountField(), Qt::Key_Return);
+         QTest::qWait(0);
+         EXPECT_EQ(server.count("POST", "/sales"), 1);
+         EXPECT_TRUE(nav->maybePop());
+       },
+       false},
+  };
+  for (const Action& a : actions) {
+    SCOPED_TRACE(a.name);
+    nav->snackBars().clear();
+    a.act();
+    QTest::qWait(0);
+    EXPECT_EQ(snapshot(), paid);
+    EXPECT_EQ(top<CartScreen>(), cart);
+    EXPECT_EQ(nav->snackBars().currentText(), a.saysBusy ? CartScreen::kBusyText : "");
+  }
+  EXPECT_EQ(openBills, 0);
+  EXPECT_EQ(billSettles, 0);
+  // Every refusal above happened while the sale was still out.
+  EXPECT_TRUE(state->_isProcessingPayment);
+  EXPECT_EQ(finished.count(), 0);
+
+  ASSERT_TRUE(waitFor([&] { return finished.count() > 0; }, 15000));
+  EXPECT_EQ(static_cast<Kind>(finished.first().first().toInt()), Kind::Recorded);
+  EXPECT_EQ(server.count("POST", "/sales"), 1);
+  EXPECT_EQ(server.requestsTo("POST", "/sales")[0].json().dump(),
+            SaleSubmission::buildRequest(state->_cart, flow->choices(), state->totals(), cash(50000)).toJson().dump());
+  EXPECT_NE(flow->successDialog(), nullptr);
+}
+
 TEST_F(CheckoutFlowTest, RequiredCustomerOffersNoSkipAndASkipResultDoesNotPay) {
   fillDemoCart();
   state->_requireCustomer = true;

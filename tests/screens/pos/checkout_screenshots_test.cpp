@@ -14,10 +14,12 @@
 #include "screens/pos/checkout_flow.h"
 #include "screens/pos/pos_screen_state.h"
 #include "support/checkout_fakes.h"
+#include "support/run_task.h"
 #include "support/stand_in_fixture.h"
 #include "theme/app_theme.h"
 #include "widgets/customer_select_sheet.h"
 #include "widgets/custom_input.h"
+#include "widgets/discount_dialog.h"
 #include "widgets/loyalty_select_sheet.h"
 #include "widgets/payment_sheet.h"
 #include "widgets/success_dialog.h"
@@ -75,6 +77,12 @@ TEST_F(CheckoutScreenshots, EveryPageAtEveryWidth) {
 
     flow._openCartPage();
     shoot(nav, "cart_" + w);
+    // The whole-cart discount dialog over the cart sheet, with the discount set.
+    QCoro::Task<> editing = flow.cartPage()->_editGlobalDiscount();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<DiscountDialog*>(nav.currentContext()) != nullptr; }, 5000));
+    shoot(nav, "cart_discount_dialog_" + w);
+    QTest::mouseClick(qobject_cast<DiscountDialog*>(nav.currentContext())->cancelButton(), Qt::LeftButton);
+    kaveron::test::runTask(std::move(editing));
 
     flow.startCheckout();
     auto* customers = qobject_cast<CustomerSelectSheet*>(nav.currentContext());

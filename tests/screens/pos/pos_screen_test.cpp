@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -290,6 +292,26 @@ TEST_F(PosScreenTest, KitchenPathOpensTheAddonSheetAndADismissedSheetAddsNothing
   EXPECT_EQ(s->_cart[1].modifiers.size(), 1);
   EXPECT_EQ(s->_cart[1].modifiers[0].name, "Extra Shot");
   EXPECT_EQ(screen->cardFor(2)->cartQuantity(), 2);
+}
+
+// A screen reader (or an AT-SPI driver) ticks an add-on through the box's
+// toggle action, not a click; the add-on it ticked must reach the cart line.
+TEST_F(PosScreenTest, AnAddonTickedThroughTheAccessibilityLayerReachesTheCartLine) {
+  open(true);
+  PosScreenState* s = screen->state();
+  QTest::mouseClick(screen->cardFor(2), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return topRouteClass() == "AddonSelectSheet"; }));
+  auto* sheet = qobject_cast<AddonSelectSheet*>(nav.currentContext());
+  QAccessibleInterface* box = QAccessible::queryAccessibleInterface(sheet->optionButton(4, 8));  // "Extra Shot"
+  ASSERT_TRUE(box && box->actionInterface());
+  box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  ASSERT_TRUE(sheet->optionButton(4, 8)->isChecked());
+  QAccessible::queryAccessibleInterface(sheet->confirmButton())->actionInterface()->doAction(
+      QAccessibleActionInterface::pressAction());
+  ASSERT_TRUE(waitFor([&] { return s->_cart.size() == 1; }));
+  ASSERT_EQ(s->_cart[0].modifiers.size(), 1);
+  EXPECT_EQ(s->_cart[0].modifiers[0].optionId, 8);
+  EXPECT_DOUBLE_EQ(s->_cart[0].subtotal(), 20000);
 }
 
 TEST_F(PosScreenTest, RequiredAddonGroupHoldsTheButtonUntilChosen) {

@@ -117,8 +117,9 @@ def test(stand_in, start_app):
 
     # Americano asks for its add-on; Air Mineral goes straight in.
     app.press(app.find("push button", re.compile(r"^Americano, ")))
+    # Its one add-on group is a single choice (a radio button), ticked through
+    # its toggle action as a screen reader does.
     app.press(app.find(None, "Extra Shot"))
-    # A button's press action clicks a moment later; the choice must land first.
     e2e.wait_until(lambda: app.find(None, "Extra Shot").getState().contains(e2e.pyatspi.STATE_CHECKED),
                    what="Extra Shot to be chosen")
     app.press(app.find("push button", "Tambah ke Keranjang"))
@@ -128,8 +129,13 @@ def test(stand_in, start_app):
 
     app.press(app.find("push button", "Bayar"))
     app.press(app.find("push button", "Lewati"))
-    app.type_into(app.find("text", "Jumlah Bayar"), str(PAID))
-    app.press(app.find("push button", "Konfirmasi Pembayaran"))
+    # The payment methods load first and refill the amount with the total;
+    # the button takes input once they are in (the total is pre-filled).
+    app.wait_enabled("push button", "Konfirmasi Pembayaran")
+    amount = app.find("text", "Jumlah Bayar")
+    app.type_into(amount, str(PAID))
+    e2e.wait_until(lambda: app.text_of(amount) == str(PAID), what=f"the amount field to read {PAID}")
+    app.press(app.wait_enabled("push button", "Konfirmasi Pembayaran"))
     app.find("push button", "Transaksi Baru", timeout=30)
 
     receipt = e2e.wait_until(lambda: b"TOTAL" in printer.bytes() and printer.bytes(), timeout=30,
