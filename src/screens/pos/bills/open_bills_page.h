@@ -36,7 +36,7 @@ class OpenBillsPage : public QWidget {
   void loaded();
 
  private:
-  QCoro::Task<> load(Loader loader);
+  [[nodiscard]] QCoro::Task<> load(Loader loader);
   void present(const QList<OpenBill>& bills);
 
   PageScaffold* scaffold_ = nullptr;
