@@ -77,6 +77,9 @@ class OpenBillFlowTest : public StandInFixture {
   void continueBill(const OpenBill& bill) {
     runTask(bills->_continueBill(bill));
     ASSERT_TRUE(state->isBillMode());
+    continuedSnack = nav->snackBars().currentText();
+    // Snack bars queue: the next action's message must be the one showing.
+    nav->snackBars().clear();
   }
 
   // The server's own view of the bill.
@@ -111,6 +114,7 @@ class OpenBillFlowTest : public StandInFixture {
   CheckoutFlow* checkout = nullptr;
   OpenBillFlow* bills = nullptr;
   FakePrinter printer;
+  QString continuedSnack;
 };
 
 TEST_F(OpenBillFlowTest, SavesTheCartAsABillThroughTheInfoSheet) {
@@ -145,6 +149,7 @@ TEST_F(OpenBillFlowTest, SavesTheCartAsABillThroughTheInfoSheet) {
   nav->maybePop();
   QTest::qWait(50);
   state->clearTransactionState();
+  nav->snackBars().clear();
   bills->saveOpenBill();
   EXPECT_EQ(nav->snackBars().currentText(), "Keranjang kosong");
   EXPECT_EQ(server.count("POST", "/bills"), 1);
@@ -174,7 +179,7 @@ TEST_F(OpenBillFlowTest, ASaveWhoseAnswerWasLostOpensOneBill) {
 TEST_F(OpenBillFlowTest, SettlingWithTwoNewLinesAddsThemFirstAndPrintsEveryLine) {
   const OpenBill bill = openOnServer("Meja 2", Json::array({lineOf(2, 1)}));
   continueBill(bill);
-  EXPECT_EQ(nav->snackBars().currentText(), "Melanjutkan bill: Meja 2");
+  EXPECT_EQ(continuedSnack, "Melanjutkan bill: Meja 2");
   state->addLine(demoLine(7, 15000));
   state->addLine(demoLine(8, 12000));
   EXPECT_DOUBLE_EQ(state->totals().billAwareTotal, 42000);
@@ -244,6 +249,7 @@ TEST_F(OpenBillFlowTest, AStaleRoundShowsTheServersMessageAndTheReReadTakesTheNe
   EXPECT_FALSE(state->_isBillBusy);
 
   // The next attempt carries the version read.
+  nav->snackBars().clear();
   runTask(bills->_addRound());
   EXPECT_EQ(nav->snackBars().currentText(), "Pesanan ditambahkan");
   EXPECT_EQ(state->_billVersion, 3);
@@ -358,6 +364,10 @@ TEST_F(OpenBillFlowTest, NoBillsShowsTheEmptyText) {
   ASSERT_TRUE(waitFor([&] { return bills->openBillsPage() && !bills->openBillsPage()->isLoading(); }));
   EXPECT_TRUE(bills->openBillsPage()->isEmptyShown());
   EXPECT_TRUE(bills->openBillsPage()->cards().isEmpty());
+  // Closing the page, however it closes, refreshes the count.
+  const int lists = server.count("GET", "/bills");
+  nav->maybePop();
+  EXPECT_TRUE(waitFor([&] { return server.count("GET", "/bills") == lists + 1; }));
 }
 
 TEST_F(OpenBillFlowTest, ASaleInProgressRefusesEveryBillAction) {
