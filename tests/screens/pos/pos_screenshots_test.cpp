@@ -161,6 +161,7 @@ TEST_F(PosScreenshots, OpenBillsAtTwoWidths) {
     shoot(QStringLiteral("bills-%1-void-question").arg(w));
     nav.maybePop();
     waitFor([&] { return nav.depth() == 1; });
+    QTest::qWait(50);  // the question's coroutine ends before the shell goes
     bills->_exitBillMode();
   }
 }

@@ -21,9 +21,9 @@ QPushButton* bannerButton(const QString& text, const QString& icon, const QColor
   button->setCursor(Qt::PointingHandCursor);
   button->setIcon(AppIcons::icon(icon, colour, 18));
   button->setFont(AppTheme::font(13.5, QFont::DemiBold));
-  button->setMinimumHeight(36);
+  button->setFixedHeight(36);
   button->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %2; border-radius: 10px;"
-                                       " padding: 0 12px; }"
+                                       " padding: 0 12px; min-height: 34px; max-height: 34px; }"
                                        "QPushButton:hover { background: %3; }")
                             .arg(css(colour), css(withOpacity(colour, 0.35)), css(withOpacity(colour, 0.08))));
   return button;

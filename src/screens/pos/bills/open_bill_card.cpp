@@ -43,11 +43,14 @@ OpenBillCard::OpenBillCard(OpenBill bill, const QDateTime& now, QWidget* parent)
   title->setStyleSheet(QStringLiteral("color: %1;").arg(css(ink)));
   texts->addWidget(title);
   subtitle_ = AppText::label(BillRules::cardSubtitle(bill_, now), 13, QFont::Normal, muted, this);
+  // The card's own style sheet would otherwise paint every text in one colour.
+  subtitle_->setStyleSheet(QStringLiteral("color: %1;").arg(css(muted)));
   texts->addWidget(subtitle_);
   row->addLayout(texts, 1);
 
   QLabel* total = AppText::label(formatRupiah(bill_.grandTotal), 15, QFont::Bold, primary, this);
   total->setObjectName(QStringLiteral("openBillTotal"));
+  total->setStyleSheet(QStringLiteral("color: %1;").arg(css(primary)));
   row->addWidget(total);
 
   for (QLabel* l : findChildren<QLabel*>()) l->setAttribute(Qt::WA_TransparentForMouseEvents);
