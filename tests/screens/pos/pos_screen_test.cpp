@@ -368,6 +368,9 @@ TEST_F(PosScreenTest, TheBillButtonAndBannerShowOnlyWithTheKitchenModule) {
     line.quantity = 2;
     bill.items.append(line);
   }
+  // The demo tenant sells food and drink, which turns the kitchen module on; this tenant does without.
+  s->_kitchenEnabled = false;
+  emit s->kitchenChanged();
   s->enterBillMode(bill);
   EXPECT_FALSE(screen->billsButton()->isVisibleTo(screen));
   EXPECT_FALSE(screen->billBanner()->isVisibleTo(screen));
