@@ -95,7 +95,20 @@ CartBottomSheet::CartBottomSheet(Params params, int availableWidth, QWidget* par
   }
   const bool compact = availableWidth < kCompactBelow;
   for (const CartItem& line : cart) column->addWidget(_lineCard(line, compact));
-  if (cart.isEmpty()) return;
+  if (cart.isEmpty()) {
+    if (_params.payWithoutLines && !_params.sentItems.isEmpty()) {
+      column->addWidget(divider(this));
+      _checkout = new QPushButton(QStringLiteral("Bayar - ") + formatRupiah(_params.totals.billAwareTotal), this);
+      _checkout->setIcon(AppIcons::icon(QStringLiteral("wallet"), AppPalette::white, 20));
+      _checkout->setAccessibleName(QStringLiteral("Bayar"));
+      _checkout->setCursor(Qt::PointingHandCursor);
+      connect(_checkout, &QPushButton::clicked, this, [this] {
+        if (_params.onCheckout) _params.onCheckout();
+      });
+      column->addWidget(_checkout);
+    }
+    return;
+  }
 
   // The footer.
   column->addWidget(divider(this));

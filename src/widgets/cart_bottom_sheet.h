@@ -30,6 +30,9 @@ class CartBottomSheet : public QWidget {
     bool showSecondary = false;
     QString secondaryLabel;
     QList<SaleItemResponse> sentItems;
+    // An open bill can be paid with no new line: with sent lines and an empty
+    // cart the footer keeps "Bayar" for the bill's total.
+    bool payWithoutLines = false;
     std::function<void(quint64)> onIncrement;
     std::function<void(quint64)> onDecrement;
     std::function<void(quint64)> onItemDiscount;  // opens the line's discount dialog

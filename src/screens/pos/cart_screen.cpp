@@ -69,6 +69,7 @@ void CartScreen::refresh() {
   p.showSecondary = _params.showSecondary;
   p.secondaryLabel = _params.secondaryLabel;
   p.sentItems = _params.sentItems;
+  p.payWithoutLines = _params.payWithoutLines;
   p.onIncrement = [this](quint64 id) { _handleIncrement(id); };
   p.onDecrement = [this](quint64 id) { _handleDecrement(id); };
   p.onItemDiscount = [this](quint64 id) { _scope.start(_editItemDiscount(id)); };
@@ -79,6 +80,12 @@ void CartScreen::refresh() {
   _sheet = new CartBottomSheet(std::move(p), std::min(860, std::max(0, width() - 32)), _card);
   _card->layout()->addWidget(_sheet);
   scroll->verticalScrollBar()->setValue(keep);
+}
+
+void CartScreen::setBillLines(QList<SaleItemResponse> sentItems, double billTotal) {
+  _params.sentItems = std::move(sentItems);
+  _params.billTotal = billTotal;
+  refresh();
 }
 
 void CartScreen::resizeEvent(QResizeEvent* event) {

@@ -42,6 +42,8 @@ class CartScreen : public QWidget {
     bool showSecondary = false;
     QString secondaryLabel = QStringLiteral("Open Bill");
     QList<SaleItemResponse> sentItems;
+    // Bill mode: "Bayar" stays offered with an empty cart (the bill itself is paid).
+    bool payWithoutLines = false;
     // The open bill's total (bill mode), for the totals.
     bool billMode = false;
     double billTotal = 0.0;
@@ -66,6 +68,8 @@ class CartScreen : public QWidget {
   CheckoutTotals totals() const;
   // Redraws from the cart (after the cashier screen changed it).
   void refresh();
+  // The open bill's lines and total changed (a round reached it).
+  void setBillLines(QList<SaleItemResponse> sentItems, double billTotal);
 
   CartBottomSheet* sheet() const { return _sheet; }
   DiscountType globalDiscountType() const { return _globalDiscountType; }

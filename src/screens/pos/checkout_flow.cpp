@@ -35,6 +35,8 @@ void CheckoutFlow::setBillHandlers(std::function<void(PaymentResult)> settleBill
   _secondaryAction = std::move(secondaryAction);
 }
 
+bool CheckoutFlow::isSelling() const { return _state->_isProcessingPayment || _submission.isProcessing(); }
+
 CartScreen* CheckoutFlow::cartPage() const { return _cartPage; }
 PaymentSheet* CheckoutFlow::paymentPage() const { return _paymentPage; }
 SuccessDialog* CheckoutFlow::successDialog() const { return _success; }
@@ -83,6 +85,7 @@ void CheckoutFlow::_openCartPage() {
   p.showSecondary = _state->_kitchenEnabled;
   p.secondaryLabel = billMode ? QStringLiteral("Tambah Pesanan") : QStringLiteral("Open Bill");
   if (billMode) p.sentItems = _state->_sentItems;
+  p.payWithoutLines = billMode;
   p.billMode = billMode;
   p.billTotal = _state->_billTotal;
   p.isBusy = [this] { return _state->_isProcessingPayment || _submission.isProcessing(); };
@@ -145,6 +148,8 @@ QCoro::Task<> CheckoutFlow::_showLoyaltySelect() {
   RouteHandle route = nav->pushRoute(page);
   // Back does not close the loyalty page: the customer page takes its place.
   route.setBackHandler([this, page = QPointer<QWidget>(page)] {
+    // Paying an open bill: the customer is the bill's, so back just leaves.
+    if (_state->isBillMode()) return true;
     QTimer::singleShot(0, this, [this, page] {
       if (page && _host) _scope.start(_showCustomerSelect(true, page));
     });
@@ -184,24 +189,9 @@ QCoro::Task<> CheckoutFlow::_processPayment(PaymentResult payment) {
 
   using Kind = SaleSubmission::Outcome::Kind;
   switch (outcome.kind) {
-    case Kind::Recorded: {
-      const SaleResponse& sale = *outcome.sale;
-      const double difference = payment.amountPaid - sale.grandTotal;
-      SuccessDialog::Params d;
-      d.invoiceNumber = sale.invoiceNumber;
-      d.totalText = formatRupiah(sale.grandTotal);
-      d.changeText = difference > 0 ? formatRupiah(difference) : QString();
-      d.receiptData = ReceiptData::afterSale(sale, payment.amountPaid);
-      d.onNewTransaction = [this] { _newTransaction(); };
-      _success = new SuccessDialog(std::move(d), _printer);
-      DialogOptions options;
-      options.dismissible = false;
-      options.maxWidth = 440;
-      RouteHandle dialog = nav->openDialog(_success, options);
-      // Only "Transaksi Baru" leads on: the cart of a recorded sale must not stay open to be paid again.
-      dialog.setBackHandler([] { return false; });
+    case Kind::Recorded:
+      openSuccessDialog(*outcome.sale, payment.amountPaid, [this] { _newTransaction(); });
       break;
-    }
     case Kind::RecordedUnreadable: {
       _submission.reset();
       _popToPos();
@@ -234,6 +224,25 @@ QCoro::Task<> CheckoutFlow::_processPayment(PaymentResult payment) {
   }
   if (_cartPage) _cartPage->refresh();
   emit saleFinished(static_cast<int>(outcome.kind));
+}
+
+void CheckoutFlow::openSuccessDialog(const SaleResponse& sale, double amountPaid, std::function<void()> onNewTransaction) {
+  Navigator* nav = navigator();
+  if (!nav) return;
+  const double difference = amountPaid - sale.grandTotal;
+  SuccessDialog::Params d;
+  d.invoiceNumber = sale.invoiceNumber;
+  d.totalText = formatRupiah(sale.grandTotal);
+  d.changeText = difference > 0 ? formatRupiah(difference) : QString();
+  d.receiptData = ReceiptData::afterSale(sale, amountPaid);
+  d.onNewTransaction = std::move(onNewTransaction);
+  _success = new SuccessDialog(std::move(d), _printer);
+  DialogOptions options;
+  options.dismissible = false;
+  options.maxWidth = 440;
+  RouteHandle dialog = nav->openDialog(_success, options);
+  // Only "Transaksi Baru" leads on: the cart of a recorded sale must not stay open to be paid again.
+  dialog.setBackHandler([] { return false; });
 }
 
 void CheckoutFlow::_popToPos() {

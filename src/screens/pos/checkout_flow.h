@@ -68,6 +68,10 @@ class CheckoutFlow : public QObject {
   [[nodiscard]] QCoro::Task<> _processPayment(PaymentResult payment);
   void _popToPos();
   void _newTransaction();
+  // The success dialog over the cart page, for a sale or a settled bill.
+  void openSuccessDialog(const SaleResponse& sale, double amountPaid, std::function<void()> onNewTransaction);
+  // A sale or a bill settlement is on its way.
+  bool isSelling() const;
 
   // What the sale sends and the pages show, from the state now.
   CheckoutChoices choices() const;

@@ -13,6 +13,7 @@
 
 #include "app/navigator.h"
 #include "app/route_handle.h"
+#include "screens/pos/bills/bill_banner.h"
 #include "screens/pos/cart_badge.h"
 #include "screens/pos/category_tabs.h"
 #include "screens/pos/pos_screen_state.h"
@@ -107,6 +108,10 @@ PosScreen::PosScreen(QWidget* parent)
   static_cast<QHBoxLayout*>(productError_->layout())->addWidget(retry);
   errorText_ = errorLabel;
   column->addWidget(productError_);
+
+  billBanner_ = new BillBanner(body_);
+  billBanner_->hide();
+  column->addWidget(billBanner_);
 
   searchStrip_ = new QWidget(body_);
   searchStrip_->setObjectName(QStringLiteral("searchStrip"));
@@ -315,11 +320,16 @@ void PosScreen::onCategoriesChanged() {
   tabs_->setCategories(state_->_categories, state_->_selectedCategoryId);
 }
 
-void PosScreen::onKitchenChanged() { bills_->setVisible(state_->_kitchenEnabled); }
+void PosScreen::onKitchenChanged() {
+  bills_->setVisible(state_->_kitchenEnabled);
+  onBillChanged();
+}
 
 void PosScreen::onBillChanged() {
   billCount_->setCount(state_->_openBillCount);
   billCount_->setVisible(state_->_openBillCount > 0);
+  billBanner_->setBill(state_->_billLabel, state_->_sentItems.size(), state_->_billTotal);
+  billBanner_->setVisible(state_->_kitchenEnabled && state_->isBillMode());
 }
 
 void PosScreen::onSyncChanged() {
@@ -349,6 +359,8 @@ void PosScreen::relayout() {
   searchStrip_->layout()->setContentsMargins(side, 10, side, 6);
   categoryStrip_->layout()->setContentsMargins(side, 4, side, 10);
   cartBar_->placeIn(body_->rect(), w);
+  billBanner_->setCompact(w < 600);
+  billBanner_->layout()->setContentsMargins(side, 10, side, 10);
 }
 
 void PosScreen::resizeEvent(QResizeEvent* event) {

@@ -10,6 +10,7 @@
 #include "screens/pos/pos_rules.h"
 #include "screens/shell/shell_tab_screen.h"
 
+class BillBanner;
 class CartBadge;
 class CategoryTabs;
 class CountBadge;
@@ -64,6 +65,7 @@ class PosScreen : public ShellTabScreen {
   QWidget* productErrorBar() const { return productError_; }
   QToolButton* syncButton() const { return sync_; }
   QToolButton* billsButton() const { return bills_; }
+  BillBanner* billBanner() const { return billBanner_; }
   PageScaffold* scaffold() const { return scaffold_; }
   ProductImageLoader* imageLoader() const { return images_; }
   PosRules::GridMetrics currentMetrics() const { return metrics_; }
@@ -96,6 +98,7 @@ class PosScreen : public ShellTabScreen {
   QToolButton* sync_ = nullptr;
   QWidget* stockWarning_ = nullptr;
   QWidget* productError_ = nullptr;
+  BillBanner* billBanner_ = nullptr;
   QWidget* searchStrip_ = nullptr;
   QLineEdit* search_ = nullptr;
   QWidget* categoryStrip_ = nullptr;

@@ -63,7 +63,11 @@ void PosScreenState::refreshAfterOutletSwitch() {
   _stockLoadFailed = false;
   _productLoadError.clear();
   refreshData();
-  clearTransactionState();
+  // A bill of the previous outlet must not take this outlet's lines.
+  if (isBillMode())
+    exitBillMode();
+  else
+    clearTransactionState();
 }
 
 void PosScreenState::refreshOutletName() {
@@ -504,3 +508,54 @@ void PosScreenState::setProcessingPayment(bool processing) {
 }
 
 void PosScreenState::notifyBillChanged() { emit billChanged(); }
+
+void PosScreenState::enterBillMode(const OpenBill& bill) {
+  ++billSession_;
+  _activeBillId = bill.id;
+  _billVersion = bill.version;
+  _billTotal = bill.grandTotal;
+  _sentItems = bill.items;
+  _billLabel = bill.displayLabel();
+  _cart.clear();
+  _selectedCustomer = bill.customer;
+  _loyaltyType.reset();
+  _appliedVoucher.reset();
+  _globalDiscountType = DiscountType::nominal;
+  _globalDiscountValue = 0.0;
+  emit billChanged();
+  emit transactionChanged();
+  emit cartChanged();
+}
+
+void PosScreenState::takeBillState(const OpenBill& bill) {
+  _billVersion = bill.version;
+  _billTotal = bill.grandTotal;
+  _sentItems = bill.items;
+  emit billChanged();
+  emit cartChanged();  // the totals hold the bill's
+}
+
+void PosScreenState::exitBillMode() {
+  ++billSession_;
+  _activeBillId.reset();
+  _billVersion = 0;
+  _billTotal = 0.0;
+  _billLabel.reset();
+  _sentItems.clear();
+  emit billChanged();
+  clearTransactionState();
+}
+
+void PosScreenState::clearCartAfterRound() {
+  _cart.clear();
+  _globalDiscountType = DiscountType::nominal;
+  _globalDiscountValue = 0.0;
+  emit transactionChanged();
+  emit cartChanged();
+}
+
+void PosScreenState::setBillBusy(bool busy) {
+  if (_isBillBusy == busy) return;
+  _isBillBusy = busy;
+  emit billChanged();
+}

@@ -30,6 +30,8 @@
 #include "services/sales/sale_service.h"
 #include "services/session/auth_service.h"
 
+struct OpenBill;
+
 // Everything the cashier works on, without a widget: the catalogue shown, the
 // stock map, the cart with its checkout choices, the open bill in progress,
 // the till switches, and the loads that fill them. The cashier screen draws
@@ -158,6 +160,22 @@ class PosScreenState : public QObject {
   void setProcessingPayment(bool processing);
   bool isBillMode() const { return _activeBillId.has_value(); }
   void notifyBillChanged();
+  // Bill mode on `bill`, at once: its id, version, total, lines, label and
+  // customer; loyalty type and voucher unset, the cart emptied, the
+  // whole-cart discount back to nominal 0.
+  void enterBillMode(const OpenBill& bill);
+  // Version, total and lines from a fresh answer about the bill in progress.
+  void takeBillState(const OpenBill& bill);
+  // Out of bill mode, with the transaction state cleared. Nothing is sent:
+  // the bill stays open on the server.
+  void exitBillMode();
+  // After a round reached the bill: the cart emptied and the whole-cart
+  // discount reset; customer, loyalty type and voucher stay.
+  void clearCartAfterRound();
+  void setBillBusy(bool busy);
+  // Moves on whenever bill mode is entered or left, so an answer about an
+  // earlier bill can be told from one about the bill in progress.
+  quint64 billSession() const { return billSession_; }
 
   // Services the checkout pages share with the screen.
   ProductService& productService() { return productService_; }
@@ -256,6 +274,7 @@ class PosScreenState : public QObject {
   RequestGeneration settingsLoads_;
   RequestGeneration billCountLoads_;
   quint64 nextLineId_ = 1;
+  quint64 billSession_ = 0;
   int productRequests_ = 0;
   bool started_ = false;
   // Last: destroyed first, so every coroutine sees the state gone.

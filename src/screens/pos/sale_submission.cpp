@@ -2,7 +2,6 @@
 
 #include <QCryptographicHash>
 #include <QDebug>
-#include <QUuid>
 
 #include "services/http/accepted_unreadable_error.h"
 #include "services/http/http_error.h"
@@ -33,19 +32,9 @@ QByteArray SaleSubmission::fingerprint(const CreateSaleRequest& request) {
   return QCryptographicHash::hash(QByteArray::fromStdString(body.dump()), QCryptographicHash::Sha256);
 }
 
-QString SaleSubmission::keyFor(const CreateSaleRequest& request) {
-  const QByteArray print = fingerprint(request);
-  if (key_.isEmpty() || print != keyFingerprint_) {
-    keyFingerprint_ = print;
-    key_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
-  }
-  return key_;
-}
+QString SaleSubmission::keyFor(const CreateSaleRequest& request) { return key_.keyFor(fingerprint(request)); }
 
-void SaleSubmission::reset() {
-  key_.clear();
-  keyFingerprint_.clear();
-}
+void SaleSubmission::reset() { key_.reset(); }
 
 QCoro::Task<SaleSubmission::Outcome> SaleSubmission::submit(CreateSaleRequest request) {
   Outcome outcome;

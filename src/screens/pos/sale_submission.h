@@ -10,6 +10,7 @@
 #include "models/checkout_totals.h"
 #include "models/create_sale_request.h"
 #include "models/sale_response.h"
+#include "screens/pos/bills/attempt_key.h"
 #include "screens/pos/checkout_choices.h"
 #include "screens/pos/payment_result.h"
 #include "services/sales/sale_service.h"
@@ -61,6 +62,5 @@ class SaleSubmission {
   SaleService ownService_;
   SaleService* service_;
   bool processing_ = false;
-  QByteArray keyFingerprint_;
-  QString key_;
+  AttemptKey key_;
 };

@@ -3,6 +3,7 @@
 #include "screens/finance/finance_screen.h"
 #include "screens/finance/redemption_screen.h"
 #include "screens/laundry/laundry_board_screen.h"
+#include "screens/pos/bills/open_bill_flow.h"
 #include "screens/pos/checkout_flow.h"
 #include "screens/pos/pos_screen.h"
 #include "screens/printer/printer_settings_screen.h"
@@ -12,7 +13,7 @@
 
 ShellTabScreen* ScreenFactory::createPosTab() {
   auto* screen = new PosScreen;
-  CheckoutFlow::attachTo(screen);
+  OpenBillFlow::attachTo(screen, CheckoutFlow::attachTo(screen));
   return screen;
 }
 ShellTabScreen* ScreenFactory::createHistoryTab() { return new HistoryScreen; }

@@ -136,8 +136,9 @@ QCoro::Task<OpenBill> SaleService::getOpenBill(qint64 billId) {
   co_return readData<OpenBill>(response, QStringLiteral("Invalid open bill response: data is null"), false);
 }
 
-QCoro::Task<SaleResponse> SaleService::openBill(Json body) {
-  const HttpResponse response = co_await ApiService::instance().client()->post(QStringLiteral("/bills"), std::move(body));
+QCoro::Task<SaleResponse> SaleService::openBill(Json body, QString idempotencyKey) {
+  const HttpResponse response = co_await ApiService::instance().client()->send(
+      IdempotentPost::request(QStringLiteral("/bills"), std::move(body), idempotencyKey));
   co_return readData<SaleResponse>(response, QStringLiteral("Invalid open bill response: data is null"), false);
 }
 

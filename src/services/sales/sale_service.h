@@ -31,8 +31,9 @@ class SaleService {
 
   QCoro::Task<QList<OpenBill>> listOpenBills();
   QCoro::Task<OpenBill> getOpenBill(qint64 billId);
-  // The bill bodies are the cashier screen's and are sent unchanged.
-  QCoro::Task<SaleResponse> openBill(Json body);
+  // The bill bodies are the cashier screen's and are sent unchanged. With a
+  // key, a save sent again after a lost answer opens no second bill.
+  QCoro::Task<SaleResponse> openBill(Json body, QString idempotencyKey = {});
   // With `idempotencyKey` (a round sent again) a 409 answer is checked
   // against the bill read again: when its version moved by exactly one and
   // its last lines are the lines sent, the earlier send was applied and the

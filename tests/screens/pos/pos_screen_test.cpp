@@ -6,9 +6,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "app/app_lifecycle.h"
 #include "pos_store.h"
+#include "models/open_bill.h"
+#include "screens/pos/bills/bill_banner.h"
 #include "screens/pos/cart_badge.h"
 #include "screens/pos/category_tabs.h"
 #include "screens/pos/pos_screen.h"
@@ -183,7 +186,7 @@ TEST_F(PosScreenTest, OutletSwitchEmptiesTheTransactionAtOnceAndReloads) {
   s->setSelectedCustomer(c);
   s->setLoyalty(QStringLiteral("point"), AppliedVoucher{});
   s->setGlobalDiscount(DiscountType::percent, 10);
-  s->_activeBillId = 77;  // a loaded open bill stays loaded
+  s->_activeBillId = 77;  // the previous outlet's bill: left, so it takes no line of this one
 
   const int before = productRequests();
   Preferences::setInt("outlet_id", devserver::demo::kBranchOutletId);
@@ -195,7 +198,7 @@ TEST_F(PosScreenTest, OutletSwitchEmptiesTheTransactionAtOnceAndReloads) {
   EXPECT_FALSE(s->_appliedVoucher);
   EXPECT_EQ(s->_globalDiscountType, DiscountType::nominal);
   EXPECT_EQ(s->_globalDiscountValue, 0);
-  EXPECT_EQ(s->_activeBillId, 77);
+  EXPECT_FALSE(s->isBillMode());
   EXPECT_EQ(s->_outletName, "Kopi Senja Cabang");
   EXPECT_TRUE(s->_isLoadingProducts);
   ASSERT_TRUE(waitFor([&] { return productRequests() == before + 1 && !s->_isLoadingProducts; }));
@@ -373,4 +376,36 @@ TEST_F(PosScreenTest, GridFollowsTheWindowWidth) {
     EXPECT_EQ(screen->cards().front()->style(), c.style);
     EXPECT_LE(screen->cards().front()->width() * c.columns, c.width);
   }
+}
+
+TEST_F(PosScreenTest, TheBillButtonAndBannerShowOnlyWithTheKitchenModule) {
+  open();
+  PosScreenState* s = screen->state();
+  OpenBill bill;
+  bill.id = 5;
+  bill.note = QStringLiteral("Meja 4");
+  bill.grandTotal = 45000;
+  for (int i = 0; i < 3; ++i) {
+    SaleItemResponse line;
+    line.quantity = 2;
+    bill.items.append(line);
+  }
+  // The demo tenant sells food and drink, which turns the kitchen module on; this tenant does without.
+  s->_kitchenEnabled = false;
+  emit s->kitchenChanged();
+  s->enterBillMode(bill);
+  EXPECT_FALSE(screen->billsButton()->isVisibleTo(screen));
+  EXPECT_FALSE(screen->billBanner()->isVisibleTo(screen));
+
+  s->_kitchenEnabled = true;
+  emit s->kitchenChanged();
+  EXPECT_TRUE(screen->billsButton()->isVisibleTo(screen));
+  ASSERT_TRUE(screen->billBanner()->isVisibleTo(screen));
+  EXPECT_EQ(screen->billBanner()->titleText(), "Bill: Meja 4");
+  EXPECT_EQ(screen->billBanner()->subtitleText(), "3 item terkirim • Rp45.000");
+  for (QPushButton* button : {screen->billBanner()->payButton(), screen->billBanner()->voidButton(),
+                              screen->billBanner()->exitButton()})
+    EXPECT_FALSE(button->accessibleName().isEmpty());
+  s->exitBillMode();
+  EXPECT_FALSE(screen->billBanner()->isVisibleTo(screen));
 }

@@ -5,7 +5,14 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "pos_store.h"
+#include "screens/pos/bills/open_bill_card.h"
+#include "screens/pos/bills/open_bill_flow.h"
+#include "screens/pos/bills/open_bills_page.h"
+#include "screens/pos/checkout_flow.h"
 #include "screens/pos/pos_screen.h"
+#include "services/sales/sale_service.h"
+#include "widgets/confirm_dialog.h"
 #include "screens/pos/pos_screen_state.h"
 #include "screens/pos/product_card.h"
 #include "screens/shell/main_screen.h"
@@ -38,7 +45,7 @@ class PosScreenshots : public SignedInFixture {
     ASSERT_TRUE(image.save(QDir(dir).filePath(name + ".png")));
   }
 
-  PosScreen* openShell(int width, int height = 800) {
+  PosScreen* openShell(int width, int height = 800, OpenBillFlow** bills = nullptr) {
     nav.clearAndPushRoute(new QWidget);
     nav.resize(width, height);
     nav.show();
@@ -46,8 +53,12 @@ class PosScreenshots : public SignedInFixture {
     o.sessionCheckInterval = 1h;
     o.claimPollInterval = 1h;
     PosScreen* pos = nullptr;
-    o.tabFactory = [&pos](const QString& id) -> ShellTabScreen* {
-      if (id == QLatin1String("pos")) return pos = new PosScreen;
+    o.tabFactory = [&pos, bills](const QString& id) -> ShellTabScreen* {
+      if (id == QLatin1String("pos")) {
+        pos = new PosScreen;
+        if (bills) *bills = OpenBillFlow::attachTo(pos, CheckoutFlow::attachTo(pos));
+        return pos;
+      }
       return new PlaceholderTabScreen(id);
     };
     auto* shell = new MainScreen(o);
@@ -95,6 +106,63 @@ TEST_F(PosScreenshots, CashierTabAtEveryWidth) {
     pos->searchField()->setText(QStringLiteral("tidak ada"));
     waitFor([&] { return s->_searchQuery == "tidak ada" && !s->_isLoadingProducts; });
     shoot(QStringLiteral("pos-%1-empty-search").arg(width));
+  }
+}
+
+TEST_F(PosScreenshots, OpenBillsAtTwoWidths) {
+  // Three bills of this outlet, opened a while ago.
+  const struct {
+    const char* name;
+    int product;
+    int quantity;
+    int minutesAgo;
+  } seeds[] = {{"Meja 4", 2, 2, 0}, {"Pak Joko", 7, 3, 35}, {"Meja 12 - Teras Belakang Dekat Kolam Ikan", 5, 1, 95}};
+  for (const auto& seed : seeds) {
+    const Json items = Json::array({Json{{"product_id", seed.product}, {"quantity", seed.quantity}, {"discount", 0.0}}});
+    const SaleResponse opened = kaveron::test::runTask(SaleService().openBill(Json{{"order_name", seed.name}, {"items", items}}));
+    const std::string at =
+        QDateTime::currentDateTimeUtc().addSecs(-60 * seed.minutesAgo - 5).toString(Qt::ISODate).toStdString();
+    server.state().write([&](devserver::StoreData& d) {
+      for (auto& b : devserver::posTenant(d, devserver::demo::kOwnerSlug).bills)
+        if (b.id == opened.id) b.openedAt = at;
+    });
+  }
+  for (int width : {400, 1280}) {
+    const QString w = QString::number(width);
+    OpenBillFlow* bills = nullptr;
+    PosScreen* pos = openShell(width, width < 600 ? 860 : 800, &bills);
+    ASSERT_TRUE(loaded(pos));
+    ASSERT_TRUE(bills);
+    PosScreenState* s = pos->state();
+    ASSERT_TRUE(waitFor([&] { return s->_openBillCount == 3; }));
+    for (const Product& p : s->_products)
+      if (p.id == 8) s->addLine(CartItem{p, std::nullopt, {}, 1});
+
+    bills->saveOpenBill();
+    ASSERT_TRUE(waitFor([&] { return nav.depth() > 1; }));
+    shoot(QStringLiteral("bills-%1-info-sheet").arg(w));
+    nav.maybePop();
+    waitFor([&] { return nav.depth() == 1; });
+
+    bills->showOpenBillsPage();
+    ASSERT_TRUE(waitFor([&] { return bills->openBillsPage() && !bills->openBillsPage()->isLoading(); }));
+    shoot(QStringLiteral("bills-%1-list").arg(w));
+    QTest::mouseClick(bills->openBillsPage()->cards()[1], Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return qobject_cast<ConfirmDialog*>(nav.currentContext()) != nullptr; }));
+    shoot(QStringLiteral("bills-%1-continue-question").arg(w));
+    QTest::mouseClick(qobject_cast<ConfirmDialog*>(nav.currentContext())->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return s->isBillMode(); }));
+    for (const Product& p : s->_products)
+      if (p.id == 10) s->addLine(CartItem{p, std::nullopt, {}, 2});
+    shoot(QStringLiteral("bills-%1-banner").arg(w), 900);
+
+    bills->voidBill();
+    ASSERT_TRUE(waitFor([&] { return qobject_cast<ConfirmDialog*>(nav.currentContext()) != nullptr; }));
+    shoot(QStringLiteral("bills-%1-void-question").arg(w));
+    nav.maybePop();
+    waitFor([&] { return nav.depth() == 1; });
+    QTest::qWait(50);  // the question's coroutine ends before the shell goes
+    bills->_exitBillMode();
   }
 }
 

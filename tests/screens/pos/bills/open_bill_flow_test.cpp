@@ -1,0 +1,408 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/navigator.h"
+#include "pos_store.h"
+#include "screens/pos/bills/bill_info_sheet.h"
+#include "screens/pos/bills/open_bill_card.h"
+#include "screens/pos/bills/open_bill_flow.h"
+#include "screens/pos/bills/open_bills_page.h"
+#include "screens/pos/cart_screen.h"
+#include "screens/pos/checkout_flow.h"
+#include "screens/pos/pos_screen_state.h"
+#include "services/sales/sale_service.h"
+#include "support/checkout_fakes.h"
+#include "support/run_task.h"
+#include "support/stand_in_fixture.h"
+#include "widgets/cart_bottom_sheet.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/custom_input.h"
+#include "widgets/payment_sheet.h"
+#include "widgets/success_dialog.h"
+
+using devserver::Fault;
+using kaveron::test::runTask;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr const char* kStale = "Bill sudah diubah dari perangkat lain. Muat ulang bill lalu coba lagi.";
+constexpr const char* kGone = "Bill tidak ditemukan atau sudah ditutup.";
+
+Json lineOf(int product, int quantity) { return Json{{"product_id", product}, {"quantity", quantity}, {"discount", 0.0}}; }
+
+class OpenBillFlowTest : public StandInFixture {
+ protected:
+  void SetUp() override {
+    StandInFixture::SetUp();
+    nav = new Navigator;
+    nav->resize(1280, 800);
+    nav->show();
+    host = new QWidget;
+    nav->pushRoute(host);
+    state = new PosScreenState;
+    state->_kitchenEnabled = true;
+    checkout = new CheckoutFlow(state, host);
+    checkout->setReceiptPrinter(&printer);
+    bills = new OpenBillFlow(state, checkout, host);
+    server.state().write([&](devserver::StoreData& d) {
+      devserver::posTenant(d, slug).posSettings["auto_print_receipt"] = false;
+    });
+  }
+  void TearDown() override {
+    delete bills;
+    delete checkout;
+    delete state;
+    delete nav;
+    StandInFixture::TearDown();
+  }
+
+  static bool waitFor(const std::function<bool()>& done, int ms = 5000) { return QTest::qWaitFor(done, ms); }
+
+  template <typename T>
+  T* top() const {
+    return qobject_cast<T*>(nav->currentContext());
+  }
+
+  // A bill opened on the server as another till would, with these lines.
+  OpenBill openOnServer(const char* name, Json items) {
+    const SaleResponse opened = runTask(SaleService().openBill(Json{{"order_name", name}, {"items", std::move(items)}}));
+    return runTask(SaleService().getOpenBill(opened.id));
+  }
+
+  void continueBill(const OpenBill& bill) {
+    runTask(bills->_continueBill(bill));
+    ASSERT_TRUE(state->isBillMode());
+    continuedSnack = nav->snackBars().currentText();
+    // Snack bars queue: the next action's message must be the one showing.
+    nav->snackBars().clear();
+  }
+
+  // The server's own view of the bill.
+  devserver::OpenBillRecord serverBill(qint64 id) {
+    return server.state().write([&](devserver::StoreData& d) {
+      for (const auto& b : devserver::posTenant(d, slug).bills)
+        if (b.id == id) return b;
+      return devserver::OpenBillRecord{};
+    });
+  }
+  int billCount() {
+    return server.state().write([&](devserver::StoreData& d) { return int(devserver::posTenant(d, slug).bills.size()); });
+  }
+
+  // Waits for the action to end and answers the snack bar's text.
+  QString finish(QSignalSpy& spy) {
+    EXPECT_TRUE(waitFor([&] { return spy.count() > 0; }));
+    return nav->snackBars().currentText();
+  }
+
+  void pay(PaymentResult payment) {
+    QSignalSpy done(bills, &OpenBillFlow::actionFinished);
+    checkout->confirmPayment(payment);
+    ASSERT_TRUE(waitFor([&] { return done.count() > 0; }));
+  }
+
+  static PaymentResult cash(double amount) { return PaymentResult{QStringLiteral("cash"), amount, std::nullopt}; }
+
+  Navigator* nav = nullptr;
+  QWidget* host = nullptr;
+  PosScreenState* state = nullptr;
+  CheckoutFlow* checkout = nullptr;
+  OpenBillFlow* bills = nullptr;
+  FakePrinter printer;
+  QString continuedSnack;
+};
+
+TEST_F(OpenBillFlowTest, SavesTheCartAsABillThroughTheInfoSheet) {
+  state->addLine(demoLine(2, 15000, 2));
+  state->addLine(demoLine(8, 12000));
+  state->setGlobalDiscount(DiscountType::percent, 10);
+  QSignalSpy done(bills, &OpenBillFlow::actionFinished);
+  bills->saveOpenBill();
+  ASSERT_TRUE(waitFor([&] { return top<BillInfoSheet>() != nullptr; }));
+  BillInfoSheet* sheet = top<BillInfoSheet>();
+  sheet->nameField()->setText(QStringLiteral(" Meja 4 "));
+  sheet->guestField()->setText(QStringLiteral("2.5"));
+  QTest::mouseClick(sheet->openButton(), Qt::LeftButton);
+  EXPECT_EQ(finish(done), "Bill dibuka");
+  EXPECT_EQ(nav->snackBars().currentKind(), SnackKind::Success);
+
+  const auto posted = server.requestsTo("POST", "/bills");
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_FALSE(posted[0].header("Idempotency-Key").empty());
+  EXPECT_EQ(posted[0].json().dump(),
+            R"({"order_name":"Meja 4","discount_amount":4200.0,"discount_type":"percent","discount_value":10.0,)"
+            R"("items":[{"product_id":2,"quantity":2,"discount":0.0},{"product_id":8,"quantity":1,"discount":0.0}]})");
+  EXPECT_TRUE(state->_cart.isEmpty());
+  EXPECT_DOUBLE_EQ(state->_globalDiscountValue, 0);
+  EXPECT_FALSE(state->isBillMode());
+  EXPECT_TRUE(waitFor([&] { return state->_openBillCount == 1; }));
+
+  // Dismissing the sheet sends nothing; an empty cart is refused at once.
+  state->addLine(demoLine(2, 15000));
+  bills->saveOpenBill();
+  ASSERT_TRUE(waitFor([&] { return top<BillInfoSheet>() != nullptr; }));
+  nav->maybePop();
+  QTest::qWait(50);
+  state->clearTransactionState();
+  nav->snackBars().clear();
+  bills->saveOpenBill();
+  EXPECT_EQ(nav->snackBars().currentText(), "Keranjang kosong");
+  EXPECT_EQ(server.count("POST", "/bills"), 1);
+}
+
+TEST_F(OpenBillFlowTest, ASaveWhoseAnswerWasLostOpensOneBill) {
+  useClientTimeout(400ms);
+  server.script("POST", "/bills", Fault::applyThenStall(2000ms), 1);
+  state->addLine(demoLine(7, 15000));
+  const int before = billCount();
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    QSignalSpy done(bills, &OpenBillFlow::actionFinished);
+    bills->saveOpenBill();
+    ASSERT_TRUE(waitFor([&] { return top<BillInfoSheet>() != nullptr; }));
+    top<BillInfoSheet>()->nameField()->setText(QStringLiteral("Meja 9"));
+    top<BillInfoSheet>()->confirm();
+    finish(done);
+  }
+  // The first answer was lost and the cart stayed; the same cart again found its bill.
+  EXPECT_EQ(billCount(), before + 1);
+  EXPECT_TRUE(state->_cart.isEmpty());
+  const auto posted = server.requestsTo("POST", "/bills");
+  ASSERT_EQ(posted.size(), 2u);
+  EXPECT_EQ(posted[0].header("Idempotency-Key"), posted[1].header("Idempotency-Key"));
+}
+
+TEST_F(OpenBillFlowTest, SettlingWithTwoNewLinesAddsThemFirstAndPrintsEveryLine) {
+  const OpenBill bill = openOnServer("Meja 2", Json::array({lineOf(2, 1)}));
+  continueBill(bill);
+  EXPECT_EQ(continuedSnack, "Melanjutkan bill: Meja 2");
+  state->addLine(demoLine(7, 15000));
+  state->addLine(demoLine(8, 12000));
+  EXPECT_DOUBLE_EQ(state->totals().billAwareTotal, 42000);
+
+  bills->_startBillSettle();
+  PaymentSheet* payment = top<PaymentSheet>();
+  ASSERT_NE(payment, nullptr);
+  pay(cash(50000));
+
+  const auto added = server.requestsTo("POST", "/bills/{id}/items");
+  ASSERT_EQ(added.size(), 1u);
+  EXPECT_EQ(added[0].json()["version"], 1);
+  EXPECT_FALSE(added[0].header("Idempotency-Key").empty());
+  const auto settled = server.requestsTo("POST", "/bills/{id}/settle");
+  ASSERT_EQ(settled.size(), 1u);
+  EXPECT_EQ(settled[0].json().dump(), R"({"version":2,"payment_method":"cash","amount_paid":50000.0})");
+  EXPECT_FALSE(settled[0].header("Idempotency-Key").empty());
+
+  SuccessDialog* dialog = checkout->successDialog();
+  ASSERT_NE(dialog, nullptr);
+  QTest::mouseClick(dialog->printButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return printer.prints > 0; }));
+  const Json& items = printer.printed.front().values()["items"];
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0]["product_name"], "Americano");
+  EXPECT_EQ(items[2]["product_name"], "Kentang Goreng");
+  EXPECT_DOUBLE_EQ(printer.printed.front().values()["change_amount"].get<double>(), 8000.0);
+
+  QTest::mouseClick(dialog->newTransactionButton(), Qt::LeftButton);
+  EXPECT_FALSE(state->isBillMode());
+  EXPECT_TRUE(state->_cart.isEmpty());
+  EXPECT_EQ(nav->depth(), 1);
+  EXPECT_EQ(serverBill(bill.id).status, "settled");
+}
+
+TEST_F(OpenBillFlowTest, ABillWithNothingNewIsPaidStraightFromTheCartPage) {
+  const OpenBill bill = openOnServer("Pak Joko", Json::array({lineOf(2, 2)}));
+  continueBill(bill);
+  checkout->_openCartPage();
+  CartScreen* page = checkout->cartPage();
+  ASSERT_NE(page, nullptr);
+  QPushButton* bayar = page->sheet()->checkoutButton();
+  ASSERT_NE(bayar, nullptr);
+  EXPECT_EQ(bayar->text(), "Bayar - Rp30.000");
+  QTest::mouseClick(bayar, Qt::LeftButton);
+  ASSERT_NE(top<PaymentSheet>(), nullptr);
+  pay(cash(30000));
+  EXPECT_EQ(server.count("POST", "/bills/{id}/items"), 0);
+  EXPECT_EQ(server.count("POST", "/bills/{id}/settle"), 1);
+  ASSERT_NE(checkout->successDialog(), nullptr);
+  EXPECT_EQ(serverBill(bill.id).status, "settled");
+}
+
+TEST_F(OpenBillFlowTest, AStaleRoundShowsTheServersMessageAndTheReReadTakesTheNewVersion) {
+  const OpenBill bill = openOnServer("Meja 5", Json::array({lineOf(2, 1)}));
+  continueBill(bill);
+  // Another till adds a round meanwhile.
+  runTask(SaleService().addBillItems(bill.id, Json{{"version", 1}, {"items", Json::array({lineOf(10, 1)})}}));
+
+  state->addLine(demoLine(7, 15000));
+  runTask(bills->_addRound());
+  EXPECT_EQ(nav->snackBars().currentText(), kStale);
+  EXPECT_EQ(nav->snackBars().currentKind(), SnackKind::Error);
+  EXPECT_EQ(state->_billVersion, 2);
+  EXPECT_EQ(state->_sentItems.size(), 2);
+  EXPECT_EQ(state->_cart.size(), 1);
+  EXPECT_FALSE(state->_isBillBusy);
+
+  // The next attempt carries the version read.
+  nav->snackBars().clear();
+  runTask(bills->_addRound());
+  EXPECT_EQ(nav->snackBars().currentText(), "Pesanan ditambahkan");
+  EXPECT_EQ(state->_billVersion, 3);
+  EXPECT_TRUE(state->_cart.isEmpty());
+  EXPECT_EQ(serverBill(bill.id).items.size(), 3u);
+}
+
+TEST_F(OpenBillFlowTest, ARoundWhoseAnswerWasLostIsAddedOnce) {
+  const OpenBill bill = openOnServer("Meja 6", Json::array({lineOf(2, 1)}));
+  continueBill(bill);
+  useClientTimeout(400ms);
+  server.script("POST", "/bills/{id}/items", Fault::applyThenStall(2000ms), 1);
+  state->addLine(demoLine(7, 15000));
+  state->addLine(demoLine(8, 12000, 2));
+  runTask(bills->_addRound());
+
+  // The re-read bill moved past the version sent and holds the lines: the cart is done with.
+  EXPECT_EQ(nav->snackBars().currentText(), "Pesanan ditambahkan");
+  EXPECT_TRUE(state->_cart.isEmpty());
+  EXPECT_EQ(state->_billVersion, 2);
+  EXPECT_EQ(state->_sentItems.size(), 3);
+  EXPECT_EQ(server.count("POST", "/bills/{id}/items"), 1);
+  EXPECT_EQ(serverBill(bill.id).items.size(), 3u);
+}
+
+TEST_F(OpenBillFlowTest, VoidingAsksFirstAndA404LeavesBillMode) {
+  struct Case {
+    const char* name;
+    bool settledElsewhere;
+    const char* snack;
+  };
+  const Case cases[] = {{"voided here", false, "Bill dibatalkan"}, {"already settled elsewhere", true, kGone}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const OpenBill bill = openOnServer(c.name, Json::array({lineOf(2, 1)}));
+    continueBill(bill);
+    if (c.settledElsewhere)
+      server.state().write([&](devserver::StoreData& d) {
+        for (auto& b : devserver::posTenant(d, slug).bills)
+          if (b.id == bill.id) b.status = "settled";
+      });
+    // "Tidak" keeps everything as it was.
+    bills->voidBill();
+    ASSERT_TRUE(waitFor([&] { return top<ConfirmDialog>() != nullptr; }));
+    QTest::mouseClick(top<ConfirmDialog>()->cancelButton(), Qt::LeftButton);
+    QTest::qWait(20);
+    EXPECT_TRUE(state->isBillMode());
+
+    QSignalSpy done(bills, &OpenBillFlow::actionFinished);
+    bills->voidBill();
+    ASSERT_TRUE(waitFor([&] { return top<ConfirmDialog>() != nullptr; }));
+    EXPECT_EQ(top<ConfirmDialog>()->confirmButton()->text(), "Batalkan Bill");
+    QTest::mouseClick(top<ConfirmDialog>()->confirmButton(), Qt::LeftButton);
+    EXPECT_EQ(finish(done), c.snack);
+    EXPECT_FALSE(state->isBillMode());
+    EXPECT_FALSE(state->_isBillBusy);
+    EXPECT_EQ(serverBill(bill.id).status, c.settledElsewhere ? "settled" : "void");
+  }
+}
+
+TEST_F(OpenBillFlowTest, AnOutletSwitchLeavesBillMode) {
+  const OpenBill bill = openOnServer("Meja 7", Json::array({lineOf(2, 1)}));
+  continueBill(bill);
+  state->addLine(demoLine(7, 15000));
+  state->refreshAfterOutletSwitch();
+  EXPECT_FALSE(state->isBillMode());
+  EXPECT_TRUE(state->_sentItems.isEmpty());
+  EXPECT_DOUBLE_EQ(state->_billTotal, 0);
+  EXPECT_TRUE(state->_cart.isEmpty());
+  EXPECT_EQ(serverBill(bill.id).status, "open");
+}
+
+TEST_F(OpenBillFlowTest, KeluarLeavesTheBillListedAndItCanBeContinuedAgain) {
+  const OpenBill bill = openOnServer("Meja 8", Json::array({lineOf(2, 2), lineOf(7, 1)}));
+  continueBill(bill);
+  bills->_exitBillMode();
+  EXPECT_FALSE(state->isBillMode());
+  EXPECT_TRUE(state->_sentItems.isEmpty());
+
+  state->addLine(demoLine(8, 12000));
+  bills->showOpenBillsPage();
+  ASSERT_TRUE(waitFor([&] { return bills->openBillsPage() && !bills->openBillsPage()->isLoading(); }));
+  OpenBillsPage* page = bills->openBillsPage();
+  ASSERT_EQ(page->cards().size(), 1);
+  OpenBillCard* card = page->cards().front();
+  EXPECT_EQ(card->accessibleName(), "Meja 8");
+  EXPECT_EQ(card->subtitleText(), "3 item • baru saja");
+
+  // The cart has a line: the question comes first, and "Tidak" keeps the cart.
+  QTest::mouseClick(card, Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return top<ConfirmDialog>() != nullptr; }));
+  QTest::mouseClick(top<ConfirmDialog>()->cancelButton(), Qt::LeftButton);
+  QTest::qWait(20);
+  EXPECT_FALSE(state->isBillMode());
+  EXPECT_EQ(state->_cart.size(), 1);
+
+  bills->showOpenBillsPage();
+  ASSERT_TRUE(waitFor([&] { return bills->openBillsPage() && !bills->openBillsPage()->isLoading(); }));
+  QSignalSpy done(bills, &OpenBillFlow::actionFinished);
+  QTest::mouseClick(bills->openBillsPage()->cards().front(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return top<ConfirmDialog>() != nullptr; }));
+  QTest::mouseClick(top<ConfirmDialog>()->confirmButton(), Qt::LeftButton);
+  EXPECT_EQ(finish(done), "Melanjutkan bill: Meja 8");
+  EXPECT_TRUE(state->isBillMode());
+  EXPECT_TRUE(state->_cart.isEmpty());
+  EXPECT_EQ(state->_sentItems.size(), 2);
+  EXPECT_DOUBLE_EQ(state->_billTotal, 45000);
+}
+
+TEST_F(OpenBillFlowTest, NoBillsShowsTheEmptyText) {
+  bills->showOpenBillsPage();
+  ASSERT_TRUE(waitFor([&] { return bills->openBillsPage() && !bills->openBillsPage()->isLoading(); }));
+  EXPECT_TRUE(bills->openBillsPage()->isEmptyShown());
+  EXPECT_TRUE(bills->openBillsPage()->cards().isEmpty());
+  // Closing the page, however it closes, refreshes the count.
+  const int lists = server.count("GET", "/bills");
+  nav->maybePop();
+  EXPECT_TRUE(waitFor([&] { return server.count("GET", "/bills") == lists + 1; }));
+}
+
+TEST_F(OpenBillFlowTest, ASaleInProgressRefusesEveryBillAction) {
+  const OpenBill bill = openOnServer("Meja 3", Json::array({lineOf(2, 1)}));
+  continueBill(bill);
+  state->addLine(demoLine(7, 15000));
+  state->setProcessingPayment(true);
+  server.clearRecorded();
+  const std::pair<const char*, std::function<void()>> actions[] = {
+      {"add a round", [&] { bills->addRound(); }},
+      {"void", [&] { bills->voidBill(); }},
+      {"leave", [&] { bills->_exitBillMode(); }},
+      {"pay", [&] { bills->_startBillSettle(); }},
+      {"open the list", [&] { bills->showOpenBillsPage(); }},
+      {"continue", [&] { runTask(bills->_continueBill(bill)); }},
+  };
+  for (const auto& [name, act] : actions) {
+    SCOPED_TRACE(name);
+    nav->snackBars().clear();
+    act();
+    QTest::qWait(20);
+    EXPECT_EQ(nav->snackBars().currentText(), OpenBillFlow::kBusyText);
+    EXPECT_EQ(nav->depth(), 1);
+    EXPECT_TRUE(state->isBillMode());
+    EXPECT_EQ(state->_cart.size(), 1);
+  }
+  bills->_exitBillMode();
+  state->setProcessingPayment(false);
+  bills->_exitBillMode();
+  state->addLine(demoLine(7, 15000));
+  state->setProcessingPayment(true);
+  nav->snackBars().clear();
+  bills->saveOpenBill();
+  EXPECT_EQ(nav->snackBars().currentText(), OpenBillFlow::kBusyText);
+  EXPECT_TRUE(server.requests().empty());
+}
+
+}  // namespace
