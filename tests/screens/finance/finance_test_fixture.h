@@ -36,9 +36,10 @@ class FinanceFixture : public SignedInFixture {
     // coroutines waiting on them finish before the navigator goes.
     nav.clearAndPushRoute(new QWidget);
     // The closed routes' frames go now, and whatever their coroutines still
-    // asked of the stand-in is answered before the server stops.
+    // asked of the stand-in is answered before the server stops. A test
+    // skipped before its set-up asked nothing and has no client to drain.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    kaveron::test::drainAnswers(server);
+    if (!IsSkipped()) kaveron::test::drainAnswers(server);
     SignedInFixture::TearDown();
   }
 
