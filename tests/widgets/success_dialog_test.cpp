@@ -71,12 +71,14 @@ TEST_F(SuccessDialogTest, WithAutomaticPrintingOffNothingPrintsUntilTheButton) {
 
 TEST_F(SuccessDialogTest, WithAutomaticPrintingOnItPrintsOnceAfterTheDelay) {
   SuccessDialog* dialog = open(true);
+  // Started inside the emission itself: the delay begins right after it, and a busy
+  // machine may take its time before a spy's wait hands control back to the test.
+  QElapsedTimer since;
+  QObject::connect(dialog, &SuccessDialog::autoPrintSettled, dialog, [&since] { since.start(); });
   QSignalSpy settled(dialog, &SuccessDialog::autoPrintSettled);
   QSignalSpy finished(dialog, &SuccessDialog::printFinished);
   ASSERT_TRUE(settled.wait(2000));
-  QElapsedTimer since;
-  since.start();
-  ASSERT_TRUE(finished.wait(3000));
+  ASSERT_TRUE(finished.count() > 0 || finished.wait(3000));
   EXPECT_GE(since.elapsed(), 750);  // timer slack aside, not before 800 ms
   EXPECT_EQ(printer.prints, 1);
   EXPECT_TRUE(dialog->autoPrinted());
