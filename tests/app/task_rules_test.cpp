@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include "test_paths.h"
+
 namespace {
 
 // A coroutine dropped bare runs, but an exception it lets out vanishes: the

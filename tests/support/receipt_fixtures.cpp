@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include "test_paths.h"
+
 namespace kaveron::test {
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractAnimation>
 #include <QCoreApplication>
 #include <QTest>
 #include <QWidget>
@@ -11,7 +12,9 @@
 namespace kaveron::test {
 
 // Nothing under `root` still waits: no spinner shows, no logo is being
-// fetched, and the stand-in handles no request.
+// fetched, nothing slides or fades in, and the stand-in handles no request.
+// Endless animations (placeholders shimmering) belong to a load, which the
+// spinners and the stand-in already account for.
 inline bool isSettled(const QWidget& root, const devserver::DevServer& server) {
   if (server.inFlight() > 0) return false;
   for (const CircularProgress* spinner : root.findChildren<CircularProgress*>()) {
@@ -19,6 +22,9 @@ inline bool isSettled(const QWidget& root, const devserver::DevServer& server) {
   }
   for (const NetworkLogo* logo : root.findChildren<NetworkLogo*>()) {
     if (logo->isLoading()) return false;
+  }
+  for (const QAbstractAnimation* animation : root.findChildren<QAbstractAnimation*>()) {
+    if (animation->state() == QAbstractAnimation::Running && animation->loopCount() >= 0) return false;
   }
   return true;
 }

@@ -16,7 +16,7 @@
 #include "screens/finance/redemption_controller.h"
 #include "screens/finance/redemption_screen.h"
 #include "theme/app_theme.h"
-#include "support/screen_settle.h"
+#include "support/screenshot_folder.h"
 
 // Renders the cash book, its sheet and the claim page to PNG files for a
 // look by eye. Runs only when KAVERON_SCREENSHOT_DIR names the folder.
@@ -25,19 +25,15 @@ namespace {
 class FinanceScreenshots : public FinanceFixture {
  protected:
   void SetUp() override {
-    dir = qEnvironmentVariable("KAVERON_SCREENSHOT_DIR");
-    if (dir.isEmpty()) GTEST_SKIP() << "KAVERON_SCREENSHOT_DIR is not set";
-    QDir().mkpath(dir);
-    AppTheme::light().apply(*qApp);
+    if (!shots.open()) GTEST_SKIP() << kaveron::test::ScreenshotFolder::kSkipReason;
     FinanceFixture::SetUp();
   }
 
   void shoot(const QString& name) {
-    ASSERT_TRUE(kaveron::test::waitUntilSettled(nav, server));
-    ASSERT_TRUE(nav.grab().toImage().save(QDir(dir).filePath(name + ".png")));
+    ASSERT_TRUE(shots.saveSettled(nav, server, name));
   }
 
-  QString dir;
+  kaveron::test::ScreenshotFolder shots;
 };
 
 TEST_F(FinanceScreenshots, CashBookSheetAndClaims) {

@@ -13,7 +13,7 @@
 #include "screens/laundry/laundry_item_row_view.h"
 #include "screens/laundry/laundry_report_screen.h"
 #include "theme/app_theme.h"
-#include "support/screen_settle.h"
+#include "support/screenshot_folder.h"
 
 // Renders the laundry screens to PNG files for a look by eye. Runs only when
 // KAVERON_SCREENSHOT_DIR names the folder to write to.
@@ -22,18 +22,13 @@ namespace {
 class LaundryScreenshots : public SignedInFixture {
  protected:
   void SetUp() override {
-    dir = qEnvironmentVariable("KAVERON_SCREENSHOT_DIR");
-    if (dir.isEmpty()) GTEST_SKIP() << "KAVERON_SCREENSHOT_DIR is not set";
-    QDir().mkpath(dir);
-    AppTheme::light().apply(*qApp);
+    if (!shots.open()) GTEST_SKIP() << kaveron::test::ScreenshotFolder::kSkipReason;
     SignedInFixture::SetUp();
     signIn(devserver::demo::kLaundryOwnerEmail, devserver::demo::kLaundryOwnerPassword);
   }
 
   void shoot(const QString& name) {
-    ASSERT_TRUE(kaveron::test::waitUntilSettled(nav, server));
-    const QImage image = nav.grab().toImage();
-    ASSERT_TRUE(image.save(QDir(dir).filePath(name + ".png")));
+    ASSERT_TRUE(shots.saveSettled(nav, server, name));
   }
 
   void resizeTo(int width) {
@@ -42,7 +37,7 @@ class LaundryScreenshots : public SignedInFixture {
     nav.show();
   }
 
-  QString dir;
+  kaveron::test::ScreenshotFolder shots;
 };
 
 TEST_F(LaundryScreenshots, BoardFormSheetAndReport) {

@@ -5,16 +5,11 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/navigator.h"
-#include "support/checkout_fakes.h"
-#include "pos_store.h"
 #include "screens/pos/cart_screen.h"
-#include "screens/pos/checkout_flow.h"
-#include "screens/pos/pos_screen_state.h"
+#include "screens/pos/checkout_fixture.h"
 #include "services/api/api_service.h"
 #include "config/api_config.h"
 #include "support/run_task.h"
-#include "support/stand_in_fixture.h"
 #include "widgets/customer_select_sheet.h"
 #include "widgets/loyalty_select_sheet.h"
 #include "widgets/notice_dialog.h"
@@ -26,32 +21,8 @@ using Kind = SaleSubmission::Outcome::Kind;
 
 namespace {
 
-class CheckoutFlowTest : public StandInFixture {
+class CheckoutFlowTest : public CheckoutFixture {
  protected:
-  void SetUp() override {
-    StandInFixture::SetUp();
-    nav = new Navigator;
-    nav->resize(1280, 800);
-    nav->show();
-    host = new QWidget;
-    nav->pushRoute(host);
-    state = new PosScreenState;
-    flow = new CheckoutFlow(state, host);
-    flow->setReceiptPrinter(&printer);
-    // No automatic print unless a test asks for one.
-    server.state().write([&](devserver::StoreData& d) {
-      devserver::posTenant(d, slug).posSettings["auto_print_receipt"] = false;
-    });
-  }
-  void TearDown() override {
-    delete flow;
-    delete state;
-    delete nav;
-    StandInFixture::TearDown();
-  }
-
-  static bool waitFor(const std::function<bool()>& done, int ms = 5000) { return QTest::qWaitFor(done, ms); }
-
   void fillDemoCart() {
     for (const CartItem& line : demoCartOfFiftyThousand()) state->addLine(line);
   }
@@ -64,13 +35,6 @@ class CheckoutFlowTest : public StandInFixture {
     return finished.isEmpty() ? Kind::Busy : static_cast<Kind>(finished.first().first().toInt());
   }
 
-  static PaymentResult cash(double amount) { return PaymentResult{QStringLiteral("cash"), amount, std::nullopt}; }
-
-  template <typename T>
-  T* top() const {
-    return qobject_cast<T*>(nav->currentContext());
-  }
-
   long long stock(int product) {
     return server.state().write([&](devserver::StoreData& d) {
       return devserver::stockOf(d, slug, devserver::demo::kMainOutletId, product);
@@ -79,12 +43,6 @@ class CheckoutFlowTest : public StandInFixture {
   int sales() {
     return server.state().write([&](devserver::StoreData& d) { return devserver::saleCount(d, slug); });
   }
-
-  Navigator* nav = nullptr;
-  QWidget* host = nullptr;
-  PosScreenState* state = nullptr;
-  CheckoutFlow* flow = nullptr;
-  FakePrinter printer;
 };
 
 TEST_F(CheckoutFlowTest, SendsTheExactSaleBodyOnceForADoubleConfirm) {

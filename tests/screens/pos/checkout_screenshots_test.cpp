@@ -23,6 +23,7 @@
 #include "widgets/loyalty_select_sheet.h"
 #include "widgets/payment_sheet.h"
 #include "widgets/success_dialog.h"
+#include "support/screenshot_folder.h"
 
 // Renders the checkout pages to PNG files for a look by eye. Runs only when
 // KAVERON_SCREENSHOT_DIR names the folder to write to.
@@ -31,23 +32,17 @@ namespace {
 class CheckoutScreenshots : public StandInFixture {
  protected:
   void SetUp() override {
-    dir = qEnvironmentVariable("KAVERON_SCREENSHOT_DIR");
-    if (dir.isEmpty()) GTEST_SKIP() << "KAVERON_SCREENSHOT_DIR is not set";
-    QDir().mkpath(dir);
-    AppTheme::light().apply(*qApp);
+    if (!shots.open()) GTEST_SKIP() << kaveron::test::ScreenshotFolder::kSkipReason;
     StandInFixture::SetUp();
   }
   void TearDown() override {
-    if (dir.isEmpty()) return;
+    if (!shots.isOpen()) return;
     StandInFixture::TearDown();
   }
 
-  void shoot(Navigator& nav, const QString& name) {
-    QTest::qWait(300);
-    ASSERT_TRUE(nav.grab().toImage().save(QDir(dir).filePath(name + ".png")));
-  }
+  void shoot(Navigator& nav, const QString& name) { ASSERT_TRUE(shots.saveSettled(nav, server, name)); }
 
-  QString dir;
+  kaveron::test::ScreenshotFolder shots;
 };
 
 TEST_F(CheckoutScreenshots, EveryPageAtEveryWidth) {

@@ -19,6 +19,7 @@
 #include "screens/shell/placeholder_tab_screen.h"
 #include "screens/shell/shell_test_fixture.h"
 #include "theme/app_theme.h"
+#include "support/screenshot_folder.h"
 
 // Renders the cashier tab in the shell to PNG files for a look by eye. Runs
 // only when KAVERON_SCREENSHOT_DIR names the folder to write to.
@@ -30,20 +31,13 @@ using devserver::Fault;
 class PosScreenshots : public SignedInFixture {
  protected:
   void SetUp() override {
-    dir = qEnvironmentVariable("KAVERON_SCREENSHOT_DIR");
-    if (dir.isEmpty()) GTEST_SKIP() << "KAVERON_SCREENSHOT_DIR is not set";
-    QDir().mkpath(dir);
-    AppTheme::light().apply(*qApp);
+    if (!shots.open()) GTEST_SKIP() << kaveron::test::ScreenshotFolder::kSkipReason;
     SignedInFixture::SetUp();
     server.state().setTenantModules(devserver::demo::kOwnerSlug, {"loyalty", "kitchen"});
     signIn(devserver::demo::kCashierEmail, devserver::demo::kCashierPassword);
   }
 
-  void shoot(const QString& name, int settleMs = 400) {
-    QTest::qWait(settleMs);  // let pictures land and animations end
-    const QImage image = nav.grab().toImage();
-    ASSERT_TRUE(image.save(QDir(dir).filePath(name + ".png")));
-  }
+  void shoot(const QString& name) { ASSERT_TRUE(shots.saveSettled(nav, server, name)); }
 
   PosScreen* openShell(int width, int height = 800, OpenBillFlow** bills = nullptr) {
     nav.clearAndPushRoute(new QWidget);
@@ -71,7 +65,7 @@ class PosScreenshots : public SignedInFixture {
     return waitFor([&] { return !pos->state()->_isLoadingProducts && !pos->state()->_isLoadingCategories; });
   }
 
-  QString dir;
+  kaveron::test::ScreenshotFolder shots;
 };
 
 TEST_F(PosScreenshots, CashierTabAtEveryWidth) {
@@ -79,14 +73,16 @@ TEST_F(PosScreenshots, CashierTabAtEveryWidth) {
     const int height = width < 600 ? 860 : 800;
     server.script("GET", "/products", Fault::delay(1500ms), 1);
     PosScreen* pos = openShell(width, height);
-    shoot(QStringLiteral("pos-%1-loading").arg(width), 300);
+    // The products' answer is held back, so the grid still shows its placeholders.
+    ASSERT_TRUE(waitFor([&] { return pos->state()->_isLoadingProducts; }));
+    ASSERT_TRUE(shots.save(nav, QStringLiteral("pos-%1-loading").arg(width)));
     ASSERT_TRUE(loaded(pos));
 
     PosScreenState* s = pos->state();
     for (qint64 id : {2, 2, 5})
       for (const Product& p : s->_products)
         if (p.id == id) s->addLine(CartItem{p, p.variants.isEmpty() ? std::nullopt : std::optional(p.variants[0]), {}, 1});
-    shoot(QStringLiteral("pos-%1-loaded-cart").arg(width), 900);
+    shoot(QStringLiteral("pos-%1-loaded-cart").arg(width));
 
     pos->cards().front()->setFocus();
     s->_kitchenEnabled = false;
@@ -154,14 +150,16 @@ TEST_F(PosScreenshots, OpenBillsAtTwoWidths) {
     ASSERT_TRUE(waitFor([&] { return s->isBillMode(); }));
     for (const Product& p : s->_products)
       if (p.id == 10) s->addLine(CartItem{p, std::nullopt, {}, 2});
-    shoot(QStringLiteral("bills-%1-banner").arg(w), 900);
+    shoot(QStringLiteral("bills-%1-banner").arg(w));
 
     bills->voidBill();
     ASSERT_TRUE(waitFor([&] { return qobject_cast<ConfirmDialog*>(nav.currentContext()) != nullptr; }));
     shoot(QStringLiteral("bills-%1-void-question").arg(w));
     nav.maybePop();
     waitFor([&] { return nav.depth() == 1; });
-    QTest::qWait(50);  // the question's coroutine ends before the shell goes
+    // The question's coroutine ends before the shell goes.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     bills->_exitBillMode();
   }
 }

@@ -25,7 +25,8 @@
 #include "widgets/circular_progress.h"
 #include "widgets/page_scaffold.h"
 #include "widgets/progress_button.h"
-#include "support/screen_settle.h"
+#include "support/screenshot_folder.h"
+#include "test_paths.h"
 
 // Renders the printer and receipt settings pages to PNG files for a look by
 // eye. Runs only when KAVERON_SCREENSHOT_DIR names the folder to write to.
@@ -39,10 +40,7 @@ QCoro::Task<std::optional<QString>> noFile() { co_return std::nullopt; }
 class PrinterScreenshots : public SignedInFixture {
  protected:
   void SetUp() override {
-    dir = qEnvironmentVariable("KAVERON_SCREENSHOT_DIR");
-    if (dir.isEmpty()) GTEST_SKIP() << "KAVERON_SCREENSHOT_DIR is not set";
-    QDir().mkpath(dir);
-    AppTheme::light().apply(*qApp);
+    if (!shots.open()) GTEST_SKIP() << kaveron::test::ScreenshotFolder::kSkipReason;
     SignedInFixture::SetUp();
     signIn();
     qputenv("LIBSERIALPORT_PATH", QByteArray(KAVERON_FAKE_SERIALPORT));
@@ -51,7 +49,7 @@ class PrinterScreenshots : public SignedInFixture {
     PrinterService::instance().resetForTesting();
   }
   void TearDown() override {
-    if (dir.isEmpty()) return;
+    if (!shots.isOpen()) return;
     nav.clearAndPushRoute(new QWidget);
     runTask(SerialPrinterService::instance().disconnect());
     PrinterService::instance().resetForTesting();
@@ -65,9 +63,9 @@ class PrinterScreenshots : public SignedInFixture {
     settle();
     nav.snackBars().clear();
     settle();
-    ASSERT_TRUE(nav.grab().toImage().save(QDir(dir).filePath(name + ".png")));
+    ASSERT_TRUE(shots.save(nav, name));
     if (column) {
-      ASSERT_TRUE(column->grab().toImage().save(QDir(dir).filePath(name + "_full.png")));
+      ASSERT_TRUE(shots.save(*column, name + "_full"));
     }
   }
 
@@ -78,7 +76,7 @@ class PrinterScreenshots : public SignedInFixture {
     nav.pushRoute(page);
   }
 
-  QString dir;
+  kaveron::test::ScreenshotFolder shots;
 };
 
 TEST_F(PrinterScreenshots, PrinterSettingsEveryKindConnectedAndNot) {
@@ -152,16 +150,16 @@ TEST_F(PrinterScreenshots, ReceiptSettingsWithThePreviewAt58And80mmAndALogo) {
     waitFor([&] { return !page->form().isLoading(); });
     QWidget* formColumn = page->findChildren<CenteredScrollArea*>().last()->columnWidget();
     shoot("receipt_58mm_" + w, formColumn);
-    page->preview()->grab().save(QDir(dir).filePath("receipt_preview_58mm_" + w + ".png"));
+    page->preview()->grab().save(shots.filePath("receipt_preview_58mm_" + w + ".png"));
 
     QTest::mouseClick(page->paperTile(80), Qt::LeftButton);
     page->form().useLogo(logoPath);
     shoot("receipt_80mm_logo_" + w, formColumn);
-    page->preview()->grab().save(QDir(dir).filePath("receipt_preview_80mm_logo_" + w + ".png"));
+    page->preview()->grab().save(shots.filePath("receipt_preview_80mm_logo_" + w + ".png"));
   }
   // The lines of the 58 mm preview, for a side-by-side look with the golden receipt.
   ReceiptSettings s = saved;
-  QFile lines(QDir(dir).filePath("receipt_preview_58mm_lines.txt"));
+  QFile lines(shots.filePath("receipt_preview_58mm_lines.txt"));
   ASSERT_TRUE(lines.open(QIODevice::WriteOnly | QIODevice::Truncate));
   lines.write(ReceiptLayout::saleLines(s, ReceiptPreview::sampleSale(), ReceiptPreview::sampleTime()).join('\n').toUtf8());
 }

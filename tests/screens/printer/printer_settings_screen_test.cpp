@@ -26,6 +26,7 @@
 #include "widgets/info_note.h"
 #include "widgets/progress_button.h"
 #include "widgets/toggle_switch.h"
+#include "test_paths.h"
 
 using namespace std::chrono_literals;
 using kaveron::test::runTask;

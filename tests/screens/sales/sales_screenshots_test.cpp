@@ -13,7 +13,7 @@
 #include "screens/shell/shell_test_fixture.h"
 #include "theme/app_theme.h"
 #include "widgets/option_sheet.h"
-#include "support/screen_settle.h"
+#include "support/screenshot_folder.h"
 
 // Renders the back-office screens to PNG files for a look by eye. Runs only
 // when KAVERON_SCREENSHOT_DIR names the folder to write to.
@@ -24,11 +24,8 @@ using sale_fixtures::saleJson;
 class SalesScreenshots : public SignedInFixture {
  protected:
   void SetUp() override {
-    dir = qEnvironmentVariable("KAVERON_SCREENSHOT_DIR");
-    if (dir.isEmpty()) GTEST_SKIP() << "KAVERON_SCREENSHOT_DIR is not set";
-    QDir().mkpath(dir);
+    if (!shots.open()) GTEST_SKIP() << kaveron::test::ScreenshotFolder::kSkipReason;
     sale_fixtures::useJakartaTime();
-    AppTheme::light().apply(*qApp);
     SignedInFixture::SetUp();
     signIn();
     // Yesterday gets a voided and a second card sale beside the seeded week.
@@ -48,12 +45,10 @@ class SalesScreenshots : public SignedInFixture {
   }
 
   void shoot(const QString& name) {
-    ASSERT_TRUE(kaveron::test::waitUntilSettled(nav, server));
-    const QImage image = nav.grab().toImage();
-    ASSERT_TRUE(image.save(QDir(dir).filePath(name + ".png")));
+    ASSERT_TRUE(shots.saveSettled(nav, server, name));
   }
 
-  QString dir;
+  kaveron::test::ScreenshotFolder shots;
 };
 
 TEST_F(SalesScreenshots, HistoryRangeAndDetail) {

@@ -12,7 +12,7 @@
 #include "shell_test_fixture.h"
 #include "theme/app_theme.h"
 #include "widgets/network_logo.h"
-#include "support/screen_settle.h"
+#include "support/screenshot_folder.h"
 
 // Renders the shell and its pages to PNG files for a look by eye. Runs only
 // when KAVERON_SCREENSHOT_DIR names the folder to write to.
@@ -23,10 +23,7 @@ using namespace std::chrono_literals;
 class ShellScreenshots : public SignedInFixture {
  protected:
   void SetUp() override {
-    dir = qEnvironmentVariable("KAVERON_SCREENSHOT_DIR");
-    if (dir.isEmpty()) GTEST_SKIP() << "KAVERON_SCREENSHOT_DIR is not set";
-    QDir().mkpath(dir);
-    AppTheme::light().apply(*qApp);
+    if (!shots.open()) GTEST_SKIP() << kaveron::test::ScreenshotFolder::kSkipReason;
     SignedInFixture::SetUp();
     const std::string logo = server.baseUrl() + devserver::kStoreLogoPath;
     server.state().write([&](devserver::StoreData& d) { d.tenant(devserver::demo::kOwnerSlug)->logo = logo; });
@@ -37,9 +34,7 @@ class ShellScreenshots : public SignedInFixture {
   }
 
   void shoot(const QString& name) {
-    ASSERT_TRUE(kaveron::test::waitUntilSettled(nav, server));
-    const QImage image = nav.grab().toImage();
-    ASSERT_TRUE(image.save(QDir(dir).filePath(name + ".png")));
+    ASSERT_TRUE(shots.saveSettled(nav, server, name));
   }
 
   MainScreen* openShell(int width, int height = 800) {
@@ -55,7 +50,7 @@ class ShellScreenshots : public SignedInFixture {
     return shell;
   }
 
-  QString dir;
+  kaveron::test::ScreenshotFolder shots;
 };
 
 TEST_F(ShellScreenshots, EveryTabAtEveryWidth) {

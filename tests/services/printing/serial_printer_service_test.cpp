@@ -28,6 +28,7 @@
 #include "services/printing/serial_printer_service.h"
 #include "support/receipt_fixtures.h"
 #include "support/run_task.h"
+#include "test_paths.h"
 
 using kaveron::test::runTask;
 

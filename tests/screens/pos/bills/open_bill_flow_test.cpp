@@ -5,19 +5,14 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/navigator.h"
-#include "pos_store.h"
 #include "screens/pos/bills/bill_info_sheet.h"
 #include "screens/pos/bills/open_bill_card.h"
 #include "screens/pos/bills/open_bill_flow.h"
 #include "screens/pos/bills/open_bills_page.h"
 #include "screens/pos/cart_screen.h"
-#include "screens/pos/checkout_flow.h"
-#include "screens/pos/pos_screen_state.h"
+#include "screens/pos/checkout_fixture.h"
 #include "services/sales/sale_service.h"
-#include "support/checkout_fakes.h"
 #include "support/run_task.h"
-#include "support/stand_in_fixture.h"
 #include "widgets/cart_bottom_sheet.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/custom_input.h"
@@ -35,37 +30,16 @@ constexpr const char* kGone = "Bill tidak ditemukan atau sudah ditutup.";
 
 Json lineOf(int product, int quantity) { return Json{{"product_id", product}, {"quantity", quantity}, {"discount", 0.0}}; }
 
-class OpenBillFlowTest : public StandInFixture {
+class OpenBillFlowTest : public CheckoutFixture {
  protected:
   void SetUp() override {
-    StandInFixture::SetUp();
-    nav = new Navigator;
-    nav->resize(1280, 800);
-    nav->show();
-    host = new QWidget;
-    nav->pushRoute(host);
-    state = new PosScreenState;
+    CheckoutFixture::SetUp();
     state->_kitchenEnabled = true;
-    checkout = new CheckoutFlow(state, host);
-    checkout->setReceiptPrinter(&printer);
-    bills = new OpenBillFlow(state, checkout, host);
-    server.state().write([&](devserver::StoreData& d) {
-      devserver::posTenant(d, slug).posSettings["auto_print_receipt"] = false;
-    });
+    bills = new OpenBillFlow(state, flow, host);
   }
   void TearDown() override {
     delete bills;
-    delete checkout;
-    delete state;
-    delete nav;
-    StandInFixture::TearDown();
-  }
-
-  static bool waitFor(const std::function<bool()>& done, int ms = 5000) { return QTest::qWaitFor(done, ms); }
-
-  template <typename T>
-  T* top() const {
-    return qobject_cast<T*>(nav->currentContext());
+    CheckoutFixture::TearDown();
   }
 
   // A bill opened on the server as another till would, with these lines.
@@ -102,18 +76,11 @@ class OpenBillFlowTest : public StandInFixture {
 
   void pay(PaymentResult payment) {
     QSignalSpy done(bills, &OpenBillFlow::actionFinished);
-    checkout->confirmPayment(payment);
+    flow->confirmPayment(payment);
     ASSERT_TRUE(waitFor([&] { return done.count() > 0; }));
   }
 
-  static PaymentResult cash(double amount) { return PaymentResult{QStringLiteral("cash"), amount, std::nullopt}; }
-
-  Navigator* nav = nullptr;
-  QWidget* host = nullptr;
-  PosScreenState* state = nullptr;
-  CheckoutFlow* checkout = nullptr;
   OpenBillFlow* bills = nullptr;
-  FakePrinter printer;
   QString continuedSnack;
 };
 
@@ -198,7 +165,7 @@ TEST_F(OpenBillFlowTest, SettlingWithTwoNewLinesAddsThemFirstAndPrintsEveryLine)
   EXPECT_EQ(settled[0].json().dump(), R"({"version":2,"payment_method":"cash","amount_paid":50000.0})");
   EXPECT_FALSE(settled[0].header("Idempotency-Key").empty());
 
-  SuccessDialog* dialog = checkout->successDialog();
+  SuccessDialog* dialog = flow->successDialog();
   ASSERT_NE(dialog, nullptr);
   QTest::mouseClick(dialog->printButton(), Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return printer.prints > 0; }));
@@ -218,8 +185,8 @@ TEST_F(OpenBillFlowTest, SettlingWithTwoNewLinesAddsThemFirstAndPrintsEveryLine)
 TEST_F(OpenBillFlowTest, ABillWithNothingNewIsPaidStraightFromTheCartPage) {
   const OpenBill bill = openOnServer("Pak Joko", Json::array({lineOf(2, 2)}));
   continueBill(bill);
-  checkout->_openCartPage();
-  CartScreen* page = checkout->cartPage();
+  flow->_openCartPage();
+  CartScreen* page = flow->cartPage();
   ASSERT_NE(page, nullptr);
   QPushButton* bayar = page->sheet()->checkoutButton();
   ASSERT_NE(bayar, nullptr);
@@ -229,7 +196,7 @@ TEST_F(OpenBillFlowTest, ABillWithNothingNewIsPaidStraightFromTheCartPage) {
   pay(cash(30000));
   EXPECT_EQ(server.count("POST", "/bills/{id}/items"), 0);
   EXPECT_EQ(server.count("POST", "/bills/{id}/settle"), 1);
-  ASSERT_NE(checkout->successDialog(), nullptr);
+  ASSERT_NE(flow->successDialog(), nullptr);
   EXPECT_EQ(serverBill(bill.id).status, "settled");
 }
 
