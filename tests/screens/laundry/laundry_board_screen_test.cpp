@@ -118,6 +118,9 @@ TEST_F(LaundryBoardTest, ChipsFilterAndTheSelectedOneSendsNothing) {
 
 TEST_F(LaundryBoardTest, OverlappingLoadsEndOnTheLatestRequest) {
   LaundryBoardScreen* board = openBoard();
+  // The opening loads are counted apart: "the slow one has arrived" must mean
+  // the first of the two below.
+  server.clearRecorded();
   QSignalSpy finished(board->controller(), &LaundryBoardController::fetchFinished);
   server.script("GET", "/laundry/orders", devserver::Fault::delay(600ms), 1);
   board->controller()->setStatus("washing");  // slow
