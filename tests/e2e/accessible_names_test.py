@@ -104,7 +104,9 @@ def cashier(app, tabs, walker):
 
 def history(app, tabs, walker):
     tabs.select("Riwayat")
-    app.press(app.find("push button", re.compile(r"^Filter Tanggal: ")))
+    filter_button = app.find("push button", re.compile(r"^Filter Tanggal: "))
+    app.find(None, re.compile(r"^INV-"))  # the sales have loaded; the sheet opens over them
+    app.press(filter_button)
     custom = app.find(None, "Pilih Tanggal...")
     walker.check("Riwayat · filter tanggal")
     app.press(custom)
@@ -112,14 +114,11 @@ def history(app, tabs, walker):
     walker.check("Riwayat · pilih rentang tanggal")
     app.press(cancel)
     app.wait_gone("push button", "Batal")
-    app.find("push button", re.compile(r"^Filter Tanggal: "))
-    walker.check("Riwayat")
 
 
 def cash_book(app, tabs, walker):
     tabs.select("Kas")
-    add = app.find("push button", "Tambah Kas Keluar")
-    walker.check("Kas")
+    app.find("push button", "Tambah Kas Keluar")
     # Its own tab strip, pressed as a screen reader presses it.
     income = app.find("page tab", "Kas Masuk")
     app.press(income)

@@ -19,6 +19,12 @@ DEFAULT_TIMEOUT = 20.0
 POLL_SECONDS = 0.05
 # A window's tree is a few hundred nodes; far more means something is wrong.
 NODE_LIMIT = 5000
+# How long one call into the program may take before AT-SPI gives up on its
+# reply. The default (under a second) is shorter than a press that builds a
+# screen takes in a sanitizer build on a busy machine, and the press then
+# fails although it happened.
+CALL_TIMEOUT_MS = 10000
+pyatspi.setTimeout(CALL_TIMEOUT_MS, 15000)
 
 
 class E2EError(AssertionError):
