@@ -48,7 +48,9 @@ def problems_on_screen(app):
                 hint = ""
             problems.append(f"unnamed {visit.role} in {where(visit)}" + (f" (description {hint!r})" if hint else ""))
         if visit.role == "page tab":
-            tabs = strips.setdefault(id(visit.parent), [])
+            # Keyed by the parent's visit itself (not its id()), which keeps
+            # it alive: a freed visit's id can come back for another node.
+            tabs = strips.setdefault(visit.parent, [])
             tabs.append((visit.name, visit.states.contains(pyatspi.STATE_SELECTED)))
     for tabs in strips.values():
         selected = [name for name, on in tabs if on]
@@ -61,12 +63,10 @@ class Walker:
     def __init__(self, app):
         self.app = app
         self.problems = []
-        self.walked = []
 
     def check(self, page):
         found, nodes = problems_on_screen(self.app)
         e2e.log(f"walked {page}: {nodes} nodes")
-        self.walked.append(page)
         self.problems += [f"{page}: {item}" for item in found]
 
 
@@ -183,7 +183,6 @@ def test(stand_in, start_app):
     tabs = ShellTabs(app)
     for visit in (cashier, history, cash_book, report, settings):
         visit(app, tabs, walker)
-    e2e.log("walked: " + ", ".join(walker.walked))
     for line in walker.problems:
         e2e.log(line)
     if walker.problems:
