@@ -18,6 +18,7 @@
 #include "widgets/centered_scroll_area.h"
 #include "widgets/custom_input.h"
 #include "widgets/empty_view.h"
+#include "widgets/field_icons.h"
 #include "widgets/loading_view.h"
 #include "widgets/page_scaffold.h"
 #include "widgets/progress_button.h"
@@ -117,7 +118,8 @@ CustomerSelectSheet::CustomerSelectSheet(bool showSkip, QWidget* parent) : QWidg
   _search = new QLineEdit(_listView);
   _search->setPlaceholderText(QStringLiteral("Cari nama atau telepon..."));
   _search->setAccessibleName(QStringLiteral("Cari nama atau telepon"));
-  _search->addAction(AppIcons::icon(QStringLiteral("people"), AppPalette::muted, 20), QLineEdit::LeadingPosition);
+  FieldIcons::addLeading(_search, AppIcons::icon(QStringLiteral("people"), AppPalette::muted, 20),
+                         QStringLiteral("Cari nama atau telepon"));
   connect(_search, &QLineEdit::textChanged, this, &CustomerSelectSheet::_onSearchChanged);
   searchRow->addWidget(_search, 1);
   auto* addButton = new QPushButton(_listView);

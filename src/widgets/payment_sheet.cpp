@@ -17,6 +17,7 @@
 #include "theme/app_theme.h"
 #include "widgets/app_text.h"
 #include "widgets/centered_scroll_area.h"
+#include "widgets/field_icons.h"
 #include "widgets/flow_layout.h"
 #include "widgets/page_scaffold.h"
 #include "widgets/progress_button.h"
@@ -97,7 +98,8 @@ PaymentSheet::PaymentSheet(Params params, QWidget* parent) : QWidget(parent), _p
     _orderField = new QLineEdit(card);
     _orderField->setPlaceholderText(QStringLiteral("mis. Meja 5 / Budi (opsional)"));
     _orderField->setAccessibleName(QStringLiteral("Nama Pesanan / No. Meja"));
-    _orderField->addAction(AppIcons::icon(QStringLiteral("receipt_long"), AppPalette::muted, 20), QLineEdit::LeadingPosition);
+    FieldIcons::addLeading(_orderField, AppIcons::icon(QStringLiteral("receipt_long"), AppPalette::muted, 20),
+                           QStringLiteral("Nama Pesanan / No. Meja"));
     column->addWidget(_orderField);
   }
 

@@ -17,14 +17,25 @@ import pyatspi
 
 DEFAULT_TIMEOUT = 20.0
 POLL_SECONDS = 0.05
+# A window's tree is a few hundred nodes; far more means something is wrong.
+NODE_LIMIT = 5000
+# How long one call into the program may take before AT-SPI gives up on its
+# reply. The default (under a second) is shorter than a press that builds a
+# screen takes in a sanitizer build on a busy machine, and the press then
+# fails although it happened.
+CALL_TIMEOUT_MS = 10000
+pyatspi.setTimeout(CALL_TIMEOUT_MS, 15000)
 
 
 class E2EError(AssertionError):
     pass
 
 
+_STARTED = time.monotonic()
+
+
 def log(text):
-    print("[e2e] " + text, flush=True)
+    print(f"[e2e {time.monotonic() - _STARTED:5.1f}s] " + text, flush=True)
 
 
 def wait_until(condition, timeout=DEFAULT_TIMEOUT, what="condition"):
@@ -41,6 +52,27 @@ def wait_until(condition, timeout=DEFAULT_TIMEOUT, what="condition"):
         time.sleep(POLL_SECONDS)
     detail = f" (last error: {last_error})" if last_error else ""
     raise E2EError(f"timed out after {timeout:.0f} s waiting for {what}{detail}")
+
+
+class Visit:
+    """One node met on a walk: its role and states (read once), its name
+    (read when first asked for) and the visit of its parent (None for a
+    window)."""
+
+    __slots__ = ("node", "role", "states", "parent", "_name")
+
+    def __init__(self, node, role, states, parent):
+        self.node, self.role, self.states, self.parent = node, role, states, parent
+        self._name = None
+
+    @property
+    def name(self):
+        if self._name is None:
+            try:
+                self._name = self.node.name or ""
+            except Exception:
+                self._name = ""
+        return self._name
 
 
 class StandIn:
@@ -118,37 +150,51 @@ class App:
 
     # ---- finding ----
 
-    def find_all(self, role=None, name=None, showing_only=True):
-        """Every node below the application with `role` (AT-SPI role name,
-        e.g. "push button", "text", "page tab") and `name` (exact text, or a
-        compiled regular expression)."""
-        found = []
-        stack = [self.node]
+    def walk(self, showing_only=True, limit=NODE_LIMIT):
+        """Every node below the application, parents before children, as
+        `Visit`s. The tree comes from another process: it is walked with an
+        explicit stack and at most `limit` nodes, never by recursion; a node
+        that goes away while it is read is passed over."""
+        stack = []
+        for index in range(self.node.childCount - 1, -1, -1):
+            stack.append((self.node.getChildAtIndex(index), None))
+        visited = 0
         while stack:
-            node = stack.pop()
+            node, parent = stack.pop()
+            visited += 1
+            if visited > limit:
+                raise E2EError(f"the accessibility tree has more than {limit} nodes")
             if node is None:
                 continue
             try:
-                node_role = node.getRoleName()
-                node_name = node.name or ""
                 states = node.getState()
+                if showing_only and not states.contains(pyatspi.STATE_SHOWING):
+                    continue
+                visit = Visit(node, node.getRoleName(), states, parent)
                 count = node.childCount
             except Exception:
                 continue
-            if showing_only and node is not self.node and not states.contains(pyatspi.STATE_SHOWING):
-                continue
-            if (role is None or node_role == role) and _name_matches(node_name, name):
-                found.append(node)
+            yield visit
             for index in range(count - 1, -1, -1):
                 try:
-                    stack.append(node.getChildAtIndex(index))
+                    stack.append((node.getChildAtIndex(index), visit))
                 except Exception:
                     pass
-        return found
+
+    def _matching(self, role, name):
+        for visit in self.walk():
+            if (role is None or visit.role == role) and _name_matches(visit.name, name):
+                yield visit.node
+
+    def find_all(self, role=None, name=None):
+        """Every showing node below the application with `role` (AT-SPI role
+        name, e.g. "push button", "text", "page tab") and `name` (exact text,
+        or a compiled regular expression)."""
+        return list(self._matching(role, name))
 
     def find(self, role=None, name=None, timeout=DEFAULT_TIMEOUT):
         """The first showing node with `role` and `name`, waiting for it."""
-        return wait_until(lambda: next(iter(self.find_all(role, name)), None), timeout,
+        return wait_until(lambda: next(self._matching(role, name), None), timeout,
                           what=f"{role or 'any role'} named {_describe(name)}")
 
     def names(self, role):
@@ -179,7 +225,7 @@ class App:
 
     def wait_enabled(self, role, name, timeout=DEFAULT_TIMEOUT):
         """The showing node with `role` and `name`, once it takes input."""
-        return wait_until(lambda: next((n for n in self.find_all(role, name) if self.is_enabled(n)), None),
+        return wait_until(lambda: next((n for n in self._matching(role, name) if self.is_enabled(n)), None),
                           timeout, what=f"{role} named {_describe(name)} to be enabled")
 
     @staticmethod
@@ -187,7 +233,7 @@ class App:
         return node.getState().contains(pyatspi.STATE_SELECTED)
 
     def wait_gone(self, role, name, timeout=DEFAULT_TIMEOUT):
-        wait_until(lambda: not self.find_all(role, name), timeout,
+        wait_until(lambda: next(self._matching(role, name), None) is None, timeout,
                    what=f"{role} named {_describe(name)} to go away")
 
 

@@ -21,6 +21,7 @@
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
 #include "theme/breakpoints.h"
+#include "widgets/accessible_tab_bar.h"
 #include "widgets/app_bar.h"
 #include "widgets/elided_label.h"
 #include "widgets/empty_view.h"
@@ -75,6 +76,7 @@ FinanceScreen::FinanceScreen(QWidget* parent) : ShellTabScreen(parent), _control
   auto* stripLayout = new QHBoxLayout(tabStrip);
   stripLayout->setContentsMargins(0, 0, 0, 0);
   _tabs = new QTabBar(tabStrip);
+  AccessibleTabBar::enable(_tabs);
   _tabs->addTab(QStringLiteral("Kas Keluar"));
   _tabs->addTab(QStringLiteral("Kas Masuk"));
   _tabs->setExpanding(true);

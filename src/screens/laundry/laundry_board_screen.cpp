@@ -25,6 +25,7 @@
 #include "widgets/centered_scroll_area.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/elided_label.h"
+#include "widgets/field_icons.h"
 #include "widgets/rounded_box.h"
 
 namespace {
@@ -181,7 +182,8 @@ QWidget* LaundryBoardScreen::_buildFilterBar() {
   _searchField->setObjectName(QStringLiteral("laundrySearch"));
   _searchField->setPlaceholderText(QStringLiteral("Cari nota / pelanggan..."));
   _searchField->setAccessibleName(QStringLiteral("Cari nota / pelanggan"));
-  _searchField->addAction(AppIcons::icon(QStringLiteral("search"), AppPalette::muted, 20), QLineEdit::LeadingPosition);
+  FieldIcons::addLeading(_searchField, AppIcons::icon(QStringLiteral("search"), AppPalette::muted, 20),
+                         QStringLiteral("Cari nota / pelanggan"));
   _searchField->setMinimumHeight(44);
   _searchField->setFont(AppTheme::font(14));
   connect(_searchField, &QLineEdit::textEdited, _controller, &LaundryBoardController::onSearchChanged);

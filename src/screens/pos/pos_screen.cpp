@@ -31,6 +31,7 @@
 #include "widgets/app_text.h"
 #include "widgets/count_badge.h"
 #include "widgets/empty_view.h"
+#include "widgets/field_icons.h"
 #include "widgets/page_scaffold.h"
 #include "widgets/product_card_shimmer.h"
 
@@ -121,8 +122,8 @@ PosScreen::PosScreen(QWidget* parent)
   search_ = new QLineEdit(searchStrip_);
   search_->setPlaceholderText(QStringLiteral("Cari produk..."));
   search_->setAccessibleName(QStringLiteral("Cari produk"));
-  search_->setClearButtonEnabled(true);
-  search_->addAction(AppIcons::icon(QStringLiteral("search"), muted, 18), QLineEdit::LeadingPosition);
+  FieldIcons::enableClearButton(search_, QStringLiteral("Hapus pencarian"));
+  FieldIcons::addLeading(search_, AppIcons::icon(QStringLiteral("search"), muted, 18), QStringLiteral("Cari produk"));
   search_->setMinimumHeight(44);
   connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) { state_->_onSearchChanged(text); });
   searchRow->addWidget(search_);
