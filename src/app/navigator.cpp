@@ -287,6 +287,33 @@ RouteHandle Navigator::openDialog(QWidget* content, DialogOptions options) {
   return RouteHandle(state);
 }
 
+RouteHandle Navigator::prepareDialog(QWidget* content, DialogOptions options) {
+  auto state = makeOverlay(content, RouteKind::Dialog, options.dismissible, options.maxWidth, 1.0,
+                           options.cornerRadius, options.inset);
+  QWidget* frame = state->frame;
+  frame->hide();
+  // Polish and lay out now, top-down, so that opening only redoes what the
+  // caller changes afterwards. Hidden widgets get no resize events, so each
+  // layout is run by hand.
+  frame->ensurePolished();
+  placeOverlay(state);
+  const QList<QWidget*> widgets = state->panel->findChildren<QWidget*>();
+  if (QLayout* layout = state->panel->layout()) layout->activate();
+  for (QWidget* widget : widgets) {
+    if (QLayout* layout = widget->layout()) layout->activate();
+  }
+  return RouteHandle(state);
+}
+
+RouteHandle Navigator::openPrepared(const RouteHandle& prepared) {
+  const auto& state = prepared.state();
+  if (!state || state->gone || state->navigator != this || std::find(stack_.begin(), stack_.end(), state) != stack_.end())
+    return prepared;
+  insertAt(stack_.size(), state);
+  refresh();
+  return prepared;
+}
+
 RouteHandle Navigator::openBottomSheet(QWidget* content, BottomSheetOptions options) {
   auto state = makeOverlay(content, RouteKind::BottomSheet, options.dismissible, options.maxWidth,
                            options.maxHeightFactor, options.cornerRadius, 0);
@@ -331,7 +358,17 @@ RouteHandle Navigator::routeOf(const QWidget* widget) const {
 }
 
 void Navigator::closeRoute(const std::shared_ptr<RouteState>& state, RouteResult result) {
-  if (!state || state->gone || std::find(stack_.begin(), stack_.end(), state) == stack_.end()) return;
+  if (!state || state->gone || state->navigator != this) return;
+  if (std::find(stack_.begin(), stack_.end(), state) == stack_.end()) {
+    // A prepared dialog that was never opened: dropped unseen.
+    state->gone = true;
+    if (QWidget* frame = state->frame) {
+      frame->setProperty(kGoneProperty, true);
+      frame->deleteLater();
+    }
+    resumeAll(std::exchange(state->waiters, {}));
+    return;
+  }
   detach(state, std::move(result));
   refresh();
 }

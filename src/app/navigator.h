@@ -90,6 +90,14 @@ class Navigator : public QWidget {
   [[nodiscard]] QCoro::Task<std::optional<T>> showDialog(QWidget* content, DialogOptions options = {}) {
     return openDialog(content, options).result<T>();
   }
+  // A dialog made ready unseen: its overlay is built, polished and laid out
+  // at the window's size, but it stands on no stack until openPrepared().
+  // Closing the handle before then drops it unseen (its waiters get no
+  // result). For a dialog built while the moment it must appear is awaited.
+  RouteHandle prepareDialog(QWidget* content, DialogOptions options = {});
+  // Puts a prepared dialog on top, as openDialog() would have; an invalid,
+  // opened or dropped handle opens nothing and is answered as it is.
+  RouteHandle openPrepared(const RouteHandle& prepared);
   RouteHandle openBottomSheet(QWidget* content, BottomSheetOptions options = {});
   template <typename T = std::any>
   [[nodiscard]] QCoro::Task<std::optional<T>> showBottomSheet(QWidget* content, BottomSheetOptions options = {}) {

@@ -33,6 +33,12 @@ QString buildStyleSheet() {
            "QPushButton:pressed, QPushButton[variant=\"filled\"]:pressed { background: %3; }\n"
            "QPushButton:disabled, QPushButton[variant=\"filled\"]:disabled { background: %4; color: white; }\n")
            .arg(c(primary), c(QColor(0x5a, 0x5d, 0xe9)), c(primaryDark), c(withOpacity(primary, 0.5)));
+  // Green filled buttons (printing a receipt).
+  s += QStringLiteral(
+           "QPushButton[variant=\"success\"] { background: %1; }\n"
+           "QPushButton[variant=\"success\"]:hover, QPushButton[variant=\"success\"]:pressed { background: %2; }\n"
+           "QPushButton[variant=\"success\"]:disabled { background: %3; }\n")
+           .arg(c(success), c(successDark), c(withOpacity(success, 0.55)));
   // Outlined buttons.
   s += QStringLiteral(
            "QPushButton[variant=\"outlined\"] { background: transparent; color: %1; border: 1px solid %2;"

@@ -1,14 +1,15 @@
 #include "widgets/success_dialog.h"
 
 #include <QCoroTimer>
-#include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/navigator.h"
+#include "services/app/log_categories.h"
 #include "services/catalogue/pos_settings_service.h"
 #include "services/printing/receipt_printer.h"
 #include "theme/app_icons.h"
@@ -16,65 +17,143 @@
 #include "theme/app_theme.h"
 #include "widgets/app_text.h"
 #include "widgets/rounded_box.h"
-#include "services/app/log_categories.h"
 
 namespace {
 
-QWidget* amountRow(const QString& label, const QString& value, bool strong, QWidget* parent) {
+// The green check in its light green circle, painted in one go.
+class CheckBadge : public QWidget {
+ public:
+  explicit CheckBadge(QWidget* parent) : QWidget(parent) {
+    setFixedSize(80, 80);
+    setAttribute(Qt::WA_NoSystemBackground);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    const QPixmap check = AppIcons::pixmap(QStringLiteral("check_circle"), AppPalette::success, 48);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(AppPalette::successTint);
+    painter.drawEllipse(rect());
+    painter.drawPixmap((width() - 48) / 2, (height() - 48) / 2, check);
+  }
+};
+
+// A label on a grey rounded chip; its margins are the chip's padding.
+class ChipLabel : public QLabel {
+ public:
+  explicit ChipLabel(QWidget* parent) : QLabel(parent) {
+    setContentsMargins(12, 4, 12, 4);
+    setAttribute(Qt::WA_NoSystemBackground);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    {
+      QPainter painter(this);
+      painter.setRenderHint(QPainter::Antialiasing);
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(AppPalette::softSurface);
+      painter.drawRoundedRect(QRectF(rect()), 8, 8);
+    }
+    QLabel::paintEvent(event);
+  }
+};
+
+QWidget* amountRow(const QString& label, QLabel** value, bool strong, QWidget* parent) {
   auto* row = new QWidget(parent);
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(AppText::label(label, 14, QFont::Medium, AppPalette::muted, row));
   layout->addStretch(1);
-  layout->addWidget(AppText::label(value, strong ? 18 : 15, QFont::Bold, strong ? AppPalette::ink : AppPalette::successDark, row));
+  *value = AppText::label(QString(), strong ? 18 : 15, QFont::Bold, strong ? AppPalette::ink : AppPalette::successDark, row);
+  layout->addWidget(*value);
   return row;
 }
 
 }  // namespace
 
 SuccessDialog::SuccessDialog(Params params, ReceiptPrinter* printer, SettingsSource settings, QWidget* parent)
+    : SuccessDialog(printer, std::move(settings), parent) {
+  fill(std::move(params));
+}
+
+SuccessDialog::SuccessDialog(ReceiptPrinter* printer, SettingsSource settings, QWidget* parent)
     : QWidget(parent),
-      _params(std::move(params)),
       _printer(printer ? printer : &ReceiptPrinter::system()),
       _settings(settings ? std::move(settings) : SettingsSource([] { return POSSettingsService::instance().getSettings(); })) {
   setObjectName(QStringLiteral("successDialog"));
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(24, 28, 24, 20);
-  column->setSpacing(12);
+  _column = new QVBoxLayout(this);
+  _column->setContentsMargins(24, 28, 24, 20);
+  _column->setSpacing(12);
 
-  auto* badge = new QLabel(this);
-  badge->setFixedSize(80, 80);
-  badge->setAlignment(Qt::AlignCenter);
-  badge->setPixmap(AppIcons::pixmap(QStringLiteral("check_circle"), AppPalette::success, 48));
-  badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 40px;").arg(AppPalette::css(AppPalette::successTint)));
-  column->addWidget(badge, 0, Qt::AlignHCenter);
+  _column->addWidget(new CheckBadge(this), 0, Qt::AlignHCenter);
 
   QLabel* title = AppText::label(QStringLiteral("Transaksi Berhasil!"), 22, QFont::Bold, AppPalette::ink, this);
   title->setAlignment(Qt::AlignCenter);
-  column->addWidget(title);
+  _column->addWidget(title);
 
-  auto* invoice = new QLabel(_params.invoiceNumber, this);
-  invoice->setObjectName(QStringLiteral("invoiceChip"));
-  invoice->setFont(AppTheme::font(13, QFont::DemiBold));
-  invoice->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  invoice->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 8px; padding: 4px 12px;")
-                             .arg(AppPalette::css(AppPalette::softSurface), AppPalette::css(AppPalette::slate)));
-  column->addWidget(invoice, 0, Qt::AlignHCenter);
+  _invoice = new ChipLabel(this);
+  _invoice->setObjectName(QStringLiteral("invoiceChip"));
+  _invoice->setFont(AppTheme::font(13, QFont::DemiBold));
+  AppText::setColour(_invoice, AppPalette::slate);
+  _invoice->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  _column->addWidget(_invoice, 0, Qt::AlignHCenter);
 
   auto* amounts = new RoundedBox(AppPalette::page, AppPalette::border, 14, this);
   auto* amountColumn = new QVBoxLayout(amounts);
   amountColumn->setContentsMargins(16, 14, 16, 14);
   amountColumn->setSpacing(10);
-  amountColumn->addWidget(amountRow(QStringLiteral("Total"), _params.totalText, true, amounts));
-  if (!_params.changeText.isEmpty()) {
-    auto* divider = new QFrame(amounts);
-    divider->setProperty("variant", QStringLiteral("divider"));
-    amountColumn->addWidget(divider);
-    _changeRow = amountRow(QStringLiteral("Kembalian"), _params.changeText, false, amounts);
-    amountColumn->addWidget(_changeRow);
-  }
-  column->addWidget(amounts);
+  amountColumn->addWidget(amountRow(QStringLiteral("Total"), &_total, true, amounts));
+  auto* divider = new QFrame(amounts);
+  divider->setProperty("variant", QStringLiteral("divider"));
+  _changeDivider = divider;
+  amountColumn->addWidget(divider);
+  _changeRow = amountRow(QStringLiteral("Kembalian"), &_change, false, amounts);
+  amountColumn->addWidget(_changeRow);
+  _column->addWidget(amounts);
 
+  _printButton = new QPushButton(this);
+  _printButton->setProperty("variant", QStringLiteral("success"));
+  _printButton->setCursor(Qt::PointingHandCursor);
+  connect(_printButton, &QPushButton::clicked, this, [this] { _scope.start(_printReceipt()); });
+  _column->addWidget(_printButton);
+
+  _newButton = new QPushButton(QStringLiteral("Transaksi Baru"), this);
+  _newButton->setCursor(Qt::PointingHandCursor);
+  _newButton->setAccessibleName(QStringLiteral("Transaksi Baru"));
+  connect(_newButton, &QPushButton::clicked, this, [this] {
+    if (_params.onNewTransaction) _params.onNewTransaction();
+  });
+  _column->addWidget(_newButton);
+
+  _redraw();
+}
+
+void SuccessDialog::fill(Params params) {
+  _params = std::move(params);
+  _invoice->setText(_params.invoiceNumber);
+  _total->setText(_params.totalText);
+  const bool change = !_params.changeText.isEmpty();
+  _change->setText(_params.changeText);
+  _changeDivider->setVisible(change);
+  _changeRow->setVisible(change);
+}
+
+bool SuccessDialog::hasChangeRow() const { return !_changeRow->isHidden(); }
+
+void SuccessDialog::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Opening: the automatic print is considered once, from the first time the
+  // cashier sees the dialog, never for one prepared and dropped unseen.
+  if (_opened) return;
+  _opened = true;
+  _scope.start(_maybeAutoPrint());
+}
+
+void SuccessDialog::_ensureErrorBox() {
+  if (_errorBox) return;
   _errorBox = new RoundedBox(AppPalette::dangerTint, AppPalette::dangerLine, 12, this);
   auto* errorColumn = new QVBoxLayout(_errorBox);
   errorColumn->setContentsMargins(14, 10, 8, 12);
@@ -93,27 +172,8 @@ SuccessDialog::SuccessDialog(Params params, ReceiptPrinter* printer, SettingsSou
   errorColumn->addLayout(errorHead);
   _errorText = AppText::paragraph(QString(), 13, AppPalette::dangerDeep, 1.4, Qt::AlignLeft, _errorBox);
   errorColumn->addWidget(_errorText);
-  column->addWidget(_errorBox);
-
-  _printButton = new QPushButton(this);
-  _printButton->setCursor(Qt::PointingHandCursor);
-  _printButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; } QPushButton:hover { background: %2; }"
-                                             " QPushButton:disabled { background: %3; }")
-                                  .arg(AppPalette::css(AppPalette::success), AppPalette::css(AppPalette::successDark),
-                                       AppPalette::css(AppPalette::withOpacity(AppPalette::success, 0.55))));
-  connect(_printButton, &QPushButton::clicked, this, [this] { _scope.start(_printReceipt()); });
-  column->addWidget(_printButton);
-
-  _newButton = new QPushButton(QStringLiteral("Transaksi Baru"), this);
-  _newButton->setCursor(Qt::PointingHandCursor);
-  _newButton->setAccessibleName(QStringLiteral("Transaksi Baru"));
-  connect(_newButton, &QPushButton::clicked, this, [this] {
-    if (_params.onNewTransaction) _params.onNewTransaction();
-  });
-  column->addWidget(_newButton);
-
-  _redraw();
-  _scope.start(_maybeAutoPrint());
+  // Under the amounts, over the print button.
+  _column->insertWidget(_column->indexOf(_printButton), _errorBox);
 }
 
 QString SuccessDialog::printErrorText(bool answeredNo, const QString& failureText, const QString& printerKind) {
@@ -203,8 +263,11 @@ void SuccessDialog::_dismissPrintError() {
 }
 
 void SuccessDialog::_redraw() {
-  _errorBox->setVisible(_printError.has_value());
-  if (_printError) AppText::setParagraphText(_errorText, *_printError);
+  if (_printError) {
+    _ensureErrorBox();
+    AppText::setParagraphText(_errorText, *_printError);
+  }
+  if (_errorBox) _errorBox->setVisible(_printError.has_value());
   _printButton->setEnabled(!_isPrinting);
   QString label = _isPrinting ? QStringLiteral("Mencetak...")
                               : (_printError ? QStringLiteral("Coba Lagi") : QStringLiteral("Cetak Struk"));

@@ -15,6 +15,7 @@
 class QLabel;
 class QPushButton;
 class QToolButton;
+class QVBoxLayout;
 class RoundedBox;
 class ReceiptPrinter;
 
@@ -24,6 +25,10 @@ class ReceiptPrinter;
 // clear message when printing fails, and "Transaksi Baru". It never closes
 // itself: the caller opens it non-dismissible and closes it from
 // `onNewTransaction`, so the cart of a recorded sale cannot be left open.
+//
+// It can be built before the sale is known (while the sale is on its way)
+// and given the sale with fill(): nothing about it starts before it is first
+// shown, so one that is dropped unseen never prints.
 class SuccessDialog : public QWidget {
   Q_OBJECT
 
@@ -42,6 +47,11 @@ class SuccessDialog : public QWidget {
   // process-wide till settings service.
   explicit SuccessDialog(Params params, ReceiptPrinter* printer = nullptr, SettingsSource settings = {},
                          QWidget* parent = nullptr);
+  // Empty, for fill() once the sale is recorded.
+  explicit SuccessDialog(ReceiptPrinter* printer = nullptr, SettingsSource settings = {}, QWidget* parent = nullptr);
+
+  // The recorded sale, before the dialog is shown.
+  void fill(Params params);
 
   static constexpr std::chrono::milliseconds kAutoPrintDelay{800};
   static constexpr const char* kPrintedText = "Struk berhasil dicetak";
@@ -58,10 +68,12 @@ class SuccessDialog : public QWidget {
   bool isPrinting() const { return _isPrinting; }
   bool autoPrinted() const { return _autoPrinted; }
   std::optional<QString> printError() const { return _printError; }
+  QString invoiceNumber() const { return _params.invoiceNumber; }
   QPushButton* printButton() const { return _printButton; }
   QPushButton* newTransactionButton() const { return _newButton; }
+  // Null until the first failed print.
   QToolButton* dismissErrorButton() const { return _dismissButton; }
-  bool hasChangeRow() const { return _changeRow != nullptr; }
+  bool hasChangeRow() const;
 
  signals:
   // A print attempt ended (printed, refused or failed).
@@ -69,17 +81,28 @@ class SuccessDialog : public QWidget {
   // The till settings were read: whether the receipt prints by itself.
   void autoPrintSettled(bool willPrint);
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void _redraw();
+  // The error box appears only after a failed print: built then, not with the dialog.
+  void _ensureErrorBox();
 
   Params _params;
   ReceiptPrinter* _printer;
   SettingsSource _settings;
   bool _isPrinting = false;
   bool _autoPrinted = false;
+  bool _opened = false;
   std::optional<QString> _printError;
 
+  QVBoxLayout* _column = nullptr;
+  QLabel* _invoice = nullptr;
+  QLabel* _total = nullptr;
+  QWidget* _changeDivider = nullptr;
   QWidget* _changeRow = nullptr;
+  QLabel* _change = nullptr;
   RoundedBox* _errorBox = nullptr;
   QLabel* _errorText = nullptr;
   QToolButton* _dismissButton = nullptr;

@@ -161,6 +161,54 @@ TEST_F(NavigatorTest, ClosingAnOverlayByItsHandleLeavesTheOneAboveIt) {
   EXPECT_EQ(nav.depth(), 2);
 }
 
+// A prepared dialog stays off the stack and unseen until it is opened; one
+// dropped before that never shows, and opening it afterwards does nothing.
+TEST_F(NavigatorTest, APreparedDialogIsUnseenUntilOpenedAndADroppedOneNeverShows) {
+  int shows = 0;
+  struct ShowCounter : QObject {
+    int* count;
+    explicit ShowCounter(int* c) : count(c) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Show) ++*count;
+      return false;
+    }
+  };
+  for (bool open : {true, false}) {
+    SCOPED_TRACE(open ? "opened" : "dropped");
+    shows = 0;
+    QWidget* body = dialogBody("Siap");
+    ShowCounter counter(&shows);
+    body->installEventFilter(&counter);
+    RouteHandle prepared = nav.prepareDialog(body);
+    auto task = prepared.result<QString>();
+    EXPECT_EQ(nav.depth(), 1);
+    EXPECT_EQ(topName(), "home");
+    EXPECT_FALSE(body->isVisible());
+    EXPECT_TRUE(prepared.isActive());
+    QPointer<QWidget> watched = body;
+    if (open) {
+      nav.openPrepared(prepared);
+      EXPECT_EQ(nav.top(), prepared);
+      EXPECT_TRUE(body->isVisible());
+      EXPECT_EQ(shows, 1);
+      // Laid out at the dialog's width, as openDialog() would.
+      EXPECT_GT(body->width(), 0);
+      EXPECT_LE(body->width(), DialogOptions{}.maxWidth);
+      prepared.closeWith(QString("ok"));
+      EXPECT_EQ(runTask(std::move(task)), std::optional<QString>("ok"));
+    } else {
+      prepared.close();
+      EXPECT_TRUE(prepared.isGone());
+      EXPECT_EQ(runTask(std::move(task)), std::nullopt);
+      nav.openPrepared(prepared);
+      EXPECT_EQ(nav.depth(), 1);
+      EXPECT_EQ(shows, 0);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watched.isNull(); }, 2000));
+    EXPECT_EQ(topName(), "home");
+  }
+}
+
 TEST_F(NavigatorTest, ClearAndPushResolvesEveryWaiterWithNoResultAndMarksRoutesGoneAtOnce) {
   QWidget* second = page("second");
   auto firstTask = nav.push<int>(second);

@@ -96,12 +96,15 @@ TEST_F(SuccessDialogTest, ClosedBeforeTheDelayItNeverPrints) {
 
 TEST_F(SuccessDialogTest, EscAndBackLeaveItOpenAndOnlyTransaksiBaruLeadsOn) {
   SuccessDialog* dialog = open(false, QString());
+  QSignalSpy settled(dialog, &SuccessDialog::autoPrintSettled);
   EXPECT_FALSE(dialog->hasChangeRow());
   QTest::keyClick(&nav, Qt::Key_Escape);
   EXPECT_FALSE(nav.maybePop());
   EXPECT_TRUE(route.isActive());
   QTest::mouseClick(dialog->newTransactionButton(), Qt::LeftButton);
   EXPECT_EQ(newTransactions, 1);
+  // The settings read started on showing ends before the test does.
+  EXPECT_TRUE(settled.count() > 0 || settled.wait(2000));
 }
 
 TEST_F(SuccessDialogTest, PrintFailuresShowTheirTextByPrinterKind) {

@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 #include "app/navigator.h"
 #include "models/formatters.h"
@@ -20,7 +21,7 @@
 CheckoutFlow::CheckoutFlow(PosScreenState* state, QWidget* host, QObject* parent)
     : QObject(parent), _state(state), _host(host), _submission(&state->saleService()) {}
 
-CheckoutFlow::~CheckoutFlow() = default;
+CheckoutFlow::~CheckoutFlow() { dropPreparedSuccessDialog(); }
 
 CheckoutFlow* CheckoutFlow::attachTo(PosScreen* screen) {
   auto* flow = new CheckoutFlow(screen->state(), screen, screen);
@@ -91,6 +92,17 @@ void CheckoutFlow::_openCartPage() {
   p.isBusy = [this] { return _state->_isProcessingPayment || _submission.isProcessing(); };
   _cartPage = new CartScreen(std::move(p));
   nav->pushRoute(_cartPage);
+  prepareSuccessDialogWhenIdle();
+}
+
+void CheckoutFlow::prepareSuccessDialogWhenIdle() {
+  // After what the cashier is about to see has been handled.
+  QTimer::singleShot(0, this, [this] { prepareSuccessDialog(); });
+}
+
+void CheckoutFlow::setReceiptPrinter(ReceiptPrinter* printer) {
+  _printer = printer;
+  dropPreparedSuccessDialog();
 }
 
 QCoro::Task<> CheckoutFlow::_showCustomerSelect(bool replaceCurrent, QPointer<QWidget> replacing) {
@@ -236,13 +248,32 @@ void CheckoutFlow::openSuccessDialog(const SaleResponse& sale, double amountPaid
   d.changeText = difference > 0 ? formatRupiah(difference) : QString();
   d.receiptData = ReceiptData::afterSale(sale, amountPaid);
   d.onNewTransaction = std::move(onNewTransaction);
-  _success = new SuccessDialog(std::move(d), _printer);
+  if (!_preparedSuccess || _preparedSuccessRoute.isGone() || _preparedSuccessRoute.navigator() != nav) {
+    dropPreparedSuccessDialog();
+    prepareSuccessDialog();
+  }
+  _success = std::exchange(_preparedSuccess, nullptr);
+  const RouteHandle prepared = std::exchange(_preparedSuccessRoute, RouteHandle());
+  if (!_success) return;
+  _success->fill(std::move(d));
+  nav->openPrepared(prepared);
+}
+
+void CheckoutFlow::prepareSuccessDialog() {
+  Navigator* nav = navigator();
+  if (!nav || (_preparedSuccess && _preparedSuccessRoute.isActive())) return;
+  _preparedSuccess = new SuccessDialog(_printer);
   DialogOptions options;
   options.dismissible = false;
   options.maxWidth = 440;
-  RouteHandle dialog = nav->openDialog(_success, options);
+  _preparedSuccessRoute = nav->prepareDialog(_preparedSuccess, options);
   // Only "Transaksi Baru" leads on: the cart of a recorded sale must not stay open to be paid again.
-  dialog.setBackHandler([] { return false; });
+  _preparedSuccessRoute.setBackHandler([] { return false; });
+}
+
+void CheckoutFlow::dropPreparedSuccessDialog() {
+  std::exchange(_preparedSuccessRoute, RouteHandle()).close();
+  _preparedSuccess = nullptr;
 }
 
 void CheckoutFlow::_popToPos() {
@@ -263,4 +294,5 @@ void CheckoutFlow::_newTransaction() {
   _state->clearTransactionState();
   _submission.reset();
   _state->reloadProductsAndStock();
+  prepareSuccessDialogWhenIdle();
 }

@@ -12,6 +12,7 @@
 #include "screens/pos/checkout_choices.h"
 #include "screens/pos/payment_result.h"
 #include "screens/pos/sale_submission.h"
+#include "app/route_handle.h"
 #include "services/app/task_scope.h"
 
 class CartScreen;
@@ -39,7 +40,7 @@ class CheckoutFlow : public QObject {
   static CheckoutFlow* attachTo(PosScreen* screen);
 
   // For tests and the demo: the printer and till settings the success dialog uses.
-  void setReceiptPrinter(ReceiptPrinter* printer) { _printer = printer; }
+  void setReceiptPrinter(ReceiptPrinter* printer);
   // Paying an open bill goes elsewhere (the open-bill flow), as does the
   // cart page's "Bayar" in bill mode.
   void setBillHandlers(std::function<void(PaymentResult)> settleBill, std::function<void()> startBillSettle,
@@ -68,8 +69,16 @@ class CheckoutFlow : public QObject {
   [[nodiscard]] QCoro::Task<> _processPayment(PaymentResult payment);
   void _popToPos();
   void _newTransaction();
-  // The success dialog over the cart page, for a sale or a settled bill.
+  // The success dialog over the cart page, for a sale or a settled bill:
+  // the one prepared while the sale was on its way, else one built now.
   void openSuccessDialog(const SaleResponse& sale, double amountPaid, std::function<void()> onNewTransaction);
+  // Keeps one success dialog built, unseen, so that only the sale's own texts
+  // remain to be set when a sale is recorded. It is made at an idle moment
+  // after the cart page opens and after each new transaction; until it is
+  // opened it never shows and never prints, so a failed sale leaves it
+  // waiting for the next one.
+  void prepareSuccessDialog();
+  void dropPreparedSuccessDialog();
   // A sale or a bill settlement is on its way.
   bool isSelling() const;
 
@@ -88,6 +97,7 @@ class CheckoutFlow : public QObject {
 
  private:
   Navigator* navigator() const;
+  void prepareSuccessDialogWhenIdle();
 
   PosScreenState* _state;
   QPointer<QWidget> _host;
@@ -100,5 +110,7 @@ class CheckoutFlow : public QObject {
   QPointer<PaymentSheet> _paymentPage;
   QPointer<QWidget> _loyaltyPage;
   QPointer<SuccessDialog> _success;
+  QPointer<SuccessDialog> _preparedSuccess;
+  RouteHandle _preparedSuccessRoute;
   TaskScope _scope{QStringLiteral("[Checkout]")};
 };

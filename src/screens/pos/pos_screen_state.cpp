@@ -1,6 +1,5 @@
 #include "screens/pos/pos_screen_state.h"
 
-#include <QDebug>
 
 #include <algorithm>
 
@@ -9,6 +8,7 @@
 #include "models/open_bill.h"
 #include "screens/pos/pos_rules.h"
 #include "services/api/api_service.h"
+#include "services/app/log_categories.h"
 #include "services/catalogue/pos_settings_service.h"
 #include "services/http/http_error.h"
 #include "services/printing/printer_service.h"
@@ -91,10 +91,10 @@ QCoro::Task<PosScreenState::StockAnswer> PosScreenState::fetchStock() {
     answer.kind = StockAnswer::Kind::Fresh;
     answer.map = std::move(map);
   } catch (const HttpError& e) {
-    qDebug().noquote() << "[POS] Error loading stock:" << cut(e.text());
+    qCDebug(lcScreens).noquote() << "[POS] Error loading stock:" << cut(e.text());
     answer.kind = StockAnswer::Kind::Failed;
   } catch (const std::exception& e) {
-    qDebug().noquote() << "[POS] Error loading stock:" << cut(QString::fromUtf8(e.what()));
+    qCDebug(lcScreens).noquote() << "[POS] Error loading stock:" << cut(QString::fromUtf8(e.what()));
     answer.kind = StockAnswer::Kind::Failed;
   }
   if (!alive || !stockLoads_.isCurrent(request)) answer.kind = StockAnswer::Kind::Stale;
@@ -135,20 +135,20 @@ QCoro::Task<> PosScreenState::_loadProducts() {
     products = std::move(list);
   } catch (const HttpError& e) {
     failure = QStringLiteral("Gagal memuat produk");
-    qDebug().noquote() << "[POS] Error loading products:" << cut(e.text());
+    qCDebug(lcScreens).noquote() << "[POS] Error loading products:" << cut(e.text());
     if (const auto& response = e.response()) {
-      if (response->body) qDebug().noquote() << "[POS] Response:" << cut(QString::fromStdString(response->body->dump()));
-      qDebug().noquote() << "[POS] Status:" << response->status;
+      if (response->body) qCDebug(lcScreens).noquote() << "[POS] Response:" << cut(QString::fromStdString(response->body->dump()));
+      qCDebug(lcScreens).noquote() << "[POS] Status:" << response->status;
     }
   } catch (const std::exception& e) {
     failure = QStringLiteral("Gagal memuat produk");
-    qDebug().noquote() << "[POS] Error loading products:" << cut(QString::fromUtf8(e.what()));
+    qCDebug(lcScreens).noquote() << "[POS] Error loading products:" << cut(QString::fromUtf8(e.what()));
   }
   StockAnswer stock = co_await std::move(stockTask);
   if (!alive) co_return;
 
   if (products)
-    qDebug().noquote() << "[POS] Loaded " + QString::number(products->size()) + " products, " +
+    qCDebug(lcScreens).noquote() << "[POS] Loaded " + QString::number(products->size()) + " products, " +
                               QString::number(stock.map.size()) + " stock entries";
   const bool stockChanged = applyStock(std::move(stock));
   if (!productLoads_.isCurrent(request)) {
@@ -175,7 +175,7 @@ QCoro::Task<> PosScreenState::_loadCategories() {
     QList<Category> list = co_await std::move(load);
     categories = std::move(list);
   } catch (const std::exception& e) {
-    qDebug().noquote() << "[POS] Error loading categories:" << cut(QString::fromUtf8(e.what()));
+    qCDebug(lcScreens).noquote() << "[POS] Error loading categories:" << cut(QString::fromUtf8(e.what()));
   }
   if (!alive || !categoryLoads_.isCurrent(request)) co_return;
   if (categories) _categories = std::move(*categories);
@@ -193,7 +193,7 @@ QCoro::Task<> PosScreenState::_loadPosSettings() {
     settings = co_await std::move(load);
   } catch (const std::exception& e) {
     ok = false;
-    qDebug().noquote() << "[POS] Error loading POS settings:" << cut(QString::fromUtf8(e.what()));
+    qCDebug(lcScreens).noquote() << "[POS] Error loading POS settings:" << cut(QString::fromUtf8(e.what()));
   }
   if (!alive || !settingsLoads_.isCurrent(request)) co_return;
   _allowZeroQty = ok && settings.allowZeroQty;
@@ -206,7 +206,7 @@ QCoro::Task<> PosScreenState::_loadKitchenModule() {
   try {
     enabled = authService_.hasKitchenScope();
   } catch (const std::exception& e) {
-    qDebug().noquote() << "[POS] Error reading the kitchen module:" << cut(QString::fromUtf8(e.what()));
+    qCDebug(lcScreens).noquote() << "[POS] Error reading the kitchen module:" << cut(QString::fromUtf8(e.what()));
   }
   _kitchenEnabled = enabled;
   emit kitchenChanged();
@@ -223,7 +223,7 @@ QCoro::Task<> PosScreenState::_loadOpenBillCount() {
     QList<OpenBill> bills = co_await std::move(load);
     count = int(bills.size());
   } catch (const std::exception& e) {
-    qDebug().noquote() << "[POS] Error loading open bills:" << cut(QString::fromUtf8(e.what()));
+    qCDebug(lcScreens).noquote() << "[POS] Error loading open bills:" << cut(QString::fromUtf8(e.what()));
   }
   if (!alive || !billCountLoads_.isCurrent(request) || !count) co_return;
   _openBillCount = *count;
@@ -260,7 +260,7 @@ void PosScreenState::_onCategoryChanged(std::optional<qint64> categoryId) {
 }
 
 void PosScreenState::_onResumed() {
-  qDebug().noquote() << "[POS] App resumed, checking session and reloading...";
+  qCDebug(lcScreens).noquote() << "[POS] App resumed, checking session and reloading...";
   scope_.start(_checkSessionAndReload());
   scope_.start(_autoConnectPrinterIfNeeded());
 }
@@ -276,7 +276,7 @@ QCoro::Task<> PosScreenState::_checkSessionAndReload() {
     co_await std::move(load);
     co_return;
   }
-  qDebug().noquote() << "[POS] Session expired, navigating to login...";
+  qCDebug(lcScreens).noquote() << "[POS] Session expired, navigating to login...";
   emit sessionExpired();
 }
 

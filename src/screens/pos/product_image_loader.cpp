@@ -1,12 +1,12 @@
 #include "screens/pos/product_image_loader.h"
 
 #include <QBuffer>
-#include <QDebug>
 #include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include "services/app/log_categories.h"
 #include "widgets/network_logo.h"
 
 ProductImageLoader::ProductImageLoader(QObject* parent) : QObject(parent), network_(new QNetworkAccessManager(this)) {}
@@ -35,7 +35,7 @@ void ProductImageLoader::fetch(const QString& address) {
   if (address.isEmpty() || cache_.contains(address) || failed_.contains(address) || replies_.contains(address)) return;
   const QUrl url(address.trimmed(), QUrl::StrictMode);
   if (!NetworkLogo::isAllowedAddress(url)) {
-    qDebug().noquote() << "[POS] Image address refused";
+    qCDebug(lcScreens).noquote() << "[POS] Image address refused";
     failed_.insert(address);
     emit finished(address, QImage());
     return;
@@ -87,7 +87,7 @@ void ProductImageLoader::onFinished(const QString& address) {
   if (!reply) return;
   if (reply->error() != QNetworkReply::NoError ||
       reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() >= 400) {
-    qDebug().noquote() << "[POS] Image not loaded:" << reply->errorString().left(200);
+    qCDebug(lcScreens).noquote() << "[POS] Image not loaded:" << reply->errorString().left(200);
     fail(address);
     return;
   }
@@ -105,7 +105,7 @@ void ProductImageLoader::onFinished(const QString& address) {
   const QSize declared = reader.size();
   // Dimensions first, so a tiny file cannot claim a huge picture.
   if (!declared.isValid() || declared.width() > NetworkLogo::kMaxSide || declared.height() > NetworkLogo::kMaxSide) {
-    qDebug().noquote() << "[POS] Image refused:" << data.size() << "bytes";
+    qCDebug(lcScreens).noquote() << "[POS] Image refused:" << data.size() << "bytes";
     failed_.insert(address);
     emit finished(address, QImage());
     return;

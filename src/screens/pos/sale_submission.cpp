@@ -1,8 +1,8 @@
 #include "screens/pos/sale_submission.h"
 
 #include <QCryptographicHash>
-#include <QDebug>
 
+#include "services/app/log_categories.h"
 #include "services/http/accepted_unreadable_error.h"
 #include "services/http/http_error.h"
 
@@ -50,10 +50,10 @@ QCoro::Task<SaleSubmission::Outcome> SaleSubmission::submit(CreateSaleRequest re
     outcome.kind = Outcome::Kind::Recorded;
     outcome.sale = std::move(sale);
   } catch (const AcceptedUnreadableError& error) {
-    qWarning().noquote() << "[Checkout] Sale accepted, answer unreadable:" << error.text().left(200);
+    qCWarning(lcScreens).noquote() << "[Checkout] Sale accepted, answer unreadable:" << error.text().left(200);
     outcome.kind = Outcome::Kind::RecordedUnreadable;
   } catch (const HttpError& error) {
-    qWarning().noquote() << "[Checkout] Sale failed:" << error.text().left(200);
+    qCWarning(lcScreens).noquote() << "[Checkout] Sale failed:" << error.text().left(200);
     if (error.response()) {
       // A definite answer: nothing was recorded under this key, and the
       // server would repeat the refusal for it.
@@ -70,7 +70,7 @@ QCoro::Task<SaleSubmission::Outcome> SaleSubmission::submit(CreateSaleRequest re
       outcome.message = QString::fromUtf8(kFailedText);
     }
   } catch (const std::exception& error) {
-    qWarning().noquote() << "[Checkout] Sale failed:" << QString::fromUtf8(error.what()).left(200);
+    qCWarning(lcScreens).noquote() << "[Checkout] Sale failed:" << QString::fromUtf8(error.what()).left(200);
     outcome.kind = Outcome::Kind::Failed;
     outcome.message = QString::fromUtf8(kFailedText);
   }

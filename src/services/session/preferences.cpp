@@ -76,6 +76,11 @@ void write(const QString& key, const QString& type, const QVariant& value) {
   Store& s = store();
   QMutexLocker lock(&s.mutex);
   QSettings& settings = settingsLocked(s);
+  // Cached answers rewrite the same values after every request; an unchanged
+  // value costs no file write (each one is a locked, synced rewrite of the file).
+  if (settings.value(key + "/type").toString() == type && settings.contains(key + "/value") &&
+      settings.value(key + "/value") == value)
+    return;
   settings.setValue(key + "/type", type);
   settings.setValue(key + "/value", value);
   scheduleFlushLocked(s);

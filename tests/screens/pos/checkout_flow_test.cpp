@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -141,6 +142,64 @@ TEST_F(CheckoutFlowTest, FailedSalesKeepTheCartAndSayWhy) {
   const auto posted = server.requestsTo("POST", "/sales");
   ASSERT_EQ(posted.size(), 3u);
   EXPECT_NE(posted[0].header("Idempotency-Key"), posted[1].header("Idempotency-Key"));
+}
+
+// A success dialog is kept ready, unseen, for the next sale. A refused sale
+// leaves it unseen: it never shows and never prints, even with the automatic
+// print on. Each recorded sale then gets a dialog with its own invoice
+// number, and prints its own receipt.
+TEST_F(CheckoutFlowTest, TheReadyDialogStaysUnseenThroughARefusedSaleAndEachSaleGetsItsOwn) {
+  server.state().write([&](devserver::StoreData& d) {
+    devserver::posTenant(d, slug).posSettings["auto_print_receipt"] = true;
+  });
+  struct ShownDialogs : QObject {
+    QStringList invoices;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (auto* dialog = qobject_cast<SuccessDialog*>(watched); dialog && event->type() == QEvent::Show)
+        invoices.append(dialog->invoiceNumber());
+      return false;
+    }
+  } shown;
+  qApp->installEventFilter(&shown);
+  const auto dialogsOnNavigator = [&] { return nav->findChildren<SuccessDialog*>().size(); };
+
+  fillDemoCart();
+  flow->_openCartPage();
+  ASSERT_TRUE(waitFor([&] { return dialogsOnNavigator() == 1; }));
+  SuccessDialog* ready = nav->findChild<SuccessDialog*>();
+  EXPECT_FALSE(ready->isVisible());
+  server.script("POST", "/sales", Fault::reply(500, {{"message", "Gudang sedang dikunci"}}), 1);
+  EXPECT_EQ(pay(cash(50000)), Kind::Refused);
+  EXPECT_EQ(flow->successDialog(), nullptr);
+  EXPECT_EQ(top<CartScreen>(), flow->cartPage());
+  // Past a settings read and the automatic print's delay: nothing printed.
+  EXPECT_FALSE(QTest::qWaitFor([&] { return printer.prints > 0; }, 1500));
+  EXPECT_TRUE(shown.invoices.isEmpty());
+  EXPECT_FALSE(ready->isVisible());
+
+  QStringList printedInvoices;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    if (round > 0) {
+      QTest::mouseClick(flow->successDialog()->newTransactionButton(), Qt::LeftButton);
+      fillDemoCart();
+      flow->_openCartPage();
+    }
+    ASSERT_EQ(pay(cash(50000)), Kind::Recorded);
+    SuccessDialog* dialog = flow->successDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(top<SuccessDialog>(), dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    ASSERT_EQ(shown.invoices.size(), round + 1);
+    EXPECT_EQ(shown.invoices.last(), dialog->invoiceNumber());
+    ASSERT_TRUE(waitFor([&] { return printer.prints == round + 1; }, 4000));
+    printedInvoices.append(QString::fromStdString(printer.printed.last().values().value("invoice_number", "")));
+    EXPECT_EQ(printedInvoices.last(), dialog->invoiceNumber());
+    EXPECT_TRUE(waitFor([&] { return dialogsOnNavigator() == 1; }));
+  }
+  EXPECT_NE(shown.invoices[0], shown.invoices[1]);
+  EXPECT_FALSE(shown.invoices[0].isEmpty());
+  qApp->removeEventFilter(&shown);
 }
 
 TEST_F(CheckoutFlowTest, ConnectionRefusedSaysSomethingWentWrong) {

@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 #include "services/session/preferences.h"
 
 namespace {
@@ -58,6 +60,38 @@ TEST_F(PreferencesTest, WritesAreSeenAtOnceAndReachTheFileBehindOrOnFlush) {
   EXPECT_EQ(Preferences::getBool("printer_auto"), true);
   EXPECT_EQ(Preferences::getInt("outlet_id"), 7);
   EXPECT_FALSE(Preferences::contains("user_name"));
+}
+
+// Rewriting a value as it is stored leaves the file alone (cached answers
+// rewrite the same values after every request); any change still reaches it.
+TEST_F(PreferencesTest, AnUnchangedRewriteLeavesTheFileAloneAndAChangeReachesIt) {
+  struct Case {
+    const char* name;
+    std::function<void()> first;
+    std::function<void()> again;
+    bool written;
+  };
+  const Case cases[] = {
+      {"same bool", [] { Preferences::setBool("auto_print", true); }, [] { Preferences::setBool("auto_print", true); }, false},
+      {"same text", [] { Preferences::setString("outlet_name", "Senja"); },
+       [] { Preferences::setString("outlet_name", "Senja"); }, false},
+      {"same list", [] { Preferences::setStringList("recent", {"a", "b"}); },
+       [] { Preferences::setStringList("recent", {"a", "b"}); }, false},
+      {"changed bool", [] { Preferences::setBool("auto_print", true); }, [] { Preferences::setBool("auto_print", false); }, true},
+      {"changed list", [] { Preferences::setStringList("recent", {"a", "b"}); },
+       [] { Preferences::setStringList("recent", {"c", "d"}); }, true},
+      {"same text, other type", [] { Preferences::setString("outlet_id", "7"); }, [] { Preferences::setInt("outlet_id", 7); },
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.first();
+    Preferences::flush();
+    ASSERT_TRUE(QFile::remove(path));
+    c.again();
+    Preferences::flush();
+    EXPECT_EQ(QFile::exists(path), c.written);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "screens/pos/bills/open_bill_flow.h"
 
-#include <QDebug>
 #include <QPushButton>
 
 #include <stdexcept>
@@ -16,6 +15,7 @@
 #include "screens/pos/checkout_flow.h"
 #include "screens/pos/pos_screen.h"
 #include "screens/pos/pos_screen_state.h"
+#include "services/app/log_categories.h"
 #include "services/http/accepted_unreadable_error.h"
 #include "services/http/http_error.h"
 #include "theme/app_palette.h"
@@ -128,11 +128,11 @@ QCoro::Task<> OpenBillFlow::_saveOpenBill() {
     QCoro::Task<SaleResponse> sent = state_->saleService().openBill(body, key);
     co_await std::move(sent);
   } catch (const HttpError& e) {
-    qWarning().noquote() << "[OpenBill] Saving failed:" << e.text().left(200);
+    qCWarning(lcScreens).noquote() << "[OpenBill] Saving failed:" << e.text().left(200);
     failure = BillRules::failureText(e, QStringLiteral("Gagal membuka bill"));
     definite = e.response().has_value();
   } catch (const std::exception& e) {
-    qWarning().noquote() << "[OpenBill] Saving failed:" << cut(e.what());
+    qCWarning(lcScreens).noquote() << "[OpenBill] Saving failed:" << cut(e.what());
     failure = BillRules::failureText(e, QStringLiteral("Gagal membuka bill"));
   }
   if (!alive) co_return;
@@ -199,7 +199,7 @@ QCoro::Task<> OpenBillFlow::_continueBill(OpenBill bill) {
     QCoro::Task<OpenBill> load = state_->saleService().getOpenBill(bill.id);
     fresh = co_await std::move(load);
   } catch (const std::exception& e) {
-    qWarning().noquote() << "[OpenBill] Loading the bill failed:" << cut(e.what());
+    qCWarning(lcScreens).noquote() << "[OpenBill] Loading the bill failed:" << cut(e.what());
     failure = BillRules::failureText(e, QStringLiteral("Gagal memuat bill"));
   }
   if (!alive || !host_) co_return;
@@ -225,7 +225,7 @@ QCoro::Task<std::optional<OpenBill>> OpenBillFlow::_refreshBillState(qint64 bill
     QCoro::Task<OpenBill> load = state_->saleService().getOpenBill(billId);
     bill = co_await std::move(load);
   } catch (const std::exception& e) {
-    qDebug().noquote() << "[OpenBill] Reading the bill again failed:" << cut(e.what());
+    qCDebug(lcScreens).noquote() << "[OpenBill] Reading the bill again failed:" << cut(e.what());
   }
   if (!alive || !bill) co_return std::nullopt;
   // The screen has moved on to another bill (or none): not this one's answer.
@@ -249,14 +249,14 @@ QCoro::Task<OpenBillFlow::Round> OpenBillFlow::sendRound(qint64 billId, quint64 
     QCoro::Task<OpenBill> sent = state_->saleService().addBillItems(billId, body, key);
     answer = co_await std::move(sent);
   } catch (const HttpError& e) {
-    qWarning().noquote() << "[OpenBill] Adding lines failed:" << e.text().left(200);
+    qCWarning(lcScreens).noquote() << "[OpenBill] Adding lines failed:" << e.text().left(200);
     round.message = BillRules::failureText(e, fixedText);
     http = true;
     lost = BillRules::answerLost(e);
     // A definite refusal ends this attempt; a lost answer keeps its key.
     if (e.response()) roundKey_.reset();
   } catch (const std::exception& e) {
-    qWarning().noquote() << "[OpenBill] Adding lines failed:" << cut(e.what());
+    qCWarning(lcScreens).noquote() << "[OpenBill] Adding lines failed:" << cut(e.what());
     round.message = BillRules::failureText(e, fixedText);
   }
   if (!alive || state_->billSession() != session) {
@@ -365,15 +365,15 @@ QCoro::Task<> OpenBillFlow::_settleBill(PaymentResult payment) {
     QCoro::Task<SaleResponse> sent = state_->saleService().settleBill(billId, body, key);
     sale = co_await std::move(sent);
   } catch (const AcceptedUnreadableError& e) {
-    qWarning().noquote() << "[OpenBill] Settled, answer unreadable:" << e.text().left(200);
+    qCWarning(lcScreens).noquote() << "[OpenBill] Settled, answer unreadable:" << e.text().left(200);
     unreadable = true;
   } catch (const HttpError& e) {
-    qWarning().noquote() << "[OpenBill] Settling failed:" << e.text().left(200);
+    qCWarning(lcScreens).noquote() << "[OpenBill] Settling failed:" << e.text().left(200);
     failure = BillRules::failureText(e, fixedText);
     http = true;
     if (e.response()) settleKey_.reset();
   } catch (const std::exception& e) {
-    qWarning().noquote() << "[OpenBill] Settling failed:" << cut(e.what());
+    qCWarning(lcScreens).noquote() << "[OpenBill] Settling failed:" << cut(e.what());
     failure = BillRules::failureText(e, fixedText);
   }
   if (!alive) co_return;
@@ -445,12 +445,12 @@ QCoro::Task<> OpenBillFlow::_voidBill() {
     QCoro::Task<> sent = state_->saleService().voidOpenBill(billId);
     co_await std::move(sent);
   } catch (const HttpError& e) {
-    qWarning().noquote() << "[OpenBill] Voiding failed:" << e.text().left(200);
+    qCWarning(lcScreens).noquote() << "[OpenBill] Voiding failed:" << e.text().left(200);
     failure = BillRules::failureText(e, QStringLiteral("Gagal membatalkan bill"));
     status = e.status();
     http = true;
   } catch (const std::exception& e) {
-    qWarning().noquote() << "[OpenBill] Voiding failed:" << cut(e.what());
+    qCWarning(lcScreens).noquote() << "[OpenBill] Voiding failed:" << cut(e.what());
     failure = BillRules::failureText(e, QStringLiteral("Gagal membatalkan bill"));
   }
   if (!alive) co_return;

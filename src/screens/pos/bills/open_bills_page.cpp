@@ -1,12 +1,12 @@
 #include "screens/pos/bills/open_bills_page.h"
 
 #include <QDateTime>
-#include <QDebug>
 #include <QLabel>
 #include <QVBoxLayout>
 
 #include "app/route_handle.h"
 #include "screens/pos/bills/open_bill_card.h"
+#include "services/app/log_categories.h"
 #include "services/session/session_clock.h"
 #include "theme/app_palette.h"
 #include "widgets/app_text.h"
@@ -37,7 +37,7 @@ QCoro::Task<> OpenBillsPage::load(Loader loader) {
     bills = co_await std::move(fetch);
   } catch (const std::exception& e) {
     // The page says only that there is nothing to show.
-    qDebug().noquote() << "[OpenBills] Loading failed:" << QString::fromUtf8(e.what()).left(200);
+    qCDebug(lcScreens).noquote() << "[OpenBills] Loading failed:" << QString::fromUtf8(e.what()).left(200);
   }
   if (!alive) co_return;
   present(bills);
