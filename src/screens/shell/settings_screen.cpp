@@ -23,6 +23,7 @@
 #include "widgets/outlet_switcher_sheet.h"
 #include "widgets/centered_scroll_area.h"
 #include "widgets/page_scaffold.h"
+#include "widgets/build_when_shown.h"
 #include "widgets/settings_menu_tile.h"
 #include "widgets/rounded_box.h"
 
@@ -51,7 +52,8 @@ SettingsScreen::SettingsScreen(std::function<void()> onOutletChanged, std::funct
   _columnLayout = _scroll->column();
   page->addWidget(_scaffold);
 
-  connect(&_controller, &SettingsController::changed, this, [this] { _rebuild(); });
+  _build = new BuildWhenShown(this, [this] { _rebuild(); });
+  connect(&_controller, &SettingsController::changed, this, [this] { _build->request(); });
   connect(&_controller, &SettingsController::switchFailed, this,
           [this](const QString& message) { showSnack(this, message, SnackKind::Error); });
   connect(&_controller, &SettingsController::outletSwitched, this, [this](const QString& name) {
@@ -59,12 +61,12 @@ SettingsScreen::SettingsScreen(std::function<void()> onOutletChanged, std::funct
     showSnack(this, QStringLiteral("Beralih ke ") + name, SnackKind::Success);
   });
   _controller.readStoredSession();
-  _rebuild();
+  _build->request();
   _controller.loadOutlets();
 }
 
 void SettingsScreen::refreshOutletName() {
-  if (_controller.refreshOutletName()) _rebuild();
+  if (_controller.refreshOutletName()) _build->request();
 }
 
 std::optional<int> SettingsScreen::_contentMaxWidth(int windowWidth) {
@@ -76,7 +78,7 @@ std::optional<int> SettingsScreen::_contentMaxWidth(int windowWidth) {
 }
 
 void SettingsScreen::setPendingClaims(int count) {
-  if (_controller.setPendingClaims(count)) _rebuild();
+  if (_controller.setPendingClaims(count)) _build->request();
 }
 
 QStringList SettingsScreen::menuTitles() const {
