@@ -23,7 +23,6 @@
 #include "widgets/outlet_switcher_sheet.h"
 #include "widgets/centered_scroll_area.h"
 #include "widgets/page_scaffold.h"
-#include "widgets/build_when_shown.h"
 #include "widgets/settings_menu_tile.h"
 #include "widgets/rounded_box.h"
 
@@ -52,8 +51,7 @@ SettingsScreen::SettingsScreen(std::function<void()> onOutletChanged, std::funct
   _columnLayout = _scroll->column();
   page->addWidget(_scaffold);
 
-  _build = new BuildWhenShown(this, [this] { _rebuild(); });
-  connect(&_controller, &SettingsController::changed, this, [this] { _build->request(); });
+  connect(&_controller, &SettingsController::changed, this, [this] { _rebuild(); });
   connect(&_controller, &SettingsController::switchFailed, this,
           [this](const QString& message) { showSnack(this, message, SnackKind::Error); });
   connect(&_controller, &SettingsController::outletSwitched, this, [this](const QString& name) {
@@ -61,12 +59,12 @@ SettingsScreen::SettingsScreen(std::function<void()> onOutletChanged, std::funct
     showSnack(this, QStringLiteral("Beralih ke ") + name, SnackKind::Success);
   });
   _controller.readStoredSession();
-  _build->request();
+  _rebuild();
   _controller.loadOutlets();
 }
 
 void SettingsScreen::refreshOutletName() {
-  if (_controller.refreshOutletName()) _build->request();
+  if (_controller.refreshOutletName()) _rebuild();
 }
 
 std::optional<int> SettingsScreen::_contentMaxWidth(int windowWidth) {
@@ -78,7 +76,7 @@ std::optional<int> SettingsScreen::_contentMaxWidth(int windowWidth) {
 }
 
 void SettingsScreen::setPendingClaims(int count) {
-  if (_controller.setPendingClaims(count)) _build->request();
+  if (_controller.setPendingClaims(count)) _rebuild();
 }
 
 QStringList SettingsScreen::menuTitles() const {

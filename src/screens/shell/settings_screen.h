@@ -14,7 +14,6 @@
 #include "screens/shell/settings_controller.h"
 #include "services/app/task_scope.h"
 
-class BuildWhenShown;
 class CenteredScrollArea;
 class PageScaffold;
 class QLabel;
@@ -62,8 +61,6 @@ class SettingsScreen : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  // The menu is rebuilt when the tab is seen, from what the controller holds.
-  BuildWhenShown* _build = nullptr;
   // Started only through _scope.
   [[nodiscard]] QCoro::Task<> _handleLogout();
   void _onSwitchChosen(const Outlet& outlet);
