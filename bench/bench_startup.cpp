@@ -134,6 +134,20 @@ long residentBytes(pid_t pid) {
   return -1;
 }
 
+// For the analysis of a memory figure: with KAVERON_BENCH_SMAPS_DIR set, the
+// measured process's mappings (/proc/<pid>/smaps) are copied there, one file
+// per program, so each share (heap, anonymous, each library, fonts, shared
+// memory) can be told apart.
+void keepMappings(pid_t pid, const char* program) {
+  const char* dir = std::getenv("KAVERON_BENCH_SMAPS_DIR");
+  if (!dir || !*dir) return;
+  std::string name = program;
+  name = name.substr(name.find_last_of('/') + 1);
+  std::ifstream from("/proc/" + std::to_string(pid) + "/smaps");
+  std::ofstream to(std::string(dir) + "/" + name + ".smaps");
+  to << from.rdbuf();
+}
+
 // Waits until the resident set has not changed for `quiet`; its value then.
 long settledResidentBytes(pid_t pid, std::chrono::milliseconds quiet) {
   long last = residentBytes(pid);
@@ -215,6 +229,7 @@ void residentMemory(benchmark::State& state, const char* program, bool waitForSh
       break;
     }
     bytes = settledResidentBytes(child.pid, std::chrono::milliseconds(500));
+    keepMappings(child.pid, program);
     stop(child);
   }
   state.counters["resident_bytes"] = double(bytes);

@@ -65,8 +65,13 @@ SplashScreen::Hooks SplashScreen::defaultHooks() {
 
 SplashScreen::SplashScreen(QWidget* parent) : SplashScreen(defaultHooks(), parent) {}
 
+// The splash shows once per run: its logo's blurred shadows go with it.
+SplashScreen::~SplashScreen() {
+  BoxShadows::forget(QSizeF(kLogoSize, kLogoSize), kLogoRadius, logoShadows(), devicePixelRatioF());
+}
+
 SplashScreen::SplashScreen(Hooks hooks, QWidget* parent)
-    : QWidget(parent), hooks_(std::move(hooks)), logoImage_(AppLogo::loadImage(QString::fromLatin1(AppLogo::kImagePath))) {
+    : QWidget(parent), hooks_(std::move(hooks)), logoImage_(AppLogo::loadImage(QString::fromLatin1(AppLogo::kImagePath), kLogoSize)) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   // The texts are painted, not labels: say them to assistive technology.
   setAccessibleName(QStringLiteral("Kaveron POS"));

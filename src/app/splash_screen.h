@@ -38,6 +38,7 @@ class SplashScreen : public QWidget {
 
   explicit SplashScreen(QWidget* parent = nullptr);
   explicit SplashScreen(Hooks hooks, QWidget* parent = nullptr);
+  ~SplashScreen() override;
 
   // The four curves at the animation's current point.
   double fadeIn() const;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QResource>
 #include <QStyleFactory>
 
 #include "theme/app_palette.h"
@@ -15,6 +16,17 @@ const char* const kFontFiles[] = {
 };
 
 QString c(const QColor& colour) { return AppPalette::css(colour); }
+
+// A compiled-in file's bytes, in place when it is stored uncompressed. Given
+// by path, the font database would read the file into the heap once for
+// itself and once more for every face it opens; given bytes, it shares them.
+QByteArray resourceBytes(const QString& path) {
+  const QResource resource(path);
+  if (!resource.isValid()) return {};
+  if (resource.compressionAlgorithm() == QResource::NoCompression)
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), resource.size());
+  return resource.uncompressedData();
+}
 
 QString buildStyleSheet() {
   using namespace AppPalette;
@@ -108,7 +120,7 @@ bool AppTheme::loadFonts() {
     bool all = true;
     QString family;
     for (const char* file : kFontFiles) {
-      const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+      const int id = QFontDatabase::addApplicationFontFromData(resourceBytes(QString::fromLatin1(file)));
       if (id < 0) {
         all = false;
         continue;

@@ -1,5 +1,7 @@
 #include "widgets/app_logo.h"
 
+#include <QGuiApplication>
+#include <QImageReader>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -8,14 +10,24 @@
 #include "theme/app_palette.h"
 
 AppLogo::AppLogo(int size, int cornerRadius, QList<BoxShadow> shadows, QWidget* parent, const QString& imagePath)
-    : QWidget(parent), size_(size), radius_(cornerRadius), shadows_(std::move(shadows)), image_(loadImage(imagePath)) {
+    : QWidget(parent), size_(size), radius_(cornerRadius), shadows_(std::move(shadows)), image_(loadImage(imagePath, size)) {
   setFixedSize(sizeHint());
   setAttribute(Qt::WA_TranslucentBackground);
 }
 
-QPixmap AppLogo::loadImage(const QString& path) {
-  QPixmap pixmap;
-  if (!path.isEmpty()) pixmap.load(path);
+QPixmap AppLogo::loadImage(const QString& path, int side) {
+  if (path.isEmpty()) return {};
+  QImageReader reader(path);
+  const QSize source = reader.size();
+  if (!source.isValid()) return {};
+  // Enough pixels to cover the square on the sharpest screen.
+  const qreal dpr = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? qApp->devicePixelRatio() : 1.0;
+  const double scale = std::max(side * dpr / source.width(), side * dpr / source.height());
+  if (scale < 1.0) reader.setScaledSize((QSizeF(source) * scale).toSize().expandedTo(QSize(1, 1)));
+  const QImage image = reader.read();
+  if (image.isNull()) return {};
+  QPixmap pixmap = QPixmap::fromImage(image);
+  pixmap.setDevicePixelRatio(scale < 1.0 ? dpr : 1.0);
   return pixmap;
 }
 

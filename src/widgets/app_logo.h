@@ -21,8 +21,10 @@ class AppLogo : public QWidget {
   // Draws the logo (shadows included) with its square at `square`.
   static void paintLogo(QPainter& painter, const QRectF& square, double cornerRadius, const QList<BoxShadow>& shadows,
                         const QPixmap& image);
-  // The launcher image, or a null pixmap when it cannot be loaded.
-  static QPixmap loadImage(const QString& path);
+  // The launcher image at the size it is drawn in a square of `side`
+  // logical pixels (never larger than the file), or a null pixmap when it
+  // cannot be loaded. Kept by its user only, not in the shared pixmap cache.
+  static QPixmap loadImage(const QString& path, int side);
 
   bool usesFallback() const { return image_.isNull(); }
   int logoSize() const { return size_; }

@@ -67,18 +67,30 @@ void blur(QImage& image, double sigma) {
   for (int y = 0; y < h; ++y) std::copy_n(&a[static_cast<size_t>(y) * w], w, reinterpret_cast<uint32_t*>(image.scanLine(y)));
 }
 
+namespace {
+
+QString cacheKey(const QSizeF& box, double radius, const BoxShadow& shadow, qreal dpr) {
+  return QStringLiteral("shadow:%1x%2:%3:%4:%5:%6")
+      .arg(box.width())
+      .arg(box.height())
+      .arg(radius)
+      .arg(shadow.colour.rgba())
+      .arg(shadow.blur)
+      .arg(dpr);
+}
+
+}  // namespace
+
+void forget(const QSizeF& box, double radius, const QList<BoxShadow>& shadows, qreal dpr) {
+  for (const auto& shadow : shadows) QPixmapCache::remove(cacheKey(box, radius, shadow, dpr));
+}
+
 void paint(QPainter& painter, const QRectF& box, double radius, const QList<BoxShadow>& shadows) {
   const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
   for (const auto& shadow : shadows) {
     const double sigma = sigmaOf(shadow.blur);
     const int pad = static_cast<int>(std::ceil(3 * sigma));
-    const QString key = QStringLiteral("shadow:%1x%2:%3:%4:%5:%6")
-                            .arg(box.width())
-                            .arg(box.height())
-                            .arg(radius)
-                            .arg(shadow.colour.rgba())
-                            .arg(shadow.blur)
-                            .arg(dpr);
+    const QString key = cacheKey(box.size(), radius, shadow, dpr);
     QPixmap pixmap;
     if (!QPixmapCache::find(key, &pixmap)) {
       const QSize logical(static_cast<int>(std::ceil(box.width())) + 2 * pad, static_cast<int>(std::ceil(box.height())) + 2 * pad);

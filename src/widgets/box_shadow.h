@@ -25,6 +25,10 @@ int extent(const QList<BoxShadow>& shadows);
 // Blurred images are cached by size, radius and shadow.
 void paint(QPainter& painter, const QRectF& box, double radius, const QList<BoxShadow>& shadows);
 
+// Drops the cached images of those shadows at the device pixel ratio `dpr`,
+// for a box that is drawn once and never again (the splash's logo).
+void forget(const QSizeF& box, double radius, const QList<BoxShadow>& shadows, qreal dpr);
+
 // Blurs an ARGB32-premultiplied image in place (three box passes, close to a
 // Gaussian of the given standard deviation).
 void blur(QImage& image, double sigma);

@@ -17,6 +17,7 @@
 #include "theme/app_theme.h"
 #include "theme/breakpoints.h"
 #include "widgets/app_text.h"
+#include "widgets/build_when_shown.h"
 #include "widgets/date_picker_dialog.h"
 #include "widgets/elided_label.h"
 #include "widgets/error_view.h"
@@ -118,7 +119,8 @@ DailySalesReportScreen::DailySalesReportScreen(DailySalesReportScreenState::Cloc
   _body->layout()->setContentsMargins(0, 0, 0, 0);
   _scaffold->setContent(_body);
   page->addWidget(_scaffold);
-  connect(&_state, &DailySalesReportScreenState::changed, this, &DailySalesReportScreen::_rebuild);
+  _build = new BuildWhenShown(this, [this] { _rebuild(); });
+  connect(&_state, &DailySalesReportScreenState::changed, this, [this] { _build->request(); });
   _state.reload();
 }
 
@@ -139,7 +141,7 @@ int DailySalesReportScreen::_windowWidth() const {
 
 void DailySalesReportScreen::resizeEvent(QResizeEvent* event) {
   ShellTabScreen::resizeEvent(event);
-  if (isTabletWidth(_windowWidth()) != _tablet) _rebuild();
+  if (isTabletWidth(_windowWidth()) != _tablet) _build->request();
 }
 
 void DailySalesReportScreen::_rebuild() {

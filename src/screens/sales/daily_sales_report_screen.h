@@ -7,6 +7,7 @@
 #include "screens/shell/shell_tab_screen.h"
 #include "services/app/task_scope.h"
 
+class BuildWhenShown;
 class PageScaffold;
 class QPushButton;
 class QVBoxLayout;
@@ -42,6 +43,8 @@ class DailySalesReportScreen : public ShellTabScreen {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // The report is built when the tab is seen, from the sales already loaded.
+  BuildWhenShown* _build = nullptr;
   TaskScope _scope;
   void _rebuild();
   QWidget* _buildFilterBar();

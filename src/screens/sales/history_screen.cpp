@@ -21,6 +21,7 @@
 #include "theme/app_theme.h"
 #include "theme/breakpoints.h"
 #include "widgets/app_text.h"
+#include "widgets/build_when_shown.h"
 #include "widgets/date_picker_dialog.h"
 #include "widgets/empty_view.h"
 #include "widgets/error_view.h"
@@ -61,7 +62,8 @@ HistoryScreen::HistoryScreen(HistoryScreenState::Clock clock, QWidget* parent)
   new QVBoxLayout(_body);
   _body->layout()->setContentsMargins(0, 0, 0, 0);
 
-  connect(&_state, &HistoryScreenState::changed, this, &HistoryScreen::_rebuild);
+  _build = new BuildWhenShown(this, [this] { _rebuild(); });
+  connect(&_state, &HistoryScreenState::changed, this, [this] { _build->request(); });
   _state.reload();
 }
 
@@ -79,7 +81,7 @@ void HistoryScreen::resizeEvent(QResizeEvent* event) {
   const int w = _windowWidth();
   const bool tablet = isTabletWidth(w);
   const bool columnsChanged = _columns != 0 && HistoryScreenState::_gridColumns(availableWidth(w), w) != _columns;
-  if (tablet != _tablet || columnsChanged) _rebuild();
+  if (tablet != _tablet || columnsChanged) _build->request();
 }
 
 QList<SaleCard*> HistoryScreen::cards() const { return _body->findChildren<SaleCard*>(); }

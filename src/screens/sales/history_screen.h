@@ -16,6 +16,7 @@ class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 class SaleCard;
+class BuildWhenShown;
 
 // The "Riwayat" tab: the outlet's sales for a chosen range, as a list on
 // phone widths and as a grid of cards from tablet width on. Everything it
@@ -54,6 +55,8 @@ class HistoryScreen : public ShellTabScreen {
   int _windowWidth() const;
 
   HistoryScreenState _state;
+  // The cards are built when the tab is seen, from the sales already loaded.
+  BuildWhenShown* _build = nullptr;
   PageScaffold* _scaffold = nullptr;
   QWidget* _body = nullptr;
   QPushButton* _filterButton = nullptr;

@@ -77,23 +77,30 @@ void HttpLogger::headerLines(const HttpHeaders& headers) const {
     line("  " + QString::fromLatin1(k) + ": " + (isSecretHeader(k) ? QString(kMask) : QString::fromLatin1(v)));
 }
 
+// The lines cost more to build than to drop: nothing is built while debug
+// output is off.
 QCoro::Task<HttpRequest> HttpLogger::onRequest(HttpRequest request) {
-  line("--> " + QString::fromLatin1(request.method) + " " + uri(request));
-  headerLines(clientHeaders_);
-  headerLines(request.headers);
-  if (request.body) line("  body: " + bodyText(request.body));
+  if (lcHttp().isDebugEnabled()) {
+    line("--> " + QString::fromLatin1(request.method) + " " + uri(request));
+    headerLines(clientHeaders_);
+    headerLines(request.headers);
+    if (request.body) line("  body: " + bodyText(request.body));
+  }
   co_return request;
 }
 
 QCoro::Task<HttpResponse> HttpLogger::onResponse(HttpResponse response) {
-  line("<-- " + QString::number(response.status) + " " + QString::fromLatin1(response.request.method) + " " +
-       uri(response.request));
-  headerLines(response.headers);
-  line("  body: " + bodyText(response.body, response.bodyBytes));
+  if (lcHttp().isDebugEnabled()) {
+    line("<-- " + QString::number(response.status) + " " + QString::fromLatin1(response.request.method) + " " +
+         uri(response.request));
+    headerLines(response.headers);
+    line("  body: " + bodyText(response.body, response.bodyBytes));
+  }
   co_return response;
 }
 
 QCoro::Task<HttpResponse> HttpLogger::onError(HttpError error) {
+  if (!lcHttp().isDebugEnabled()) throw error;
   line("<-- ERROR " + QString::fromLatin1(error.request().method) + " " + uri(error.request()) + ": " + error.text());
   if (error.response()) line("  body: " + bodyText(error.response()->body, error.response()->bodyBytes));
   throw error;

@@ -1,21 +1,26 @@
 #include "services/http/json_nesting.h"
 
+#include <cstring>
+
 namespace JsonNesting {
 
 bool deeperThan(const QByteArray& bytes, int limit) {
+  const char* p = bytes.constData();
+  const char* const end = p + bytes.size();
   int depth = 0;
-  bool inString = false;
-  bool escaped = false;
-  for (const char c : bytes) {
-    if (inString) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') inString = false;
-      continue;
-    }
-    switch (c) {
+  while (p < end) {
+    switch (*p++) {
       case '"':
-        inString = true;
+        // Strings are most of a large answer: jump from quote to quote. A
+        // quote after an odd run of backslashes belongs to the text.
+        for (;;) {
+          const char* quote = static_cast<const char*>(std::memchr(p, '"', std::size_t(end - p)));
+          if (!quote) return false;  // an unterminated string runs to the end
+          const char* run = quote;
+          while (run > p && run[-1] == '\\') --run;
+          p = quote + 1;
+          if ((quote - run) % 2 == 0) break;
+        }
         break;
       case '[':
       case '{':

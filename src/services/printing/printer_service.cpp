@@ -70,18 +70,24 @@ class SerialSink : public PrinterService::RawSink {
 
 }  // namespace
 
-// Hands every line to the socket at once; a failed write or a socket that
-// is no longer connected clears the network state, so the next connect
-// starts afresh instead of answering "connected" over a dead link.
+// Collects the receipt and hands it to the socket in one write when flushed
+// (the printer gets it as one stream, not the first bytes while the settings
+// are still being read). A failed write or a socket that is no longer
+// connected clears the network state, so the next connect starts afresh
+// instead of answering "connected" over a dead link.
 class PrinterSocketSink : public PrinterService::RawSink {
  public:
   PrinterSocketSink(PrinterService& owner, QTcpSocket* socket) : owner_(owner), socket_(socket) {}
   void add(const QByteArray& bytes) override {
-    if (!socket_ || socket_->state() != QAbstractSocket::ConnectedState || socket_->write(bytes) != bytes.size()) {
-      fail();
-    }
+    if (!socket_ || socket_->state() != QAbstractSocket::ConnectedState) fail();
+    buffer_.append(bytes);
   }
   QCoro::Task<> flush() override {
+    if (!buffer_.isEmpty()) {
+      if (!socket_ || socket_->state() != QAbstractSocket::ConnectedState || socket_->write(buffer_) != buffer_.size())
+        fail();
+      buffer_.clear();
+    }
     while (socket_ && socket_->bytesToWrite() > 0) {
       if (socket_->state() != QAbstractSocket::ConnectedState) fail();
       const auto written = co_await qCoro(socket_.data()).waitForBytesWritten(kFlushTimeout);
@@ -99,6 +105,7 @@ class PrinterSocketSink : public PrinterService::RawSink {
 
   PrinterService& owner_;
   QPointer<QTcpSocket> socket_;
+  QByteArray buffer_;
 };
 
 PrinterService& PrinterService::instance() {
@@ -241,6 +248,9 @@ QCoro::Task<bool> PrinterService::_connectNetworkOnce(QString address, int port)
     if (ok && socket->state() == QAbstractSocket::ConnectedState) {
       _dropSocket();
       _socket = socket;
+      // A receipt is written whole and waited for: nothing to gain from
+      // holding its last segment back for an acknowledgement.
+      socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
       QObject::connect(socket, &QAbstractSocket::disconnected, socket, [this, socket] {
         if (_socket == socket) _networkConnected = false;
       });

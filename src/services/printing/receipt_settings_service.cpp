@@ -125,7 +125,7 @@ QCoro::Task<ReceiptSettings> ReceiptSettingsService::getSettings() {
   try {
     HttpQuery query;
     OutletQuery::append(query);
-    diag("getSettings params: " + queryText(query));
+    if (lcPrinting().isDebugEnabled()) diag("getSettings params: " + queryText(query));
     auto client = ApiService::instance().client();
     const HttpResponse response = co_await client->get(QString::fromLatin1(kPath), query);
     const Json* data = response.body ? JsonRead::object(*response.body, "data") : nullptr;

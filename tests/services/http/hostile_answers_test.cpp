@@ -162,6 +162,9 @@ TEST_F(HostileAnswersTest, NestingIsMeasuredOutsideStrings) {
       {nested(513), true},
       {"\"" + std::string(5000, '[') + "\"", false},
       {"[\"\\\"" + std::string(600, '{') + "\"]", false},
+      {"[\"\\\\\"" + std::string(600, '{'), true},  // an escaped backslash does not escape the quote
+      {"[\"\\\\\\\"" + std::string(600, '{') + "\"]", false},
+      {"[\"" + std::string(600, '{'), false},  // an unterminated string hides the rest
       {std::string(600, '['), true},  // unbalanced text counts as it opens
       {"{\"a\":" + nested(511) + "}", false},
   };
