@@ -64,7 +64,6 @@ NavDestination::NavDestination(const QString& iconName, const QString& label, Sh
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::TabFocus);
   setAttribute(Qt::WA_Hover);
-  badge_ = new CountBadge(this);
 }
 
 void NavDestination::setSelected(bool selected) {
@@ -77,12 +76,19 @@ void NavDestination::setSelected(bool selected) {
   QAccessible::updateAccessibility(&event);
 }
 
+// The badge is made with the first count to show: most destinations never get one.
 void NavDestination::setBadgeCount(int count) {
+  if (!badge_) {
+    if (count < 1) return;
+    badge_ = new CountBadge(this);
+  }
   badge_->setCount(count);
   placeBadge();
 }
 
-QString NavDestination::badgeText() const { return badge_->isVisibleTo(this) ? badge_->text() : QString(); }
+QString NavDestination::badgeText() const {
+  return badge_ && badge_->isVisibleTo(this) ? badge_->text() : QString();
+}
 
 QSize NavDestination::sizeHint() const {
   if (shape_ == Shape::Extended) return {180, 48};
@@ -102,6 +108,7 @@ QRect NavDestination::iconRect() const {
 }
 
 void NavDestination::placeBadge() {
+  if (!badge_) return;
   const QRect icon = iconRect();
   const QSize size = badge_->sizeHint();
   badge_->setGeometry(icon.right() - 6, icon.top() - 6, size.width(), size.height());

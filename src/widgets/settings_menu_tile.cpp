@@ -54,9 +54,12 @@ SettingsMenuTile::SettingsMenuTile(const QString& iconName, const QString& title
   texts->addWidget(subtitle_);
   row->addLayout(texts, 1);
 
-  badge_ = new CountBadge(this);
-  badge_->setCount(badgeCount_);
-  row->addWidget(badge_, 0, Qt::AlignVCenter);
+  // A badge below 1 stays hidden and takes no room: only a real count gets one.
+  if (badgeCount_ >= 1) {
+    badge_ = new CountBadge(this);
+    badge_->setCount(badgeCount_);
+    row->addWidget(badge_, 0, Qt::AlignVCenter);
+  }
 
   auto* chevron = new QLabel(this);
   chevron->setPixmap(AppIcons::pixmap(QStringLiteral("chevron_right"), AppPalette::lineStrong, 20));
@@ -67,7 +70,7 @@ SettingsMenuTile::SettingsMenuTile(const QString& iconName, const QString& title
 
 QString SettingsMenuTile::title() const { return title_->text(); }
 QString SettingsMenuTile::subtitle() const { return subtitle_->text(); }
-QString SettingsMenuTile::badgeText() const { return badge_->text(); }
+QString SettingsMenuTile::badgeText() const { return badge_ ? badge_->text() : QString(); }
 QColor SettingsMenuTile::subtitleColour() const { return subtitle_->property("textColour").value<QColor>(); }
 
 QSize SettingsMenuTile::sizeHint() const { return {320, qMax(66, layout()->sizeHint().height())}; }

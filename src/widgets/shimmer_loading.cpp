@@ -15,11 +15,7 @@ ShimmerLoading::ShimmerLoading(int width, int height, int cornerRadius, QWidget*
     setFixedHeight(height);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   }
-  animation_.setStartValue(-1.0);
-  animation_.setEndValue(2.0);
-  animation_.setDuration(kPeriodMs);
-  animation_.setEasingCurve(QEasingCurve::InOutSine);
-  animation_.setLoopCount(-1);  // from the start each round, never backwards
+  setUpSweep(animation_);
   connect(&animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
     sweep_ = value.toDouble();
     update();  // only this box
@@ -27,16 +23,29 @@ ShimmerLoading::ShimmerLoading(int width, int height, int cornerRadius, QWidget*
   animation_.start();
 }
 
-void ShimmerLoading::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
+void ShimmerLoading::setUpSweep(QVariantAnimation& animation) {
+  animation.setStartValue(-1.0);
+  animation.setEndValue(2.0);
+  animation.setDuration(kPeriodMs);
+  animation.setEasingCurve(QEasingCurve::InOutSine);
+  animation.setLoopCount(-1);  // from the start each round, never backwards
+}
+
+void ShimmerLoading::paintBox(QPainter& painter, const QRect& box, int cornerRadius, double sweep) {
   // Alignment -1 is the left edge and 1 the right edge of the box.
-  auto x = [this](double alignment) { return (alignment + 1.0) / 2.0 * width(); };
-  QLinearGradient gradient(x(sweep_ - 1.0), height() / 2.0, x(sweep_), height() / 2.0);
+  auto x = [&box](double alignment) { return box.left() + (alignment + 1.0) / 2.0 * box.width(); };
+  const double middle = box.top() + box.height() / 2.0;
+  QLinearGradient gradient(x(sweep - 1.0), middle, x(sweep), middle);
   gradient.setColorAt(0.0, AppPalette::border);
   gradient.setColorAt(0.5, AppPalette::softSurface);
   gradient.setColorAt(1.0, AppPalette::border);
   QPainterPath path;
-  path.addRoundedRect(QRectF(rect()), radius_, radius_);
+  path.addRoundedRect(QRectF(box), cornerRadius, cornerRadius);
   painter.fillPath(path, gradient);
+}
+
+void ShimmerLoading::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  paintBox(painter, rect(), radius_, sweep_);
 }

@@ -127,15 +127,32 @@ TEST(ShimmerLoading, AnUnboundedBoxFillsTheCardAndTheSweepMoves) {
   card.resize(180, 220);
   card.show();
   QCoreApplication::processEvents();
-  const auto boxes = card.findChildren<ShimmerLoading*>();
+  // The image block across the card inside its outline, then the three bars.
+  const QList<QRect> boxes = card.boxes();
   ASSERT_EQ(boxes.size(), 4);
-  EXPECT_GE(boxes[0]->width(), 176);
-  EXPECT_EQ(boxes[0]->height(), 120);
-  const QList<QSize> bars = {boxes[1]->size(), boxes[2]->size(), boxes[3]->size()};
+  EXPECT_EQ(boxes[0], QRect(1, 1, 178, 120));
+  const QList<QSize> bars = {boxes[1].size(), boxes[2].size(), boxes[3].size()};
   EXPECT_EQ(bars, (QList<QSize>{{100, 14}, {60, 12}, {80, 16}}));
+  EXPECT_EQ(boxes[1].topLeft(), QPoint(11, 131));
+  EXPECT_EQ(boxes[2].top(), boxes[1].bottom() + 1 + 6);
+  EXPECT_EQ(boxes[3].top(), boxes[2].bottom() + 1 + 8);
+  EXPECT_TRUE(card.findChildren<QWidget*>().isEmpty()) << "the card draws its boxes itself";
 
-  const double before = boxes[0]->sweep();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return boxes[0]->sweep() != before; }, 2000)) << "the sweep moves";
-  EXPECT_GE(boxes[0]->sweep(), -1.0);
-  EXPECT_LE(boxes[0]->sweep(), 2.0);
+  const double before = card.sweep();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return card.sweep() != before; }, 2000)) << "the sweep moves";
+  EXPECT_GE(card.sweep(), -1.0);
+  EXPECT_LE(card.sweep(), 2.0);
+
+  // A box of its own with no width fills its parent's width.
+  QWidget parent;
+  auto* column = new QVBoxLayout(&parent);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* box = new ShimmerLoading(0, 40, 8, &parent);
+  column->addWidget(box);
+  parent.resize(240, 100);
+  parent.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(box->size(), QSize(240, 40));
+  const double own = box->sweep();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return box->sweep() != own; }, 2000));
 }

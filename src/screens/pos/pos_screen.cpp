@@ -258,7 +258,7 @@ void PosScreen::onProductsChanged() {
     stack_->setCurrentWidget(failed ? error_ : empty_);
     if (wasLoading_) grid_->setTiles({});
   } else {
-    if (wasLoading_ || cards().size() != state_->_products.size())
+    if (wasLoading_ || grid_->tileCount() != state_->_products.size())
       rebuildCards();
     else
       updateStock();
@@ -269,24 +269,25 @@ void PosScreen::onProductsChanged() {
 }
 
 void PosScreen::rebuildCards() {
-  QList<QWidget*> tiles;
-  tiles.reserve(state_->_products.size());
-  for (const Product& product : std::as_const(state_->_products)) {
-    auto* card = new ProductCard(product, metrics_.style);
-    card->setStockQty(PosRules::tileStockQty(product, state_->_stockMap));
-    card->setCartQuantity(state_->_cartQuantityOf(product.id));
-    const qint64 id = product.id;
-    connect(card, &ProductCard::tapped, this, [this, id] {
-      for (const Product& p : std::as_const(state_->_products))
-        if (p.id == id) {
-          state_->scope().start(state_->_addToCart(p));
-          return;
-        }
-    });
-    applyImage(card);
-    tiles.append(card);
-  }
-  grid_->setTiles(std::move(tiles));
+  // Tiles are built as they come near the view, from the list of this load.
+  const QList<Product> products = state_->_products;
+  grid_->setLazyTiles(int(products.size()), [this, products](int index) { return buildCard(products[index]); });
+}
+
+ProductCard* PosScreen::buildCard(const Product& product) {
+  auto* card = new ProductCard(product, metrics_.style);
+  card->setStockQty(PosRules::tileStockQty(product, state_->_stockMap));
+  card->setCartQuantity(state_->_cartQuantityOf(product.id));
+  const qint64 id = product.id;
+  connect(card, &ProductCard::tapped, this, [this, id] {
+    for (const Product& p : std::as_const(state_->_products))
+      if (p.id == id) {
+        state_->scope().start(state_->_addToCart(p));
+        return;
+      }
+  });
+  applyImage(card);
+  return card;
 }
 
 void PosScreen::applyImage(ProductCard* card) {
@@ -348,9 +349,12 @@ void PosScreen::relayout() {
   metrics_ = PosRules::gridMetrics(w, available > 0 ? available : width());
   grid_->setMetrics(metrics_, metrics_.aspectRatio);
   shimmer_->setMetrics(metrics_, metrics_.shimmerAspectRatio);
-  if (shimmer_->tiles().size() != metrics_.shimmerCount) {
+  // Placeholders only while products load: once the grid stands they would
+  // only keep their sweep animations running unseen.
+  const int placeholderCount = state_->_isLoadingProducts ? metrics_.shimmerCount : 0;
+  if (shimmer_->tileCount() != placeholderCount) {
     QList<QWidget*> placeholders;
-    for (int i = 0; i < metrics_.shimmerCount; ++i) placeholders.append(new ProductCardShimmer);
+    for (int i = 0; i < placeholderCount; ++i) placeholders.append(new ProductCardShimmer);
     shimmer_->setTiles(std::move(placeholders));
   }
   for (ProductCard* card : cards()) card->setStyle(metrics_.style);

@@ -54,6 +54,7 @@ class PosScreen : public ShellTabScreen {
 
   // ---- for tests ----
   Body body() const;
+  // The tiles built so far (those that came near the view), in grid order.
   QList<ProductCard*> cards() const;
   ProductCard* cardFor(qint64 productId) const;
   ProductGrid* productGrid() const { return grid_; }
@@ -84,6 +85,7 @@ class PosScreen : public ShellTabScreen {
   void onBillChanged();
   void onSyncChanged();
   void rebuildCards();
+  ProductCard* buildCard(const Product& product);
   void updateStock();
   void relayout();
   void applyImage(ProductCard* card);

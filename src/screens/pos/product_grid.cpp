@@ -1,5 +1,6 @@
 #include "screens/pos/product_grid.h"
 
+#include <QMoveEvent>
 #include <QResizeEvent>
 
 ProductGrid::ProductGrid(QWidget* parent) : QWidget(parent) {
@@ -17,13 +18,25 @@ void ProductGrid::setMetrics(const PosRules::GridMetrics& metrics, double aspect
 
 void ProductGrid::setTiles(QList<QWidget*> tiles) {
   qDeleteAll(tiles_);
+  build_ = nullptr;
   tiles_ = std::move(tiles);
-  for (QWidget* tile : tiles_) {
-    tile->setParent(this);
-    tile->show();
-  }
+  for (int i = 0; i < tiles_.size(); ++i) adopt(tiles_[i], i);
   updateGeometry();
   place();
+}
+
+void ProductGrid::setLazyTiles(int count, TileFactory build) {
+  qDeleteAll(tiles_);
+  build_ = std::move(build);
+  tiles_ = QList<QWidget*>(std::max(0, count), nullptr);
+  updateGeometry();
+  place();
+}
+
+void ProductGrid::adopt(QWidget* tile, int index) {
+  tile->setParent(this);
+  tile->setGeometry(tileRect(index));
+  tile->show();
 }
 
 namespace {
@@ -44,6 +57,15 @@ QSize ProductGrid::tileSize(int width) const {
   return QSize(w, int(w / ratio_));
 }
 
+QRect ProductGrid::tileRect(int index) const {
+  const int columns = std::max(1, metrics_.columns);
+  const QRect col = column(width(), metrics_);
+  const QSize tile = tileSize(width());
+  const int r = index / columns, c = index % columns;
+  return QRect(col.left() + metrics_.padLeft + c * (tile.width() + metrics_.spacing),
+               metrics_.padTop + r * (tile.height() + metrics_.spacing), tile.width(), tile.height());
+}
+
 int ProductGrid::heightForWidth(int width) const {
   const int columns = std::max(1, metrics_.columns);
   const int rows = (int(tiles_.size()) + columns - 1) / columns;
@@ -58,13 +80,33 @@ void ProductGrid::resizeEvent(QResizeEvent* event) {
   place();
 }
 
-void ProductGrid::place() {
-  const int columns = std::max(1, metrics_.columns);
-  const QRect col = column(width(), metrics_);
-  const QSize tile = tileSize(width());
+// A scroll area scrolls by moving its content.
+void ProductGrid::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  buildNearView();
+}
+
+QRect ProductGrid::wantedArea() const {
+  const QWidget* view = parentWidget();
+  if (!view) return rect();
+  const QRect shown(mapFrom(view, QPoint(0, 0)), view->size());
+  return shown.adjusted(0, -view->height(), 0, view->height());
+}
+
+void ProductGrid::buildNearView() {
+  if (!build_) return;
+  const QRect wanted = wantedArea();
   for (int i = 0; i < tiles_.size(); ++i) {
-    const int r = i / columns, c = i % columns;
-    tiles_[i]->setGeometry(col.left() + metrics_.padLeft + c * (tile.width() + metrics_.spacing),
-                           metrics_.padTop + r * (tile.height() + metrics_.spacing), tile.width(), tile.height());
+    if (tiles_[i] || !tileRect(i).intersects(wanted)) continue;
+    QWidget* tile = build_(i);
+    if (!tile) continue;
+    tiles_[i] = tile;
+    adopt(tile, i);
   }
+}
+
+void ProductGrid::place() {
+  for (int i = 0; i < tiles_.size(); ++i)
+    if (tiles_[i]) tiles_[i]->setGeometry(tileRect(i));
+  buildNearView();
 }

@@ -5,6 +5,8 @@
 #include <QAccessibleActionInterface>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -17,6 +19,7 @@
 #include "screens/pos/pos_screen.h"
 #include "screens/pos/pos_screen_state.h"
 #include "screens/pos/product_card.h"
+#include "screens/pos/product_grid.h"
 #include "screens/pos/product_image_loader.h"
 #include "screens/pos/variant_dialog.h"
 #include "screens/shell/shell_test_fixture.h"
@@ -408,4 +411,70 @@ TEST_F(PosScreenTest, TheBillButtonAndBannerShowOnlyWithTheKitchenModule) {
     EXPECT_FALSE(button->accessibleName().isEmpty());
   s->exitBillMode();
   EXPECT_FALSE(screen->billBanner()->isVisibleTo(screen));
+}
+
+TEST_F(PosScreenTest, ALongCatalogueBuildsItsTilesAsTheyScrollIntoView) {
+  open();
+  // Forty more untracked products after the demo ten: fifty, the most one load brings.
+  server.state().write([&](devserver::StoreData& d) {
+    auto& products = devserver::posTenant(d, devserver::demo::kOwnerSlug).products;
+    const devserver::Json plain = products[3];  // no variants, no stock of its own, no picture
+    for (int id = 101; id <= 140; ++id) {
+      devserver::Json p = plain;
+      p["id"] = id;
+      p["name"] = "Produk " + std::to_string(id);
+      products.push_back(std::move(p));
+    }
+    return 0;
+  });
+  nav.resize(400, 800);
+  kaveron::test::runTask(screen->state()->_loadProducts());
+  ASSERT_EQ(screen->state()->_products.size(), 50);
+  ASSERT_EQ(screen->productGrid()->tileCount(), 50);
+
+  // Only the rows near the view stand, first to last in list order.
+  const QList<ProductCard*> first = screen->cards();
+  ASSERT_FALSE(first.isEmpty());
+  EXPECT_LT(first.size(), 50);
+  for (int i = 0; i < first.size(); ++i) EXPECT_EQ(first[i]->product().id, screen->state()->_products[i].id);
+  EXPECT_EQ(screen->cardFor(140), nullptr);
+
+  // A product put in the cart before its tile exists shows its quantity once built.
+  kaveron::test::runTask(screen->state()->_addToCart(product(140)));
+  ASSERT_EQ(screen->state()->_cartQuantityOf(140), 1);
+  auto* scroll = qobject_cast<QScrollArea*>(screen->productGrid()->parentWidget()->parentWidget());
+  ASSERT_NE(scroll, nullptr);
+  scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+  ASSERT_TRUE(waitFor([&] { return screen->cardFor(140) != nullptr; }));
+  ProductCard* last = screen->cardFor(140);
+  EXPECT_EQ(last->cartQuantity(), 1);
+  EXPECT_TRUE(last->accessibleName().contains("1x di keranjang")) << last->accessibleName().toStdString();
+  EXPECT_EQ(last->style(), PosRules::TileStyle::Phone);
+  EXPECT_EQ(last->geometry(), screen->productGrid()->tileRect(49));
+  // Built or not, the tiles keep the list's order.
+  const QList<Product>& products = screen->state()->_products;
+  qsizetype at = -1;
+  for (ProductCard* card : screen->cards()) {
+    const auto found = std::find_if(products.begin(), products.end(),
+                                    [&](const Product& p) { return p.id == card->product().id; });
+    ASSERT_NE(found, products.end());
+    EXPECT_GT(found - products.begin(), at);
+    at = found - products.begin();
+  }
+
+  // The next piece reaches the tile built late as well.
+  kaveron::test::runTask(screen->state()->_addToCart(product(140)));
+  EXPECT_EQ(last->cartQuantity(), 2);
+}
+
+TEST_F(PosScreenTest, PlaceholdersStandOnlyWhileProductsLoad) {
+  open();
+  EXPECT_EQ(screen->shimmerGrid()->tileCount(), 0);
+  screen->state()->reloadProductsAndStock();
+  ASSERT_TRUE(screen->state()->_isLoadingProducts);
+  EXPECT_EQ(screen->body(), PosScreen::Body::Loading);
+  EXPECT_EQ(screen->shimmerGrid()->tileCount(), screen->currentMetrics().shimmerCount);
+  ASSERT_TRUE(waitFor([&] { return !screen->state()->_isLoadingProducts; }));
+  EXPECT_EQ(screen->body(), PosScreen::Body::Grid);
+  EXPECT_EQ(screen->shimmerGrid()->tileCount(), 0);
 }
