@@ -13,6 +13,7 @@
 
 #include "models/cart_item.h"
 #include "services/http/http_client.h"
+#include "services/http/json_nesting.h"
 #include "services/catalogue/product_service.h"
 
 namespace {
@@ -65,7 +66,7 @@ void Catalogue5000Products_subject(benchmark::State& state) {
     HttpResponse reply;
     reply.status = 200;
     reply.request.path = "/products";
-    reply.body = decodeResponseBody(text);
+    reply.body = JsonNesting::decode(text).body;
     QList<Product> products = ProductService::_readProducts(reply);
     benchmark::DoNotOptimize(products);
     if (products.size() != 5000) state.SkipWithError("wrong product count");

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "services/http/http_client.h"
+#include "services/http/json_nesting.h"
 #include "services/session/tenant_service.h"
 
 namespace {
@@ -47,7 +48,7 @@ void TenantReply5000Outlets_subject(benchmark::State& state) {
     HttpResponse reply;
     reply.status = 200;
     reply.request.path = "/tenant";
-    reply.body = decodeResponseBody(text);
+    reply.body = JsonNesting::decode(text).body;
     Tenant tenant = TenantService::_readTenant(reply);
     benchmark::DoNotOptimize(tenant);
     if (tenant.outlets.size() != 5000) state.SkipWithError("wrong outlet count");

@@ -78,19 +78,11 @@ bool neverSent(QNetworkReply::NetworkError error) {
 
 // Hands the document back by pointer: a QFuture result is copied out, and a
 // deep copy of a large document would cost the UI thread what the worker saved.
-std::shared_ptr<Json> decodeOffThread(QByteArray bytes) {
-  auto decoded = decodeResponseBody(bytes);
-  return decoded ? std::make_shared<Json>(std::move(*decoded)) : nullptr;
+std::shared_ptr<JsonNesting::Decoded> decodeOffThread(QByteArray bytes) {
+  return std::make_shared<JsonNesting::Decoded>(JsonNesting::decode(bytes));
 }
 
 }  // namespace
-
-std::optional<Json> decodeResponseBody(const QByteArray& bytes) {
-  if (bytes.isEmpty()) return std::nullopt;
-  Json parsed = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, /*allow_exceptions=*/false);
-  if (parsed.is_discarded()) return Json(bytes.toStdString());
-  return parsed;
-}
 
 std::shared_ptr<HttpClient> HttpClient::create(HttpClientOptions options) {
   return std::shared_ptr<HttpClient>(new HttpClient(std::move(options)));
@@ -290,7 +282,15 @@ QCoro::Task<HttpResponse> HttpClient::transfer(HttpRequest request) {
   reply.reset();
 
   const bool success = response.status >= 200 && response.status <= 299;
-  if (JsonNesting::deeperThan(bytes)) {
+  JsonNesting::Decoded decoded;
+  if (bytes.size() >= kBackgroundDecodeBytes) {
+    QFuture<std::shared_ptr<JsonNesting::Decoded>> decoding = QtConcurrent::run(decodeOffThread, bytes);
+    const std::shared_ptr<JsonNesting::Decoded> offThread = co_await std::move(decoding);
+    decoded = std::move(*offThread);
+  } else {
+    decoded = JsonNesting::decode(bytes);
+  }
+  if (decoded.tooDeep) {
     // Nothing may walk such a body; an error answer keeps its status and
     // its text falls back to it.
     if (success) {
@@ -299,13 +299,7 @@ QCoro::Task<HttpResponse> HttpClient::transfer(HttpRequest request) {
     }
     throw HttpError(HttpError::Kind::BadResponse, request, std::move(response), QString());
   }
-
-  if (bytes.size() >= kBackgroundDecodeBytes) {
-    std::shared_ptr<Json> decoded = co_await QtConcurrent::run(decodeOffThread, bytes);
-    if (decoded) response.body = std::move(*decoded);
-  } else {
-    response.body = decodeResponseBody(bytes);
-  }
+  response.body = std::move(decoded.body);
 
   if (!success)
     throw HttpError(HttpError::Kind::BadResponse, request, std::move(response), QString());

@@ -73,6 +73,3 @@ class HttpClient : public std::enable_shared_from_this<HttpClient> {
   std::vector<std::shared_ptr<HttpInterceptor>> interceptors_;
 };
 
-// Decodes a response body the way the client does: empty gives nothing, text
-// that is not JSON gives a JSON string.
-std::optional<Json> decodeResponseBody(const QByteArray& bytes);

@@ -153,24 +153,37 @@ TEST_F(HostileAnswersTest, WalkersFinishOnASmallStack) {
   EXPECT_EQ(JsonRead::textForm(allowed).size(), 2 * JsonNesting::kMaxDepth + 1);
 }
 
+// The bound is kept while parsing: brackets inside strings do not count,
+// and text that is not JSON becomes a string, which nests nothing.
 TEST_F(HostileAnswersTest, NestingIsMeasuredOutsideStrings) {
+  enum class Outcome { Nothing, Json, Text, TooDeep };
   const struct {
     std::string text;
-    bool tooDeep;
+    Outcome outcome;
   } cases[] = {
-      {nested(512), false},
-      {nested(513), true},
-      {"\"" + std::string(5000, '[') + "\"", false},
-      {"[\"\\\"" + std::string(600, '{') + "\"]", false},
-      {"[\"\\\\\"" + std::string(600, '{'), true},  // an escaped backslash does not escape the quote
-      {"[\"\\\\\\\"" + std::string(600, '{') + "\"]", false},
-      {"[\"" + std::string(600, '{'), false},  // an unterminated string hides the rest
-      {std::string(600, '['), true},  // unbalanced text counts as it opens
-      {"{\"a\":" + nested(511) + "}", false},
+      {"", Outcome::Nothing},
+      {nested(512), Outcome::Json},
+      {nested(513), Outcome::TooDeep},
+      {"{\"a\":" + nested(511) + "}", Outcome::Json},
+      {"{\"a\":" + nested(512) + "}", Outcome::TooDeep},
+      {"\"" + std::string(5000, '[') + "\"", Outcome::Json},
+      {"[\"\\\"" + std::string(600, '{') + "\"]", Outcome::Json},  // an escaped quote stays in the text
+      {"[\"\\\\\"," + nested(513) + "]", Outcome::TooDeep},  // an escaped backslash does not escape the quote
+      {"[\"" + std::string(600, '{'), Outcome::Text},  // an unterminated string hides the rest
+      {std::string(600, '['), Outcome::TooDeep},  // unbalanced text counts as it opens
+      {"<html>" + std::string(600, '['), Outcome::Text},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 40));
-    EXPECT_EQ(JsonNesting::deeperThan(QByteArray::fromStdString(c.text)), c.tooDeep);
+    const JsonNesting::Decoded decoded = JsonNesting::decode(QByteArray::fromStdString(c.text));
+    Outcome outcome = Outcome::Nothing;
+    if (decoded.tooDeep) outcome = Outcome::TooDeep;
+    else if (decoded.body) outcome = decoded.body->is_string() && c.text.front() != '"' ? Outcome::Text : Outcome::Json;
+    EXPECT_EQ(outcome, c.outcome);
+    if (outcome == Outcome::Text) {
+      EXPECT_EQ(decoded.body->get<std::string>(), c.text);
+    }
+    EXPECT_EQ(decoded.tooDeep, !decoded.body && !c.text.empty());
   }
 }
 
