@@ -3,23 +3,35 @@
 // a plain QNetworkAccessManager (same headers, a fresh Idempotency-Key each
 // time, so the stand-in records a sale on both sides). The dialog counts as
 // shown at its Show event; nothing polls while a side is timed.
+//
+// Each round goes as the cashier goes: the cart page opens and is painted,
+// the payment page is pushed over it, loads its methods and is painted, the
+// cash received is typed, and only then does the clock start, at the press
+// of "Konfirmasi Pembayaran". Everything the program does from that press to
+// the dialog's Show event (closing the payment page, the cart page exposed
+// again, the request, reading the answer, filling and opening the dialog) is
+// inside the span.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QUuid>
 
 #include "app/navigator.h"
 #include "pos_store.h"
+#include "screens/pos/cart_screen.h"
 #include "screens/pos/checkout_flow.h"
 #include "screens/pos/pos_screen_state.h"
 #include "support/checkout_fakes.h"
 #include "support/signed_in_stand_in.h"
 #include "theme/app_theme.h"
+#include "widgets/payment_sheet.h"
 #include "widgets/success_dialog.h"
 
 using Clock = std::chrono::steady_clock;
@@ -55,11 +67,24 @@ struct Till {
   ~Till() { delete flow; }
 
   // A cart of two untracked lines (the stand-in's stock does not run out
-  // over the rounds), with the cart page open as before a payment.
+  // over the rounds).
   void fillCart() {
     state.clearTransactionState();
     state.addLine(demoLine(4, 8000, 2, QStringLiteral("none")));
+  }
+
+  // The cart page opened and painted, then the payment page over it (the
+  // step the customer page's "Lewati" leads to) with its methods loaded,
+  // Rp20.000 typed and painted: the moment before the cashier confirms.
+  bool openPaymentPage() {
+    fillCart();
     flow->_openCartPage();
+    if (!waitPainted(flow->cartPage())) return false;
+    flow->_showPayment();
+    PaymentSheet* page = flow->paymentPage();
+    if (!page || !QTest::qWaitFor([&] { return !page->isLoading(); }, 10000)) return false;
+    page->amountField()->setText(QStringLiteral("20000"));
+    return waitPainted(page) && page->confirmButton()->isEnabled();
   }
 
   Navigator nav;
@@ -67,6 +92,27 @@ struct Till {
   PosScreenState state;
   FakePrinter printer;
   CheckoutFlow* flow = nullptr;
+
+ private:
+  // Waits until `widget` (or a part of it) has been painted since now.
+  static bool waitPainted(QWidget* widget) {
+    if (!widget) return false;
+    PaintWatch watch(widget);
+    return QTest::qWaitFor([&] { return watch.painted; }, 10000);
+  }
+
+  struct PaintWatch : QObject {
+    explicit PaintWatch(QWidget* w) : widget(w) { qApp->installEventFilter(this); }
+    ~PaintWatch() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Paint && widget && watched->isWidgetType() &&
+          (watched == widget || widget->isAncestorOf(static_cast<QWidget*>(watched))))
+        painted = true;
+      return false;
+    }
+    QPointer<QWidget> widget;
+    bool painted = false;
+  };
 };
 
 Till& till() {
@@ -98,11 +144,15 @@ void PayToSuccessDialog_subject(benchmark::State& state) {
   standIn();
   Till& t = till();
   for (auto _ : state) {
-    t.fillCart();
+    if (!t.openPaymentPage()) {
+      state.SkipWithError("the payment page did not come up");
+      break;
+    }
+    QPushButton* confirm = t.flow->paymentPage()->confirmButton();
     QEventLoop loop;
     ShowWatch watch(&loop);
     const Clock::time_point start = Clock::now();
-    t.flow->confirmPayment(cash(20000));
+    confirm->click();
     loop.exec();
     state.SetIterationTime(std::chrono::duration<double>(watch.shown - start).count());
     SuccessDialog* dialog = t.flow->successDialog();

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/navigator.h"
+#include "app/repaint_hold.h"
 #include "models/formatters.h"
 #include "models/receipt_data.h"
 #include "screens/pos/cart_screen.h"
@@ -189,11 +190,21 @@ QCoro::Task<> CheckoutFlow::_processPayment(PaymentResult payment) {
   }
   const TaskScope::Token alive = _scope.token();
   _state->setProcessingPayment(true);
-  if (_paymentPage) RouteHandle::of(_paymentPage).close();
+  // A quick answer puts the dialog over the cart page in the same paint as
+  // the cart page itself; a slow one shows the cart page after a frame or two.
+  RepaintHold hold(navigator(), kRepaintHoldCap);
+  // The payment page goes once the sale has left: the network thread needs
+  // this one to hand the body over, so the page swap (and the cart page's
+  // layout) waits for the answer instead of holding the sale back.
+  const auto closePaymentPage = [page = QPointer<PaymentSheet>(_paymentPage)] {
+    if (page) RouteHandle::of(page).close();
+  };
 
   const CreateSaleRequest request = SaleSubmission::buildRequest(_state->_cart, choices(), totals(), payment);
-  QCoro::Task<SaleSubmission::Outcome> sending = _submission.submit(request);
+  QCoro::Task<SaleSubmission::Outcome> sending = _submission.submit(request, closePaymentPage);
   const SaleSubmission::Outcome outcome = co_await std::move(sending);
+  // A sale that never got out leaves the payment page to close now.
+  closePaymentPage();
   if (!alive) co_return;
   _state->setProcessingPayment(false);
   Navigator* nav = navigator();
@@ -234,6 +245,7 @@ QCoro::Task<> CheckoutFlow::_processPayment(PaymentResult payment) {
     case Kind::Busy:
       break;
   }
+  hold.release();
   if (_cartPage) _cartPage->refresh();
   emit saleFinished(static_cast<int>(outcome.kind));
 }

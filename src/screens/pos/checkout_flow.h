@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 
 #include "models/checkout_totals.h"
@@ -60,6 +61,10 @@ class CheckoutFlow : public QObject {
   void startCheckout();
   // The payment page's confirmation.
   void confirmPayment(PaymentResult payment);
+
+  // Longest the screen waits, unpainted, for a sale's answer after the
+  // confirmation (see _processPayment).
+  static constexpr std::chrono::milliseconds kRepaintHoldCap{32};
 
   // The steps, in the order a sale takes them.
   void _openCartPage();

@@ -36,7 +36,7 @@ QString SaleSubmission::keyFor(const CreateSaleRequest& request) { return key_.k
 
 void SaleSubmission::reset() { key_.reset(); }
 
-QCoro::Task<SaleSubmission::Outcome> SaleSubmission::submit(CreateSaleRequest request) {
+QCoro::Task<SaleSubmission::Outcome> SaleSubmission::submit(CreateSaleRequest request, std::function<void()> onSent) {
   Outcome outcome;
   if (processing_) {
     outcome.kind = Outcome::Kind::Busy;
@@ -45,7 +45,7 @@ QCoro::Task<SaleSubmission::Outcome> SaleSubmission::submit(CreateSaleRequest re
   processing_ = true;
   const QString key = keyFor(request);
   try {
-    QCoro::Task<SaleResponse> task = service_->createSale(std::move(request), key);
+    QCoro::Task<SaleResponse> task = service_->createSale(std::move(request), key, std::move(onSent));
     SaleResponse sale = co_await std::move(task);
     outcome.kind = Outcome::Kind::Recorded;
     outcome.sale = std::move(sale);

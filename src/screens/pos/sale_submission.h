@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 #include "models/cart_item.h"
@@ -49,7 +50,9 @@ class SaleSubmission {
   // choices (the payment itself may differ: a retry re-enters it).
   QString keyFor(const CreateSaleRequest& request);
 
-  [[nodiscard]] QCoro::Task<Outcome> submit(CreateSaleRequest request);
+  // `onSent`: called once the sale has left for the server (not for one
+  // that never got out).
+  [[nodiscard]] QCoro::Task<Outcome> submit(CreateSaleRequest request, std::function<void()> onSent = {});
 
   bool isProcessing() const { return processing_; }
   // The sale is over (new transaction): the next cart takes a new key.

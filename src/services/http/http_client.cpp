@@ -208,6 +208,14 @@ QCoro::Task<HttpResponse> HttpClient::transfer(HttpRequest request) {
     raw = network_->get(net);
   }
   ReplyPtr reply(raw);
+  if (request.onSent) {
+    QObject::connect(reply.get(), &QNetworkReply::uploadProgress, reply.get(),
+                     [onSent = request.onSent, total = qint64(payload.size()), done = false](qint64 sent, qint64) mutable {
+                       if (done || sent < total) return;
+                       done = true;
+                       onSent();
+                     });
+  }
 
   // Dio-style limits: the connect time-out runs until the first byte arrives,
   // the receive time-out between bytes after that.

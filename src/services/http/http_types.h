@@ -7,6 +7,7 @@
 #include <QVariantMap>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 #include "models/json_reader.h"
@@ -25,6 +26,12 @@ struct HttpRequest {
   std::optional<Json> body;
   QVariantMap extra;  // markers such as "_retried_after_refresh"
   QString idempotencyKey;  // carried over on a resend so the server can spot a repeat
+  // Called on this thread when the whole body has been handed to the network
+  // (again for a resend after a token refresh); never for a request that
+  // fails before that. Lets a screen do its own work while the answer is
+  // awaited instead of before the request leaves: the network thread needs
+  // this thread to hand the body over.
+  std::function<void()> onSent;
 
   // POST, PUT, PATCH and DELETE change data on the server.
   bool isMutating() const;

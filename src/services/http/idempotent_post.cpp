@@ -2,8 +2,10 @@
 
 namespace IdempotentPost {
 
-HttpRequest request(QString path, std::optional<Json> body, const QString& idempotencyKey) {
+HttpRequest request(QString path, std::optional<Json> body, const QString& idempotencyKey,
+                    std::function<void()> onSent) {
   HttpRequest request;
+  request.onSent = std::move(onSent);
   request.method = "POST";
   request.path = std::move(path);
   request.body = std::move(body);

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 #include "services/http/http_types.h"
@@ -11,6 +12,8 @@
 // server answers a repeat with the first result instead of acting again.
 namespace IdempotentPost {
 
-HttpRequest request(QString path, std::optional<Json> body, const QString& idempotencyKey);
+// `onSent`: see HttpRequest::onSent.
+HttpRequest request(QString path, std::optional<Json> body, const QString& idempotencyKey,
+                    std::function<void()> onSent = {});
 
 }  // namespace IdempotentPost

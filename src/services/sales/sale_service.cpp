@@ -101,9 +101,11 @@ QList<SaleResponse> SaleService::_readSales(const HttpResponse& response) {
   return sales;
 }
 
-QCoro::Task<SaleResponse> SaleService::createSale(CreateSaleRequest request, QString idempotencyKey) {
-  const HttpResponse response =
-      co_await ApiService::instance().client()->send(IdempotentPost::request(QStringLiteral("/sales"), request.toJson(), idempotencyKey));
+QCoro::Task<SaleResponse> SaleService::createSale(CreateSaleRequest request, QString idempotencyKey,
+                                                  std::function<void()> onSent) {
+  QCoro::Task<HttpResponse> sending = ApiService::instance().client()->send(
+      IdempotentPost::request(QStringLiteral("/sales"), request.toJson(), idempotencyKey, std::move(onSent)));
+  const HttpResponse response = co_await std::move(sending);
   co_return readData<SaleResponse>(response, QStringLiteral("Invalid sale response: data is null"), true);
 }
 

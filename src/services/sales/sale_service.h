@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 #include "models/create_sale_request.h"
 #include "models/open_bill.h"
 #include "models/sale_response.h"
@@ -25,7 +27,9 @@ class SaleService {
   // `idempotencyKey` goes out as "Idempotency-Key" (also on the client's own
   // resend after a token refresh), so a repeat of a sale whose answer was lost
   // returns the first sale instead of recording a second one. Empty: no key.
-  QCoro::Task<SaleResponse> createSale(CreateSaleRequest request, QString idempotencyKey = {});
+  // `onSent`: called once the sale has left (HttpRequest::onSent).
+  QCoro::Task<SaleResponse> createSale(CreateSaleRequest request, QString idempotencyKey = {},
+                                       std::function<void()> onSent = {});
   QCoro::Task<SaleResponse> getSaleDetail(qint64 saleId);
   QCoro::Task<SaleResponse> confirmPayment(qint64 saleId, QString paymentReference);
 

@@ -342,6 +342,47 @@ TEST_F(CheckoutFlowTest, EveryCartActionIsRefusedWhileTheSaleIsOnItsWay) {
   EXPECT_NE(flow->successDialog(), nullptr);
 }
 
+// The payment page closes once the sale has left, not only when its answer
+// comes; the screen, unpainted right after the confirmation, paints again
+// while a slow sale is out; a sale that never got out still closes the page.
+TEST_F(CheckoutFlowTest, ThePaymentPageClosesOnceTheSaleHasLeft) {
+  fillDemoCart();
+  flow->_openCartPage();
+  const auto confirmOnPaymentPage = [&] {
+    flow->_showPayment();
+    PaymentSheet* page = top<PaymentSheet>();
+    EXPECT_NE(page, nullptr);
+    if (!page) return;
+    EXPECT_TRUE(waitFor([&] { return !page->isLoading(); }));
+    page->amountField()->setText(QStringLiteral("50000"));
+    page->_handleConfirm();
+  };
+
+  server.script("POST", "/sales", Fault::applyThenStall(std::chrono::milliseconds(3000)), 1);
+  QSignalSpy finished(flow, &CheckoutFlow::saleFinished);
+  confirmOnPaymentPage();
+  EXPECT_FALSE(nav->updatesEnabled());
+  ASSERT_TRUE(waitFor([&] { return server.count("POST", "/sales") == 1; }));
+  EXPECT_TRUE(waitFor([&] { return top<CartScreen>() != nullptr; }));
+  EXPECT_TRUE(waitFor([&] { return nav->updatesEnabled(); }));
+  EXPECT_EQ(finished.count(), 0);
+  ASSERT_TRUE(waitFor([&] { return finished.count() > 0; }, 15000));
+  EXPECT_EQ(top<SuccessDialog>(), flow->successDialog());
+  EXPECT_TRUE(nav->updatesEnabled());
+  QTest::mouseClick(flow->successDialog()->newTransactionButton(), Qt::LeftButton);
+
+  fillDemoCart();
+  flow->_openCartPage();
+  ApiConfig::setBaseUrlForTesting(QStringLiteral("http://127.0.0.1:1/api/v1"));
+  kaveron::test::runTask(ApiService::instance().initWithSlug(QString::fromStdString(slug)));
+  finished.clear();
+  confirmOnPaymentPage();
+  ASSERT_TRUE(waitFor([&] { return finished.count() > 0; }));
+  EXPECT_EQ(static_cast<Kind>(finished.first().first().toInt()), Kind::Failed);
+  EXPECT_TRUE(waitFor([&] { return top<CartScreen>() != nullptr; }));
+  EXPECT_TRUE(nav->updatesEnabled());
+}
+
 TEST_F(CheckoutFlowTest, RequiredCustomerOffersNoSkipAndASkipResultDoesNotPay) {
   fillDemoCart();
   state->_requireCustomer = true;
