@@ -1,9 +1,6 @@
 #include "widgets/success_dialog.h"
 
-#include <QAction>
-#include <QClipboard>
 #include <QCoroTimer>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -101,12 +98,8 @@ SuccessDialog::SuccessDialog(ReceiptPrinter* printer, SettingsSource settings, Q
   _invoice->setObjectName(QStringLiteral("invoiceChip"));
   _invoice->setFont(AppTheme::font(13, QFont::DemiBold));
   AppText::setColour(_invoice, AppPalette::slate);
-  // Copied from its menu, not selected: a selectable label builds a text
-  // document again each time its text is set, on the way to the dialog.
-  auto* copyInvoice = new QAction(QStringLiteral("Salin nomor invoice"), _invoice);
-  connect(copyInvoice, &QAction::triggered, this, [this] { QGuiApplication::clipboard()->setText(_params.invoiceNumber); });
-  _invoice->addAction(copyInvoice);
-  _invoice->setContextMenuPolicy(Qt::ActionsContextMenu);
+  // A plain label: a selectable one builds a text document again each time
+  // its text is set, on the way to the dialog.
   _column->addWidget(_invoice, 0, Qt::AlignHCenter);
 
   auto* amounts = new RoundedBox(AppPalette::page, AppPalette::border, 14, this);
