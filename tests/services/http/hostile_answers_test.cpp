@@ -71,8 +71,11 @@ class HostileAnswersTest : public ::testing::Test {
       res.set_content("\"" + std::string(3 * 1024 * 1024, 'a') + "\"", "application/json");
     });
     // No length announced and no end: only a check while it arrives stops it.
+    // Sent as opaque bytes: compressed, a run of blanks would take the server
+    // far longer to turn into the megabyte the client counts than the test
+    // has on a busy machine.
     s.Get("/endless", [](const httplib::Request&, httplib::Response& res) {
-      res.set_chunked_content_provider("application/json", [](size_t, httplib::DataSink& sink) {
+      res.set_chunked_content_provider("application/octet-stream", [](size_t, httplib::DataSink& sink) {
         static const std::string chunk(64 * 1024, ' ');
         return sink.write(chunk.data(), chunk.size());
       });
