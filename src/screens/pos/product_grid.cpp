@@ -86,6 +86,13 @@ void ProductGrid::moveEvent(QMoveEvent* event) {
   buildNearView();
 }
 
+// A view that only grows taller resizes neither the grid nor moves it, yet
+// shows more of it.
+bool ProductGrid::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parentWidget() && event->type() == QEvent::Resize) buildNearView();
+  return QWidget::eventFilter(watched, event);
+}
+
 QRect ProductGrid::wantedArea() const {
   const QWidget* view = parentWidget();
   if (!view) return rect();
@@ -95,6 +102,11 @@ QRect ProductGrid::wantedArea() const {
 
 void ProductGrid::buildNearView() {
   if (!build_) return;
+  if (QWidget* view = parentWidget(); view && view != watchedView_) {
+    if (watchedView_) watchedView_->removeEventFilter(this);
+    view->installEventFilter(this);
+    watchedView_ = view;
+  }
   const QRect wanted = wantedArea();
   for (int i = 0; i < tiles_.size(); ++i) {
     if (tiles_[i] || !tileRect(i).intersects(wanted)) continue;

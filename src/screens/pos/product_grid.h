@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -46,6 +47,7 @@ class ProductGrid : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void place();
@@ -57,4 +59,5 @@ class ProductGrid : public QWidget {
   double ratio_ = 0.85;
   QList<QWidget*> tiles_;
   TileFactory build_;
+  QPointer<QWidget> watchedView_;
 };

@@ -105,6 +105,20 @@ TEST_F(LazyGrid, AWiderWindowPlacesBuiltTilesAnewAndBuildsWhatNowComesIntoView) 
   }
 }
 
+// Only taller: the grid keeps its size and place, but the view shows more.
+TEST_F(LazyGrid, ATallerViewBuildsWhatNowComesIntoView) {
+  const int before = built();
+  scroll.resize(400, 2000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return scroll.viewport()->height() > 1900; }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return built() > before; }, 2000)) << built();
+  const int reach = 2 * scroll.viewport()->height();
+  for (int i = 0; i < kTiles; ++i) {
+    if (grid->tileRect(i).top() < std::min(reach, grid->height())) {
+      EXPECT_NE(grid->tiles()[i], nullptr) << i;
+    }
+  }
+}
+
 TEST_F(LazyGrid, ReplacingTheTilesDropsTheOldOnesAndStartsAgain) {
   QPointer<QWidget> old = grid->tiles().front();
   scroll.verticalScrollBar()->setValue(scroll.verticalScrollBar()->maximum());
