@@ -9,5 +9,5 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   kaveron::test::prepareTestEnvironment();
   ::testing::InitGoogleMock(&argc, argv);
-  return RUN_ALL_TESTS();
+  return kaveron::test::runAllTests();
 }

@@ -12,5 +12,5 @@ int main(int argc, char** argv) {
   KaveronApplication app(argc, argv);
   kaveron::test::prepareTestEnvironment();
   ::testing::InitGoogleMock(&argc, argv);
-  return RUN_ALL_TESTS();
+  return kaveron::test::runAllTests();
 }

@@ -1,5 +1,7 @@
 #include "test_app_setup.h"
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
@@ -23,6 +25,12 @@ void prepareTestEnvironment() {
   // Never the developer's real keychain; the keychain's own test names a
   // throw-away service of its own.
   SessionTokens::instance().useStore(std::make_shared<MemoryTokenStore>());
+}
+
+int runAllTests() {
+  const int status = RUN_ALL_TESTS();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return status;
 }
 
 }  // namespace kaveron::test
