@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 #include "theme/app_palette.h"
 
@@ -384,9 +385,19 @@ void Navigator::detach(const std::shared_ptr<RouteState>& state, RouteResult res
     frame->hide();
     // Later, not now: the route may be closing itself from one of its own
     // event handlers or coroutines.
-    frame->deleteLater();
+    if (teardownHolds_ > 0) heldFrames_.append(frame);
+    else frame->deleteLater();
   }
   resumeAll(std::exchange(state->waiters, {}));
+}
+
+void Navigator::holdTeardown() { ++teardownHolds_; }
+
+void Navigator::releaseTeardown() {
+  if (teardownHolds_ == 0 || --teardownHolds_ > 0) return;
+  for (const QPointer<QWidget>& frame : std::exchange(heldFrames_, {})) {
+    if (frame) frame->deleteLater();
+  }
 }
 
 void Navigator::refresh() {

@@ -2,6 +2,7 @@
 
 #include <QCoroTask>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -118,6 +119,11 @@ class Navigator : public QWidget {
   // The route whose frame is `widget` or one of its ancestors.
   RouteHandle routeOf(const QWidget* widget) const;
 
+  // While a hold is on (see TeardownHold), the frames of closed routes stay,
+  // hidden, instead of being taken apart; the last release lets them go.
+  void holdTeardown();
+  void releaseTeardown();
+
   // Used by RouteHandle.
   void closeRoute(const std::shared_ptr<RouteState>& state, RouteResult result);
 
@@ -147,4 +153,6 @@ class Navigator : public QWidget {
   SnackBarHost* snackBars_ = nullptr;
   std::weak_ptr<RouteState> lastTop_;
   bool refocusing_ = false;
+  int teardownHolds_ = 0;
+  QList<QPointer<QWidget>> heldFrames_;
 };

@@ -7,7 +7,10 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <memory>
+
 #include "app/navigator_key.h"
+#include "app/teardown_hold.h"
 #include "support/run_task.h"
 #include "theme/app_palette.h"
 
@@ -268,6 +271,33 @@ TEST_F(NavigatorTest, OnlyTheTopPageShowsAndAnUncoveredPageKeepsItsState) {
   upper.close();
   EXPECT_TRUE(form->isVisible());
   EXPECT_EQ(form->findChild<QLineEdit*>()->text(), "typed");
+}
+
+TEST_F(NavigatorTest, ClosedPagesAreTakenApartOnlyOnceTheLastTeardownHoldEnds) {
+  QPointer<QWidget> unheld = page("unheld");
+  nav.pushRoute(unheld).close();
+  QTest::qWait(0);
+  EXPECT_TRUE(unheld.isNull());
+
+  QPointer<QWidget> payment = page("payment");
+  QPointer<QWidget> dialog = dialogBody("gone too");
+  auto outer = std::make_unique<TeardownHold>(&nav);
+  {
+    TeardownHold inner(&nav);
+    nav.pushRoute(payment).close();
+    nav.openDialog(dialog).close();
+  }
+  QTest::qWait(0);
+  ASSERT_FALSE(payment.isNull());
+  EXPECT_FALSE(payment->isVisible());
+  EXPECT_FALSE(dialog.isNull());
+  EXPECT_EQ(topName(), "home");
+  EXPECT_FALSE(nav.routeOf(payment).isValid());
+
+  outer.reset();
+  QTest::qWait(0);
+  EXPECT_TRUE(payment.isNull());
+  EXPECT_TRUE(dialog.isNull());
 }
 
 TEST_F(NavigatorTest, SnackBarsQueueInOrderAndSurvivePageChanges) {

@@ -7,6 +7,7 @@
 
 #include "app/navigator.h"
 #include "app/repaint_hold.h"
+#include "app/teardown_hold.h"
 #include "models/formatters.h"
 #include "models/receipt_data.h"
 #include "screens/pos/cart_screen.h"
@@ -193,6 +194,9 @@ QCoro::Task<> CheckoutFlow::_processPayment(PaymentResult payment) {
   // A quick answer puts the dialog over the cart page in the same paint as
   // the cart page itself; a slow one shows the cart page after a frame or two.
   RepaintHold hold(navigator(), kRepaintHoldCap);
+  // The payment page is taken apart once the outcome is on screen, not while
+  // the answer is on its way.
+  TeardownHold teardown(navigator());
   // The payment page goes once the sale has left: the network thread needs
   // this one to hand the body over, so the page swap (and the cart page's
   // layout) waits for the answer instead of holding the sale back.
@@ -246,6 +250,7 @@ QCoro::Task<> CheckoutFlow::_processPayment(PaymentResult payment) {
       break;
   }
   hold.release();
+  teardown.release();
   if (_cartPage) _cartPage->refresh();
   emit saleFinished(static_cast<int>(outcome.kind));
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -350,25 +351,30 @@ TEST_F(CheckoutFlowTest, ThePaymentPageClosesOnceTheSaleHasLeft) {
   flow->_openCartPage();
   const auto confirmOnPaymentPage = [&] {
     flow->_showPayment();
-    PaymentSheet* page = top<PaymentSheet>();
+    QPointer<PaymentSheet> page = top<PaymentSheet>();
     EXPECT_NE(page, nullptr);
-    if (!page) return;
+    if (!page) return page;
     EXPECT_TRUE(waitFor([&] { return !page->isLoading(); }));
     page->amountField()->setText(QStringLiteral("50000"));
     page->_handleConfirm();
+    return page;
   };
 
   server.script("POST", "/sales", Fault::applyThenStall(std::chrono::milliseconds(3000)), 1);
   QSignalSpy finished(flow, &CheckoutFlow::saleFinished);
-  confirmOnPaymentPage();
+  const QPointer<PaymentSheet> paid = confirmOnPaymentPage();
   EXPECT_FALSE(nav->updatesEnabled());
   ASSERT_TRUE(waitFor([&] { return server.count("POST", "/sales") == 1; }));
   EXPECT_TRUE(waitFor([&] { return top<CartScreen>() != nullptr; }));
   EXPECT_TRUE(waitFor([&] { return nav->updatesEnabled(); }));
   EXPECT_EQ(finished.count(), 0);
+  // Closed but not yet taken apart while the answer is on its way.
+  ASSERT_FALSE(paid.isNull());
+  EXPECT_FALSE(paid->isVisible());
   ASSERT_TRUE(waitFor([&] { return finished.count() > 0; }, 15000));
   EXPECT_EQ(top<SuccessDialog>(), flow->successDialog());
   EXPECT_TRUE(nav->updatesEnabled());
+  EXPECT_TRUE(waitFor([&] { return paid.isNull(); }));
   QTest::mouseClick(flow->successDialog()->newTransactionButton(), Qt::LeftButton);
 
   fillDemoCart();
@@ -376,11 +382,12 @@ TEST_F(CheckoutFlowTest, ThePaymentPageClosesOnceTheSaleHasLeft) {
   ApiConfig::setBaseUrlForTesting(QStringLiteral("http://127.0.0.1:1/api/v1"));
   kaveron::test::runTask(ApiService::instance().initWithSlug(QString::fromStdString(slug)));
   finished.clear();
-  confirmOnPaymentPage();
+  const QPointer<PaymentSheet> refused = confirmOnPaymentPage();
   ASSERT_TRUE(waitFor([&] { return finished.count() > 0; }));
   EXPECT_EQ(static_cast<Kind>(finished.first().first().toInt()), Kind::Failed);
   EXPECT_TRUE(waitFor([&] { return top<CartScreen>() != nullptr; }));
   EXPECT_TRUE(nav->updatesEnabled());
+  EXPECT_TRUE(waitFor([&] { return refused.isNull(); }));
 }
 
 TEST_F(CheckoutFlowTest, RequiredCustomerOffersNoSkipAndASkipResultDoesNotPay) {
