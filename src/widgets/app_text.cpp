@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "theme/app_theme.h"
+#include "widgets/measured_label.h"
 
 namespace AppText {
 
@@ -15,7 +16,7 @@ void setColour(QLabel* label, const QColor& colour) {
 
 QLabel* label(const QString& text, double pixelSize, int weight, const QColor& colour, QWidget* parent,
               double letterSpacing) {
-  auto* l = new QLabel(text, parent);
+  auto* l = new MeasuredLabel(text, parent);
   l->setTextFormat(Qt::PlainText);
   l->setFont(AppTheme::font(pixelSize, weight, letterSpacing));
   setColour(l, colour);
@@ -31,7 +32,7 @@ void setParagraphText(QLabel* label, const QString& text) {
 
 QLabel* paragraph(const QString& text, double pixelSize, const QColor& colour, double lineHeight,
                   Qt::Alignment alignment, QWidget* parent, int weight) {
-  auto* l = new QLabel(parent);
+  auto* l = new MeasuredLabel(parent);
   l->setTextFormat(Qt::RichText);
   l->setWordWrap(true);
   l->setAlignment(alignment);

@@ -16,6 +16,7 @@
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
 #include "widgets/app_text.h"
+#include "widgets/measured_label.h"
 #include "widgets/rounded_box.h"
 
 namespace {
@@ -41,9 +42,9 @@ class CheckBadge : public QWidget {
 };
 
 // A label on a grey rounded chip; its margins are the chip's padding.
-class ChipLabel : public QLabel {
+class ChipLabel : public MeasuredLabel {
  public:
-  explicit ChipLabel(QWidget* parent) : QLabel(parent) {
+  explicit ChipLabel(QWidget* parent) : MeasuredLabel(parent) {
     setContentsMargins(12, 4, 12, 4);
     setAttribute(Qt::WA_NoSystemBackground);
   }
@@ -57,7 +58,7 @@ class ChipLabel : public QLabel {
       painter.setBrush(AppPalette::softSurface);
       painter.drawRoundedRect(QRectF(rect()), 8, 8);
     }
-    QLabel::paintEvent(event);
+    MeasuredLabel::paintEvent(event);
   }
 };
 
@@ -114,6 +115,8 @@ SuccessDialog::SuccessDialog(ReceiptPrinter* printer, SettingsSource settings, Q
   _changeRow = amountRow(QStringLiteral("Kembalian"), &_change, false, amounts);
   amountColumn->addWidget(_changeRow);
   _column->addWidget(amounts);
+  _changeDivider->setVisible(true);
+  _changeRow->setVisible(true);
 
   _printButton = new QPushButton(this);
   _printButton->setProperty("variant", QStringLiteral("success"));
@@ -138,8 +141,12 @@ void SuccessDialog::fill(Params params) {
   _total->setText(_params.totalText);
   const bool change = !_params.changeText.isEmpty();
   _change->setText(_params.changeText);
-  _changeDivider->setVisible(change);
-  _changeRow->setVisible(change);
+  // Setting the visibility it already has still costs a pass over the
+  // layout, on the way to the dialog; a dialog starts with the row shown.
+  if (_changeRow->isHidden() == change) {
+    _changeDivider->setVisible(change);
+    _changeRow->setVisible(change);
+  }
 }
 
 bool SuccessDialog::hasChangeRow() const { return !_changeRow->isHidden(); }
