@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include <QTest>
+
 #include "pos_store.h"
 #include "services/http/accepted_unreadable_error.h"
 #include "services/http/http_error.h"
@@ -58,7 +60,9 @@ TEST_F(SaleServiceTest, ResendAfterATimeOutRecordsOneSale) {
   } catch (const HttpError& e) {
     EXPECT_EQ(e.kind(), HttpError::Kind::Timeout);
   }
-  EXPECT_EQ(sales(), salesBefore + 1);
+  // On a loaded machine the client can give up before the stand-in has got
+  // as far as applying the sale; it applies it all the same.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return sales() == salesBefore + 1; }, 5000));
 
   const SaleResponse again = runTask(SaleService().createSale(cashSale(), "sale-key-1"));
   EXPECT_EQ(sales(), salesBefore + 1);
