@@ -4,8 +4,6 @@
 #include <QFontMetrics>
 #include <QStyle>
 
-#include <algorithm>
-
 MeasuredLabel::Key MeasuredLabel::currentKey() const {
   return Key{text(), static_cast<int>(alignment()), margin(), indent(), minimumWidth(), textFormat(), wordWrap()};
 }

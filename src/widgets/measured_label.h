@@ -16,8 +16,8 @@
 // - Plain one-line text: the size hint is measured once, the way QLabel
 //   measures it, and kept until the text, font, alignment or margins change.
 // - Wrapped text: the height for each of the last few widths is kept.
-// Anything else (a frame, an indent, a margin, a picture, a mnemonic) is left
-// to QLabel as it is.
+// A one-line label with a frame, an indent, a margin or a mnemonic, and any
+// picture, is measured by QLabel as it is.
 class MeasuredLabel : public QLabel {
  public:
   explicit MeasuredLabel(QWidget* parent = nullptr) : QLabel(parent) {}
