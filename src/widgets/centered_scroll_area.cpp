@@ -5,7 +5,11 @@
 
 #include <algorithm>
 
+#include "widgets/measured_scroll_bar.h"
+
 CenteredScrollArea::CenteredScrollArea(QWidget* parent) : QScrollArea(parent) {
+  setVerticalScrollBar(new MeasuredScrollBar(Qt::Vertical));
+  setHorizontalScrollBar(new MeasuredScrollBar(Qt::Horizontal));
   setWidgetResizable(true);
   setFrameShape(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
