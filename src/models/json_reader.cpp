@@ -2,7 +2,6 @@
 
 #include "models/json_text.h"
 
-#include <QRegularExpression>
 #include <QTimeZone>
 
 #include <cmath>
@@ -129,28 +128,101 @@ bool boolean(const Json& object, std::string_view key, bool fallback) {
   return optBoolean(object, key).value_or(fallback);
 }
 
-std::optional<QDateTime> parseIsoDate(const QString& input) {
-  QString s = input.trimmed();
-  if (s.isEmpty()) return std::nullopt;
-  // The server writes either "T" or a blank between date and time, and up to
-  // six fraction digits; Qt reads "T" and at most milliseconds.
-  static const QRegularExpression shape(
-      R"(^(\d{4}-\d{2}-\d{2})(?:[T ](\d{2}:\d{2}(?::\d{2})?)(?:[.,](\d+))?)?\s*(Z|z|[+-]\d{2}(?::?\d{2})?)?$)");
-  const auto m = shape.match(s);
-  if (!m.hasMatch()) return std::nullopt;
-  QString normalized = m.captured(1);
-  if (m.capturedLength(2) > 0) {
-    normalized += "T" + m.captured(2);
-    if (m.captured(2).size() == 5) normalized += ":00";
-    if (m.capturedLength(3) > 0) normalized += "." + (m.captured(3) + "000").left(3);
-  } else {
-    normalized += "T00:00:00";
+namespace {
+
+// The shapes the server writes: a date, then optionally "T" or a blank, the
+// time with or without seconds and any number of fraction digits, then
+// optionally (after blanks) "Z" or an offset of hours with or without
+// minutes. Read by hand: a date is read for every record of a list.
+struct IsoParts {
+  QStringView date;
+  QStringView time;
+  QStringView fraction;
+  QStringView zone;
+};
+
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+bool digitsAt(QStringView s, qsizetype at, qsizetype count) {
+  if (at < 0 || at + count > s.size()) return false;
+  for (qsizetype i = at; i < at + count; ++i) {
+    if (!isDigit(s[i])) return false;
   }
-  QString zone = m.captured(4);
-  if (zone.size() == 3) zone += ":00";
-  else if (zone.size() == 5) zone.insert(3, ':');
-  if (zone == "z") zone = "Z";
-  normalized += zone;
+  return true;
+}
+
+bool charAt(QStringView s, qsizetype at, char16_t c) { return at < s.size() && s[at] == c; }
+
+std::optional<IsoParts> splitIso(QStringView s) {
+  IsoParts parts;
+  if (!(digitsAt(s, 0, 4) && charAt(s, 4, u'-') && digitsAt(s, 5, 2) && charAt(s, 7, u'-') && digitsAt(s, 8, 2)))
+    return std::nullopt;
+  parts.date = s.first(10);
+  qsizetype at = 10;
+  if ((charAt(s, at, u'T') || charAt(s, at, u' ')) && digitsAt(s, at + 1, 2) && charAt(s, at + 3, u':') &&
+      digitsAt(s, at + 4, 2)) {
+    qsizetype end = at + 6;
+    if (charAt(s, end, u':') && digitsAt(s, end + 1, 2)) end += 3;
+    parts.time = s.sliced(at + 1, end - at - 1);
+    at = end;
+    if ((charAt(s, at, u'.') || charAt(s, at, u',')) && digitsAt(s, at + 1, 1)) {
+      qsizetype digitsEnd = at + 1;
+      while (digitsEnd < s.size() && isDigit(s[digitsEnd])) ++digitsEnd;
+      parts.fraction = s.sliced(at + 1, digitsEnd - at - 1);
+      at = digitsEnd;
+    }
+  }
+  while (at < s.size() && (s[at] == u' ' || (s[at] >= u'\t' && s[at] <= u'\r'))) ++at;
+  if (charAt(s, at, u'Z') || charAt(s, at, u'z')) {
+    parts.zone = s.sliced(at, 1);
+    ++at;
+  } else if ((charAt(s, at, u'+') || charAt(s, at, u'-')) && digitsAt(s, at + 1, 2)) {
+    qsizetype end = at + 3;
+    if (charAt(s, end, u':') && digitsAt(s, end + 1, 2)) end += 3;
+    else if (digitsAt(s, end, 2)) end += 2;
+    parts.zone = s.sliced(at, end - at);
+    at = end;
+  }
+  if (at != s.size()) return std::nullopt;
+  return parts;
+}
+
+}  // namespace
+
+std::optional<QDateTime> parseIsoDate(const QString& input) {
+  const QString s = input.trimmed();
+  if (s.isEmpty()) return std::nullopt;
+  const std::optional<IsoParts> parts = splitIso(s);
+  if (!parts) return std::nullopt;
+  // Qt reads "T", seconds and at most milliseconds, and an offset with a colon.
+  QString normalized;
+  normalized.reserve(30);
+  normalized += parts->date;
+  if (!parts->time.isEmpty()) {
+    normalized += u'T';
+    normalized += parts->time;
+    if (parts->time.size() == 5) normalized += QLatin1String(":00");
+    if (!parts->fraction.isEmpty()) {
+      normalized += u'.';
+      normalized += parts->fraction.first(std::min<qsizetype>(3, parts->fraction.size()));
+      for (qsizetype i = parts->fraction.size(); i < 3; ++i) normalized += u'0';
+    }
+  } else {
+    normalized += QLatin1String("T00:00:00");
+  }
+  const QStringView zone = parts->zone;
+  if (zone == u"z" || zone == u"Z") {
+    normalized += u'Z';
+  } else if (zone.size() == 3) {
+    normalized += zone;
+    normalized += QLatin1String(":00");
+  } else if (zone.size() == 5) {
+    normalized += zone.first(3);
+    normalized += u':';
+    normalized += zone.sliced(3);
+  } else {
+    normalized += zone;
+  }
   QDateTime dt = QDateTime::fromString(normalized, Qt::ISODateWithMs);
   if (!dt.isValid()) return std::nullopt;
   if (!zone.isEmpty()) dt = dt.toUTC();

@@ -61,26 +61,43 @@ std::optional<qint64> ApiService::_toInt(const Json& value) {
   return std::nullopt;
 }
 
-bool ApiService::_isJwtExpired(const QString& token) {
+namespace {
+
+// The token's "exp" claim when it has a usable one.
+std::optional<qint64> readJwtExpiry(const QString& token) {
   try {
     const QStringList parts = token.split('.');
-    if (parts.size() != 3) return false;
+    if (parts.size() != 3) return std::nullopt;
     QByteArray payload = parts[1].toLatin1();
     while (payload.size() % 4 != 0) payload.append('=');
     auto decoded =
         QByteArray::fromBase64Encoding(payload, QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded) return false;
+    if (!decoded) return std::nullopt;
     const Json claims = Json::parse(decoded.decoded.toStdString(), nullptr, /*allow_exceptions=*/false);
-    if (!claims.is_object()) return false;
+    if (!claims.is_object()) return std::nullopt;
     auto it = claims.find("exp");
-    if (it == claims.end()) return false;
-    const auto exp = _toInt(*it);
-    if (!exp || *exp <= 0) return false;
-    return *exp <= SessionClock::nowSeconds() + kExpirySkewSeconds;
+    if (it == claims.end()) return std::nullopt;
+    const auto exp = ApiService::_toInt(*it);
+    if (!exp || *exp <= 0) return std::nullopt;
+    return exp;
   } catch (...) {
-    // A token whose expiry cannot be read is sent as it is; the server decides.
-    return false;
+    return std::nullopt;
   }
+}
+
+}  // namespace
+
+bool ApiService::_isJwtExpired(const QString& token) {
+  // Every request asks about the same token until it is replaced; its claims
+  // are decoded once, the clock is read each time.
+  thread_local QString lastToken;
+  thread_local std::optional<qint64> lastExpiry;
+  if (token != lastToken) {
+    lastExpiry = readJwtExpiry(token);
+    lastToken = token;
+  }
+  // A token whose expiry cannot be read is sent as it is; the server decides.
+  return lastExpiry && *lastExpiry <= SessionClock::nowSeconds() + kExpirySkewSeconds;
 }
 
 bool ApiService::_isAccessTokenExpiredError(const HttpError& error) {

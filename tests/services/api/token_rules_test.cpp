@@ -60,6 +60,18 @@ TEST_F(TokenRulesTest, JwtExpiry) {
   }
 }
 
+TEST_F(TokenRulesTest, TheSameTokenIsJudgedAgainstTheClockEachTime) {
+  // A token asked about on every request: valid now, expiring once the clock
+  // reaches its margin, valid again only for a new token.
+  const QString token = jwtExpiringAt(kNow + 600);
+  EXPECT_FALSE(ApiService::_isJwtExpired(token));
+  SessionClock::setForTesting([] { return (kNow + 480) * 1000; });
+  EXPECT_TRUE(ApiService::_isJwtExpired(token));
+  EXPECT_FALSE(ApiService::_isJwtExpired(jwtExpiringAt(kNow + 3600)));
+  EXPECT_TRUE(ApiService::_isJwtExpired(token));
+  EXPECT_FALSE(ApiService::_isJwtExpired(QString()));
+}
+
 TEST_F(TokenRulesTest, ToInt) {
   struct Case {
     const char* name;
