@@ -251,7 +251,11 @@ QCoro::Task<> CheckoutFlow::_processPayment(PaymentResult payment) {
   }
   hold.release();
   teardown.release();
-  if (_cartPage) _cartPage->refresh();
+  // After a recorded sale the cart page is only ever closed ("Transaksi Baru",
+  // or the pop before the notice): rebuilding it under the dialog would just
+  // hold the dialog's first paint back.
+  const bool staysOnCartPage = outcome.kind != Kind::Recorded && outcome.kind != Kind::RecordedUnreadable;
+  if (_cartPage && staysOnCartPage) _cartPage->refresh();
   emit saleFinished(static_cast<int>(outcome.kind));
 }
 
