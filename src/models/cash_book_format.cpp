@@ -1,5 +1,7 @@
 #include "models/cash_book_format.h"
 
+#include <QLocale>
+
 #include <cmath>
 
 #include "models/formatters.h"
@@ -16,12 +18,12 @@ QString money(double amount) {
 
 QString date(const QDateTime& value) {
   if (!value.isValid()) return {};
-  static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "Mei", "Jun",
-                                        "Jul", "Agu", "Sep", "Okt", "Nov", "Des"};
+  // The cash book writes the Indonesian locale's own short month ("Agu").
+  static const QLocale indonesian(QLocale::Indonesian);
   const QDate day = value.date();
   return QStringLiteral("%1 %2 %3")
       .arg(day.day(), 2, 10, QLatin1Char('0'))
-      .arg(QString::fromLatin1(kMonths[day.month() - 1]))
+      .arg(indonesian.monthName(day.month(), QLocale::ShortFormat))
       .arg(day.year());
 }
 

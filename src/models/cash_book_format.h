@@ -3,9 +3,9 @@
 #include <QDateTime>
 #include <QString>
 
-// The cash book's own text forms. They are written out here rather than
-// taken from the platform locale, whose currency and month texts vary
-// between systems.
+// The cash book's own text forms. The amount is written out here rather than
+// taken from the locale, whose currency text varies between systems; the
+// month name is Qt's own Indonesian one, which no system setting changes.
 namespace CashBookFormat {
 
 // "Rp 1.250.000": whole rupiah (halves away from zero), "." between groups

@@ -6,6 +6,40 @@ Json textOrNull(const std::optional<QString>& value) {
   return value ? Json(JsonRead::toStd(*value)) : Json(nullptr);
 }
 
+enum class Keys { All, ServerKept };
+
+// Both forms list the keys in field order; the server's form leaves out the
+// six that live only on this computer.
+Json writeJson(const ReceiptSettings& s, Keys keys) {
+  using JsonRead::toStd;
+  const bool local = keys == Keys::All;
+  Json j = Json::object();
+  j["store_name"] = toStd(s.storeName);
+  j["store_address"] = toStd(s.storeAddress);
+  j["store_phone"] = toStd(s.storePhone);
+  j["logo_path"] = textOrNull(s.logoPath);
+  if (local) j["show_logo"] = s.showLogo;
+  j["show_address"] = s.showAddress;
+  j["show_phone"] = s.showPhone;
+  j["show_cashier"] = s.showCashier;
+  if (local) {
+    j["show_customer"] = s.showCustomer;
+    j["show_loyalty"] = s.showLoyalty;
+  }
+  j["show_date_time"] = s.showDateTime;
+  j["show_payment_method"] = s.showPaymentMethod;
+  j["show_discount"] = s.showDiscount;
+  j["show_tax"] = s.showTax;
+  j["show_footer"] = s.showFooter;
+  if (local) j["show_policy"] = s.showPolicy;
+  j["footer_text"] = toStd(s.footerText);
+  if (local) {
+    j["policy_text"] = toStd(s.policyText);
+    j["paper_size"] = toStd(ReceiptSettings::normalizePaperSize(s.paperSize));
+  }
+  return j;
+}
+
 }  // namespace
 
 int ReceiptSettings::paperSizeMm() const {
@@ -60,46 +94,6 @@ ReceiptSettings ReceiptSettings::fromJson(const Json& json) {
   return s;
 }
 
-Json ReceiptSettings::toJson() const {
-  using JsonRead::toStd;
-  Json j = Json::object();
-  j["store_name"] = toStd(storeName);
-  j["store_address"] = toStd(storeAddress);
-  j["store_phone"] = toStd(storePhone);
-  j["logo_path"] = textOrNull(logoPath);
-  j["show_logo"] = showLogo;
-  j["show_address"] = showAddress;
-  j["show_phone"] = showPhone;
-  j["show_cashier"] = showCashier;
-  j["show_customer"] = showCustomer;
-  j["show_loyalty"] = showLoyalty;
-  j["show_date_time"] = showDateTime;
-  j["show_payment_method"] = showPaymentMethod;
-  j["show_discount"] = showDiscount;
-  j["show_tax"] = showTax;
-  j["show_footer"] = showFooter;
-  j["show_policy"] = showPolicy;
-  j["footer_text"] = toStd(footerText);
-  j["policy_text"] = toStd(policyText);
-  j["paper_size"] = toStd(normalizePaperSize(paperSize));
-  return j;
-}
+Json ReceiptSettings::toJson() const { return writeJson(*this, Keys::All); }
 
-Json ReceiptSettings::toApiJson() const {
-  using JsonRead::toStd;
-  Json j = Json::object();
-  j["store_name"] = toStd(storeName);
-  j["store_address"] = toStd(storeAddress);
-  j["store_phone"] = toStd(storePhone);
-  j["logo_path"] = textOrNull(logoPath);
-  j["show_address"] = showAddress;
-  j["show_phone"] = showPhone;
-  j["show_cashier"] = showCashier;
-  j["show_date_time"] = showDateTime;
-  j["show_payment_method"] = showPaymentMethod;
-  j["show_discount"] = showDiscount;
-  j["show_tax"] = showTax;
-  j["show_footer"] = showFooter;
-  j["footer_text"] = toStd(footerText);
-  return j;
-}
+Json ReceiptSettings::toApiJson() const { return writeJson(*this, Keys::ServerKept); }

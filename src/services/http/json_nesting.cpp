@@ -1,50 +1,84 @@
 #include "services/http/json_nesting.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace JsonNesting {
 
 namespace {
 
-// The library's own tree builder, with a depth count in front: returning
-// false from a start event ends the parse right there.
-class BoundedBuilder {
+// Builds the tree from the library's public event interface, with the depth
+// kept in front: returning false from a start event ends the parse right
+// there. The library's parse callback would give the depth too, but the
+// library (3.11) then searches the enclosing container at every object's end,
+// which makes a long list of objects quadratic: a 1 MiB answer of "{}"s took
+// minutes.
+class BoundedBuilder final : public nlohmann::json_sax<Json> {
  public:
-  BoundedBuilder(Json& result, int limit) : tree_(result, /*allow_exceptions=*/false), limit_(limit) {}
+  BoundedBuilder(Json& result, int limit) : root_(result), limit_(std::size_t(std::max(limit, 0))) {}
 
-  bool null() { return tree_.null(); }
-  bool boolean(bool value) { return tree_.boolean(value); }
-  bool number_integer(Json::number_integer_t value) { return tree_.number_integer(value); }
-  bool number_unsigned(Json::number_unsigned_t value) { return tree_.number_unsigned(value); }
-  bool number_float(Json::number_float_t value, const Json::string_t& text) { return tree_.number_float(value, text); }
-  bool string(Json::string_t& value) { return tree_.string(value); }
-  bool binary(Json::binary_t& value) { return tree_.binary(value); }
-  bool key(Json::string_t& value) { return tree_.key(value); }
-  bool start_object(std::size_t size) { return open() && tree_.start_object(size); }
-  bool end_object() {
-    --depth_;
-    return tree_.end_object();
+  bool null() override { return add(nullptr); }
+  bool boolean(bool value) override { return add(value); }
+  bool number_integer(number_integer_t value) override { return add(value); }
+  bool number_unsigned(number_unsigned_t value) override { return add(value); }
+  bool number_float(number_float_t value, const string_t&) override { return add(value); }
+  bool string(string_t& value) override { return add(value); }
+  bool binary(binary_t& value) override { return add(std::move(value)); }
+  bool key(string_t& name) override {
+    member_ = &(*open_.back())[name];
+    return true;
   }
-  bool start_array(std::size_t size) { return open() && tree_.start_array(size); }
-  bool end_array() {
-    --depth_;
-    return tree_.end_array();
-  }
-  template <class Exception>
-  bool parse_error(std::size_t position, const std::string& token, const Exception& error) {
-    return tree_.parse_error(position, token, error);
-  }
+  bool start_object(std::size_t) override { return open(Json::value_t::object); }
+  bool end_object() override { return close(); }
+  bool start_array(std::size_t) override { return open(Json::value_t::array); }
+  bool end_array() override { return close(); }
+  bool parse_error(std::size_t, const std::string&, const Json::exception&) override { return false; }
 
   bool tooDeep() const { return tooDeep_; }
 
  private:
-  bool open() {
-    if (++depth_ <= limit_) return true;
-    tooDeep_ = true;
-    return false;
+  bool open(Json::value_t kind) {
+    if (open_.size() >= limit_) {
+      tooDeep_ = true;
+      return false;
+    }
+    open_.push_back(place(kind));
+    return true;
   }
 
-  nlohmann::detail::json_sax_dom_parser<Json> tree_;
-  int limit_;
-  int depth_ = 0;
+  bool close() {
+    open_.pop_back();
+    return true;
+  }
+
+  template <class Value>
+  bool add(Value&& value) {
+    place(std::forward<Value>(value));
+    return true;
+  }
+
+  // A container's members are added only while it is the innermost open
+  // one, so the addresses kept in open_ stay valid.
+  template <class Value>
+  Json* place(Value&& value) {
+    if (open_.empty()) {
+      root_ = Json(std::forward<Value>(value));
+      return &root_;
+    }
+    Json& parent = *open_.back();
+    if (parent.is_array()) {
+      parent.emplace_back(std::forward<Value>(value));
+      return &parent.back();
+    }
+    *member_ = Json(std::forward<Value>(value));
+    return member_;
+  }
+
+  Json& root_;
+  std::size_t limit_;
+  std::vector<Json*> open_;
+  Json* member_ = nullptr;  // the slot the last key made in the innermost object
   bool tooDeep_ = false;
 };
 

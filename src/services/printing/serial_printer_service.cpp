@@ -11,44 +11,16 @@
 #include <QFileInfo>
 #include <QLibrary>
 
+// The library's own header gives the types and signatures; the library is
+// loaded at run time and never linked, so the program starts and runs where
+// it is missing (serial printing then reports it cannot be loaded).
+#include <libserialport.h>
+
 #include <chrono>
 #include <cstddef>
 
 #include "services/session/preferences.h"
 #include "services/app/log_categories.h"
-
-// The few libserialport entry points we call, declared here so that building
-// needs no development package; the library itself is found at run time.
-namespace sp {
-struct Port;
-struct Config;
-using Return = int;  // enum sp_return: 0 ok, negative errors
-constexpr Return kOk = 0;
-constexpr int kModeReadWrite = 3;  // SP_MODE_READ | SP_MODE_WRITE
-constexpr int kParityNone = 0;
-
-extern "C" {
-using ListPorts = Return (*)(Port***);
-using GetPortName = char* (*)(const Port*);
-using FreePortList = void (*)(Port**);
-using GetPortByName = Return (*)(const char*, Port**);
-using GetPortText = char* (*)(const Port*);
-using Open = Return (*)(Port*, int);
-using Close = Return (*)(Port*);
-using GetPortHandle = Return (*)(const Port*, void*);
-using FreePort = void (*)(Port*);
-using NewConfig = Return (*)(Config**);
-using FreeConfig = void (*)(Config*);
-using SetConfigInt = Return (*)(Config*, int);
-using SetConfig = Return (*)(Port*, const Config*);
-using GetConfig = Return (*)(Port*, Config*);
-using NonblockingWrite = Return (*)(Port*, const void*, std::size_t);
-using Drain = Return (*)(Port*);
-using LastErrorCode = int (*)();
-using LastErrorMessage = char* (*)();
-using FreeErrorMessage = void (*)(char*);
-}
-}  // namespace sp
 
 namespace {
 
@@ -67,6 +39,16 @@ const QString kLibraryFile = QStringLiteral("libserialport.so.0");
 constexpr std::chrono::milliseconds kStallLimit{3000};
 constexpr std::chrono::milliseconds kStallPoll{2};
 
+// The library returns byte counts in the same enum sp_return as its error
+// codes, and a count is no value of that enum: such a call goes through a
+// pointer with the header's arguments that reads the result as the int it is.
+template <class F>
+struct CountResult;
+template <class R, class... Args>
+struct CountResult<R (*)(Args...)> {
+  using type = int (*)(Args...);
+};
+
 }  // namespace
 
 struct SerialPrinterService::Library {
@@ -74,30 +56,30 @@ struct SerialPrinterService::Library {
   bool loaded = false;
   QString error;
 
-  sp::ListPorts listPorts = nullptr;
-  sp::GetPortName getPortName = nullptr;
-  sp::FreePortList freePortList = nullptr;
-  sp::GetPortByName getPortByName = nullptr;
-  sp::GetPortText getPortDescription = nullptr;
-  sp::GetPortText getPortUsbProduct = nullptr;
-  sp::GetPortText getPortUsbManufacturer = nullptr;
-  sp::Open open = nullptr;
-  sp::Close close = nullptr;
-  sp::GetPortHandle getPortHandle = nullptr;
-  sp::FreePort freePort = nullptr;
-  sp::NewConfig newConfig = nullptr;
-  sp::FreeConfig freeConfig = nullptr;
-  sp::SetConfigInt setConfigBaudrate = nullptr;
-  sp::SetConfigInt setConfigBits = nullptr;
-  sp::SetConfigInt setConfigParity = nullptr;
-  sp::SetConfigInt setConfigStopbits = nullptr;
-  sp::SetConfig setConfig = nullptr;
-  sp::GetConfig getConfig = nullptr;
-  sp::NonblockingWrite nonblockingWrite = nullptr;
-  sp::Drain drain = nullptr;
-  sp::LastErrorCode lastErrorCode = nullptr;
-  sp::LastErrorMessage lastErrorMessage = nullptr;
-  sp::FreeErrorMessage freeErrorMessage = nullptr;
+  decltype(&sp_list_ports) listPorts = nullptr;
+  decltype(&sp_get_port_name) getPortName = nullptr;
+  decltype(&sp_free_port_list) freePortList = nullptr;
+  decltype(&sp_get_port_by_name) getPortByName = nullptr;
+  decltype(&sp_get_port_description) getPortDescription = nullptr;
+  decltype(&sp_get_port_usb_product) getPortUsbProduct = nullptr;
+  decltype(&sp_get_port_usb_manufacturer) getPortUsbManufacturer = nullptr;
+  decltype(&sp_open) open = nullptr;
+  decltype(&sp_close) close = nullptr;
+  decltype(&sp_get_port_handle) getPortHandle = nullptr;
+  decltype(&sp_free_port) freePort = nullptr;
+  decltype(&sp_new_config) newConfig = nullptr;
+  decltype(&sp_free_config) freeConfig = nullptr;
+  decltype(&sp_set_config_baudrate) setConfigBaudrate = nullptr;
+  decltype(&sp_set_config_bits) setConfigBits = nullptr;
+  decltype(&sp_set_config_parity) setConfigParity = nullptr;
+  decltype(&sp_set_config_stopbits) setConfigStopbits = nullptr;
+  decltype(&sp_set_config) setConfig = nullptr;
+  decltype(&sp_get_config) getConfig = nullptr;
+  CountResult<decltype(&sp_nonblocking_write)>::type nonblockingWrite = nullptr;
+  decltype(&sp_drain) drain = nullptr;
+  decltype(&sp_last_error_code) lastErrorCode = nullptr;
+  decltype(&sp_last_error_message) lastErrorMessage = nullptr;
+  decltype(&sp_free_error_message) freeErrorMessage = nullptr;
 
   // Where to look: LIBSERIALPORT_PATH as a file, or as a folder holding the
   // library; otherwise the platform's own search. On Windows the default DLL
@@ -192,8 +174,8 @@ struct SerialPrinterService::Library {
                           code);
   }
 
-  void check(sp::Return result, const char* call) const {
-    if (result < sp::kOk) fail(call);
+  void check(sp_return result, const char* call) const {
+    if (result < SP_OK) fail(call);
   }
 
   static QString text(char* value) { return value ? QString::fromUtf8(value) : QString(); }
@@ -230,10 +212,10 @@ void SerialPrinterService::resetForTesting() {
   _drainTimeout = kDrainTimeout;
   if (_lib && _lib->loaded) {
     if (_port) {
-      if (_portIsOpen()) _lib->close(static_cast<sp::Port*>(_port));
-      _lib->freePort(static_cast<sp::Port*>(_port));
+      if (_portIsOpen()) _lib->close(_port);
+      _lib->freePort(_port);
     }
-    if (_config) _lib->freeConfig(static_cast<sp::Config*>(_config));
+    if (_config) _lib->freeConfig(_config);
   }
   _releasePort();
   // QLibrary never unmaps on destruction; the next operation locates the
@@ -246,11 +228,11 @@ bool SerialPrinterService::_portIsOpen() const {
   if (!_port || !_lib || !_lib->loaded) return false;
 #ifdef Q_OS_WIN
   void* handle = nullptr;
-  if (_lib->getPortHandle(static_cast<sp::Port*>(_port), &handle) != sp::kOk) return false;
+  if (_lib->getPortHandle(_port, &handle) != SP_OK) return false;
   return handle != nullptr && handle != reinterpret_cast<void*>(-1);
 #else
   int fd = -1;
-  if (_lib->getPortHandle(static_cast<sp::Port*>(_port), &fd) != sp::kOk) return false;
+  if (_lib->getPortHandle(_port, &fd) != SP_OK) return false;
   return fd > 0;
 #endif
 }
@@ -267,14 +249,14 @@ void SerialPrinterService::_releasePort() {
 QCoro::Task<bool> SerialPrinterService::connect(QString portName, std::optional<int> baudRate) {
   co_await disconnect();
   const int baud = baudRate ? *baudRate : co_await getSavedBaudRate();
-  sp::Port* port = nullptr;
-  sp::Config* config = nullptr;
+  sp_port* port = nullptr;
+  sp_port_config* config = nullptr;
   try {
     Library& lib = _library();
     lib.require();
     const QByteArray name = portName.toUtf8();
     lib.check(lib.getPortByName(name.constData(), &port), "sp_get_port_by_name");
-    if (lib.open(port, sp::kModeReadWrite) != sp::kOk) {
+    if (lib.open(port, SP_MODE_READ_WRITE) != SP_OK) {
       diag("Gagal membuka " + portName + ": " + lib.lastError());
       lib.freePort(port);
       co_return false;
@@ -288,7 +270,7 @@ QCoro::Task<bool> SerialPrinterService::connect(QString portName, std::optional<
     lib.check(lib.getConfig(port, config), "sp_get_config");
     lib.check(lib.setConfigBaudrate(config, baud), "sp_set_config_baudrate");
     lib.check(lib.setConfigBits(config, 8), "sp_set_config_bits");
-    lib.check(lib.setConfigParity(config, sp::kParityNone), "sp_set_config_parity");
+    lib.check(lib.setConfigParity(config, SP_PARITY_NONE), "sp_set_config_parity");
     lib.check(lib.setConfigStopbits(config, 1), "sp_set_config_stopbits");
     lib.check(lib.setConfig(port, config), "sp_set_config");
     _port = port;
@@ -311,7 +293,7 @@ QCoro::Task<bool> SerialPrinterService::connect(QString portName, std::optional<
 }
 
 QCoro::Task<bool> SerialPrinterService::disconnect() {
-  void* port = _port;
+  sp_port* port = _port;
   if (!port) co_return true;
   const quint64 generation = _portGeneration;
   // No write starts from here on, but the port stays known until it is
@@ -322,26 +304,25 @@ QCoro::Task<bool> SerialPrinterService::disconnect() {
   // Another disconnect closed it meanwhile (and a connect may have opened
   // the next port, which is not this call's to close).
   if (_portGeneration != generation) co_return true;
-  void* config = _config;
+  sp_port_config* config = _config;
   try {
     Library& lib = _library();
     lib.require();
-    auto* p = static_cast<sp::Port*>(port);
     int fd = -1;
     void* handle = nullptr;
 #ifdef Q_OS_WIN
-    const bool open = lib.getPortHandle(p, &handle) == sp::kOk && handle && handle != reinterpret_cast<void*>(-1);
+    const bool open = lib.getPortHandle(port, &handle) == SP_OK && handle && handle != reinterpret_cast<void*>(-1);
     (void)fd;
 #else
-    const bool open = lib.getPortHandle(p, &fd) == sp::kOk && fd > 0;
+    const bool open = lib.getPortHandle(port, &fd) == SP_OK && fd > 0;
     (void)handle;
 #endif
-    sp::Return closed = sp::kOk;
-    if (open) closed = lib.close(p);
-    lib.freePort(p);
-    if (config) lib.freeConfig(static_cast<sp::Config*>(config));
+    sp_return closed = SP_OK;
+    if (open) closed = lib.close(port);
+    lib.freePort(port);
+    if (config) lib.freeConfig(config);
     _releasePort();
-    if (closed < sp::kOk) throw SerialPortError("sp_close: " + lib.lastError(), lib.lastErrorCode());
+    if (closed < SP_OK) throw SerialPortError("sp_close: " + lib.lastError(), lib.lastErrorCode());
     diag(QStringLiteral("Terputus"));
     co_return true;
   } catch (const std::exception& e) {
@@ -357,16 +338,16 @@ QList<SerialPortOption> SerialPrinterService::listPorts() {
     Library& lib = _library();
     lib.require();
     QStringList names;
-    sp::Port** list = nullptr;
-    if (lib.listPorts(&list) == sp::kOk && list) {
-      for (sp::Port** p = list; *p; ++p) names << Library::text(lib.getPortName(*p));
+    sp_port** list = nullptr;
+    if (lib.listPorts(&list) == SP_OK && list) {
+      for (sp_port** p = list; *p; ++p) names << Library::text(lib.getPortName(*p));
       lib.freePortList(list);
     }
     for (const QString& name : names) {
       SerialPortOption option{name, std::nullopt};
-      sp::Port* port = nullptr;
+      sp_port* port = nullptr;
       const QByteArray bytes = name.toUtf8();
-      if (lib.getPortByName(bytes.constData(), &port) == sp::kOk && port) {
+      if (lib.getPortByName(bytes.constData(), &port) == SP_OK && port) {
         QString d = Library::text(lib.getPortDescription(port));
         if (d.isEmpty()) d = Library::text(lib.getPortUsbProduct(port));
         if (d.isEmpty()) d = Library::text(lib.getPortUsbManufacturer(port));
@@ -416,9 +397,8 @@ QCoro::Task<> SerialPrinterService::writeBytes(QByteArray bytes) {
     // written again, so a receipt is never reported printed while cut off.
     while (true) {
       if (!_port || !_portIsOpen()) throw SerialPortError(QStringLiteral("Printer serial belum terhubung"));
-      const sp::Return written =
-          lib.nonblockingWrite(static_cast<sp::Port*>(_port), piece + done, std::size_t(length - done));
-      if (written < sp::kOk) lib.fail("sp_nonblocking_write");
+      const int written = lib.nonblockingWrite(_port, piece + done, std::size_t(length - done));
+      if (written < SP_OK) lib.fail("sp_nonblocking_write");
       if (written > 0) lastProgress = std::chrono::steady_clock::now();
       done += written;
       if (done >= length) break;
@@ -433,7 +413,7 @@ QCoro::Task<> SerialPrinterService::writeBytes(QByteArray bytes) {
 QCoro::Task<> SerialPrinterService::flush() {
   if (!isConnected()) co_return;
   Library* lib = &_library();
-  auto* port = static_cast<sp::Port*>(_port);
+  sp_port* port = _port;
   // A drain left running by an earlier time-out still waits on the same
   // wire; a second one would only queue behind it.
   if (!_drain.isRunning()) {

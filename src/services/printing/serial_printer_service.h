@@ -80,8 +80,8 @@ class SerialPrinterService {
   // not closed under it.
   QCoro::Task<> _awaitDrainEnd();
 
-  void* _port = nullptr;    // struct sp_port*
-  void* _config = nullptr;  // struct sp_port_config*
+  struct sp_port* _port = nullptr;
+  struct sp_port_config* _config = nullptr;
   bool _connected = false;
   // Counts the ports forgotten, so a disconnect that waited knows whether
   // the port it came for is still the one held (an address may be reused).

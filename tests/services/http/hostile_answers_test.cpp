@@ -190,6 +190,25 @@ TEST_F(HostileAnswersTest, NestingIsMeasuredOutsideStrings) {
   }
 }
 
+// Within the bound the decoded tree is the library's own parse of the text:
+// members in their order (a repeated key keeps its place and takes the last
+// value), every kind of number, empty and mixed containers, a bare value.
+TEST_F(HostileAnswersTest, DecodedTreesAreTheLibrarysParse) {
+  const std::string texts[] = {
+      R"({"b":1,"a":[true,null,-7,18446744073709551615,2.5e3,"\u00e9x"],"b":{"c":[],"d":{}},"e":[[{}],[]]})",
+      R"([{"id":1,"name":"Kopi"},{"id":2,"variants":[{"id":3}]},[],{}])",
+      "\"teks\"",
+      "42",
+      "[" + nested(JsonNesting::kMaxDepth - 2, "{\"k\":\"v\"}") + ",{\"after\":1}]",
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text.substr(0, 60));
+    const JsonNesting::Decoded decoded = JsonNesting::decode(QByteArray::fromStdString(text));
+    ASSERT_TRUE(decoded.body);
+    EXPECT_EQ(decoded.body->dump(), Json::parse(text).dump());
+  }
+}
+
 // The size limit holds whether or not the answer announces its length, and
 // it is checked while the body arrives: an answer without end fails too.
 TEST_F(HostileAnswersTest, AnswersLargerThanTheLimitAreUnreadable) {

@@ -67,6 +67,39 @@ TEST(ReceiptSettingsTest, JsonForms) {
   EXPECT_TRUE(api["logo_path"].is_null());
 }
 
+// Every field flipped from its default: the full form lists all nineteen in
+// field order and reads back as the same record; the server's form carries
+// the same values for its thirteen.
+TEST(ReceiptSettingsTest, FullFormReadsBackWhole) {
+  ReceiptSettings s;
+  s.storeName = "Kopi Senja";
+  s.storeAddress = "Jl. Merdeka 1";
+  s.storePhone = "0812";
+  s.logoPath = "/logo.png";
+  for (bool ReceiptSettings::*field :
+       {&ReceiptSettings::showLogo, &ReceiptSettings::showAddress, &ReceiptSettings::showPhone,
+        &ReceiptSettings::showCashier, &ReceiptSettings::showCustomer, &ReceiptSettings::showLoyalty,
+        &ReceiptSettings::showDateTime, &ReceiptSettings::showPaymentMethod, &ReceiptSettings::showDiscount,
+        &ReceiptSettings::showTax, &ReceiptSettings::showFooter, &ReceiptSettings::showPolicy}) {
+    s.*field = !(s.*field);
+  }
+  s.footerText = "Sampai jumpa";
+  s.policyText = "Tanpa retur";
+  s.paperSize = "80mm";
+
+  const Json full = s.toJson();
+  std::vector<std::string> keys;
+  for (const auto& [k, v] : full.items()) keys.push_back(k);
+  EXPECT_EQ(keys, (std::vector<std::string>{"store_name", "store_address", "store_phone", "logo_path", "show_logo",
+                                            "show_address", "show_phone", "show_cashier", "show_customer",
+                                            "show_loyalty", "show_date_time", "show_payment_method", "show_discount",
+                                            "show_tax", "show_footer", "show_policy", "footer_text", "policy_text",
+                                            "paper_size"}));
+  EXPECT_EQ(ReceiptSettings::fromJson(full), s);
+  const Json api = s.toApiJson();
+  for (const auto& [k, v] : api.items()) EXPECT_EQ(v, full.at(k)) << k;
+}
+
 // A scripted back office on loopback: answers GET and POST with what the
 // test set, and remembers what came in.
 class ReceiptSettingsServiceTest : public ::testing::Test {
