@@ -75,6 +75,9 @@ void SnackBarHost::showNext() {
                                     " padding: 14px 16px; font-size: 14px; }")
                          .arg(AppPalette::css(background(current_.options.kind)))
                          .arg(radius));
+  // The style sheet's font and padding count only once polished; measured
+  // before that, a long text gets one line's height and is cut.
+  bar->ensurePolished();
   bar_ = bar;
   relayout();
   bar->show();

@@ -324,6 +324,22 @@ TEST_F(NavigatorTest, SnackBarsQueueInOrderAndSurvivePageChanges) {
   EXPECT_FALSE(bars.isShowing());
 }
 
+TEST_F(NavigatorTest, ALongSnackBarTextWrapsWhole) {
+  nav.resize(400, 800);
+  const SnackBarOptions floating;
+  nav.showSnackBar("Harga Satuan pada Baris 1 tidak valid: tulis seperti 15.000 atau 15.000,50", floating);
+  QWidget* bar = nav.snackBars().currentBar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_LE(bar->width(), 400);
+  // As tall as the wrapped text with the style sheet's font and padding.
+  EXPECT_EQ(bar->height(), bar->heightForWidth(bar->width()));
+  const int longHeight = bar->height();
+  nav.showSnackBar("satu", floating);
+  nav.snackBars().hideCurrent();
+  ASSERT_EQ(nav.snackBars().currentText(), "satu");
+  EXPECT_LT(nav.snackBars().currentBar()->height(), longHeight);
+}
+
 TEST_F(NavigatorTest, SnackBarColoursFollowTheirKind) {
   EXPECT_EQ(SnackBarHost::background(SnackKind::Success), AppPalette::successDark);
   EXPECT_EQ(SnackBarHost::background(SnackKind::Error), AppPalette::dangerDark);

@@ -163,7 +163,7 @@ TEST(FinanceRecordsTest, AmountFieldKeepsItsShape) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(CashAmountInput::validate(c.text), c.message);
   }
-  EXPECT_EQ(CashAmountInput::validate(QString(400, '9')), QString("Jumlah tidak valid"));
+  EXPECT_EQ(CashAmountInput::validate(QString(400, '9')), QString::fromUtf8(CashAmountInput::kTooLong));
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "models/laundry/laundry_report_service.h"
 
+#include <algorithm>
+
 qint64 LaundryReportService::_lenientCount(const Json& object, std::string_view key) {
   auto it = object.find(std::string(key));
   if (it == object.end() || !it->is_number()) return 0;
   try {
-    return JsonRead::whole(object, key);
+    return std::max<qint64>(0, JsonRead::whole(object, key));  // below 0 means none
   } catch (const JsonReadError&) {
     return 0;  // beyond the 64-bit range
   }

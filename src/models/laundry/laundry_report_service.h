@@ -15,6 +15,6 @@ struct LaundryReportService {
   static LaundryReportService fromJson(const Json& json);
 
   // A count the server may write as any number: truncated toward zero, and 0
-  // for anything that is not a number.
+  // for anything that is not a number or is below 0.
   static qint64 _lenientCount(const Json& object, std::string_view key);
 };

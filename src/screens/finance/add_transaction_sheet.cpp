@@ -177,7 +177,9 @@ AddTransactionSheet::AddTransactionSheet(QString type, QWidget* parent)
   _amountField->setAccessibleName(QStringLiteral("Jumlah"));
   _amountField->setPlaceholderText(QStringLiteral("0"));
   _amountField->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-  _amountField->setMaxLength(18);
+  // Room for an amount that is too long, so that it is refused as typed
+  // instead of being cut to one that looks right.
+  _amountField->setMaxLength(32);
   _amountField->setValidator(new AmountValidator(_amountField));
   amountRow->addWidget(_amountField, 1);
   column->addLayout(amountRow);

@@ -1,13 +1,27 @@
 #include "screens/laundry/laundry_item_row.h"
 
 #include "models/money_input.h"
+#include "models/percent_input.h"
 #include "screens/laundry/laundry_vocabulary.h"
 
-double LaundryItemRow::quantity() const { return parseNum(qty); }
+namespace {
+
+// The typed price; an empty one is 0.
+std::optional<double> readPrice(const QString& price) {
+  if (price.trimmed().isEmpty()) return 0.0;
+  return MoneyInput::parseDecimal(price);
+}
+
+}  // namespace
+
+double LaundryItemRow::quantity() const {
+  const double typed = parseNum(qty);
+  return typed <= kMaxQuantity ? typed : 0;
+}
 
 double LaundryItemRow::unitPrice() const {
   if (!isManual()) return servicePrice;
-  return MoneyInput::parse(price).value_or(0);
+  return readPrice(price).value_or(0);
 }
 
 QString LaundryItemRow::unitLabel() const {
@@ -36,15 +50,28 @@ void LaundryItemRow::chooseService(qint64 id, const QList<ServiceOption>& servic
   servicePrice = chosen.price;
 }
 
-bool LaundryItemRow::isNamelessManual() const {
-  if (!isManual() || !name.trimmed().isEmpty()) return false;
-  // A row left untouched (or only its quantity) is not an item anyone meant.
-  return !price.trimmed().isEmpty() || !unit.trimmed().isEmpty() || !note.trimmed().isEmpty();
+std::optional<QString> LaundryItemRow::refusal(int number) const {
+  const std::optional<double> typed = PercentInput::parse(qty);
+  // An empty quantity or 0 leaves the row out; a text that is no number does not.
+  if (qty.trimmed().isEmpty() || typed == 0.0) return std::nullopt;
+  if (isManual()) {
+    if (name.trimmed().isEmpty()) {
+      // A row left untouched (or only its quantity) is not an item anyone meant.
+      if (price.trimmed().isEmpty() && unit.trimmed().isEmpty() && note.trimmed().isEmpty()) return std::nullopt;
+      return QStringLiteral("Isi Nama Item pada Baris %1").arg(number);
+    }
+    if (!readPrice(price))
+      return QStringLiteral("Harga Satuan pada Baris %1 tidak valid: tulis seperti 15.000 atau 15.000,50").arg(number);
+  }
+  static_assert(kMaxQuantity == 10000, "the refusal names the limit");
+  if (!typed || *typed > kMaxQuantity)
+    return QStringLiteral("Jumlah pada Baris %1 tidak valid: isi angka sampai 10.000").arg(number);
+  return std::nullopt;
 }
 
 bool LaundryItemRow::isSendable() const {
   if (!(quantity() > 0)) return false;
-  return !isManual() || !name.trimmed().isEmpty();
+  return !isManual() || (!name.trimmed().isEmpty() && readPrice(price));
 }
 
 std::optional<Json> LaundryItemRow::toPayload() const {

@@ -22,10 +22,14 @@ struct LaundryItemRow {
   QString note;
 
   bool isManual() const { return serviceId == 0; }
-  // "2,5" is two and a half.
+  // The most of one item a laundry takes in at once, in kilograms or pieces.
+  static constexpr double kMaxQuantity = 10000;
+  // "2,5" is two and a half; 0 for an empty quantity and for one that is
+  // refused (no number, or above kMaxQuantity).
   double quantity() const;
-  // The service's price, or the typed price read as money ("15.000" is
-  // fifteen thousand).
+  // The service's price, or the typed price in the Indonesian number form
+  // ("15.000" is fifteen thousand, "15,5" fifteen and a half); an empty price
+  // is 0, and so is one that is refused.
   double unitPrice() const;
   double subtotal() const { return quantity() * unitPrice(); }
   // The unit shown in the quantity label: "unit" when there is none.
@@ -35,10 +39,14 @@ struct LaundryItemRow {
   // not in `services`, which reads as a service without name or price).
   void chooseService(qint64 id, const QList<ServiceOption>& services);
 
-  // A manual row that holds something but no name: refused on submit, since
-  // it would otherwise vanish from the order without notice.
-  bool isNamelessManual() const;
-  // Rows that will be sent: a quantity above 0 and, for a manual row, a name.
+  // Why the row, "Baris <number>" on the form, cannot be sent: a manual row
+  // that holds something but no name (it would otherwise vanish from the
+  // order without notice), a price or a quantity that is not one. None for a
+  // row that is sent, and for one left out: an empty quantity or 0, or a
+  // manual row left untouched.
+  std::optional<QString> refusal(int number) const;
+  // Rows that will be sent: a quantity above 0 and, for a manual row, a name
+  // and a readable price.
   bool isSendable() const;
   // The item object of the request, keys in the server's order; none for a
   // row that is not sent.

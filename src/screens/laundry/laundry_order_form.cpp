@@ -16,8 +16,7 @@ bool LaundryOrderForm::removeRow(int index) {
 LaundryOrderForm::Outcome LaundryOrderForm::build() const {
   Json items = Json::array();
   for (int i = 0; i < rows.size(); ++i) {
-    if (rows[i].isNamelessManual() && rows[i].quantity() > 0)
-      return {std::nullopt, QStringLiteral("Isi Nama Item pada Baris %1").arg(i + 1)};
+    if (std::optional<QString> why = rows[i].refusal(i + 1)) return {std::nullopt, std::move(*why)};
     if (auto item = rows[i].toPayload()) items.push_back(std::move(*item));
   }
   if (items.empty()) return {std::nullopt, QString::fromUtf8(kNoItems)};

@@ -1,10 +1,9 @@
 #include "screens/laundry/laundry_vocabulary.h"
 
-#include <QLocale>
-
 #include <cmath>
 
 #include "models/formatters.h"
+#include "models/percent_input.h"
 
 namespace {
 
@@ -103,16 +102,7 @@ QString formatQty(double value) {
   return text;
 }
 
-double parseNum(const QString& text) {
-  QString s = text.trimmed();
-  s.replace(QLatin1Char(','), QLatin1Char('.'));
-  // Plain decimals only: the C locale reads no group marks, and words such as
-  // "inf" or "nan" are no quantity.
-  bool ok = false;
-  const double value = QLocale::c().toDouble(s, &ok);
-  if (!ok || !std::isfinite(value)) return 0;
-  return value;
-}
+double parseNum(const QString& text) { return PercentInput::parse(text).value_or(0); }
 
 QString formatLaundryDateTime(const std::optional<QDateTime>& time) {
   if (!time || !time->isValid()) return QStringLiteral("-");

@@ -51,9 +51,9 @@ QString laundryPaymentLabel(const QString& methodId);
 
 // Quantities on the board and in the report: "2", "2.5", "1.33".
 QString formatQty(double value);
-// Numbers typed into the new-order form: "," counts as the decimal point and
-// there are no group marks, so "2,5" is two and a half and "1.000" is one.
-// Text that is no number reads 0.
+// Quantities typed into the new-order form: "," counts as the decimal point
+// and there are no group marks, so "2,5" is two and a half and "1.000" is
+// one. Text that is no number (signs, exponents, more than 15 digits) reads 0.
 double parseNum(const QString& text);
 // The creation time on an order card, in local time: "5 Agt 2025, 09:07";
 // "-" for none.

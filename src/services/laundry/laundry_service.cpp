@@ -1,5 +1,7 @@
 #include "services/laundry/laundry_service.h"
 
+#include <algorithm>
+
 #include "models/record_list.h"
 #include "services/api/api_service.h"
 #include "services/http/idempotent_post.h"
@@ -48,7 +50,8 @@ LaundryOrderPage LaundryService::_readOrders(const HttpResponse& response) {
   auto items = data->find("items");
   if (items != data->end() && items->is_array()) page.items = RecordList::fromArray<LaundryOrder>(*items, "data.items");
   try {
-    page.total = JsonRead::whole(*data, "total");
+    // A count below 0 means no orders.
+    page.total = std::max<qint64>(0, JsonRead::whole(*data, "total"));
   } catch (const JsonReadError& e) {
     throw e.within("data");
   }

@@ -2,11 +2,14 @@
 
 #include <QDebug>
 
+#include <algorithm>
+
 #include "models/record_list.h"
 #include "services/api/api_service.h"
 #include "services/api/outlet_query.h"
 #include "services/api/service_log.h"
 #include "services/app/log_categories.h"
+#include "services/http/http_error.h"
 
 QCoro::Task<QList<LoyaltySettings>> LoyaltyService::getLoyaltySettings() {
   HttpQuery query;
@@ -34,6 +37,11 @@ QCoro::Task<AppliedVoucher> LoyaltyService::validateVoucher(QString code, qint64
     auto it = response.body->find("data");
     if (it != response.body->end()) data = &*it;
   }
+  // A success answer that names no voucher (an HTML page, an empty body,
+  // null) accepts nothing: the check failed and must not read as a voucher
+  // worth Rp0.
+  if (!data || !data->is_object())
+    throw HttpError::invalidResponse(response.request, QStringLiteral("Invalid voucher response: data is not an object"));
   co_return AppliedVoucher::fromValidateResponse(data, sent);
 }
 
@@ -87,8 +95,9 @@ qint64 LoyaltyService::_readPendingCount(const HttpResponse& response) {
         const auto u = total->get<std::uint64_t>();
         return u <= std::uint64_t(std::numeric_limits<qint64>::max()) ? qint64(u) : 0;
       }
-      if (total->is_number_integer()) return total->get<qint64>();
-      return JsonRead::truncateToInt(total->get<double>()).value_or(0);
+      // A count below 0 means nothing is pending.
+      if (total->is_number_integer()) return std::max<qint64>(0, total->get<qint64>());
+      return std::max<qint64>(0, JsonRead::truncateToInt(total->get<double>()).value_or(0));
     }
   }
   auto data = body.find("data");

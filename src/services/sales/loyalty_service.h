@@ -15,7 +15,8 @@ class LoyaltyService {
   // Never fails: empty list.
   QCoro::Task<QList<LoyaltySettings>> getLoyaltySettings();
   // The code is sent trimmed and in capitals; a refusal travels as the
-  // server's error answer.
+  // server's error answer, and a success answer whose "data" is no object
+  // fails as a bad response without a response.
   QCoro::Task<AppliedVoucher> validateVoucher(QString code, qint64 customerId, double total);
   QCoro::Task<QList<Redemption>> getRedemptions(QString type = {});
   // Never fails: 0.

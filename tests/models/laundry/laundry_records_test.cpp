@@ -94,7 +94,8 @@ TEST(LaundryReportReader, CountsAreLenientAmountsAreNot) {
   };
   const Case cases[] = {{R"({})", 0},
                         {R"({"total_orders":12.9})", 12},
-                        {R"({"total_orders":-3.7})", -3},
+                        {R"({"total_orders":-3.7})", 0},  // below 0 means none
+                        {R"({"total_orders":-1})", 0},
                         {R"({"total_orders":"12"})", 0},
                         {R"({"total_orders":null})", 0},
                         {R"({"total_orders":1e300})", 0},
@@ -104,8 +105,9 @@ TEST(LaundryReportReader, CountsAreLenientAmountsAreNot) {
     EXPECT_EQ(LaundryReport::fromJson(parse(c.json)).totalOrders, c.orders);
   }
   const LaundryReport report = LaundryReport::fromJson(parse(
-      R"({"total_orders":3,"total_amount":50500,"services":[{"order_count":"2","total_qty":12.5,"total_amount":1000},{"service_name":"Cuci","order_count":2.0}]})"));
-  ASSERT_EQ(report.services.size(), 2);
+      R"({"total_orders":3,"total_amount":50500,"services":[{"order_count":"2","total_qty":12.5,"total_amount":1000},{"service_name":"Cuci","order_count":2.0},{"order_count":-1}]})"));
+  ASSERT_EQ(report.services.size(), 3);
+  EXPECT_EQ(report.services[2].orderCount, 0);
   EXPECT_EQ(report.services[0].serviceName, "-");
   EXPECT_EQ(report.services[0].orderCount, 0);
   EXPECT_DOUBLE_EQ(report.services[0].totalQty, 12.5);

@@ -8,6 +8,7 @@
 #include <QTabBar>
 
 #include "finance_test_fixture.h"
+#include "models/cash_amount_input.h"
 #include "models/formatters.h"
 #include "theme/app_icons.h"
 #include "screens/finance/add_transaction_controller.h"
@@ -198,6 +199,40 @@ TEST_F(FinanceScreenTest, ChecksRunOnSubmitInOrder) {
     EXPECT_EQ(sheet->descriptionError(), c.descriptionError);
   }
   EXPECT_EQ(server.count("POST", "/finances"), 0);
+}
+
+// More digits than an amount is held with exactly: refused as typed, with
+// the reason under the field, and nothing reaches the cash book; 15 digits
+// are stored as they were typed.
+TEST_F(FinanceScreenTest, AnAmountBeyondFifteenDigitsIsRefusedAsTyped) {
+  FinanceScreen* screen = openScreen();
+  AddTransactionSheet* sheet = openSheet(screen, 0);
+  ASSERT_TRUE(sheet);
+  const RouteHandle route = RouteHandle::of(sheet);
+  const int before = entryCount();
+  choose(sheet, "Sewa");
+  sheet->descriptionField()->setPlainText("Sewa ruko");
+  const QString tooLong[] = {QString(20, u'9'), QString(16, u'9'), QStringLiteral("999999999999999.99")};
+  for (const QString& typed : tooLong) {
+    SCOPED_TRACE(typed.toStdString());
+    sheet->amountField()->clear();
+    QTest::keyClicks(sheet->amountField(), typed);
+    EXPECT_EQ(sheet->amountField()->text(), typed);
+    sheet->_submit();
+    EXPECT_EQ(sheet->amountError(), QString::fromUtf8(CashAmountInput::kTooLong));
+    EXPECT_EQ(sheet->amountField()->text(), typed);
+    EXPECT_FALSE(route.isGone());
+  }
+  EXPECT_EQ(server.count("POST", "/finances"), 0);
+  EXPECT_EQ(entryCount(), before);
+
+  sheet->amountField()->clear();
+  QTest::keyClicks(sheet->amountField(), QString(15, u'9'));
+  sheet->_submit();
+  ASSERT_TRUE(waitFor([&] { return route.isGone(); }));
+  EXPECT_EQ(entryCount(), before + 1);
+  const Json body = server.requestsTo("POST", "/finances").back().json();
+  EXPECT_EQ(body["amount"].dump(), "999999999999999.0");
 }
 
 TEST_F(FinanceScreenTest, NewCategoriesJoinInOrderAndAreChosen) {

@@ -8,6 +8,7 @@
 #include <QTextEdit>
 
 #include "laundry_fixture.h"
+#include "laundry_store.h"
 #include "screens/laundry/laundry_create_screen.h"
 #include "screens/laundry/laundry_item_row_view.h"
 #include "screens/laundry/laundry_order_form.h"
@@ -36,6 +37,9 @@ LaundryItemRow manual(const char* name, const char* unit, const char* price, con
   row.note = note;
   return row;
 }
+
+constexpr const char* kBadPrice1 = "Harga Satuan pada Baris 1 tidak valid: tulis seperti 15.000 atau 15.000,50";
+constexpr const char* kBadQuantity1 = "Jumlah pada Baris 1 tidak valid: isi angka sampai 10.000";
 
 TEST(LaundryOrderFormTable, RequestsAndRefusals) {
   struct Case {
@@ -69,8 +73,27 @@ TEST(LaundryOrderFormTable, RequestsAndRefusals) {
       {"manual price is money", form({manual(" Bed Cover ", " pcs ", "15.000", "2", "  wangi  ")}),
        R"({"items":[{"service_name":"Bed Cover","unit":"pcs","quantity":2.0,"unit_price":15000.0,"note":"wangi"}]})",
        nullptr, 30000},
-      {"manual row without unit or note", form({manual("Karpet", "", "20,000", "1")}),
+      {"manual row without unit or note", form({manual("Karpet", "", "20.000", "1")}),
        R"({"items":[{"service_name":"Karpet","quantity":1.0,"unit_price":20000.0}]})", nullptr, 20000},
+      {"a price with sen", form({manual("Karpet", "", "15,5", "2"), manual("Gorden", "", "15.000,50", "1")}),
+       R"({"items":[{"service_name":"Karpet","quantity":2.0,"unit_price":15.5},)"
+       R"({"service_name":"Gorden","quantity":1.0,"unit_price":15000.5}]})",
+       nullptr, 15031.5},
+      {"an empty price is 0", form({manual("Hanger", "", "", "1")}),
+       R"({"items":[{"service_name":"Hanger","quantity":1.0,"unit_price":0.0}]})", nullptr, 0},
+      {"letters are no price", form({manual("Karpet", "", "abc", "1")}), nullptr, kBadPrice1, 0},
+      {"nor is a negative one", form({catalogue(1, 7000, "1"), manual("Karpet", "", "-5000", "1")}), nullptr,
+       "Harga Satuan pada Baris 2 tidak valid: tulis seperti 15.000 atau 15.000,50", 7000},
+      {"nor one in neither number form", form({manual("Karpet", "", "20,000", "1")}), nullptr, kBadPrice1, 0},
+      {"nor one beyond 15 digits", form({manual("Karpet", "", "1234567890123456", "1")}), nullptr, kBadPrice1, 0},
+      {"a quantity up to the bound", form({catalogue(1, 7000, "10000"), catalogue(2, 9000, "0,25")}),
+       R"({"items":[{"service_id":1,"quantity":10000.0},{"service_id":2,"quantity":0.25}]})", nullptr, 70002250},
+      {"a quantity above the bound", form({catalogue(1, 7000, "10000,5")}), nullptr, kBadQuantity1, 0},
+      {"a pasted 309-digit quantity", form({catalogue(1, 7000, std::string(309, '9').c_str())}), nullptr,
+       kBadQuantity1, 0},
+      {"a quantity with two marks", form({manual("Karpet", "", "5000", "1.000,5")}), nullptr, kBadQuantity1, 0},
+      {"a nameless row is named before its price", form({manual("", "", "abc", "1")}), nullptr,
+       "Isi Nama Item pada Baris 1", 0},
       {"quantity 0 and empty quantity are left out",
        form({catalogue(1, 7000, "0"), catalogue(2, 9000, ""), catalogue(4, 25000, "1", " tebal ")}),
        R"({"items":[{"service_id":4,"quantity":1.0,"note":"tebal"}]})", nullptr, 25000},
@@ -237,6 +260,60 @@ TEST_F(LaundryCreateTest, RefusalsSendNothingAndASaveCloses) {
             R"("paid":true,"payment_method":"cash","amount_paid":0})");
   // The resend of the same order carried the same key as the refused try.
   EXPECT_EQ(sent[0].header("Idempotency-Key"), sent[1].header("Idempotency-Key"));
+}
+
+// What cannot be a price or a quantity stops the form with a red snack that
+// names the row; the stand-in stores no order until the row reads right.
+TEST_F(LaundryCreateTest, APriceOrQuantityThatIsNoneIsRefusedByRow) {
+  const auto orders = [this] {
+    return server.state().write(
+        [](devserver::StoreData& d) { return devserver::laundryTenant(d, devserver::demo::kLaundrySlug).orders.size(); });
+  };
+  const std::size_t before = orders();
+  LaundryCreateScreen* page = openForm();
+  LaundryItemRowView* row = page->rowViews().at(0);
+  type(row->nameField(), "Karpet");
+  struct Case {
+    const char* price;
+    QString qty;
+    const char* refusal;
+  } cases[] = {
+      {"abc", "1", kBadPrice1},
+      {"-5000", "1", kBadPrice1},
+      {"20,000", "1", kBadPrice1},
+      {"15.000", QString(309, u'9'), kBadQuantity1},
+      {"15.000", "10001", kBadQuantity1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.price);
+    snacks.clear();
+    kinds.clear();
+    type(row->priceField(), c.price);
+    row->qtyField()->selectAll();
+    row->qtyField()->insert(c.qty);  // as pasted
+    EXPECT_EQ(row->subtotalLabel()->text(), "Subtotal: Rp0");
+    EXPECT_EQ(page->totalLabel()->text(), "Rp0");
+    QTest::mouseClick(page->submitButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !snacks.isEmpty(); }));
+    EXPECT_EQ(snacks, QStringList{c.refusal});
+    EXPECT_EQ(kinds, QList<SnackKind>{SnackKind::Error});
+  }
+  EXPECT_EQ(requests("POST", "/laundry/orders"), 0);
+  EXPECT_EQ(orders(), before);
+
+  // The Indonesian number form reads sen after ",".
+  type(row->priceField(), "15.000,50");
+  type(row->qtyField(), "2");
+  EXPECT_EQ(page->totalLabel()->text(), "Rp30.001");
+  RouteHandle route = RouteHandle::of(page);
+  QCoro::Task<std::optional<bool>> closed = route.result<bool>();
+  QTest::mouseClick(page->submitButton(), Qt::LeftButton);
+  EXPECT_EQ(kaveron::test::runTask(std::move(closed)), true);
+  ASSERT_EQ(orders(), before + 1);
+  const devserver::Json stored = server.state().write(
+      [](devserver::StoreData& d) { return devserver::laundryTenant(d, devserver::demo::kLaundrySlug).orders.back(); });
+  EXPECT_DOUBLE_EQ(stored["items"][0]["unit_price"].get<double>(), 15000.5);
+  EXPECT_DOUBLE_EQ(stored["total"].get<double>(), 30001);
 }
 
 TEST_F(LaundryCreateTest, AFailedCatalogueLeavesManualItemsOnly) {

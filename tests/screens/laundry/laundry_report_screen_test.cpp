@@ -183,4 +183,17 @@ TEST_F(LaundryReportTest, QuantitiesUseTheQuantityText) {
   EXPECT_EQ(text(page, "totalOrders"), "3");
 }
 
+TEST_F(LaundryReportTest, CountsBelowZeroShowAsZero) {
+  server.script("GET", "/laundry/report",
+                devserver::Fault::reply(200, Json::parse(R"({"data":{"total_orders":-1,"total_amount":0,"services":[
+                                    {"service_name":"Cuci Kering","order_count":-1,"total_qty":0,"total_amount":0}]}})")),
+                1);
+  LaundryReportScreen* page = openReport();
+  EXPECT_EQ(text(page, "totalOrders"), "0");
+  QStringList cells;
+  for (QLabel* l : page->findChild<QWidget*>("serviceTable")->findChildren<QLabel*>()) cells << l->text();
+  EXPECT_TRUE(cells.contains("Cuci Kering"));
+  EXPECT_FALSE(cells.contains("-1"));
+}
+
 }  // namespace

@@ -240,6 +240,22 @@ TEST_F(MainScreenTest, ClaimCountReachesTheBadgeAndTheSettingsEntry) {
   }
 }
 
+TEST_F(MainScreenTest, AClaimCountBelowZeroShowsNoBadge) {
+  signIn();
+  devserver::setPendingClaimCount(server, devserver::demo::kOwnerSlug, 3);
+  auto* shell = openShell();
+  ASSERT_TRUE(waitFor([&] { return shell->pendingClaims() == 3; }));
+  server.script("GET", "/loyalty/redemptions",
+                devserver::Fault::reply(200, {{"meta", {{"total", -1}}}, {"data", nlohmann::ordered_json::array()}}), 1);
+  shell->_onTabChanged(4);
+  ASSERT_TRUE(waitFor([&] { return shell->pendingClaims() == 0; }));
+  EXPECT_EQ(shell->railDestinations()[4]->badgeText(), "");
+  SettingsMenuTile* entry = shell->settingsScreen()->menuTile("Konfirmasi Klaim");
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->badgeText(), "");
+  EXPECT_EQ(entry->subtitle(), "Penukaran poin & stamp dari aplikasi member");
+}
+
 TEST_F(MainScreenTest, WithoutTheLoyaltyModuleOrMenuNoClaimIsEverCounted) {
   struct Case {
     const char* name;

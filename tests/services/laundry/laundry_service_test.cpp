@@ -67,6 +67,8 @@ TEST_F(LaundryServiceTest, OrdersFromTheStandInAndOddEnvelopes) {
   EXPECT_EQ(listData.total, 0);
   answer("GET", "/laundry/orders", 200, R"({"data":{"items":[],"total":7.9}})");
   EXPECT_EQ(runTask(service.getOrders(std::nullopt, "")).total, 7);
+  answer("GET", "/laundry/orders", 200, R"({"data":{"items":[],"total":-1}})");
+  EXPECT_EQ(runTask(service.getOrders(std::nullopt, "")).total, 0);  // below 0 means none
 
   answer("GET", "/laundry/orders", 200, R"({"data":{"items":[],"total":"3"}})");
   EXPECT_THROW(runTask(service.getOrders(std::nullopt, "")), JsonReadError);

@@ -73,6 +73,12 @@ TEST_F(CustomerLoyaltyTest, PaymentMethodsAndLoyaltyNeverFail) {
   EXPECT_TRUE(runTask(LoyaltyService().getLoyaltySettings()).isEmpty());
   server.script("GET", "/loyalty/redemptions", Fault::reply(500, Json{{"message", "x"}}), 1);
   EXPECT_EQ(runTask(LoyaltyService().getPendingRedemptionCount()), 0);
+  // A count below 0 means nothing is pending.
+  for (const Json& total : {Json(-1), Json(-2.5), Json(-9223372036854775807LL)}) {
+    SCOPED_TRACE(total.dump());
+    server.script("GET", "/loyalty/redemptions", Fault::reply(200, Json{{"meta", {{"total", total}}}, {"data", Json::array()}}), 1);
+    EXPECT_EQ(runTask(LoyaltyService().getPendingRedemptionCount()), 0);
+  }
   const QString lines = log().join("\n");
   EXPECT_TRUE(lines.contains("[PaymentMethodService] gagal memuat metode bayar: "));
   EXPECT_TRUE(lines.contains("[LoyaltyService] Error fetching settings: "));
