@@ -69,4 +69,22 @@ TEST_F(FinanceScreenshots, CashBookSheetAndClaims) {
   }
 }
 
+// One entry of an amount far beyond the usual keeps every card, and the
+// difference line, inside the window.
+TEST_F(FinanceScreenshots, ALongAmountAtEveryWidth) {
+  server.state().write([](devserver::StoreData& d) {
+    devserver::addFinanceEntry(d, devserver::demo::kOwnerSlug, devserver::demo::kMainOutletId, "expense",
+                               987654321987654.0, "Mesin espresso dua grup",
+                               QDate::currentDate().toString("yyyy-MM-dd").toStdString());
+  });
+  for (int width : {400, 800, 1280}) {
+    nav.clearAndPushRoute(new QWidget);
+    nav.resize(width, width < 600 ? 860 : 800);
+    auto* screen = new FinanceScreen;
+    nav.clearAndPushRoute(screen);
+    ASSERT_TRUE(waitFor([&] { return !screen->controller()->isLoading(); }));
+    shoot(QStringLiteral("cashbook-%1-long-amount").arg(width));
+  }
+}
+
 }  // namespace
