@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/snack_bar_clearance.h"
 #include "theme/app_palette.h"
 
 namespace {
@@ -205,6 +206,8 @@ std::shared_ptr<RouteState> Navigator::makeOverlay(QWidget* content, RouteKind k
   layout->setSpacing(0);
   layout->addWidget(content);
   panel->installEventFilter(this);
+  // A sheet rises from the bottom edge, where the snack bars stand.
+  if (kind == RouteKind::BottomSheet) SnackBarClearance::keepClear(panel);
   state->frame = frame;
   state->panel = panel;
   frame->setGeometry(rect());
@@ -419,6 +422,7 @@ void Navigator::refresh() {
     frame->raise();
   }
   if (QWidget* bar = snackBars_->currentBar()) bar->raise();
+  snackBars_->relayout();
 
   auto current = stack_.empty() ? nullptr : stack_.back();
   if (current != lastTop_.lock()) {

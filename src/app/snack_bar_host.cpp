@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "app/snack_bar_clearance.h"
 #include "theme/app_palette.h"
 
 namespace {
@@ -79,6 +80,10 @@ void SnackBarHost::showNext() {
   // before that, a long text gets one line's height and is cut.
   bar->ensurePolished();
   bar_ = bar;
+  // Measured with the style sheet's padding and font, not before them: an
+  // unpolished label answers the height of its bare text, and the bar came
+  // out too short, its lower half cut off.
+  bar->ensurePolished();
   relayout();
   bar->show();
   bar->raise();
@@ -90,12 +95,17 @@ void SnackBarHost::relayout() {
   if (!bar_ || !window_) return;
   const int windowWidth = window_->width();
   int width = windowWidth;
-  int bottomGap = 0;
+  int gap = 0;
   if (current_.options.floating) {
     width = std::min(windowWidth - 2 * kMargin, kMaxFloatingWidth);
-    bottomGap = kMargin;
+    gap = kMargin;
   }
   width = std::max(width, 0);
+  const int left = (windowWidth - width) / 2;
   const int height = bar_->heightForWidth(width);
-  bar_->setGeometry((windowWidth - width) / 2, window_->height() - bottomGap - height, width, height);
+  // Above the page's fixed bottom buttons and any bottom sheet, never out of
+  // the window at the top.
+  const int bottom = SnackBarClearance::lowestFreeY(window_) - gap;
+  const int top = std::max(bottom - height, std::min(gap, std::max(0, window_->height() - height)));
+  bar_->setGeometry(left, top, width, height);
 }

@@ -138,7 +138,7 @@ CartBottomSheet::CartBottomSheet(Params params, int availableWidth, QWidget* par
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(text);
     auto* edit = new QLabel(_globalRow);
-    edit->setPixmap(AppIcons::pixmap(set ? QStringLiteral("settings") : QStringLiteral("arrow_forward"), ink, 16));
+    edit->setPixmap(AppIcons::pixmap(set ? QStringLiteral("edit") : QStringLiteral("add"), ink, 16));
     edit->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(edit);
     row->addStretch(1);
@@ -270,7 +270,7 @@ QWidget* CartBottomSheet::_lineCard(const CartItem& line, bool compact) {
   auto* quantity = new QHBoxLayout;
   quantity->setSpacing(8);
   const bool last = line.quantity <= 1;
-  QPushButton* minus = squareButton(last ? QStringLiteral("close") : QStringLiteral("arrow_back"),
+  QPushButton* minus = squareButton(last ? QStringLiteral("delete") : QString(),
                                     last ? AppPalette::danger : AppPalette::inkSoft,
                                     (last ? QStringLiteral("Hapus ") : QStringLiteral("Kurangi ")) + line.displayName(), card);
   if (!last) {

@@ -6,13 +6,13 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTextCharFormat>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/route_handle.h"
 #include "models/indonesian_months.h"
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
+#include "widgets/calendar_look.h"
 
 namespace {
 
@@ -71,10 +71,8 @@ DatePickerDialog::DatePickerDialog(Options options, QWidget* parent) : QWidget(p
                      "QCalendarWidget QAbstractItemView:disabled { color: %4; }")
           .arg(AppPalette::css(AppPalette::ink), AppPalette::css(AppPalette::primaryTint),
                AppPalette::css(AppPalette::primary), AppPalette::css(AppPalette::faint)));
-  for (QToolButton* arrow : calendar_->findChildren<QToolButton*>()) {
-    if (arrow->objectName() == QLatin1String("qt_calendar_prevmonth")) arrow->setAccessibleName(QStringLiteral("Bulan sebelumnya"));
-    if (arrow->objectName() == QLatin1String("qt_calendar_nextmonth")) arrow->setAccessibleName(QStringLiteral("Bulan berikutnya"));
-  }
+  CalendarLook::setMonthArrows(calendar_, AppPalette::inkSoft);
+  CalendarLook::fadeUnselectableDays(calendar_);
   column->addWidget(calendar_, 1);
   connect(calendar_, &QCalendarWidget::clicked, this, &DatePickerDialog::tapDay);
   connect(calendar_, &QCalendarWidget::activated, this, [this](const QDate& day) {

@@ -20,9 +20,9 @@ ErrorView::ErrorView(const QString& message, std::function<void()> retry, QWidge
   if (retry) {
     column->addSpacing(16);
     retry_ = new QPushButton(QStringLiteral("Coba Lagi"), this);
-    retry_->setProperty("variant", "filled");
+    retry_->setProperty("variant", "text");
     retry_->setCursor(Qt::PointingHandCursor);
-    retry_->setIcon(AppIcons::icon("refresh", AppPalette::white, 18));
+    retry_->setIcon(AppIcons::icon("refresh", AppPalette::primary, 18));
     connect(retry_, &QPushButton::clicked, this, std::move(retry));
     column->addWidget(retry_, 0, Qt::AlignHCenter);
   }

@@ -16,6 +16,7 @@
 #include "widgets/app_bar.h"
 #include "widgets/app_text.h"
 #include "widgets/centered_scroll_area.h"
+#include "widgets/elided_label.h"
 #include "widgets/page_scaffold.h"
 #include "widgets/progress_button.h"
 #include "widgets/rounded_box.h"
@@ -184,9 +185,10 @@ LoyaltySelectSheet::LoyaltySelectSheet(Params params, QWidget* parent)
   applied->addWidget(check);
   auto* appliedTexts = new QVBoxLayout;
   appliedTexts->setSpacing(2);
-  _appliedTitle = AppText::label(QString(), 15, QFont::Bold, AppPalette::successDeep, _applied);
-  _appliedTitle->setMinimumWidth(0);
-  _appliedTitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  // One line: a long voucher name ends in an ellipsis.
+  _appliedTitle = new ElidedLabel(QString(), _applied);
+  _appliedTitle->setFont(AppTheme::font(15, QFont::Bold));
+  AppText::setColour(_appliedTitle, AppPalette::successDeep);
   _appliedDiscount = AppText::label(QString(), 13.5, QFont::DemiBold, AppPalette::successDark, _applied);
   appliedTexts->addWidget(_appliedTitle);
   appliedTexts->addWidget(_appliedDiscount);

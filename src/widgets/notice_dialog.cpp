@@ -25,7 +25,8 @@ NoticeDialog::NoticeDialog(Tone tone, const QString& title, const QString& text,
   icon->setPixmap(AppIcons::pixmap(warning ? QStringLiteral("info") : QStringLiteral("error_outline"),
                                    warning ? AppPalette::warning : AppPalette::danger, 32));
   bandColumn->addWidget(icon);
-  bandColumn->addWidget(AppText::label(title, 18, QFont::Bold, ink, band));
+  // A phone-wide dialog has no room for a long title on one line.
+  bandColumn->addWidget(AppText::paragraph(title, 18, ink, 1.3, Qt::AlignLeft, band, QFont::Bold));
   bandColumn->addWidget(AppText::paragraph(text, 14, ink, 1.45, Qt::AlignLeft, band));
   column->addWidget(band);
   ok_ = new QPushButton(QStringLiteral("Mengerti"), this);

@@ -12,6 +12,7 @@
 
 #include "app/navigator.h"
 #include "app/navigator_key.h"
+#include "app/snack_bar_clearance.h"
 #include "models/cash_book_format.h"
 #include "screens/finance/add_transaction_sheet.h"
 #include "screens/finance/cash_book_controller.h"
@@ -41,6 +42,17 @@ QLabel* label(const QString& text, double size, int weight, const QColor& colour
   auto* l = new QLabel(text, parent);
   l->setTextFormat(Qt::PlainText);
   l->setFont(AppTheme::font(size, weight));
+  l->setStyleSheet(QStringLiteral("color: %1;").arg(AppPalette::css(colour)));
+  return l;
+}
+
+// An amount that takes its whole width while there is room and ends in an
+// ellipsis when there is not, so that one long amount cannot widen the card,
+// and with it every card of the list, past the window's edge.
+ElidedLabel* amountLabel(double size, const QColor& colour, QWidget* parent) {
+  auto* l = new ElidedLabel(QString(), parent);
+  l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  l->setFont(AppTheme::font(size, QFont::Bold));
   l->setStyleSheet(QStringLiteral("color: %1;").arg(AppPalette::css(colour)));
   return l;
 }
@@ -122,7 +134,7 @@ FinanceScreen::FinanceScreen(QWidget* parent) : ShellTabScreen(parent), _control
   auto* line = new QFrame(card);
   line->setProperty("variant", "divider");
   cardColumn->addWidget(line);
-  _difference = label(QString(), 15, QFont::Bold, AppPalette::ink, card);
+  _difference = amountLabel(15, AppPalette::ink, card);
   _difference->setObjectName(QStringLiteral("financeDifference"));
   cardColumn->addWidget(_difference);
   column->addWidget(card);
@@ -146,6 +158,7 @@ FinanceScreen::FinanceScreen(QWidget* parent) : ShellTabScreen(parent), _control
   _addButton->setIcon(AppIcons::icon(QStringLiteral("add"), AppPalette::white, 20));
   _addButton->setCursor(Qt::PointingHandCursor);
   _addButton->setStyleSheet(QStringLiteral("#financeAddButton { border-radius: 16px; padding: 0 20px; min-height: 52px; }"));
+  SnackBarClearance::keepClear(_addButton);
   connect(_addButton, &QPushButton::clicked, this, [this] {
     _scope.start(_showAddTransactionDialog(kindOfTab(_tabs->currentIndex())));
   });
@@ -197,7 +210,7 @@ QWidget* FinanceScreen::_buildSummaryItem(const QString& text, const QString& ic
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
   texts->addWidget(label(text, 13, QFont::Medium, AppPalette::muted, item));
-  *amount = label(QString(), 16.5, QFont::Bold, colour, item);
+  *amount = amountLabel(16.5, colour, item);
   texts->addWidget(*amount);
   row->addLayout(texts, 1);
   return item;
@@ -231,7 +244,8 @@ QWidget* FinanceScreen::_buildTransactionCard(const FinanceTransaction& entry) {
   }
   texts->addWidget(label(CashBookFormat::date(entry.date), 12.5, QFont::Normal, AppPalette::faint, card));
   row->addLayout(texts, 1);
-  auto* amount = label(CashBookFormat::money(entry.amount), 15, QFont::Bold, colour, card);
+  QLabel* amount = amountLabel(15, colour, card);
+  amount->setText(CashBookFormat::money(entry.amount));
   row->addWidget(amount, 0, Qt::AlignTop);
   return card;
 }

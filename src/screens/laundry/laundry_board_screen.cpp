@@ -10,8 +10,10 @@
 #include <QVBoxLayout>
 
 #include "app/navigator.h"
+#include "app/snack_bar_clearance.h"
 #include "models/formatters.h"
 #include "screens/laundry/laundry_create_screen.h"
+#include "screens/laundry/laundry_layout.h"
 #include "screens/laundry/laundry_payment_method_sheet.h"
 #include "screens/laundry/laundry_report_screen.h"
 #include "screens/laundry/laundry_snack.h"
@@ -106,7 +108,7 @@ LaundryBoardScreen::LaundryBoardScreen(QWidget* parent)
 
   // The filter bar stays put above whatever the body shows.
   static_cast<QVBoxLayout*>(layout())->insertWidget(1, _buildFilterBar());
-  scrollArea()->setMaxColumnWidth(860);
+  scrollArea()->setMaxColumnWidth(kLaundryColumnWidth);
   scrollArea()->setOuterMargins(16, 16, 16, 96);  // room so the floating button never hides the last card
   _list = scrollArea()->columnWidget();
   scrollArea()->column()->setSpacing(12);
@@ -124,6 +126,7 @@ LaundryBoardScreen::LaundryBoardScreen(QWidget* parent)
                                    .arg(AppPalette::css(kIndigo), AppPalette::css(AppPalette::primaryDark)));
   connect(_createButton, &QPushButton::clicked, this, [this] { _scope.start(_openCreate()); });
   _createButton->raise();
+  SnackBarClearance::keepClear(_createButton);
 
   connect(_controller, &LaundryBoardController::changed, this, [this] { _render(); });
   connect(_controller, &LaundryBoardController::busyChanged, this, [this](qint64 id) { _renderBusy(id); });
@@ -140,11 +143,12 @@ QWidget* LaundryBoardScreen::_buildFilterBar() {
   bar->setAttribute(Qt::WA_StyledBackground);
   bar->setStyleSheet(QStringLiteral("#laundryFilterBar { background: white; border-bottom: 1px solid %1; }")
                          .arg(AppPalette::css(AppPalette::border)));
-  auto* column = new QVBoxLayout(bar);
-  column->setContentsMargins(16, 10, 16, 12);
+  QWidget* controls = laundryBarColumn(bar);
+  auto* column = new QVBoxLayout(controls);
+  column->setContentsMargins(0, 10, 0, 12);
   column->setSpacing(10);
 
-  auto* chipScroll = new QScrollArea(bar);
+  auto* chipScroll = new QScrollArea(controls);
   chipScroll->setFrameShape(QFrame::NoFrame);
   chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -178,7 +182,7 @@ QWidget* LaundryBoardScreen::_buildFilterBar() {
   chipScroll->setWidget(chipRow);
   column->addWidget(chipScroll);
 
-  _searchField = new QLineEdit(bar);
+  _searchField = new QLineEdit(controls);
   _searchField->setObjectName(QStringLiteral("laundrySearch"));
   _searchField->setPlaceholderText(QStringLiteral("Cari nota / pelanggan..."));
   _searchField->setAccessibleName(QStringLiteral("Cari nota / pelanggan"));

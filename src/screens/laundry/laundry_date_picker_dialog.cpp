@@ -14,6 +14,7 @@
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
 #include "widgets/app_text.h"
+#include "widgets/calendar_look.h"
 
 LaundryDatePickerDialog::LaundryDatePickerDialog(const QString& title, QDate initial, QDate first, QDate last,
                                                  QWidget* parent)
@@ -38,6 +39,8 @@ LaundryDatePickerDialog::LaundryDatePickerDialog(const QString& title, QDate ini
                                           " selection-background-color: %1; selection-color: white; }")
                                .arg(AppPalette::css(AppPalette::primary)));
   _calendar->setDateRange(_first, _last);
+  CalendarLook::setMonthArrows(_calendar, AppPalette::white);
+  CalendarLook::fadeUnselectableDays(_calendar);
   _calendar->setSelectedDate(std::clamp(initial, _first, _last));
   column->addWidget(_calendar, 1);
 

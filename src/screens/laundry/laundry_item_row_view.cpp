@@ -15,6 +15,7 @@
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
 #include "widgets/app_text.h"
+#include "widgets/drop_down_field.h"
 #include "widgets/rounded_box.h"
 
 namespace {
@@ -57,12 +58,8 @@ LaundryItemRowView::LaundryItemRowView(LaundryCreateScreen* screen, int index, Q
 
   auto* serviceCaption = AppText::label(QStringLiteral("Layanan"), 12.5, QFont::DemiBold, AppPalette::slate, box);
   column->addWidget(serviceCaption);
-  _serviceBox = new QComboBox(box);
-  _serviceBox->setAccessibleName(QStringLiteral("Layanan"));
+  _serviceBox = new DropDownField(QStringLiteral("Layanan"), box);
   _serviceBox->setMinimumHeight(42);
-  _serviceBox->setFont(AppTheme::font(14));
-  _serviceBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  _serviceBox->setMinimumContentsLength(12);
   serviceCaption->setBuddy(_serviceBox);
   column->addWidget(_serviceBox);
   connect(_serviceBox, &QComboBox::activated, this, [this](int i) {

@@ -2,8 +2,9 @@
 
 double LaundryOrderForm::total() const {
   double sum = 0;
-  for (const LaundryItemRow& row : rows)
-    if (row.isSendable()) sum += row.subtotal();
+  // Every row, as each shows its own subtotal; saving refuses the rows that
+  // would not be sent.
+  for (const LaundryItemRow& row : rows) sum += row.subtotal();
   return sum;
 }
 

@@ -24,7 +24,7 @@ struct LaundryOrderForm {
     QString error;
   };
 
-  // The sum of the rows that will be sent.
+  // The sum of every row's subtotal, the rows that will not be sent included.
   double total() const;
   Outcome build() const;
 

@@ -10,6 +10,7 @@
 #include "app/navigator.h"
 #include "models/formatters.h"
 #include "screens/laundry/laundry_date_picker_dialog.h"
+#include "screens/laundry/laundry_layout.h"
 #include "screens/laundry/laundry_vocabulary.h"
 #include "services/http/http_error.h"
 #include "theme/app_icons.h"
@@ -34,7 +35,7 @@ LaundryReportScreen::LaundryReportScreen(Clock clock, QWidget* parent)
   _range = LaundryReportRange::monthOf(_now().date());
   addRefreshAction([this] { _scope.start(_fetch()); });
   static_cast<QVBoxLayout*>(layout())->insertWidget(1, _buildDateBar());
-  scrollArea()->setMaxColumnWidth(860);
+  scrollArea()->setMaxColumnWidth(kLaundryColumnWidth);
   scrollArea()->setOuterMargins(16, 16, 16, 24);
   scrollArea()->column()->setSpacing(16);
   _refreshDateFields();
@@ -49,8 +50,8 @@ QWidget* LaundryReportScreen::_buildDateBar() {
   bar->setAttribute(Qt::WA_StyledBackground);
   bar->setStyleSheet(QStringLiteral("#laundryDateBar { background: white; border-bottom: 1px solid %1; }")
                          .arg(AppPalette::css(AppPalette::border)));
-  auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(16, 10, 16, 12);
+  auto* row = new QHBoxLayout(laundryBarColumn(bar));
+  row->setContentsMargins(0, 10, 0, 12);
   row->setSpacing(12);
   _startField = _dateField(QStringLiteral("Dari"), true);
   _endField = _dateField(QStringLiteral("Sampai"), false);

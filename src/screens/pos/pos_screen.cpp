@@ -13,6 +13,7 @@
 
 #include "app/navigator.h"
 #include "app/route_handle.h"
+#include "app/snack_bar_clearance.h"
 #include "screens/pos/bills/bill_banner.h"
 #include "screens/pos/cart_badge.h"
 #include "screens/pos/category_tabs.h"
@@ -175,6 +176,7 @@ PosScreen::PosScreen(QWidget* parent)
   scaffold_->setContent(body_);
 
   cartBar_ = new CartBadge(body_);
+  SnackBarClearance::keepClear(cartBar_);
   connect(cartBar_, &CartBadge::tapped, this, &PosScreen::openCart);
 
   connect(images_, &ProductImageLoader::finished, this, [this](const QString& address, const QImage& image) {

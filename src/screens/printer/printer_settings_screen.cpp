@@ -1,12 +1,9 @@
 #include "screens/printer/printer_settings_screen.h"
 
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStyleOptionComboBox>
-#include <QStylePainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -20,6 +17,7 @@
 #include "widgets/centered_scroll_area.h"
 #include "widgets/choice_tile.h"
 #include "widgets/circular_progress.h"
+#include "widgets/drop_down_field.h"
 #include "widgets/info_note.h"
 #include "widgets/page_scaffold.h"
 #include "widgets/progress_button.h"
@@ -31,41 +29,6 @@ namespace {
 const QString kNetwork = QString::fromLatin1(PrinterSettingsController::kNetwork);
 const QString kSerial = QString::fromLatin1(PrinterSettingsController::kSerial);
 const QString kBluetooth = QString::fromLatin1(PrinterSettingsController::kBluetooth);
-
-// A drop-down whose shown value ends in an ellipsis when it does not fit
-// (serial port names with long descriptions).
-class ElidingComboBox : public QComboBox {
- public:
-  using QComboBox::QComboBox;
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QStylePainter painter(this);
-    QStyleOptionComboBox option;
-    initStyleOption(&option);
-    painter.drawComplexControl(QStyle::CC_ComboBox, option);
-    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
-    option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideRight, field.width());
-    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
-  }
-};
-
-QComboBox* dropDown(const QString& name) {
-  auto* combo = new ElidingComboBox;
-  combo->setAccessibleName(name);
-  combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  combo->setMinimumContentsLength(8);
-  combo->view()->setTextElideMode(Qt::ElideRight);
-  combo->setStyleSheet(QStringLiteral("QComboBox { background: %1; border: 1px solid %2; border-radius: 14px;"
-                                      " padding: 12px 16px; font-size: 15px; color: %3; }"
-                                      "QComboBox:focus { border: 2px solid %4; }"
-                                      "QComboBox::drop-down { border: none; width: 32px; }"
-                                      "QComboBox::down-arrow { image: url(:/assets/icons/expand_more.svg);"
-                                      " width: 18px; height: 18px; }")
-                           .arg(AppPalette::css(AppPalette::page), AppPalette::css(AppPalette::border),
-                                AppPalette::css(AppPalette::ink), AppPalette::css(AppPalette::primary)));
-  return combo;
-}
 
 ProgressButton* button(const QString& text, const QString& busyText, const QString& variant = QStringLiteral("filled")) {
   auto* b = new ProgressButton(text, variant);
@@ -224,7 +187,7 @@ QWidget* PrinterSettingsScreen::buildSerialCard() {
   note->setWordWrap(true);
   card.column->addWidget(note);
 
-  portList_ = dropDown(QStringLiteral("Port"));
+  portList_ = new DropDownField(QStringLiteral("Port"));
   portListRow_ = SettingsCard::labelled(QStringLiteral("Port"), portList_);
   card.column->addWidget(portListRow_);
   connect(portList_, &QComboBox::activated, this, [this](int index) {
@@ -236,7 +199,7 @@ QWidget* PrinterSettingsScreen::buildSerialCard() {
   noPortNote_->setObjectName(QStringLiteral("noPortNote"));
   card.column->addWidget(noPortNote_);
 
-  baudList_ = dropDown(QStringLiteral("Baud rate"));
+  baudList_ = new DropDownField(QStringLiteral("Baud rate"));
   for (int rate : PrinterSettingsController::baudRates()) baudList_->addItem(QString::number(rate), rate);
   card.column->addWidget(SettingsCard::labelled(QStringLiteral("Baud rate"), baudList_));
   connect(baudList_, &QComboBox::activated, this, [this](int index) {

@@ -14,6 +14,7 @@
 #include "app/navigator.h"
 #include "app/navigator_key.h"
 #include "app/route_handle.h"
+#include "app/snack_bar_clearance.h"
 #include "raster/receipt_logo_raster.h"
 #include "screens/printer/receipt_preview.h"
 #include "screens/printer/settings_card.h"
@@ -118,6 +119,7 @@ ReceiptSettingsScreen::ReceiptSettingsScreen(ImageFilePicker picker, QWidget* pa
   save_->setMaximumWidth(720);
   barRow->addWidget(save_);
   outer->addWidget(bar);
+  SnackBarClearance::keepClear(bar);
   connect(save_, &QPushButton::clicked, this, [this] { form_->start(form_->save()); });
 
   scaffold_->setContent(container);

@@ -28,7 +28,10 @@
 
 namespace {
 
-QPushButton* filterBox(const QString& icon, const QString& text, bool arrow, const QString& name, QWidget* parent) {
+// `compact` on a phone, where two boxes side by side leave "Semua Metode"
+// only just too little room at the roomier insets.
+QPushButton* filterBox(const QString& icon, const QString& text, bool arrow, const QString& name, bool compact,
+                       QWidget* parent) {
   auto* button = new QPushButton(parent);
   button->setObjectName(name);
   button->setCursor(Qt::PointingHandCursor);
@@ -38,8 +41,8 @@ QPushButton* filterBox(const QString& icon, const QString& text, bool arrow, con
                             .arg(name, AppPalette::css(AppPalette::page), AppPalette::css(AppPalette::border),
                                  AppPalette::css(AppPalette::primary)));
   auto* row = new QHBoxLayout(button);
-  row->setContentsMargins(12, 0, 12, 0);
-  row->setSpacing(10);
+  row->setContentsMargins(compact ? 10 : 12, 0, compact ? 8 : 12, 0);
+  row->setSpacing(compact ? 6 : 10);
   auto* glyph = new QLabel(button);
   glyph->setPixmap(AppIcons::pixmap(icon, AppPalette::primary, 18));
   glyph->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -141,7 +144,9 @@ int DailySalesReportScreen::_windowWidth() const {
 
 void DailySalesReportScreen::resizeEvent(QResizeEvent* event) {
   ShellTabScreen::resizeEvent(event);
-  if (isTabletWidth(_windowWidth()) != _tablet) _build->request();
+  const int w = _windowWidth();
+  if (isTabletWidth(w) != _tablet) _build->request();
+  else if (_column) _column->setMaximumWidth(_tablet ? _contentMaxWidth(w) : QWIDGETSIZE_MAX);
 }
 
 void DailySalesReportScreen::_rebuild() {
@@ -156,6 +161,7 @@ void DailySalesReportScreen::_rebuild() {
   outer->setContentsMargins(0, 0, 0, 0);
   auto* column = new QWidget(root);
   column->setMaximumWidth(_tablet ? _contentMaxWidth(w) : QWIDGETSIZE_MAX);
+  _column = column;
   auto* stack = new QVBoxLayout(column);
   stack->setContentsMargins(0, 0, 0, 0);
   stack->setSpacing(0);
@@ -182,12 +188,12 @@ QWidget* DailySalesReportScreen::_buildFilterBar() {
   row->setContentsMargins(pad, 12, pad, 12);
   row->setSpacing(12);
   const QString day = formatDayMonthYear(QDateTime(_state.selectedDate(), QTime(0, 0)));
-  _dayButton = filterBox(QStringLiteral("calendar"), day, false, QStringLiteral("dayButton"), bar);
+  _dayButton = filterBox(QStringLiteral("calendar"), day, false, QStringLiteral("dayButton"), !_tablet, bar);
   _dayButton->setAccessibleName(QStringLiteral("Tanggal: ") + day);
   connect(_dayButton, &QPushButton::clicked, this, [this] { _scope.start(_pickReportDate()); });
   row->addWidget(_dayButton, 1);
   const QString method = _state._activePaymentFilterLabel();
-  _methodButton = filterBox(QStringLiteral("payments"), method, true, QStringLiteral("methodButton"), bar);
+  _methodButton = filterBox(QStringLiteral("payments"), method, true, QStringLiteral("methodButton"), !_tablet, bar);
   _methodButton->setAccessibleName(QStringLiteral("Metode: ") + method);
   connect(_methodButton, &QPushButton::clicked, this, [this] { _showPaymentMethodOptions(); });
   row->addWidget(_methodButton, 1);

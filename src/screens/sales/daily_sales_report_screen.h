@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QPointer>
 
 #include "app/route_handle.h"
 #include "screens/sales/daily_sales_report_screen_state.h"
@@ -38,6 +39,8 @@ class DailySalesReportScreen : public ShellTabScreen {
   QPushButton* methodButton() const { return _methodButton; }
   RouteHandle methodSheet() const { return _sheet; }
   RouteHandle datePicker() const { return _picker; }
+  // The column of filter bar and report.
+  QWidget* column() const { return _column; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -59,6 +62,8 @@ class DailySalesReportScreen : public ShellTabScreen {
   QWidget* _body = nullptr;
   QPushButton* _dayButton = nullptr;
   QPushButton* _methodButton = nullptr;
+  // Its cap follows the window both ways.
+  QPointer<QWidget> _column;
   RouteHandle _sheet;
   RouteHandle _picker;
   bool _tablet = false;

@@ -77,11 +77,13 @@ int HistoryScreen::_windowWidth() const {
 
 void HistoryScreen::resizeEvent(QResizeEvent* event) {
   ShellTabScreen::resizeEvent(event);
-  // Only a change of layout needs new widgets; the rest stretches.
+  // Only a change of layout needs new widgets; the rest stretches, up to a
+  // cap that follows the window both ways.
   const int w = _windowWidth();
   const bool tablet = isTabletWidth(w);
   const bool columnsChanged = _columns != 0 && HistoryScreenState::_gridColumns(availableWidth(w), w) != _columns;
-  if (tablet != _tablet || columnsChanged) _build->request();
+  if (tablet != _tablet || isDesktopWidth(w) != _desktop || columnsChanged) _build->request();
+  if (_column) _column->setMaximumWidth(HistoryScreenState::_contentMaxWidth(w));
 }
 
 QList<SaleCard*> HistoryScreen::cards() const { return _body->findChildren<SaleCard*>(); }
@@ -94,6 +96,8 @@ void HistoryScreen::_rebuild() {
 
   const int w = _windowWidth();
   _tablet = isTabletWidth(w);
+  _desktop = isDesktopWidth(w);
+  _column = nullptr;
   auto* root = new QWidget;
   if (!_tablet) {
     auto* column = new QVBoxLayout(root);
@@ -116,6 +120,7 @@ void HistoryScreen::_rebuild() {
     outer->setContentsMargins(margin, desktop ? 20 : 16, margin, desktop ? 20 : 16);
     auto* columnWidget = new QWidget(root);
     columnWidget->setMaximumWidth(HistoryScreenState::_contentMaxWidth(w));
+    _column = columnWidget;
     auto* column = new QVBoxLayout(columnWidget);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(desktop ? 16 : 12);

@@ -42,6 +42,8 @@ class HistoryScreen : public ShellTabScreen {
   RouteHandle filterSheet() const { return _sheet; }
   RouteHandle rangePicker() const { return _picker; }
   int gridColumns() const { return _columns; }
+  // The centred column from tablet width on (null below it).
+  QWidget* column() const { return _column; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -61,8 +63,11 @@ class HistoryScreen : public ShellTabScreen {
   QWidget* _body = nullptr;
   QPushButton* _filterButton = nullptr;
   QPointer<QScrollArea> _list;
+  // The centred column from tablet width on; its cap follows the window.
+  QPointer<QWidget> _column;
   RouteHandle _sheet;
   RouteHandle _picker;
   int _columns = 0;
   bool _tablet = false;
+  bool _desktop = false;
 };

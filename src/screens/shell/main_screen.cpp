@@ -11,6 +11,7 @@
 
 #include "app/app_lifecycle.h"
 #include "app/navigator.h"
+#include "app/snack_bar_clearance.h"
 #include "screens/shell/screen_factory.h"
 #include "screens/shell/screen_navigation.h"
 #include "screens/shell/settings_screen.h"
@@ -162,6 +163,7 @@ MainScreen::MainScreen(Options options, QWidget* parent)
   _rail = new ShellRail(this);
   _bottomBar = new ShellBottomBar(this);
   new QHBoxLayout(_bottomBar);
+  SnackBarClearance::keepClear(_bottomBar);
   new QVBoxLayout(_rail);
 
   _screens.resize(ShellController::allTabs().size());

@@ -33,16 +33,22 @@ class FinanceScreenshots : public FinanceFixture {
     ASSERT_TRUE(shots.saveSettled(nav, server, name));
   }
 
+  // The cash book at `width`, loaded.
+  FinanceScreen* openAt(int width) {
+    nav.clearAndPushRoute(new QWidget);
+    nav.resize(width, width < 600 ? 860 : 800);
+    auto* screen = new FinanceScreen;
+    nav.clearAndPushRoute(screen);
+    EXPECT_TRUE(waitFor([&] { return !screen->controller()->isLoading(); }));
+    return screen;
+  }
+
   kaveron::test::ScreenshotFolder shots;
 };
 
 TEST_F(FinanceScreenshots, CashBookSheetAndClaims) {
   for (int width : {400, 800, 1280}) {
-    nav.clearAndPushRoute(new QWidget);
-    nav.resize(width, width < 600 ? 860 : 800);
-    auto* screen = new FinanceScreen;
-    nav.clearAndPushRoute(screen);
-    ASSERT_TRUE(waitFor([&] { return !screen->controller()->isLoading(); }));
+    FinanceScreen* screen = openAt(width);
     shoot(QStringLiteral("cashbook-%1-expense").arg(width));
     screen->tabBar()->setCurrentIndex(1);
     shoot(QStringLiteral("cashbook-%1-income").arg(width));
@@ -66,6 +72,20 @@ TEST_F(FinanceScreenshots, CashBookSheetAndClaims) {
     claims->confirmButton(1)->click();
     shoot(QStringLiteral("claims-%1-dialog").arg(width));
     nav.maybePop();
+  }
+}
+
+// One entry of an amount far beyond the usual keeps every card, and the
+// difference line, inside the window.
+TEST_F(FinanceScreenshots, ALongAmountAtEveryWidth) {
+  server.state().write([](devserver::StoreData& d) {
+    devserver::addFinanceEntry(d, devserver::demo::kOwnerSlug, devserver::demo::kMainOutletId, "expense",
+                               987654321987654.0, "Mesin espresso dua grup",
+                               QDate::currentDate().toString("yyyy-MM-dd").toStdString());
+  });
+  for (int width : {400, 800, 1280}) {
+    openAt(width);
+    shoot(QStringLiteral("cashbook-%1-long-amount").arg(width));
   }
 }
 

@@ -98,7 +98,7 @@ TEST(LaundryOrderFormTable, RequestsAndRefusals) {
        form({catalogue(1, 7000, "0"), catalogue(2, 9000, ""), catalogue(4, 25000, "1", " tebal ")}),
        R"({"items":[{"service_id":4,"quantity":1.0,"note":"tebal"}]})", nullptr, 25000},
       {"a nameless manual row is refused", form({catalogue(1, 7000, "1"), manual("", "kg", "5000", "2")}), nullptr,
-       "Isi Nama Item pada Baris 2", 7000},
+       "Isi Nama Item pada Baris 2", 17000},
       {"an untouched manual row is skipped", form({catalogue(1, 7000, "1"), LaundryItemRow{}}),
        R"({"items":[{"service_id":1,"quantity":1.0}]})", nullptr, 7000},
       {"nothing to send", form({LaundryItemRow{}}), nullptr, LaundryOrderForm::kNoItems, 0},

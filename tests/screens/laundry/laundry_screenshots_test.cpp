@@ -12,6 +12,7 @@
 #include "screens/laundry/laundry_create_screen.h"
 #include "screens/laundry/laundry_item_row_view.h"
 #include "screens/laundry/laundry_report_screen.h"
+#include "screens/laundry/laundry_snack.h"
 #include "theme/app_theme.h"
 #include "support/screenshot_folder.h"
 
@@ -41,7 +42,7 @@ class LaundryScreenshots : public SignedInFixture {
 };
 
 TEST_F(LaundryScreenshots, BoardFormSheetAndReport) {
-  for (int width : {400, 1280}) {
+  for (int width : {400, 800, 1280}) {
     const QString w = QString::number(width);
     resizeTo(width);
     auto* board = new LaundryBoardScreen;
@@ -68,15 +69,29 @@ TEST_F(LaundryScreenshots, BoardFormSheetAndReport) {
     nav.resize(width, width < 600 ? 860 : 800);
     nav.pop();
 
+    // The bar of the last action is still up when the sheet opens.
+    showLaundrySnack(board, QStringLiteral("Status berhasil diperbarui"));
     QTest::mouseClick(board->cardOf(4)->findChild<QPushButton*>("payAction"), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return nav.top().kind() == RouteKind::BottomSheet; }));
     shoot("laundry_payment_sheet_" + w);
     nav.maybePop();
+    shoot("laundry_board_snack_" + w);
+    nav.snackBars().clear();
 
     auto* report = new LaundryReportScreen;
     nav.pushRoute(report);
     ASSERT_TRUE(waitFor([&] { return !report->isLoading(); }));
     shoot("laundry_report_" + w);
+    QTest::mouseClick(report->endField(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return nav.top().kind() == RouteKind::Dialog; }));
+    shoot("laundry_report_date_picker_" + w);
+    nav.maybePop();
+
+    server.script("GET", "/laundry/report", devserver::Fault::reply(500, {{"message", "Laporan sedang disusun ulang"}}), 1);
+    report->_applyPick(true, report->range().start);
+    ASSERT_TRUE(waitFor([&] { return !report->isLoading(); }));
+    shoot("laundry_report_error_" + w);
+    nav.pop();
   }
 }
 

@@ -21,6 +21,7 @@
 #include "widgets/custom_input.h"
 #include "widgets/discount_dialog.h"
 #include "widgets/loyalty_select_sheet.h"
+#include "widgets/notice_dialog.h"
 #include "widgets/payment_sheet.h"
 #include "widgets/success_dialog.h"
 #include "support/screenshot_folder.h"
@@ -93,7 +94,7 @@ TEST_F(CheckoutScreenshots, EveryPageAtEveryWidth) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<LoyaltySelectSheet*>(nav.currentContext()) != nullptr; }, 5000));
     auto* loyalty = qobject_cast<LoyaltySelectSheet*>(nav.currentContext());
     ASSERT_NE(loyalty, nullptr);
-    loyalty->codeField()->setText(QStringLiteral("hemat10"));
+    loyalty->codeField()->setText(QStringLiteral("gratis5k"));
     QTest::mouseClick(loyalty->applyButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return loyalty->appliedVoucher().has_value(); }, 5000));
     shoot(nav, "loyalty_voucher_" + w);
@@ -116,6 +117,13 @@ TEST_F(CheckoutScreenshots, EveryPageAtEveryWidth) {
     QTest::mouseClick(flow.successDialog()->printButton(), Qt::LeftButton);
     ASSERT_TRUE(printed.wait(3000));
     shoot(nav, "success_print_error_" + w);
+
+    RouteHandle notice = nav.openDialog(new NoticeDialog(NoticeDialog::Tone::Danger,
+                                                         QString::fromUtf8(CheckoutFlow::kUnknownTitle),
+                                                         QString::fromUtf8(CheckoutFlow::kUnknownText)),
+                                        DialogOptions{false});
+    shoot(nav, "payment_unknown_notice_" + w);
+    notice.close();
   }
 }
 

@@ -156,6 +156,11 @@ TEST_F(PrinterScreenshots, ReceiptSettingsWithThePreviewAt58And80mmAndALogo) {
     page->form().useLogo(logoPath);
     shoot("receipt_80mm_logo_" + w, formColumn);
     page->preview()->grab().save(shots.filePath("receipt_preview_80mm_logo_" + w + ".png"));
+    // The answer of a save stands above the fixed save button.
+    nav.showSnackBar(QStringLiteral("Pengaturan struk berhasil disimpan"), SnackKind::Success);
+    settle();
+    ASSERT_TRUE(shots.save(nav, "receipt_saved_snack_" + w));
+    nav.snackBars().clear();
   }
   // The lines of the 58 mm preview, for a side-by-side look with the golden receipt.
   ReceiptSettings s = saved;

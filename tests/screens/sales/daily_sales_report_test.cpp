@@ -95,6 +95,25 @@ class DailyReportScreenTest : public SignedInFixture {
   }
 };
 
+TEST_F(DailyReportScreenTest, TheColumnFollowsTheWindowBothWays) {
+  const auto columnWidth = [&](DailySalesReportScreen* screen) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    return screen->column()->width();
+  };
+  const struct {
+    int built;
+    int resized;
+    int width;
+  } cases[] = {{800, 1280, 1060}, {1280, 800, 800}, {1280, 1600, 1160}, {400, 1280, 1060}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1 to %2").arg(c.built).arg(c.resized).toStdString());
+    DailySalesReportScreen* screen = open(c.built);
+    nav.resize(c.resized, 800);
+    EXPECT_TRUE(waitFor([&] { return columnWidth(screen) == c.width; })) << columnWidth(screen);
+  }
+}
+
 TEST_F(DailyReportScreenTest, TheReportOfADayWithTheFilterThatOnlyRecomputes) {
   sale_fixtures::replaceSales(server, std::vector<Json>{
                                           saleJson(1, "completed", "cash", 30000, "2026-12-15T01:00:00Z"),

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -79,6 +81,30 @@ TEST_F(HistoryScreenTest, AListOnPhonesAndAGridFromTabletWidth) {
     if (c.columns > 1) {
       EXPECT_EQ(screen->cards().first()->height(), c.columns == 2 ? 306 : 286);
     }
+  }
+}
+
+TEST_F(HistoryScreenTest, TheColumnFollowsTheWindowBothWays) {
+  // A column built at one width and then resized is as wide as one built at
+  // the new width: the cap is not the one of the width it was built at.
+  const auto columnWidth = [&](HistoryScreen* screen) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    return screen->column() ? screen->column()->width() : -1;
+  };
+  std::map<int, int> fresh;
+  for (int width : {800, 1280, 1700}) fresh[width] = columnWidth(open(width));
+  EXPECT_EQ(fresh[800], 768);
+  EXPECT_EQ(fresh[1280], 1140);
+  const struct {
+    int built;
+    int resized;
+  } cases[] = {{800, 1280}, {1280, 800}, {800, 1700}, {1700, 1280}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1 to %2").arg(c.built).arg(c.resized).toStdString());
+    HistoryScreen* screen = open(c.built);
+    nav.resize(c.resized, 800);
+    EXPECT_TRUE(waitFor([&] { return columnWidth(screen) == fresh[c.resized]; })) << columnWidth(screen);
   }
 }
 

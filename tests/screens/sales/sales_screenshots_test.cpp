@@ -82,6 +82,26 @@ TEST_F(SalesScreenshots, HistoryRangeAndDetail) {
   }
 }
 
+// A page built at one width and then resized must look like one built at
+// the new width: grown from 800 to 1280 and shrunk from 1280 to 800.
+TEST_F(SalesScreenshots, HistoryAndReportAfterAResize) {
+  for (const auto& [built, resized] : {std::pair{800, 1280}, std::pair{1280, 800}}) {
+    auto* history = new HistoryScreen;
+    show(history, built);
+    waitFor([&] { return !history->state().isLoading(); });
+    nav.resize(resized, 800);
+    shoot(QStringLiteral("history-resized-%1-to-%2").arg(built).arg(resized));
+
+    auto* report = new DailySalesReportScreen;
+    show(report, built);
+    waitFor([&] { return !report->state().isLoading(); });
+    report->state().pickDate(QDate::currentDate().addDays(-1));
+    waitFor([&] { return !report->state().isLoading(); });
+    nav.resize(resized, 800);
+    shoot(QStringLiteral("report-resized-%1-to-%2").arg(built).arg(resized));
+  }
+}
+
 TEST_F(SalesScreenshots, DailyReport) {
   for (int width : {400, 800, 1280}) {
     auto* report = new DailySalesReportScreen;

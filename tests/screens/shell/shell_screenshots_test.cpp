@@ -64,6 +64,20 @@ TEST_F(ShellScreenshots, EveryTabAtEveryWidth) {
   }
 }
 
+// A snack bar over the shell: whole at every width, above the phone's tab bar.
+TEST_F(ShellScreenshots, SnackBarAtEveryWidth) {
+  for (int width : {400, 800, 1280}) {
+    openShell(width, width < 600 ? 860 : 800);
+    nav.showSnackBar(QStringLiteral("Pesanan ditambahkan"), SnackKind::Success);
+    shoot(QStringLiteral("snack-%1-short").arg(width));
+    nav.snackBars().clear();
+    nav.showSnackBar(QStringLiteral("Stok habis, produk ini tidak dapat ditambahkan ke keranjang sampai stok diperbarui"),
+                     SnackKind::Error);
+    shoot(QStringLiteral("snack-%1-long").arg(width));
+    nav.snackBars().clear();
+  }
+}
+
 TEST_F(ShellScreenshots, SheetsDialogsAndPages) {
   for (int width : {400, 1280}) {
     MainScreen* shell = openShell(width, width < 600 ? 860 : 800);
