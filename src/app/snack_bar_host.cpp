@@ -76,9 +76,6 @@ void SnackBarHost::showNext() {
                                     " padding: 14px 16px; font-size: 14px; }")
                          .arg(AppPalette::css(background(current_.options.kind)))
                          .arg(radius));
-  // The style sheet's font and padding count only once polished; measured
-  // before that, a long text gets one line's height and is cut.
-  bar->ensurePolished();
   bar_ = bar;
   // Measured with the style sheet's padding and font, not before them: an
   // unpolished label answers the height of its bare text, and the bar came
