@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QAbstractItemView>
 #include <QAccessibleActionInterface>
 #include <QCheckBox>
 #include <QComboBox>
@@ -236,6 +237,6 @@ TEST(AccessibleActions, ADropDownKeepsItsNameWhenAnItemIsChosen) {
   EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("Kategori"));
   EXPECT_EQ(a->text(QAccessible::Value), QStringLiteral("atk"));
   ASSERT_EQ(a->childCount(), 1);
-  EXPECT_EQ(a->child(0)->object(), box.view()) << "the list of items stays reachable";
+  EXPECT_EQ(a->child(0)->object(), static_cast<QObject*>(box.view())) << "the list of items stays reachable";
   EXPECT_EQ(a->indexOfChild(a->child(0)), 0);
 }
