@@ -403,7 +403,9 @@ def laundry_pages(app, walker):
     app.press(app.find("push button", "QRIS"))
     app.find("push button", "Metode pembayaran: QRIS")
     app.press(app.find("push button", "Simpan Kain Masuk"))
-    app.wait_gone("push button", "Simpan Kain Masuk")
+    if not walker.expect(page, "the new-order form", lambda: not app.find_all("push button", "Simpan Kain Masuk"),
+                         "the order saved and the form closed"):
+        app.press(app.find("push button", "Kembali"))
     orders = walker.expect(page, "the new-order form", lambda: walker.office.get(
         "/laundry/orders?search=" + CUSTOMER.replace(" ", "%20"))["items"], f"an order for {CUSTOMER!r}")
     if orders:
@@ -440,10 +442,12 @@ def test(stand_in, start_app):
     walker.check("Masuk")
     app.press(app.find("push button", "Masuk"))
     tabs = ShellTabs(app)
-    for visit in (cashier, history, cash_book, report, settings):
-        visit(app, tabs, walker)
-    for line in walker.problems:
-        e2e.log(line)
+    try:
+        for visit in (cashier, history, cash_book, report, settings):
+            visit(app, tabs, walker)
+    finally:
+        for line in walker.problems:
+            e2e.log(line)
     if walker.problems:
         raise e2e.E2EError(f"{len(walker.problems)} accessibility problems")
 
