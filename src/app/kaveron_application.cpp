@@ -1,8 +1,9 @@
 #include "app/kaveron_application.h"
 
 #include "app/error_hooks.h"
+#include "widgets/accessible_actions.h"
 
-KaveronApplication::KaveronApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+KaveronApplication::KaveronApplication(int& argc, char** argv) : QApplication(argc, argv) { AccessibleActions::install(); }
 
 bool KaveronApplication::notify(QObject* receiver, QEvent* event) {
   try {

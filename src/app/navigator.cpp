@@ -100,6 +100,16 @@ bool isInside(const QWidget* widget, const QWidget* ancestor) {
   return false;
 }
 
+// Set on a frame while the navigator keeps it disabled under an overlay.
+constexpr const char* kCoveredProperty = "_kaveronCoveredByOverlay";
+
+void setCovered(QWidget* frame, bool covered) {
+  if (frame->property(kCoveredProperty).toBool() == covered) return;
+  if (covered && !frame->isEnabled()) return;  // disabled by its own screen: left as it is
+  frame->setProperty(kCoveredProperty, covered);
+  frame->setEnabled(!covered);
+}
+
 QWidget* firstFocusable(QWidget* root) {
   if (!root) return nullptr;
   const auto children = root->findChildren<QWidget*>();
@@ -412,12 +422,23 @@ void Navigator::refresh() {
       break;
     }
   }
+  // What lies under the top dialog or sheet stays in sight behind the scrim
+  // but takes no input: the scrim keeps the mouse off it, and being disabled
+  // keeps the keyboard and assistive technology off it too.
+  std::size_t topOverlay = 0;
+  for (std::size_t i = stack_.size(); i-- > 0;) {
+    if (stack_[i]->kind != RouteKind::Page) {
+      topOverlay = i;
+      break;
+    }
+  }
   for (std::size_t i = 0; i < stack_.size(); ++i) {
     QWidget* frame = stack_[i]->frame;
     if (!frame) continue;
     const bool visible = topPage == stack_.size() || i >= topPage;
     frame->setGeometry(rect());
     if (stack_[i]->kind != RouteKind::Page) placeOverlay(stack_[i]);
+    setCovered(frame, visible && i < topOverlay);
     frame->setVisible(visible);
     frame->raise();
   }

@@ -9,17 +9,11 @@
 #include <memory>
 #include <utility>
 
+#include "widgets/accessible_actions.h"
+
 namespace {
 
 constexpr char kProperty[] = "kaveronAccessibleTabBar";
-
-QString withoutMnemonic(QString text) {
-  // "&&" is a literal ampersand; a lone "&" marks the shortcut letter.
-  text.replace(QLatin1String("&&"), QStringLiteral("\x01"));
-  text.remove(QLatin1Char('&'));
-  text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
-  return text;
-}
 
 class TabAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
  public:
@@ -42,7 +36,7 @@ class TabAccessible : public QAccessibleInterface, public QAccessibleActionInter
     switch (t) {
       case QAccessible::Name: {
         const QString name = bar_->accessibleTabName(index_);
-        return name.isEmpty() ? withoutMnemonic(bar_->tabText(index_)) : name;
+        return name.isEmpty() ? AccessibleActions::withoutMnemonic(bar_->tabText(index_)) : name;
       }
       case QAccessible::Description: return bar_->tabToolTip(index_);
       default: return {};

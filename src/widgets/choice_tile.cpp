@@ -6,6 +6,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
+#include "widgets/accessible_actions.h"
 
 namespace {
 constexpr int kIconSize = 26;
@@ -21,11 +22,13 @@ ChoiceTile::ChoiceTile(const QString& iconName, const QString& title, const QStr
   setAttribute(Qt::WA_Hover);
   setFocusPolicy(Qt::StrongFocus);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  AccessibleActions::setSelected(this, false);
 }
 
 void ChoiceTile::setSelected(bool selected) {
   if (selected_ == selected) return;
   selected_ = selected;
+  AccessibleActions::setSelected(this, selected);
   update();
 }
 

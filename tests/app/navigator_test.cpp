@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -162,6 +166,42 @@ TEST_F(NavigatorTest, ClosingAnOverlayByItsHandleLeavesTheOneAboveIt) {
   EXPECT_TRUE(sheet.isGone());
   EXPECT_TRUE(dialog.isCurrent());
   EXPECT_EQ(nav.depth(), 2);
+}
+
+// Under a dialog or sheet nothing takes input, also not through assistive
+// technology, which reaches a covered control directly: the page and any
+// sheet below the top one are disabled while covered and back when not,
+// and a control its own screen disabled stays so.
+TEST_F(NavigatorTest, WhatLiesUnderAnOverlayTakesNoInputUntilUncovered) {
+  QWidget* home = nav.currentContext();
+  auto* add = new QPushButton(QStringLiteral("Tambah Kas Keluar"), home);
+  auto* off = new QPushButton(QStringLiteral("Sinkronkan"), home);
+  off->setEnabled(false);
+  home->layout()->addWidget(add);
+  home->layout()->addWidget(off);
+  QSignalSpy pressed(add, &QPushButton::clicked);
+  auto pressThroughTheLayer = [](QPushButton* button) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(button);
+    if (a && a->actionInterface()) a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  };
+
+  auto sheet = nav.openBottomSheet(dialogBody("sheet"));
+  EXPECT_FALSE(add->isEnabled());
+  pressThroughTheLayer(add);
+  auto dialog = nav.openDialog(dialogBody("dialog"));
+  EXPECT_FALSE(sheet.content()->isEnabled()) << "a sheet under a dialog is covered too";
+  EXPECT_TRUE(dialog.content()->isEnabled());
+  dialog.close();
+  EXPECT_TRUE(sheet.content()->isEnabled());
+  EXPECT_FALSE(add->isEnabled());
+  sheet.close();
+  EXPECT_TRUE(add->isEnabled());
+  EXPECT_FALSE(off->isEnabled());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(pressed.count(), 0) << "pressed while covered";
+
+  pressThroughTheLayer(add);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return pressed.count() == 1; }));
 }
 
 // A prepared dialog stays off the stack and unseen until it is opened; one

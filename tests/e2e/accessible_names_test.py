@@ -1,11 +1,19 @@
-"""Every control an owner reaches from the shell's tabs has an accessible name.
+"""Every control an owner reaches from the shell's tabs is named, and does
+through the accessibility layer what it does with the mouse.
 
-Signs in as the owner, visits each tab and a few pages opened from them (the
-cart after adding a product, the date filter and its range picker, the
-add-transaction sheet, the settings pages), and on each walks the window's
-accessibility tree. It fails, listing them, when a control a user acts on has
-no name (a screen reader would say only "button") or when a tab strip does not
-report exactly one selected tab.
+Signs in as the owner and visits each tab and pages opened from them (the
+cart, its discount dialog and the payment page, the date filter and its range
+picker, the add-entry sheet of the cash book, the settings pages, the laundry
+board and its new-order form). On each it walks the window's accessibility
+tree: every control a user acts on must have a name (a screen reader would say
+only "button") and every tab strip exactly one selected tab. Then it uses the
+page's chips, switches and tabs through their accessible actions, and sets the
+fields of the checkout, the cash book and the laundry forms through
+EditableText, as a screen reader or switch device does, and checks the effect
+where it lands: the request the stand-in was sent, the value it saved, the
+filter a list was asked with, the chosen state the control reports. While a
+dialog or sheet is open, the controls under it must take no input. It fails
+listing every unnamed control and every control that did nothing.
 """
 
 import re
@@ -21,6 +29,9 @@ PASSWORD = "demo-owner-123"
 ACTIONABLE = {"push button", "toggle button", "check box", "radio button", "text", "password text",
               "spin button", "combo box", "page tab", "menu item"}
 SHELL_TABS = ["Kasir", "Riwayat", "Kas", "Laporan", "Pengaturan"]
+# How long a control's effect may take to show before the control counts as
+# doing nothing; a request goes out well within it even in a sanitizer build.
+EFFECT_TIMEOUT = 10.0
 
 
 def where(visit):
@@ -60,14 +71,61 @@ def problems_on_screen(app):
 
 
 class Walker:
-    def __init__(self, app):
+    """Walks each page for names, and keeps what did nothing when used."""
+
+    def __init__(self, app, stand_in, office):
         self.app = app
+        self.stand_in = stand_in
+        self.office = office
         self.problems = []
 
     def check(self, page):
         found, nodes = problems_on_screen(self.app)
         e2e.log(f"walked {page}: {nodes} nodes")
         self.problems += [f"{page}: {item}" for item in found]
+
+    def expect(self, page, control, effect, what):
+        """Waits for `effect` (polled until truthy, then returned) after
+        `control` was used; a control whose effect does not come is noted as
+        doing nothing, and the walk goes on."""
+        try:
+            return e2e.wait_until(effect, EFFECT_TIMEOUT, what)
+        except e2e.E2EError:
+            self.problems.append(f"{page}: {control} did nothing (expected {what})")
+            return None
+
+    def toggle(self, page, role, name, effect, what):
+        """Uses the control through its own action (a chip's or switch's
+        "Toggle", a button's "Press") and expects `effect`, given the
+        control as it shows then (a set of chips may be built again)."""
+        self.app.press(self.app.find(role, name))
+
+        def happened():
+            node = next(iter(self.app.find_all(role, name)), None)
+            return node is not None and effect(node)
+
+        return self.expect(page, f"{role} {name!r}", happened, what)
+
+    def sent(self, mark, method, path, query=None):
+        return lambda *_: self.stand_in.sent(mark, method, path, query)
+
+    def covered(self, page, controls):
+        """The page's controls under an open dialog or sheet take no input:
+        assistive technology reaches them directly, past the scrim."""
+        for role, name in controls:
+            for node in self.app.find_all(role, name):
+                if self.app.is_enabled(node):
+                    self.problems.append(f"{page}: {role} {name!r} under the open dialog or sheet takes input")
+
+    def fill(self, page, name, text, role="text"):
+        """Sets a field through EditableText; it must then read `text`."""
+        field = self.app.find(role, name)
+        self.app.type_into(field, text)
+        self.expect(page, f"field {name!r}", lambda: self.app.text_of(field) == text, f"it to read {text!r}")
+
+
+def chosen(app):
+    return lambda node: app.is_checked(node) or app.is_selected(node)
 
 
 class ShellTabs:
@@ -86,9 +144,63 @@ class ShellTabs:
         e2e.wait_until(lambda: self.selected() == [name], what=f"{name} to be the one selected tab")
 
 
+def category_chips(app, walker):
+    page = "Kasir"
+    ids = {c["name"]: c["id"] for c in walker.office.get("/categories")}
+    for name, category in list(ids.items()) + [("Semua", None)]:
+        label = "Kategori " + name
+        mark = walker.stand_in.mark()
+        app.press(app.find("push button", label))
+        wanted = {"category_id": None if category is None else str(category)}
+        walker.expect(page, f"chip {label!r}", walker.sent(mark, "GET", "/products", wanted),
+                      f"products asked for with {wanted}")
+        walker.expect(page, f"chip {label!r}",
+                      lambda: any(app.is_selected(n) for n in app.find_all("push button", label)), "a selected state")
+
+
+def checkout(app, walker):
+    """Discount, payment method and order name through the layer; the sale
+    the stand-in records must carry them."""
+    page = "Kasir · pembayaran"
+    before = {s["id"] for s in walker.office.get("/sales?per_page=500")}
+    app.press(app.find("push button", "Diskon Keseluruhan"))
+    app.find("text", "Nilai Diskon")
+    walker.check("Kasir · diskon")
+    walker.covered("Kasir · diskon", [("push button", "Bayar")])
+    walker.toggle(page, "check box", "Persen (%)", app.is_checked, "a checked state")
+    walker.fill(page, "Nilai Diskon", "10")
+    app.press(app.find("push button", "Simpan"))
+    app.wait_gone("text", "Nilai Diskon")
+
+    app.press(app.wait_enabled("push button", "Bayar"))
+    app.press(app.find("push button", "Lewati"))
+    app.wait_enabled("push button", "Konfirmasi Pembayaran")
+    walker.check(page)
+    walker.toggle(page, "check box", "QRIS",
+                  lambda node: app.is_checked(node) and not app.find_all("text", "Jumlah Bayar"),
+                  "a checked state and no cash amount")
+    walker.fill(page, "Nama Pesanan / No. Meja", "Meja 5")
+    app.press(app.wait_enabled("push button", "Konfirmasi Pembayaran"))
+    app.find("push button", "Transaksi Baru", timeout=30)
+    sales = [s for s in walker.office.get("/sales?per_page=500") if s["id"] not in before]
+    if len(sales) != 1:
+        raise e2e.E2EError(f"expected one new sale, found {len(sales)}")
+    sale = sales[0]
+    # Air Mineral at 5.000, ten percent off.
+    for key, wanted, control in (("payment_method", "qris", "chip 'QRIS'"),
+                                 ("discount_amount", 500.0, "chip 'Persen (%)' or field 'Nilai Diskon'"),
+                                 ("order_name", "Meja 5", "field 'Nama Pesanan / No. Meja'")):
+        got = sale.get(key)
+        if (float(got) if isinstance(wanted, float) and got is not None else got) != wanted:
+            walker.problems.append(f"{page}: {control} did nothing: the sale has {key} {got!r}, not {wanted!r}")
+    app.press(app.find("push button", "Transaksi Baru"))
+    app.wait_gone("push button", "Transaksi Baru")
+
+
 def cashier(app, tabs, walker):
     tabs.select("Kasir")
     app.find("push button", re.compile(r"^Americano, "))
+    category_chips(app, walker)
     # A search term brings out the field's clear button.
     app.type_into(app.find("text", "Cari produk"), "Air")
     app.wait_gone("push button", re.compile(r"^Americano, "))
@@ -98,8 +210,7 @@ def cashier(app, tabs, walker):
     app.press(app.find("push button", re.compile(r"^Keranjang, 1 item")))
     app.find("push button", "Bayar")
     walker.check("Kasir · keranjang")
-    app.press(app.find("push button", "Kembali"))
-    app.wait_gone("push button", "Bayar")
+    checkout(app, walker)
 
 
 def history(app, tabs, walker):
@@ -109,6 +220,7 @@ def history(app, tabs, walker):
     app.press(filter_button)
     custom = app.find(None, "Pilih Tanggal...")
     walker.check("Riwayat · filter tanggal")
+    walker.covered("Riwayat · filter tanggal", [("push button", re.compile(r"^Filter Tanggal: "))])
     app.press(custom)
     cancel = app.find("push button", "Batal")
     walker.check("Riwayat · pilih rentang tanggal")
@@ -116,34 +228,52 @@ def history(app, tabs, walker):
     app.wait_gone("push button", "Batal")
 
 
+CATEGORY = "Alat Tulis Uji"
+DESCRIPTION = "Kertas struk uji"
+
+
 def cash_book(app, tabs, walker):
+    page = "Kas"
     tabs.select("Kas")
     app.find("push button", "Tambah Kas Keluar")
-    # Its own tab strip, pressed as a screen reader presses it.
-    income = app.find("page tab", "Kas Masuk")
-    app.press(income)
-    e2e.wait_until(lambda: app.is_selected(income), what="Kas Masuk to be selected")
-    app.press(app.find("page tab", "Kas Keluar"))
-    add = app.find("push button", "Tambah Kas Keluar")
-    app.press(add)
-    close = app.find("push button", "Tutup")
-    walker.check("Kas · tambah kas keluar")
-    app.press(close)
+    # Its own tab strip, used as a screen reader uses it.
+    walker.toggle(page, "page tab", "Kas Masuk",
+                  lambda node: app.is_selected(node) and app.find_all("push button", "Tambah Kas Masuk"),
+                  "a selected state and the income add button")
+    walker.toggle(page, "page tab", "Kas Keluar",
+                  lambda node: app.is_selected(node) and app.find_all("push button", "Tambah Kas Keluar"),
+                  "a selected state and the expense add button")
+    app.press(app.find("push button", "Tambah Kas Keluar"))
+    app.find("push button", "Tutup")
+    page = "Kas · tambah kas keluar"
+    walker.check(page)
+    walker.covered(page, [("push button", "Tambah Kas Keluar"), ("page tab", "Kas Masuk"), ("page tab", "Kasir")])
+
+    mark = walker.stand_in.mark()
+    app.press(app.wait_enabled("push button", "Tambah kategori"))
+    walker.fill(page, "Nama kategori baru", CATEGORY)
+    app.press(app.find("push button", "Simpan Kategori"))
+    walker.expect(page, "field 'Nama kategori baru'", walker.sent(mark, "POST", "/finance-categories"),
+                  "a new category sent")
+    walker.expect(page, "drop-down 'Kategori'", lambda: app.find_all("combo box", "Kategori"),
+                  "its name 'Kategori' with the new category chosen")
+    walker.fill(page, "Jumlah", "12500")
+    walker.fill(page, "Deskripsi", DESCRIPTION)
+    app.press(app.find("push button", "Simpan"))
     app.wait_gone("push button", "Tutup")
+    entry = walker.expect(page, "the add-entry form", lambda: next(
+        (e for e in walker.office.get("/finances?type=expense&per_page=100") if e.get("description") == DESCRIPTION),
+        None), f"an expense described {DESCRIPTION!r}")
+    if entry:
+        category = (entry.get("finance_category") or {}).get("name")
+        if float(entry["amount"]) != 12500 or category != CATEGORY:
+            walker.problems.append(f"{page}: the form saved amount {entry['amount']!r} in {category!r}")
 
 
 def report(app, tabs, walker):
     tabs.select("Laporan")
     app.find("push button", re.compile(r"^Tanggal: "))
     walker.check("Laporan")
-
-
-# Settings entries and a control that shows once the page has loaded.
-SETTINGS_PAGES = [
-    ("Pengaturan Struk", "push button", "Simpan Pengaturan"),
-    ("Konfirmasi Klaim", "push button", re.compile(r"^Konfirmasi Penyerahan ")),
-    ("Laundry", "push button", "Kain Masuk"),
-]
 
 
 def open_settings_page(app, entry, role, marker):
@@ -156,35 +286,168 @@ def back_to_settings(app):
     app.find("push button", "Keluar")
 
 
+def printer_page(app, walker):
+    page = "Pengaturan Printer"
+    open_settings_page(app, page, "push button", "Jaringan")
+    # One card per printer kind.
+    for kind, marker in (("Jaringan", "IP Address"), ("Serial", "Muat ulang daftar port")):
+        walker.toggle(page, "push button", kind, lambda node, m=marker: app.is_selected(node) and app.find_all(None, m),
+                      f"a selected state and {marker!r}")
+        walker.check(f"{page} · {kind}")
+    for paper in ("80mm", "58mm"):
+        walker.toggle(page, "push button", paper, app.is_selected, "a selected state")
+    for _ in range(2):  # on or off and back
+        before = walker.office.get("/pos-settings")["auto_print_receipt"]
+        app.wait_enabled("check box", "Auto Print Struk")
+        walker.toggle(page, "check box", "Auto Print Struk",
+                      lambda _: walker.office.get("/pos-settings")["auto_print_receipt"] == (not before),
+                      f"auto print saved as {not before}")
+    back_to_settings(app)
+
+
+# Each switch and the key it is saved under: on the server, or (the four the
+# server does not keep) only in the program's own copy of the settings.
+RECEIPT_SWITCHES = {"Tampilkan Logo": "receipt_show_logo", "Tampilkan Alamat": "show_address",
+                    "Tampilkan Telepon": "show_phone", "Tampilkan Kasir": "show_cashier",
+                    "Tampilkan Pelanggan": "receipt_show_customer", "Tampilkan Info Loyalty": "receipt_show_loyalty",
+                    "Tampilkan Tanggal & Waktu": "show_date_time", "Tampilkan Metode Bayar": "show_payment_method",
+                    "Tampilkan Diskon": "show_discount", "Tampilkan Pajak": "show_tax",
+                    "Tampilkan Footer": "show_footer", "Tampilkan Kebijakan": "receipt_show_policy"}
+
+
+def saved_receipt_switches(office):
+    server = office.get("/receipt-settings")
+    local = e2e.preferences()
+    saved = {}
+    for key in RECEIPT_SWITCHES.values():
+        if key.startswith("receipt_"):
+            saved[key] = {"true": True, "false": False}.get(local.get(key))
+        else:
+            saved[key] = server.get(key)
+    return saved
+
+
+def receipt_page(app, walker):
+    page = "Pengaturan Struk"
+    open_settings_page(app, page, "push button", "Simpan Pengaturan")
+    walker.check(page)
+    wanted = {}
+    for label, key in RECEIPT_SWITCHES.items():
+        node = app.find("check box", label)
+        wanted[key] = not app.is_checked(node)
+        app.press(node)
+    mark = walker.stand_in.mark()
+    app.press(app.find("push button", "Simpan Pengaturan"))
+    if walker.expect(page, "button 'Simpan Pengaturan'", walker.sent(mark, "POST", "/receipt-settings"), "a save"):
+        # The program keeps its own copy once the server has answered.
+        try:
+            e2e.wait_until(lambda: saved_receipt_switches(walker.office) == wanted, EFFECT_TIMEOUT, "the saved switches")
+        except e2e.E2EError:
+            pass
+        saved = saved_receipt_switches(walker.office)
+        for label, key in RECEIPT_SWITCHES.items():
+            if saved.get(key) != wanted[key]:
+                walker.problems.append(f"{page}: switch {label!r} did nothing: {key} saved as {saved.get(key)!r}")
+    back_to_settings(app)
+
+
+def claims_page(app, walker):
+    page = "Konfirmasi Klaim"
+    open_settings_page(app, page, "push button", re.compile(r"^Konfirmasi Penyerahan "))
+    walker.check(page)
+    for label, kind in (("Poin", "point"), ("Stamp", "stamp"), ("Semua", None)):
+        mark = walker.stand_in.mark()
+        walker.toggle(page, "check box", "Filter " + label, app.is_checked, "a checked state")
+        walker.expect(page, f"chip 'Filter {label}'", walker.sent(mark, "GET", "/loyalty/redemptions", {"type": kind}),
+                      f"claims asked for with type {kind}")
+    back_to_settings(app)
+
+
+LAUNDRY_CHIPS = [("Diterima", "received"), ("Dicuci", "washing"), ("Siap", "ready"), ("Diambil", "delivered"),
+                 ("Dibatalkan", "cancelled"), ("Semua", None)]
+CUSTOMER = "Budi Aksesibel"
+
+
+def laundry_pages(app, walker):
+    page = "Laundry"
+    open_settings_page(app, page, "push button", "Kain Masuk")
+    walker.check(page)
+    for label, status in LAUNDRY_CHIPS:
+        mark = walker.stand_in.mark()
+        walker.toggle(page, "check box", label, app.is_checked, "a checked state")
+        walker.expect(page, f"chip {label!r}", walker.sent(mark, "GET", "/laundry/orders", {"status": status}),
+                      f"orders asked for with status {status}")
+    mark = walker.stand_in.mark()
+    walker.fill(page, "Cari nota / pelanggan", "INV")
+    walker.expect(page, "field 'Cari nota / pelanggan'", walker.sent(mark, "GET", "/laundry/orders", {"search": "INV"}),
+                  "orders searched for")
+    walker.fill(page, "Cari nota / pelanggan", "")
+
+    app.press(app.find("push button", "Kain Masuk"))
+    page = "Laundry · kain masuk"
+    app.find("push button", "Simpan Kain Masuk")
+    walker.check(page)
+    for name, text in (("Nama Pelanggan", CUSTOMER), ("No. HP", "0812345"), ("Nama Item", "Bed Cover"),
+                       ("Satuan", "pcs"), ("Harga Satuan", "15000"), ("Catatan Item", "Noda kopi")):
+        walker.fill(page, name, text)
+    walker.fill(page, "Catatan", "Cepat")
+    quantity = app.find("text", re.compile(r"^Jumlah \("))
+    app.type_into(quantity, "2")
+    walker.expect(page, "field 'Jumlah'", lambda: app.find_all(None, re.compile(r"^Rp30\.000$")), "a total of Rp30.000")
+    walker.toggle(page, "check box", "Tandai lunas",
+                  lambda node: app.is_checked(node) and app.find_all("push button", re.compile(r"^Metode pembayaran")),
+                  "the payment method choice")
+    app.press(app.find("push button", re.compile(r"^Metode pembayaran")))
+    app.find("push button", "QRIS")
+    walker.covered(page + " · metode", [("push button", "Simpan Kain Masuk")])
+    app.press(app.find("push button", "QRIS"))
+    app.find("push button", "Metode pembayaran: QRIS")
+    app.press(app.find("push button", "Simpan Kain Masuk"))
+    if not walker.expect(page, "the new-order form", lambda: not app.find_all("push button", "Simpan Kain Masuk"),
+                         "the order saved and the form closed"):
+        app.press(app.find("push button", "Kembali"))
+    orders = walker.expect(page, "the new-order form", lambda: walker.office.get(
+        "/laundry/orders?search=" + CUSTOMER.replace(" ", "%20"))["items"], f"an order for {CUSTOMER!r}")
+    if orders:
+        order = orders[0]
+        item = (order.get("items") or [{}])[0]
+        got = {"customer_phone": order.get("customer_phone"), "note": order.get("note"),
+               "payment_method": order.get("payment_method"), "service_name": item.get("service_name"),
+               "unit": item.get("unit"), "quantity": float(item.get("quantity") or 0),
+               "unit_price": float(item.get("unit_price") or 0), "item note": item.get("note")}
+        wanted = {"customer_phone": "0812345", "note": "Cepat", "payment_method": "qris", "service_name": "Bed Cover",
+                  "unit": "pcs", "quantity": 2.0, "unit_price": 15000.0, "item note": "Noda kopi"}
+        for key in wanted:
+            if got[key] != wanted[key]:
+                walker.problems.append(f"{page}: the order has {key} {got[key]!r}, not {wanted[key]!r}")
+    back_to_settings(app)
+
+
 def settings(app, tabs, walker):
     tabs.select("Pengaturan")
     app.find("push button", "Keluar")
     walker.check("Pengaturan")
-    for entry, role, marker in SETTINGS_PAGES:
-        open_settings_page(app, entry, role, marker)
-        walker.check("Pengaturan · " + entry)
-        back_to_settings(app)
-    # The printer page shows one card per printer kind.
-    open_settings_page(app, "Pengaturan Printer", "push button", "Jaringan")
-    for kind, marker in (("Jaringan", "IP Address"), ("Serial", "Muat ulang daftar port")):
-        app.press(app.find("push button", kind))
-        app.find(None, marker)
-        walker.check("Pengaturan Printer · " + kind)
-    back_to_settings(app)
+    receipt_page(app, walker)
+    claims_page(app, walker)
+    laundry_pages(app, walker)
+    printer_page(app, walker)
 
 
 def test(stand_in, start_app):
+    office = e2e.BackOffice(stand_in.base_url, EMAIL, PASSWORD)
     app = start_app()
     app.type_into(app.find("text", "Email"), EMAIL)
     app.type_into(app.find("password text", "Password"), PASSWORD)
-    walker = Walker(app)
+    walker = Walker(app, stand_in, office)
     walker.check("Masuk")
     app.press(app.find("push button", "Masuk"))
     tabs = ShellTabs(app)
-    for visit in (cashier, history, cash_book, report, settings):
-        visit(app, tabs, walker)
-    for line in walker.problems:
-        e2e.log(line)
+    try:
+        for visit in (cashier, history, cash_book, report, settings):
+            visit(app, tabs, walker)
+    finally:
+        for line in walker.problems:
+            e2e.log(line)
     if walker.problems:
         raise e2e.E2EError(f"{len(walker.problems)} accessibility problems")
 

@@ -12,7 +12,6 @@ import os
 import re
 import socket
 import threading
-import urllib.request
 
 import kaveron_e2e as e2e
 
@@ -73,28 +72,17 @@ def save_printer_preferences(port):
         f.write("[printer_paper_size]\ntype=int\nvalue=58\n")
 
 
-def api(url, token=None, body=None):
-    request = urllib.request.Request(url, data=None if body is None else json.dumps(body).encode(),
-                                     headers={"Accept": "application/json", "Content-Type": "application/json"})
-    if token:
-        request.add_header("Authorization", "Bearer " + token)
-    with urllib.request.urlopen(request, timeout=10) as answer:
-        return json.load(answer)["data"]
-
-
-class BackOffice:
-    """Reads the stand-in's state through its own routes, as the cashier."""
+class BackOffice(e2e.BackOffice):
+    """The stand-in's state, as the cashier sees it."""
 
     def __init__(self, base_url):
-        session = api(base_url + "/auth/login", body={"email": EMAIL, "password": PASSWORD})
-        self.token = session["access_token"]
-        self.owner_url = base_url + "/owner/" + session["slug"]
+        super().__init__(base_url, EMAIL, PASSWORD)
 
     def sales(self):
-        return api(self.owner_url + "/sales?per_page=500", self.token)
+        return self.get("/sales?per_page=500")
 
     def stock(self):
-        rows = api(self.owner_url + "/stocks?outlet_id=1&per_page=100", self.token)
+        rows = self.get("/stocks?outlet_id=1&per_page=100")
         return {r["product_id"]: r["quantity"] for r in rows if r["product_variant_id"] is None}
 
 

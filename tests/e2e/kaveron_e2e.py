@@ -7,11 +7,15 @@ fixed time and hopes. It expects to run inside the session that run_e2e.sh
 prepares (a private X display, D-Bus session, AT-SPI bus and keyring).
 """
 
+import json
 import os
 import re
 import subprocess
 import sys
+import threading
 import time
+import urllib.parse
+import urllib.request
 
 import pyatspi
 
@@ -94,14 +98,81 @@ class StandIn:
         if not self.base_url:
             self.stop()
             raise E2EError("the stand-in did not say where it listens")
-        # Keep reading its access log so its pipe never fills.
-        self._drain = subprocess.Popen(["cat"], stdin=self.process.stdout, stdout=subprocess.DEVNULL)
+        # Its access log, one line per request ("GET /api/v1/...?query -> 200"),
+        # read all along so its pipe never fills; tests ask it what was sent.
+        self._requests = []
+        self._lock = threading.Lock()
+        threading.Thread(target=self._read_log, daemon=True).start()
         log("stand-in at " + self.base_url)
+
+    def _read_log(self):
+        for line in self.process.stdout:
+            match = re.match(r"\[devserver\] (\S+) (\S+) -> (\d+)", line)
+            if match:
+                with self._lock:
+                    self._requests.append((match.group(1), match.group(2), int(match.group(3))))
+
+    def mark(self):
+        """A point in the request log; `requests(since=mark)` gives what came after it."""
+        with self._lock:
+            return len(self._requests)
+
+    def requests(self, since=0):
+        """The requests after `since` as (method, target, status), target with its query."""
+        with self._lock:
+            return list(self._requests[since:])
+
+    def sent(self, since, method, path, query=None):
+        """The first request after `since` with `method`, a path ending in
+        `path` and, when given, every key=value of `query` (a value None: the
+        key absent); None while there is none."""
+        for m, target, status in self.requests(since):
+            url = urllib.parse.urlsplit(target)
+            if m != method or not url.path.endswith(path):
+                continue
+            params = urllib.parse.parse_qs(url.query)
+            if all((params.get(k) is None) if v is None else (params.get(k) == [v]) for k, v in (query or {}).items()):
+                return (m, target, status)
+        return None
 
     def stop(self):
         _stop(self.process)
-        if getattr(self, "_drain", None):
-            _stop(self._drain)
+
+
+def preferences():
+    """The program's preference file, as {key: value text}."""
+    values, key = {}, None
+    path = os.path.join(os.environ["XDG_CONFIG_HOME"], "Kaveron", "KaveronPOS.ini")
+    with open(path) as f:
+        for line in f:
+            line = line.strip()
+            if line.startswith("[") and line.endswith("]"):
+                key = line[1:-1]
+            elif key and line.startswith("value="):
+                values[key] = line[len("value="):]
+    return values
+
+
+def api(url, token=None, body=None, method=None):
+    """One call to the stand-in's own routes; its "data"."""
+    request = urllib.request.Request(url, data=None if body is None else json.dumps(body).encode(), method=method,
+                                     headers={"Accept": "application/json", "Content-Type": "application/json"})
+    if token:
+        request.add_header("Authorization", "Bearer " + token)
+    with urllib.request.urlopen(request, timeout=10) as answer:
+        return json.load(answer)["data"]
+
+
+class BackOffice:
+    """Reads the stand-in's state through its own routes, signed in as `email`."""
+
+    def __init__(self, base_url, email, password):
+        session = api(base_url + "/auth/login", body={"email": email, "password": password})
+        self.token = session["access_token"]
+        self.owner_url = base_url + "/owner/" + session["slug"]
+
+    def get(self, path):
+        return api(self.owner_url + path, self.token)
 
 
 class App:
@@ -231,6 +302,10 @@ class App:
     @staticmethod
     def is_selected(node):
         return node.getState().contains(pyatspi.STATE_SELECTED)
+
+    @staticmethod
+    def is_checked(node):
+        return node.getState().contains(pyatspi.STATE_CHECKED)
 
     def wait_gone(self, role, name, timeout=DEFAULT_TIMEOUT):
         wait_until(lambda: next(self._matching(role, name), None) is None, timeout,

@@ -201,7 +201,8 @@ void DevServer::handle(const httplib::Request& raw, httplib::Response& res) {
     reply = underApi || storage ? dispatch(request) : Reply::message(404, "Not found.");
     if (fault && fault->kind == Fault::Kind::ApplyThenStall) pause(fault->wait);
   }
-  if (accessLog_) accessLog_(request.method + " " + rawPath + " -> " + std::to_string(reply.status));
+  // With the query: the end-to-end tests read which filter a list was asked with.
+  if (accessLog_) accessLog_(request.method + " " + raw.target + " -> " + std::to_string(reply.status));
   writeReply(reply, res);
 }
 

@@ -190,7 +190,8 @@ QWidget* LaundryBoardScreen::_buildFilterBar() {
                          QStringLiteral("Cari nota / pelanggan"));
   _searchField->setMinimumHeight(44);
   _searchField->setFont(AppTheme::font(14));
-  connect(_searchField, &QLineEdit::textEdited, _controller, &LaundryBoardController::onSearchChanged);
+  // Any change, typed, pasted, cleared or set by assistive technology.
+  connect(_searchField, &QLineEdit::textChanged, _controller, &LaundryBoardController::onSearchChanged);
   column->addWidget(_searchField);
   _restyleChips();
   return bar;

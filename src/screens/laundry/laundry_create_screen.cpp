@@ -63,8 +63,9 @@ QWidget* LaundryCreateScreen::_buildCustomerCard() {
   body->addWidget(LaundryFormField::make(QStringLiteral("Nama Pelanggan"), QStringLiteral("Opsional"), &_customerName, card));
   body->addWidget(LaundryFormField::make(QStringLiteral("No. HP"), QStringLiteral("Opsional"), &_customerPhone, card));
   _customerPhone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-  connect(_customerName, &QLineEdit::textEdited, this, [this](const QString& t) { _form.customerName = t; });
-  connect(_customerPhone, &QLineEdit::textEdited, this, [this](const QString& t) { _form.customerPhone = t; });
+  // Any change, typed, pasted or set by assistive technology.
+  connect(_customerName, &QLineEdit::textChanged, this, [this](const QString& t) { _form.customerName = t; });
+  connect(_customerPhone, &QLineEdit::textChanged, this, [this](const QString& t) { _form.customerPhone = t; });
 
   QLabel* noteCaption = AppText::label(QStringLiteral("Catatan"), 12.5, QFont::DemiBold, AppPalette::slate, card);
   body->addWidget(noteCaption);

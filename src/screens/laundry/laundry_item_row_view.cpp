@@ -108,16 +108,21 @@ LaundryItemRowView::LaundryItemRowView(LaundryCreateScreen* screen, int index, Q
   _qty->setText(r.qty);
   _note->setText(r.note);
 
-  connect(_name, &QLineEdit::textEdited, this, [this](const QString& t) { row().name = t; _screen->_rowEdited(); });
-  connect(_unit, &QLineEdit::textEdited, this, [this](const QString& t) { row().unit = t; _screen->_rowEdited(); });
-  connect(_price, &QLineEdit::textEdited, this, [this](const QString& t) { row().price = t; _screen->_rowEdited(); });
-  connect(_note, &QLineEdit::textEdited, this, [this](const QString& t) { row().note = t; _screen->_rowEdited(); });
-  connect(_qty, &QLineEdit::textEdited, this, [this](const QString& t) {
+  // `textChanged`, not `textEdited`: a paste or assistive technology sets the
+  // text without an edit, and the row must hold what the field shows.
+  connect(_name, &QLineEdit::textChanged, this, [this](const QString& t) { row().name = t; _screen->_rowEdited(); });
+  connect(_unit, &QLineEdit::textChanged, this, [this](const QString& t) { row().unit = t; _screen->_rowEdited(); });
+  connect(_price, &QLineEdit::textChanged, this, [this](const QString& t) { row().price = t; _screen->_rowEdited(); });
+  connect(_note, &QLineEdit::textChanged, this, [this](const QString& t) { row().note = t; _screen->_rowEdited(); });
+  connect(_qty, &QLineEdit::textChanged, this, [this](const QString& t) {
     const QString kept = quantityCharacters(t);
     if (kept != t) {
+      // Setting the kept text comes back here with nothing left to drop,
+      // and that call takes it into the row.
       const int cursor = _qty->cursorPosition() - int(t.size() - kept.size());
       _qty->setText(kept);
       _qty->setCursorPosition(std::max(0, cursor));
+      return;
     }
     row().qty = kept;
     _screen->_rowEdited();

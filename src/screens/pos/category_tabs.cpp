@@ -6,6 +6,7 @@
 
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
+#include "widgets/accessible_actions.h"
 
 CategoryTabs::CategoryTabs(QWidget* parent) : QScrollArea(parent), row_(new QWidget), layout_(new QHBoxLayout(row_)) {
   setFixedHeight(40);
@@ -61,6 +62,6 @@ void CategoryTabs::restyle() {
                             "QPushButton:hover { border-color: %3; }")
                  .arg(AppPalette::css(AppPalette::inkSoft), AppPalette::css(AppPalette::border),
                       AppPalette::css(AppPalette::primaryLine)));
-    chips_[i]->setProperty("selected", on);
+    AccessibleActions::setSelected(chips_[i], on);
   }
 }

@@ -1,6 +1,7 @@
 // The new-order form: its request table, then the page against the stand-in.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -218,6 +219,38 @@ TEST_F(LaundryCreateTest, ServiceChoiceQuantityFilterAndLiveTotal) {
   EXPECT_FALSE(row->manualFields()->isHidden());
   EXPECT_EQ(row->nameField()->text(), "Bed Cover");
   EXPECT_EQ(row->priceField()->text(), "15.000");
+  EXPECT_EQ(page->totalLabel()->text(), "Rp37.500");
+}
+
+// Text that assistive technology sets (as a paste does, without an edit)
+// reaches the order as typing does, the quantity filter included.
+TEST_F(LaundryCreateTest, FieldsTakeTextSetThroughTheAccessibilityLayer) {
+  LaundryCreateScreen* page = openForm();
+  LaundryItemRowView* row = page->rowViews().at(0);
+  auto setThroughLayer = [](QLineEdit* field, const QString& text) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(field);
+    ASSERT_TRUE(a && a->editableTextInterface() && a->textInterface());
+    a->editableTextInterface()->replaceText(0, a->textInterface()->characterCount(), text);
+  };
+  setThroughLayer(page->customerNameField(), "Budi");
+  setThroughLayer(page->customerPhoneField(), "0812");
+  setThroughLayer(row->nameField(), "Bed Cover");
+  setThroughLayer(row->unitField(), "pcs");
+  setThroughLayer(row->priceField(), "15000");
+  setThroughLayer(row->qtyField(), "2a,5");
+  setThroughLayer(row->noteField(), "Noda");
+
+  EXPECT_EQ(page->form().customerName, "Budi");
+  EXPECT_EQ(page->form().customerPhone, "0812");
+  const LaundryItemRow& item = page->form().rows.at(0);
+  EXPECT_EQ(item.name, "Bed Cover");
+  EXPECT_EQ(item.unit, "pcs");
+  EXPECT_EQ(item.price, "15000");
+  EXPECT_EQ(row->qtyField()->text(), "2,5");
+  EXPECT_EQ(item.qty, "2,5");
+  EXPECT_EQ(item.note, "Noda");
+  EXPECT_EQ(row->qtyLabel()->text(), "Jumlah (pcs)");
+  EXPECT_EQ(row->subtotalLabel()->text(), "Subtotal: Rp37.500");
   EXPECT_EQ(page->totalLabel()->text(), "Rp37.500");
 }
 
