@@ -3,12 +3,16 @@
 Signs in as the owner, visits each tab and a few pages opened from them (the
 cart after adding a product, the date filter and its range picker, the
 add-transaction sheet, the settings pages), and on each walks the window's
-accessibility tree. It fails, listing them, when a control a user acts on has
-no name (a screen reader would say only "button") or when a tab strip does not
-report exactly one selected tab.
+accessibility tree. It fails, listing them, when a control a user acts on or a
+list's row has no name (a screen reader would say only "button") or when a tab
+strip does not report exactly one selected tab. The daily report's entries
+must be rows of its transaction list, named by their texts in the report's
+order.
 """
 
+import datetime
 import re
+import uuid
 
 import pyatspi
 
@@ -20,6 +24,8 @@ PASSWORD = "demo-owner-123"
 # Roles a user acts on.
 ACTIONABLE = {"push button", "toggle button", "check box", "radio button", "text", "password text",
               "spin button", "combo box", "page tab", "menu item"}
+# Roles a screen reader reads out, so they need a name too.
+NAMED = ACTIONABLE | {"list item"}
 SHELL_TABS = ["Kasir", "Riwayat", "Kas", "Laporan", "Pengaturan"]
 
 
@@ -41,7 +47,7 @@ def problems_on_screen(app):
     nodes = 0
     for visit in app.walk():
         nodes += 1
-        if visit.role in ACTIONABLE and not visit.name.strip():
+        if visit.role in NAMED and not visit.name.strip():
             try:
                 hint = (visit.node.description or "").strip()
             except Exception:
@@ -132,9 +138,51 @@ def cash_book(app, tabs, walker):
     app.wait_gone("push button", "Tutup")
 
 
-def report(app, tabs, walker):
+api = e2e.api
+
+
+class BackOffice:
+    """The stand-in's own routes, as the owner."""
+
+    def __init__(self, base_url):
+        session = api(base_url + "/auth/login", body={"email": EMAIL, "password": PASSWORD})
+        self.token = session["access_token"]
+        self.owner_url = base_url + "/owner/" + session["slug"]
+
+    def sell(self):
+        """One cash sale now, so that the report's day has an entry at any hour."""
+        body = {"outlet_id": 1, "payment_method": "cash", "amount_paid": 50000.0, "discount_amount": 0.0,
+                "tax_amount": 0.0, "items": [{"product_id": 10, "quantity": 1, "discount": 0.0, "modifiers": []}]}
+        api(self.owner_url + "/sales", self.token, body, {"Idempotency-Key": str(uuid.uuid4())})
+
+    def invoices_of(self, day):
+        sales = api(self.owner_url + f"/sales?outlet_id=1&per_page=500&start_date={day}&end_date={day}", self.token)
+        # The report lists the day newest first; the stand-in writes its
+        # times in several zones, so they are compared as points in time.
+        def moment(sale):
+            text = sale.get("created_at") or "1970-01-01T00:00:00Z"
+            parsed = datetime.datetime.fromisoformat(text.replace("Z", "+00:00").replace(" ", "T"))
+            return parsed if parsed.tzinfo else parsed.astimezone()
+        return [s["invoice_number"] for s in sorted(sales, key=moment, reverse=True)]
+
+
+ENTRY = re.compile(r"^(?P<invoice>INV-\S+), (?P<time>\d\d:\d\d|--:--), (?P<method>[^,]+), (?P<total>Rp[\d.]+)$")
+
+
+def report(app, tabs, walker, office):
     tabs.select("Laporan")
     app.find("push button", re.compile(r"^Tanggal: "))
+    listing = app.find("list", "Daftar Transaksi")
+    rows = [listing.getChildAtIndex(i) for i in range(listing.childCount)]
+    names = [row.name for row in rows if row is not None and row.getRoleName() == "list item"]
+    unmatched = [name for name in names if not ENTRY.match(name)]
+    if unmatched:
+        raise e2e.E2EError(f"report entries not named by their texts: {unmatched[:3]}")
+    shown = [ENTRY.match(name)["invoice"] for name in names]
+    expected = office.invoices_of(datetime.date.today().isoformat())
+    if shown != expected:
+        raise e2e.E2EError(f"report entries {shown[:5]}... are not the day's sales newest first {expected[:5]}...")
+    e2e.log(f"report lists {len(shown)} entries as rows")
     walker.check("Laporan")
 
 
@@ -174,6 +222,8 @@ def settings(app, tabs, walker):
 
 
 def test(stand_in, start_app):
+    office = BackOffice(stand_in.base_url)
+    office.sell()
     app = start_app()
     app.type_into(app.find("text", "Email"), EMAIL)
     app.type_into(app.find("password text", "Password"), PASSWORD)
@@ -181,8 +231,10 @@ def test(stand_in, start_app):
     walker.check("Masuk")
     app.press(app.find("push button", "Masuk"))
     tabs = ShellTabs(app)
-    for visit in (cashier, history, cash_book, report, settings):
+    for visit in (cashier, history, cash_book):
         visit(app, tabs, walker)
+    report(app, tabs, walker, office)
+    settings(app, tabs, walker)
     for line in walker.problems:
         e2e.log(line)
     if walker.problems:

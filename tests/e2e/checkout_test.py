@@ -12,7 +12,6 @@ import os
 import re
 import socket
 import threading
-import urllib.request
 
 import kaveron_e2e as e2e
 
@@ -73,13 +72,7 @@ def save_printer_preferences(port):
         f.write("[printer_paper_size]\ntype=int\nvalue=58\n")
 
 
-def api(url, token=None, body=None):
-    request = urllib.request.Request(url, data=None if body is None else json.dumps(body).encode(),
-                                     headers={"Accept": "application/json", "Content-Type": "application/json"})
-    if token:
-        request.add_header("Authorization", "Bearer " + token)
-    with urllib.request.urlopen(request, timeout=10) as answer:
-        return json.load(answer)["data"]
+api = e2e.api
 
 
 class BackOffice:

@@ -7,11 +7,13 @@ fixed time and hopes. It expects to run inside the session that run_e2e.sh
 prepares (a private X display, D-Bus session, AT-SPI bus and keyring).
 """
 
+import json
 import os
 import re
 import subprocess
 import sys
 import time
+import urllib.request
 
 import pyatspi
 
@@ -36,6 +38,17 @@ _STARTED = time.monotonic()
 
 def log(text):
     print(f"[e2e {time.monotonic() - _STARTED:5.1f}s] " + text, flush=True)
+
+
+def api(url, token=None, body=None, headers=None):
+    """The "data" of the stand-in's JSON answer to a GET (or a POST of `body`)."""
+    request = urllib.request.Request(url, data=None if body is None else json.dumps(body).encode(),
+                                     headers={"Accept": "application/json", "Content-Type": "application/json",
+                                              **(headers or {})})
+    if token:
+        request.add_header("Authorization", "Bearer " + token)
+    with urllib.request.urlopen(request, timeout=10) as answer:
+        return json.load(answer)["data"]
 
 
 def wait_until(condition, timeout=DEFAULT_TIMEOUT, what="condition"):
