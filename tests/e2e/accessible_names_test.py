@@ -141,13 +141,11 @@ def cash_book(app, tabs, walker):
 api = e2e.api
 
 
-class BackOffice:
+class BackOffice(e2e.BackOffice):
     """The stand-in's own routes, as the owner."""
 
     def __init__(self, base_url):
-        session = api(base_url + "/auth/login", body={"email": EMAIL, "password": PASSWORD})
-        self.token = session["access_token"]
-        self.owner_url = base_url + "/owner/" + session["slug"]
+        super().__init__(base_url, EMAIL, PASSWORD)
 
     def sell(self):
         """One cash sale now, so that the report's day has an entry at any hour."""

@@ -75,13 +75,11 @@ def save_printer_preferences(port):
 api = e2e.api
 
 
-class BackOffice:
+class BackOffice(e2e.BackOffice):
     """Reads the stand-in's state through its own routes, as the cashier."""
 
     def __init__(self, base_url):
-        session = api(base_url + "/auth/login", body={"email": EMAIL, "password": PASSWORD})
-        self.token = session["access_token"]
-        self.owner_url = base_url + "/owner/" + session["slug"]
+        super().__init__(base_url, EMAIL, PASSWORD)
 
     def sales(self):
         return api(self.owner_url + "/sales?per_page=500", self.token)

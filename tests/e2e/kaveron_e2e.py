@@ -51,6 +51,15 @@ def api(url, token=None, body=None, headers=None):
         return json.load(answer)["data"]
 
 
+class BackOffice:
+    """The stand-in's own routes, signed in as `email`; tests add what they read or write."""
+
+    def __init__(self, base_url, email, password):
+        session = api(base_url + "/auth/login", body={"email": email, "password": password})
+        self.token = session["access_token"]
+        self.owner_url = base_url + "/owner/" + session["slug"]
+
+
 def wait_until(condition, timeout=DEFAULT_TIMEOUT, what="condition"):
     """Polls `condition` until it returns something truthy; returns that."""
     deadline = time.monotonic() + timeout
