@@ -1,8 +1,8 @@
 // The cashier's product grid at 1280 px: building 50 product tiles (pictures
 // already decoded), laying them out and drawing them once, against 50 plain
 // labels of the same size in a grid layout, laid out and drawn the same way.
-// Each label shows the same decoded picture scaled into its tile, so both
-// sides turn 50 pictures into pixels; what the floor leaves out is the
+// Each label shows the same picture, converted once per round, scaled into
+// its tile, so both sides turn 50 pictures into pixels; what the floor leaves out is the
 // card's own texts, chips and shape.
 #include <benchmark/benchmark.h>
 
@@ -99,10 +99,12 @@ void PosGrid50Cards_baseline(benchmark::State& state) {
     auto* layout = new QGridLayout(&host);
     layout->setContentsMargins(m.padLeft, m.padTop, m.padRight, m.padBottom);
     layout->setSpacing(m.spacing);
+    // One pixmap for every label, as the cards share one decoded image.
+    const QPixmap shared = QPixmap::fromImage(picture());
     int n = 0;
     for (const Product& product : products()) {
       auto* label = new QLabel(&host);
-      label->setPixmap(QPixmap::fromImage(picture()));
+      label->setPixmap(shared);
       label->setScaledContents(true);
       label->setAccessibleName(product.name);
       label->setFixedSize(tile);

@@ -12,11 +12,15 @@ fields of the checkout, the cash book and the laundry forms through
 EditableText, as a screen reader or switch device does, and checks the effect
 where it lands: the request the stand-in was sent, the value it saved, the
 filter a list was asked with, the chosen state the control reports. While a
-dialog or sheet is open, the controls under it must take no input. It fails
-listing every unnamed control and every control that did nothing.
+dialog or sheet is open, the controls under it must take no input. The daily
+report's entries must be rows of its transaction list, named by their texts in
+the report's order. It fails listing every unnamed control or list row and
+every control that did nothing.
 """
 
+import datetime
 import re
+import uuid
 
 import pyatspi
 
@@ -28,6 +32,8 @@ PASSWORD = "demo-owner-123"
 # Roles a user acts on.
 ACTIONABLE = {"push button", "toggle button", "check box", "radio button", "text", "password text",
               "spin button", "combo box", "page tab", "menu item"}
+# Roles a screen reader reads out, so they need a name too.
+NAMED = ACTIONABLE | {"list item"}
 SHELL_TABS = ["Kasir", "Riwayat", "Kas", "Laporan", "Pengaturan"]
 # How long a control's effect may take to show before the control counts as
 # doing nothing; a request goes out well within it even in a sanitizer build.
@@ -52,7 +58,7 @@ def problems_on_screen(app):
     nodes = 0
     for visit in app.walk():
         nodes += 1
-        if visit.role in ACTIONABLE and not visit.name.strip():
+        if visit.role in NAMED and not visit.name.strip():
             try:
                 hint = (visit.node.description or "").strip()
             except Exception:
@@ -270,9 +276,50 @@ def cash_book(app, tabs, walker):
             walker.problems.append(f"{page}: the form saved amount {entry['amount']!r} in {category!r}")
 
 
+api = e2e.api
+
+
+class BackOffice(e2e.BackOffice):
+    """The stand-in's own routes, as the owner."""
+
+    def __init__(self, base_url):
+        super().__init__(base_url, EMAIL, PASSWORD)
+
+    def sell(self):
+        """One cash sale now, so that the report's day has an entry at any hour."""
+        body = {"outlet_id": 1, "payment_method": "cash", "amount_paid": 50000.0, "discount_amount": 0.0,
+                "tax_amount": 0.0, "items": [{"product_id": 10, "quantity": 1, "discount": 0.0, "modifiers": []}]}
+        api(self.owner_url + "/sales", self.token, body, {"Idempotency-Key": str(uuid.uuid4())})
+
+    def invoices_of(self, day):
+        sales = api(self.owner_url + f"/sales?outlet_id=1&per_page=500&start_date={day}&end_date={day}", self.token)
+        # The report lists the day newest first; the stand-in writes its
+        # times in several zones, so they are compared as points in time.
+        def moment(sale):
+            text = sale.get("created_at") or "1970-01-01T00:00:00Z"
+            parsed = datetime.datetime.fromisoformat(text.replace("Z", "+00:00").replace(" ", "T"))
+            return parsed if parsed.tzinfo else parsed.astimezone()
+        return [s["invoice_number"] for s in sorted(sales, key=moment, reverse=True)]
+
+
+ENTRY = re.compile(r"^(?P<invoice>INV-\S+), (?P<time>\d\d:\d\d|--:--), (?P<method>[^,]+), (?P<total>Rp[\d.]+)$")
+
+
 def report(app, tabs, walker):
+    office = walker.office
     tabs.select("Laporan")
     app.find("push button", re.compile(r"^Tanggal: "))
+    listing = app.find("list", "Daftar Transaksi")
+    rows = [listing.getChildAtIndex(i) for i in range(listing.childCount)]
+    names = [row.name for row in rows if row is not None and row.getRoleName() == "list item"]
+    unmatched = [name for name in names if not ENTRY.match(name)]
+    if unmatched:
+        raise e2e.E2EError(f"report entries not named by their texts: {unmatched[:3]}")
+    shown = [ENTRY.match(name)["invoice"] for name in names]
+    expected = office.invoices_of(datetime.date.today().isoformat())
+    if shown != expected:
+        raise e2e.E2EError(f"report entries {shown[:5]}... are not the day's sales newest first {expected[:5]}...")
+    e2e.log(f"report lists {len(shown)} entries as rows")
     walker.check("Laporan")
 
 
@@ -434,7 +481,8 @@ def settings(app, tabs, walker):
 
 
 def test(stand_in, start_app):
-    office = e2e.BackOffice(stand_in.base_url, EMAIL, PASSWORD)
+    office = BackOffice(stand_in.base_url)
+    office.sell()
     app = start_app()
     app.type_into(app.find("text", "Email"), EMAIL)
     app.type_into(app.find("password text", "Password"), PASSWORD)

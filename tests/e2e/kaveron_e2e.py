@@ -42,6 +42,29 @@ def log(text):
     print(f"[e2e {time.monotonic() - _STARTED:5.1f}s] " + text, flush=True)
 
 
+def api(url, token=None, body=None, headers=None, method=None):
+    """The "data" of the stand-in's JSON answer to a GET (or a POST of `body`, or `method`)."""
+    request = urllib.request.Request(url, data=None if body is None else json.dumps(body).encode(), method=method,
+                                     headers={"Accept": "application/json", "Content-Type": "application/json",
+                                              **(headers or {})})
+    if token:
+        request.add_header("Authorization", "Bearer " + token)
+    with urllib.request.urlopen(request, timeout=10) as answer:
+        return json.load(answer)["data"]
+
+
+class BackOffice:
+    """The stand-in's own routes, signed in as `email`; tests add what they read or write."""
+
+    def __init__(self, base_url, email, password):
+        session = api(base_url + "/auth/login", body={"email": email, "password": password})
+        self.token = session["access_token"]
+        self.owner_url = base_url + "/owner/" + session["slug"]
+
+    def get(self, path):
+        return api(self.owner_url + path, self.token)
+
+
 def wait_until(condition, timeout=DEFAULT_TIMEOUT, what="condition"):
     """Polls `condition` until it returns something truthy; returns that."""
     deadline = time.monotonic() + timeout
@@ -151,28 +174,6 @@ def preferences():
             elif key and line.startswith("value="):
                 values[key] = line[len("value="):]
     return values
-
-
-def api(url, token=None, body=None, method=None):
-    """One call to the stand-in's own routes; its "data"."""
-    request = urllib.request.Request(url, data=None if body is None else json.dumps(body).encode(), method=method,
-                                     headers={"Accept": "application/json", "Content-Type": "application/json"})
-    if token:
-        request.add_header("Authorization", "Bearer " + token)
-    with urllib.request.urlopen(request, timeout=10) as answer:
-        return json.load(answer)["data"]
-
-
-class BackOffice:
-    """Reads the stand-in's state through its own routes, signed in as `email`."""
-
-    def __init__(self, base_url, email, password):
-        session = api(base_url + "/auth/login", body={"email": email, "password": password})
-        self.token = session["access_token"]
-        self.owner_url = base_url + "/owner/" + session["slug"]
-
-    def get(self, path):
-        return api(self.owner_url + path, self.token)
 
 
 class App:

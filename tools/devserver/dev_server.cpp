@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cctype>
 #include <iostream>
+#include <memory>
 #include <stdexcept>
 
 #include "accepted_connections.h"
+#include "reply_compression.h"
 #include "route_files.h"
 
 namespace devserver {
@@ -41,12 +43,24 @@ bool isMutating(const std::string& method) {
   return method == "POST" || method == "PUT" || method == "PATCH" || method == "DELETE";
 }
 
-void writeReply(const Reply& reply, httplib::Response& res) {
+// The body goes out through a provider of known length: the library would
+// otherwise compress every answer its client accepts compressed, small ones
+// included, at its own (slow) settings.
+void writeReply(const Reply& reply, const std::string& acceptEncoding, httplib::Response& res) {
   res.status = reply.status;
   for (const auto& [name, value] : reply.headers) res.set_header(name, value);
-  if (reply.status != 204 && reply.status != 304) {
-    res.set_content(reply.body, reply.contentType.empty() ? "text/plain" : reply.contentType);
+  if (reply.status == 204 || reply.status == 304) return;
+  const std::string contentType = reply.contentType.empty() ? "text/plain" : reply.contentType;
+  if (reply.body.empty()) {
+    res.set_content(reply.body, contentType);
+    return;
   }
+  auto compressed = reply_compression::compressFor(acceptEncoding, contentType, reply.body);
+  if (compressed) res.set_header("Content-Encoding", "gzip");
+  auto body = std::make_shared<const std::string>(compressed ? std::move(*compressed) : reply.body);
+  res.set_content_provider(body->size(), contentType, [body](size_t offset, size_t length, httplib::DataSink& sink) {
+    return sink.write(body->data() + offset, std::min(length, body->size() - offset));
+  });
 }
 
 // Sends the headers of a 200 answer promising 64 bytes and closes the
@@ -203,7 +217,7 @@ void DevServer::handle(const httplib::Request& raw, httplib::Response& res) {
   }
   // With the query: the end-to-end tests read which filter a list was asked with.
   if (accessLog_) accessLog_(request.method + " " + raw.target + " -> " + std::to_string(reply.status));
-  writeReply(reply, res);
+  writeReply(reply, raw.get_header_value("Accept-Encoding"), res);
 }
 
 Reply DevServer::dispatch(Request& request) {

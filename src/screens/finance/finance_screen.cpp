@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
@@ -15,6 +14,8 @@
 #include "app/snack_bar_clearance.h"
 #include "models/cash_book_format.h"
 #include "screens/finance/add_transaction_sheet.h"
+#include "screens/finance/cash_book_entry_delegate.h"
+#include "screens/finance/cash_book_entry_model.h"
 #include "screens/finance/cash_book_controller.h"
 #include "screens/shell/screen_navigation.h"
 #include "services/finance/finance_service.h"
@@ -24,10 +25,10 @@
 #include "theme/breakpoints.h"
 #include "widgets/accessible_tab_bar.h"
 #include "widgets/app_bar.h"
-#include "widgets/elided_label.h"
 #include "widgets/empty_view.h"
 #include "widgets/loading_view.h"
 #include "widgets/rounded_box.h"
+#include "widgets/row_list_view.h"
 
 namespace {
 
@@ -55,10 +56,6 @@ ElidedLabel* amountLabel(double size, const QColor& colour, QWidget* parent) {
   l->setFont(AppTheme::font(size, QFont::Bold));
   l->setStyleSheet(QStringLiteral("color: %1;").arg(AppPalette::css(colour)));
   return l;
-}
-
-QColor kindColour(const QString& type) {
-  return type == QLatin1String("income") ? AppPalette::emerald : AppPalette::danger;
 }
 
 }  // namespace
@@ -216,40 +213,6 @@ QWidget* FinanceScreen::_buildSummaryItem(const QString& text, const QString& ic
   return item;
 }
 
-QWidget* FinanceScreen::_buildTransactionCard(const FinanceTransaction& entry) {
-  const QColor colour = kindColour(entry.type);
-  auto* card = RoundedBox::card();
-  card->setObjectName(QStringLiteral("financeEntry"));
-  auto* row = new QHBoxLayout(card);
-  row->setContentsMargins(14, 12, 16, 12);
-  row->setSpacing(12);
-  auto* badge = new QLabel(card);
-  badge->setFixedSize(40, 40);
-  badge->setAlignment(Qt::AlignCenter);
-  badge->setPixmap(AppIcons::pixmap(entry.type == QLatin1String("income") ? QStringLiteral("arrow_upward")
-                                                                          : QStringLiteral("arrow_downward"),
-                                    colour, 20));
-  badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 12px;").arg(AppPalette::css(AppPalette::withOpacity(colour, 0.1))));
-  row->addWidget(badge, 0, Qt::AlignTop);
-  auto* texts = new QVBoxLayout;
-  texts->setSpacing(2);
-  auto* title = new ElidedLabel(entry.category, card);
-  title->setObjectName(QStringLiteral("entryTitle"));
-  title->setFont(AppTheme::font(15, QFont::DemiBold));
-  texts->addWidget(title);
-  if (!entry.description.isEmpty()) {
-    auto* description = label(entry.description, 13.5, QFont::Normal, AppPalette::slate, card);
-    description->setWordWrap(true);
-    texts->addWidget(description);
-  }
-  texts->addWidget(label(CashBookFormat::date(entry.date), 12.5, QFont::Normal, AppPalette::faint, card));
-  row->addLayout(texts, 1);
-  QLabel* amount = amountLabel(15, colour, card);
-  amount->setText(CashBookFormat::money(entry.amount));
-  row->addWidget(amount, 0, Qt::AlignTop);
-  return card;
-}
-
 QWidget* FinanceScreen::_buildTransactionList(const QList<FinanceTransaction>& entries, const QString& type) {
   const bool income = type == QLatin1String("income");
   if (entries.isEmpty()) {
@@ -259,21 +222,12 @@ QWidget* FinanceScreen::_buildTransactionList(const QList<FinanceTransaction>& e
     empty->setProperty("emptyText", income ? QStringLiteral("Belum ada kas masuk") : QStringLiteral("Belum ada kas keluar"));
     return empty;
   }
-  auto* scroll = new QScrollArea;
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto* inner = new QWidget;
-  inner->setObjectName(QStringLiteral("financeListInner"));
-  inner->setStyleSheet(QStringLiteral("#financeListInner { background: transparent; }"));
-  auto* column = new QVBoxLayout(inner);
-  // Room under the last card for the floating button.
-  column->setContentsMargins(0, 0, 0, 84);
-  column->setSpacing(10);
-  for (const FinanceTransaction& entry : entries) column->addWidget(_buildTransactionCard(entry));
-  column->addStretch(1);
-  scroll->setWidget(inner);
-  return scroll;
+  // Each entry a painted row of one view, however long the book grows.
+  auto* list = new RowListView(income ? QStringLiteral("Kas Masuk") : QStringLiteral("Kas Keluar"));
+  list->setObjectName(QStringLiteral("financeList"));
+  list->setItemDelegate(new CashBookEntryDelegate(list));
+  list->setModel(new CashBookEntryModel(entries, list));
+  return list;
 }
 
 void FinanceScreen::_refresh() {
@@ -365,7 +319,10 @@ QStringList FinanceScreen::entryTitles(int tabIndex) const {
   QStringList titles;
   QWidget* list = _lists->widget(tabIndex);
   if (!list) return titles;
-  for (const ElidedLabel* title : list->findChildren<ElidedLabel*>(QStringLiteral("entryTitle"))) titles << title->text();
+  const auto* rows = qobject_cast<const QAbstractItemView*>(list);
+  for (int row = 0; rows && row < rows->model()->rowCount(); ++row) {
+    titles << rows->model()->index(row, 0).data(CashBookEntryModel::TitleRole).toString();
+  }
   return titles;
 }
 

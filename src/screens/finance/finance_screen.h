@@ -65,7 +65,6 @@ class FinanceScreen : public ShellTabScreen {
   void _applyWidth();
   void _placeAddButton();
   QWidget* _buildTransactionList(const QList<FinanceTransaction>& entries, const QString& type);
-  QWidget* _buildTransactionCard(const FinanceTransaction& entry);
   QWidget* _buildSummaryItem(const QString& label, const QString& icon, const QColor& colour, QLabel** amount);
 
   TaskScope _scope;

@@ -9,6 +9,8 @@
 
 #include "app/navigator.h"
 #include "models/formatters.h"
+#include "screens/sales/report_transaction_delegate.h"
+#include "screens/sales/report_transaction_model.h"
 #include "screens/sales/sale_labels.h"
 #include "screens/sales/sale_widgets.h"
 #include "screens/shell/screen_navigation.h"
@@ -21,6 +23,7 @@
 #include "widgets/date_picker_dialog.h"
 #include "widgets/elided_label.h"
 #include "widgets/error_view.h"
+#include "widgets/fitted_list_view.h"
 #include "widgets/loading_view.h"
 #include "widgets/option_sheet.h"
 #include "widgets/page_scaffold.h"
@@ -304,34 +307,14 @@ QWidget* DailySalesReportScreen::_buildTransactions() {
     body->addWidget(emptyLine(QStringLiteral("Tidak ada transaksi untuk kombinasi filter saat ini."), card));
     return card;
   }
-  for (int i = 0; i < sales.size(); ++i) {
-    const SaleResponse& sale = sales[i];
-    if (i > 0) body->addWidget(SaleWidgets::divider(card));
-    auto* entry = new QWidget(card);
-    entry->setObjectName(QStringLiteral("transactionEntry"));
-    auto* column = new QVBoxLayout(entry);
-    column->setContentsMargins(0, 2, 0, 2);
-    column->setSpacing(6);
-    auto* top = new QHBoxLayout;
-    auto* invoice = new ElidedLabel(sale.invoiceNumber, entry);
-    invoice->setObjectName(QStringLiteral("invoice"));
-    invoice->setFont(AppTheme::font(14, QFont::Bold));
-    invoice->setStyleSheet(QStringLiteral("color: %1;").arg(AppPalette::css(AppPalette::ink)));
-    top->addWidget(invoice, 1);
-    QLabel* when = AppText::label(ReportLabels::_formatTime(sale.createdAt), 12.5, QFont::Medium, AppPalette::muted, entry);
-    when->setObjectName(QStringLiteral("time"));
-    top->addWidget(when);
-    column->addLayout(top);
-    auto* bottom = new QHBoxLayout;
-    const QColor colour = ReportLabels::_paymentColor(sale.paymentMethod);
-    QLabel* method = SaleWidgets::badge(ReportLabels::_paymentLabel(sale.paymentMethod), colour, 0.12, entry);
-    method->setObjectName(QStringLiteral("method"));
-    bottom->addWidget(method);
-    bottom->addStretch(1);
-    bottom->addWidget(AppText::label(formatRupiah(sale.grandTotal), 14, QFont::Bold, AppPalette::ink, entry));
-    column->addLayout(bottom);
-    body->addWidget(entry);
-  }
+  // Up to 500 entries: painted rows of one view rather than a widget tree each.
+  auto* list = new FittedListView(QStringLiteral("Daftar Transaksi"), card);
+  list->setObjectName(QStringLiteral("transactionList"));
+  list->setItemDelegate(new ReportTransactionDelegate(list));
+  auto* rows = new ReportTransactionModel(list);
+  rows->setSales(sales);
+  list->setModel(rows);
+  body->addWidget(list);
   return card;
 }
 

@@ -2,6 +2,10 @@
 
 #include <QDebug>
 
+#include <algorithm>
+#include <exception>
+#include <vector>
+
 #include "services/api/api_service.h"
 #include "services/api/outlet_query.h"
 #include "services/app/log_categories.h"
@@ -47,38 +51,72 @@ QCoro::Task<StockMap> StockService::getStockMap() {
   co_return StockMap{};
 }
 
+QCoro::Task<HttpResponse> StockService::_fetchPage(qint64 outletId, int page) {
+  const HttpQuery query{{"outlet_id", QString::number(outletId)},
+                        {"page", QString::number(page)},
+                        {"per_page", QString::number(kPerPage)}};
+  QCoro::Task<HttpResponse> answer = ApiService::instance().client()->get(QStringLiteral("/stocks"), query);
+  co_return co_await std::move(answer);
+}
+
+StockService::PageRead StockService::_readPage(const HttpResponse& response, StockMap& map) {
+  PageRead read;
+  if (!response.body || !response.body->is_object()) return read;
+  const Json& body = *response.body;
+  const Json* data = member(body, "data");
+  if (!data || !data->is_array() || data->empty()) return read;
+  read.held = data->size();
+  const qsizetype before = map.size();
+  for (const Json& element : *data) {
+    if (!element.is_object()) continue;
+    const qint64 productId = _toInt(member(element, "product_id"));
+    if (productId < 1) continue;
+    const qint64 variantId = _toInt(member(element, "product_variant_id"));
+    const qint64 quantity = _toInt(member(element, "quantity"));
+    map.set(StockMap::keyFor(productId, variantId), quantity);
+  }
+  const Json* meta = member(body, "meta");
+  read.total = meta && meta->is_object() ? _toInt(member(*meta, "total")) : 0;
+  // A server that ignores "page" sends the same rows again: a page that
+  // adds no key ends the load instead of looping forever.
+  read.addedKeys = map.size() > before;
+  return read;
+}
+
 QCoro::Task<StockMap> StockService::loadStockMap() {
   const auto outletId = OutletQuery::current();
   if (!outletId) co_return StockMap{};
 
   StockMap map;
-  for (int page = 1;; ++page) {
-    const HttpQuery query{{"outlet_id", QString::number(*outletId)},
-                          {"page", QString::number(page)},
-                          {"per_page", QString::number(kPerPage)}};
-    const HttpResponse response = co_await ApiService::instance().client()->get(QStringLiteral("/stocks"), query);
-    if (!response.body || !response.body->is_object()) break;
-    const Json& body = *response.body;
-    const Json* data = member(body, "data");
-    if (!data || !data->is_array() || data->empty()) break;
-
-    const qsizetype before = map.size();
-    for (const Json& element : *data) {
-      if (!element.is_object()) continue;
-      const qint64 productId = _toInt(member(element, "product_id"));
-      if (productId < 1) continue;
-      const qint64 variantId = _toInt(member(element, "product_variant_id"));
-      const qint64 quantity = _toInt(member(element, "quantity"));
-      map.set(StockMap::keyFor(productId, variantId), quantity);
+  bool more = true;
+  qint64 total = 0;
+  for (qint64 page = 1; more;) {
+    // Once a page has given the total, the pages up to it are asked for a few
+    // at a time instead of one after another; they are read in page order,
+    // so a later row with the same key still wins.
+    const qint64 last =
+        total >= 1 ? std::min<qint64>((total + kPerPage - 1) / kPerPage, page + kPagesInFlight - 1) : page;
+    std::vector<QCoro::Task<HttpResponse>> wave;
+    for (qint64 p = page; p <= std::max(page, last); ++p) wave.push_back(_fetchPage(*outletId, int(p)));
+    // Every request of a wave ends before a failure travels on.
+    std::vector<HttpResponse> answers;
+    std::exception_ptr failure;
+    for (auto& task : wave) {
+      try {
+        HttpResponse answer = co_await std::move(task);
+        answers.push_back(std::move(answer));
+      } catch (...) {
+        if (!failure) failure = std::current_exception();
+      }
     }
-
-    const Json* meta = member(body, "meta");
-    const qint64 total = meta && meta->is_object() ? _toInt(member(*meta, "total")) : 0;
-    // A server that ignores "page" sends the same rows again: a page that
-    // adds no key ends the load instead of looping forever.
-    if (map.size() == before) break;
-    const bool more = total >= 1 ? qint64(page) * kPerPage < total : data->size() >= std::size_t(kPerPage);
-    if (!more) break;
+    if (failure) std::rethrow_exception(failure);
+    for (const HttpResponse& answer : answers) {
+      const PageRead read = _readPage(answer, map);
+      total = read.total;
+      more = read.addedKeys && (total >= 1 ? page * kPerPage < total : read.held >= std::size_t(kPerPage));
+      if (!more) break;
+      ++page;
+    }
   }
   qCDebug(lcCatalogue).noquote() << "[StockService] Loaded" << map.size() << "stock entries";
   co_return map;

@@ -2,7 +2,10 @@
 
 #include <QCoroTask>
 
+#include <cstddef>
+
 #include "models/json_reader.h"
+#include "services/http/http_types.h"
 #include "models/stock_map.h"
 
 // The outlet's quantities on hand, all pages. Stock is an optional part of
@@ -20,4 +23,17 @@ class StockService {
 
   // Tolerant number: absent, out of range or unreadable gives 0.
   static qint64 _toInt(const Json* value);
+
+ private:
+  // Pages asked for at once after the first.
+  static constexpr int kPagesInFlight = 4;
+
+  struct PageRead {
+    std::size_t held = 0;  // elements in "data", skipped ones too; 0 when the page ends the load
+    qint64 total = 0;      // "meta" "total", 0 when absent
+    bool addedKeys = false;
+  };
+  static QCoro::Task<HttpResponse> _fetchPage(qint64 outletId, int page);
+  // Adds the page's rows to `map`.
+  static PageRead _readPage(const HttpResponse& response, StockMap& map);
 };

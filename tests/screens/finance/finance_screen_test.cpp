@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -11,9 +14,11 @@
 #include "models/cash_amount_input.h"
 #include "models/formatters.h"
 #include "theme/app_icons.h"
+#include "theme/app_palette.h"
 #include "screens/finance/add_transaction_controller.h"
 #include "screens/finance/add_transaction_sheet.h"
 #include "screens/finance/cash_book_controller.h"
+#include "screens/finance/cash_book_entry_model.h"
 #include "screens/finance/finance_screen.h"
 #include "widgets/progress_button.h"
 #include "support/answer_fence.h"
@@ -52,6 +57,39 @@ TEST_F(FinanceScreenTest, ShowsBothListsNewestFirstAndTheTotals) {
   FinanceScreen* screen = openScreen();
   EXPECT_EQ(screen->entryTitles(0), (QStringList{"Operasional", "Utilitas (Listrik, Air)", "Sewa"}));
   EXPECT_EQ(screen->entryTitles(1), (QStringList{"Penjualan", "Modal"}));
+  // Every entry is a row the accessibility layer names by its texts, and its
+  // amount and arrow are painted in the kind's colour.
+  for (QListView* list : screen->findChildren<QListView*>("financeList")) {
+    const bool income = list->accessibleName() == "Kas Masuk";
+    SCOPED_TRACE(list->accessibleName().toStdString());
+    QAccessibleInterface* rows = QAccessible::queryAccessibleInterface(list);
+    ASSERT_NE(rows, nullptr);
+    ASSERT_EQ(rows->childCount(), list->model()->rowCount());
+    for (int i = 0; i < rows->childCount(); ++i) {
+      const QModelIndex entry = list->model()->index(i, 0);
+      const QString name = rows->child(i)->text(QAccessible::Name);
+      EXPECT_TRUE(name.startsWith((income ? "Kas masuk, " : "Kas keluar, ") + entry.data(Qt::DisplayRole).toString()))
+          << name.toStdString();
+      EXPECT_TRUE(name.endsWith(", " + entry.data(CashBookEntryModel::DateRole).toString() + ", " +
+                                entry.data(CashBookEntryModel::AmountRole).toString()))
+          << name.toStdString();
+    }
+    list->resize(800, list->height() > 0 ? list->height() : 400);
+    QImage painted(list->viewport()->size(), QImage::Format_ARGB32);
+    painted.fill(Qt::white);
+    list->viewport()->render(&painted);
+    const QColor kind = income ? AppPalette::emerald : AppPalette::danger;
+    int inKind = 0;
+    for (int y = 0; y < painted.height(); ++y) {
+      for (int x = 0; x < painted.width(); ++x) {
+        const QRgb p = painted.pixel(x, y);
+        inKind += std::abs(qRed(p) - kind.red()) < 24 && std::abs(qGreen(p) - kind.green()) < 24 &&
+                  std::abs(qBlue(p) - kind.blue()) < 24;
+      }
+    }
+    EXPECT_GT(inKind, 10) << "the arrow and the amount are drawn in the kind's colour";
+  }
+  EXPECT_EQ(screen->findChildren<QListView*>("financeList").size(), 2);
   EXPECT_EQ(screen->incomeText(), "Rp 1.350.000");
   EXPECT_EQ(screen->expenseText(), "Rp 3.500.000");
   EXPECT_EQ(screen->differenceText(), "Selisih (Nett): -Rp 2.150.000");

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 
 #include "sale_fixtures.h"
 #include "screens/sales/daily_sales_report_screen.h"
+#include "screens/sales/report_transaction_model.h"
+#include "theme/app_palette.h"
 #include "screens/sales/sale_labels.h"
 #include "screens/shell/shell_test_fixture.h"
 #include "widgets/date_picker_dialog.h"
@@ -16,6 +20,8 @@ using devserver::Fault;
 using sale_fixtures::sale;
 using sale_fixtures::saleJson;
 
+using sale_fixtures::accessibleRowNames;
+using sale_fixtures::rowTexts;
 using sale_fixtures::textsOf;
 
 namespace {
@@ -129,7 +135,37 @@ TEST_F(DailyReportScreenTest, TheReportOfADayWithTheFilterThatOnlyRecomputes) {
   EXPECT_EQ(textsOf(screen->findChild<QWidget*>("totalSales"), "value"), QStringList({"Rp59.000"}));
   EXPECT_EQ(textsOf(screen, "voidCount"), QStringList({"2 transaksi dibatalkan"}));
   EXPECT_EQ(textsOf(screen, "voidTotal"), QStringList({"Rp19.000"}));
-  EXPECT_EQ(textsOf(screen, "time"), QStringList({"12:00", "11:00", "09:30", "08:00", "00:30"}));
+  auto* list = screen->findChild<QListView*>("transactionList");
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(rowTexts(list, ReportTransactionModel::TimeRole), QStringList({"12:00", "11:00", "09:30", "08:00", "00:30"}));
+  EXPECT_EQ(rowTexts(list, ReportTransactionModel::InvoiceRole), QStringList({"INV-4", "INV-3", "INV-2", "INV-1", "INV-5"}));
+  EXPECT_EQ(rowTexts(list, ReportTransactionModel::MethodLabelRole), QStringList({"QRIS", "QRIS", "Tunai", "Tunai", "Tunai"}));
+  EXPECT_EQ(rowTexts(list, ReportTransactionModel::TotalRole),
+            QStringList({"Rp7.000", "Rp20.000", "Rp12.000", "Rp30.000", "Rp9.000"}));
+  EXPECT_EQ(list->model()->index(0, 0).data(ReportTransactionModel::MethodColourRole).value<QColor>(),
+            ReportLabels::_paymentColor("qris"));
+  EXPECT_EQ(accessibleRowNames(list).value(2), "INV-2, 09:30, Tunai, Rp12.000")
+      << "every entry is an item of the list, named by its texts";
+  EXPECT_EQ(accessibleRowNames(list).size(), 5);
+  EXPECT_EQ(list->height(), list->sizeHintForRow(0) + 4 * list->sizeHintForRow(1))
+      << "the list is as tall as its rows: the page scrolls, not the list";
+  // The method chip is painted in its colour's tint.
+  QImage painted(list->size(), QImage::Format_ARGB32);
+  painted.fill(Qt::white);
+  list->render(&painted);
+  const QColor tint = AppPalette::withOpacity(ReportLabels::_paymentColor("cash"), 0.12);
+  const QRgb onWhite = qRgb(255 - qRound((255 - tint.red()) * tint.alphaF()), 255 - qRound((255 - tint.green()) * tint.alphaF()),
+                            255 - qRound((255 - tint.blue()) * tint.alphaF()));
+  const int rowTop = list->sizeHintForRow(0) + list->sizeHintForRow(1);  // the third row, a cash sale
+  int tinted = 0;
+  for (int y = rowTop; y < rowTop + list->sizeHintForRow(2); ++y) {
+    for (int x = 0; x < painted.width(); ++x) {
+      const QRgb p = painted.pixel(x, y);
+      tinted += std::abs(qRed(p) - qRed(onWhite)) <= 2 && std::abs(qGreen(p) - qGreen(onWhite)) <= 2 &&
+                std::abs(qBlue(p) - qBlue(onWhite)) <= 2;
+    }
+  }
+  EXPECT_GT(tinted, 100) << "the cash chip's green tint is painted";
   EXPECT_EQ(textsOf(screen->findChild<QWidget*>("transactions"), "heading"), QStringList({"Daftar Transaksi (5)"}));
 
   server.clearRecorded();

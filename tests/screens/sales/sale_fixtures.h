@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QEvent>
@@ -72,6 +74,25 @@ inline QStringList textsOf(QWidget* root, const QString& name) {
   QStringList texts;
   for (QLabel* label : root->findChildren<QLabel*>(name)) texts << label->text();
   return texts;
+}
+
+// The values of `role` for every row of `view`'s model, in order.
+inline QStringList rowTexts(const QAbstractItemView* view, int role) {
+  QStringList texts;
+  const QAbstractItemModel* model = view->model();
+  for (int row = 0; model && row < model->rowCount(); ++row) texts << model->index(row, 0).data(role).toString();
+  return texts;
+}
+
+// The names of `view`'s items as the accessibility layer reports them.
+inline QStringList accessibleRowNames(QAbstractItemView* view) {
+  QStringList names;
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view);
+  for (int i = 0; list && i < list->childCount(); ++i) {
+    QAccessibleInterface* item = list->child(i);
+    if (item && item->role() == QAccessible::ListItem) names << item->text(QAccessible::Name);
+  }
+  return names;
 }
 
 // Screens redraw by replacing widgets with deleteLater; tests look only at

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <mutex>
 
@@ -94,25 +95,45 @@ TEST_F(StockPagingTest, PagesFollowTotalOrFullPages) {
       {"meta not an object counts as no total",
        [](int p) { return Json{{"data", rows((p - 1) * 100 + 1, p == 1 ? 100 : 1)}, {"meta", 250}}; }, {1, 2}, 101},
       {"empty data ends", [](int p) { return Json{{"data", p == 1 ? rows(1, 100) : Json::array()}}; }, {1, 2}, 100},
+      // With a total the pages after the first go out four at a time, so the
+      // whole first wave is asked for before the repeat shows.
       {"a server that ignores page ends after the repeat",
-       [](int) { return Json{{"data", rows(1, 100)}, {"meta", {{"total", 1000000}}}}; }, {1, 2}, 100},
+       [](int) { return Json{{"data", rows(1, 100)}, {"meta", {{"total", 1000000}}}}; }, {1, 2, 3, 4, 5}, 100},
       {"the same without meta", [](int) { return Json{{"data", rows(1, 100)}}; }, {1, 2}, 100},
       {"failure on page 2 drops everything",
        [](int p) -> std::optional<Json> {
          if (p == 2) return std::nullopt;
          return Json{{"data", rows(1, 100)}, {"meta", {{"total", 250}}}};
        },
-       {1, 2}, 0},
+       {1, 2, 3}, 0},
+      {"total 1000 asks for ten pages",
+       [](int p) { return Json{{"data", rows((p - 1) * 100 + 1, 100)}, {"meta", {{"total", 1000}}}}; },
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 1000},
       {"a body that is no object ends quietly", [](int) { return Json("maintenance"); }, {1}, 0},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
     const StockMap map = load(c.reply);
-    EXPECT_EQ(pages(), c.pages);
+    // Pages asked for together may arrive in any order.
+    std::vector<int> asked = pages();
+    std::sort(asked.begin(), asked.end());
+    EXPECT_EQ(asked, c.pages);
     EXPECT_EQ(map.size(), c.entries);
   }
   std::lock_guard lock(mutex_);
   EXPECT_EQ(queries_.front(), "3/100");
+}
+
+TEST_F(StockPagingTest, PagesAskedForTogetherAreReadInPageOrder) {
+  // Every page repeats key 1 with its own page number: the last page wins
+  // whichever answer arrived last.
+  const StockMap map = load([](int p) {
+    Json list = rows(p * 1000, 99);
+    list.push_back(Json{{"product_id", 1}, {"quantity", p}});
+    return Json{{"data", list}, {"meta", {{"total", 600}}}};
+  });
+  EXPECT_EQ(map.quantity("1"), 6);
+  EXPECT_EQ(map.size(), 6 * 99 + 1);
 }
 
 TEST_F(StockPagingTest, ElementsAreReadTolerantly) {

@@ -1,0 +1,124 @@
+#include "screens/finance/cash_book_entry_delegate.h"
+
+#include <QAbstractItemView>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+#include "screens/finance/cash_book_entry_model.h"
+#include "theme/app_icons.h"
+#include "theme/app_palette.h"
+#include "theme/app_theme.h"
+
+namespace {
+
+constexpr int kPadLeft = 14;
+constexpr int kPadRight = 16;
+constexpr int kPadY = 12;
+constexpr int kGap = 12;
+constexpr int kBadge = 40;
+constexpr int kTextSpacing = 2;
+constexpr int kCardSpacing = 10;
+// Room under the last card for the floating button.
+constexpr int kRoomForButton = 84;
+constexpr double kCardRadius = 18;
+
+QColor kindColour(bool income) { return income ? AppPalette::emerald : AppPalette::danger; }
+
+}  // namespace
+
+CashBookEntryDelegate::CashBookEntryDelegate(QObject* parent)
+    : QStyledItemDelegate(parent),
+      _titleFont(AppTheme::font(15, QFont::DemiBold)),
+      _descriptionFont(AppTheme::font(13.5)),
+      _dateFont(AppTheme::font(12.5)),
+      _amountFont(AppTheme::font(15, QFont::Bold)),
+      _up(AppIcons::pixmap(QStringLiteral("arrow_upward"), AppPalette::emerald, 20)),
+      _down(AppIcons::pixmap(QStringLiteral("arrow_downward"), AppPalette::danger, 20)) {}
+
+int CashBookEntryDelegate::_rowWidth(const QStyleOptionViewItem& option) {
+  const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+  return view ? view->viewport()->width() : option.rect.width();
+}
+
+CashBookEntryDelegate::Layout CashBookEntryDelegate::_layout(const QModelIndex& index, int left, int top,
+                                                             int width) const {
+  Layout l;
+  const QString amount = index.data(CashBookEntryModel::AmountRole).toString();
+  const QFontMetrics amountMetrics(_amountFont);
+  const int textLeft = left + kPadLeft + kBadge + kGap;
+  // One long amount takes at most half the room beside the badge and ends in
+  // an ellipsis, so the category and date keep the other half.
+  const int amountRoom = std::max(1, (left + width - kPadRight - textLeft - kGap) / 2);
+  const int amountWidth = std::min(amountMetrics.horizontalAdvance(amount), amountRoom);
+  const int amountLeft = left + width - kPadRight - amountWidth;
+  const int textWidth = std::max(1, amountLeft - kGap - textLeft);
+  int y = top + kPadY;
+  l.badge = QRect(left + kPadLeft, y, kBadge, kBadge);
+  l.amount = QRect(amountLeft, y, amountWidth, amountMetrics.height());
+  l.title = QRect(textLeft, y, textWidth, QFontMetrics(_titleFont).height());
+  y = l.title.bottom() + 1 + kTextSpacing;
+  const QString description = index.data(CashBookEntryModel::DescriptionRole).toString();
+  if (!description.isEmpty()) {
+    const QRect wrapped = QFontMetrics(_descriptionFont)
+                              .boundingRect(QRect(0, 0, textWidth, 1 << 20), Qt::TextWordWrap | Qt::AlignLeft, description);
+    l.description = QRect(textLeft, y, textWidth, wrapped.height());
+    y = l.description.bottom() + 1 + kTextSpacing;
+  }
+  l.date = QRect(textLeft, y, textWidth, QFontMetrics(_dateFont).height());
+  const int contentBottom = std::max({l.date.bottom(), l.badge.bottom(), l.amount.bottom()});
+  l.card = QRect(left, top, width, contentBottom + 1 + kPadY - top);
+  return l;
+}
+
+QSize CashBookEntryDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  const int width = _rowWidth(option);
+  const bool last = index.row() == index.model()->rowCount(index.parent()) - 1;
+  const int height = _layout(index, 0, 0, width).card.height() + (last ? kRoomForButton : kCardSpacing);
+  return {width, height};
+}
+
+void CashBookEntryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  painter->save();
+  painter->setRenderHint(QPainter::Antialiasing);
+  const Layout l = _layout(index, option.rect.left(), option.rect.top(), option.rect.width());
+  const bool income = index.data(CashBookEntryModel::IncomeRole).toBool();
+  const QColor colour = kindColour(income);
+
+  QPainterPath card;
+  card.addRoundedRect(QRectF(l.card).adjusted(0.5, 0.5, -0.5, -0.5), kCardRadius, kCardRadius);
+  painter->fillPath(card, Qt::white);
+  painter->setPen(QPen(AppPalette::border, 1));
+  painter->drawPath(card);
+
+  QPainterPath badge;
+  badge.addRoundedRect(QRectF(l.badge), 12, 12);
+  painter->fillPath(badge, AppPalette::withOpacity(colour, 0.1));
+  const QPixmap& arrow = income ? _up : _down;
+  const QSizeF arrowSize = arrow.deviceIndependentSize();
+  painter->drawPixmap(QPointF(l.badge.center().x() + 1 - arrowSize.width() / 2, l.badge.center().y() + 1 - arrowSize.height() / 2),
+                      arrow);
+
+  painter->setFont(_titleFont);
+  painter->setPen(AppPalette::ink);
+  painter->drawText(l.title, Qt::AlignLeft | Qt::AlignVCenter,
+                    QFontMetrics(_titleFont).elidedText(index.data(CashBookEntryModel::TitleRole).toString(),
+                                                         Qt::ElideRight, l.title.width()));
+  if (!l.description.isEmpty()) {
+    painter->setFont(_descriptionFont);
+    painter->setPen(AppPalette::slate);
+    painter->drawText(l.description, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+                      index.data(CashBookEntryModel::DescriptionRole).toString());
+  }
+  painter->setFont(_dateFont);
+  painter->setPen(AppPalette::faint);
+  painter->drawText(l.date, Qt::AlignLeft | Qt::AlignVCenter, index.data(CashBookEntryModel::DateRole).toString());
+  painter->setFont(_amountFont);
+  painter->setPen(colour);
+  painter->drawText(l.amount, Qt::AlignLeft | Qt::AlignVCenter,
+                    QFontMetrics(_amountFont).elidedText(index.data(CashBookEntryModel::AmountRole).toString(),
+                                                          Qt::ElideRight, l.amount.width()));
+  painter->restore();
+}

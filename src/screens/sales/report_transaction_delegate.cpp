@@ -1,0 +1,97 @@
+#include "screens/sales/report_transaction_delegate.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+#include "screens/sales/report_transaction_model.h"
+#include "theme/app_palette.h"
+#include "theme/app_theme.h"
+
+namespace {
+
+// The gap between two entries, with the one-pixel divider in its middle.
+constexpr int kGapAbove = 10;
+constexpr int kGapBelow = 10;
+constexpr int kDivider = 1;
+constexpr int kPadY = 2;
+constexpr int kLineSpacing = 6;
+constexpr int kChipPadX = 10;
+constexpr int kChipPadY = 3;
+constexpr double kChipRadius = 8;
+
+int topLineHeight(const QFont& invoice, const QFont& time) {
+  return std::max(QFontMetrics(invoice).height(), QFontMetrics(time).height());
+}
+
+int bottomLineHeight(const QFont& chip, const QFont& total) {
+  return std::max(QFontMetrics(chip).height() + 2 * kChipPadY, QFontMetrics(total).height());
+}
+
+}  // namespace
+
+ReportTransactionDelegate::ReportTransactionDelegate(QObject* parent)
+    : QStyledItemDelegate(parent),
+      _invoiceFont(AppTheme::font(14, QFont::Bold)),
+      _timeFont(AppTheme::font(12.5, QFont::Medium)),
+      _chipFont(AppTheme::font(11.5, QFont::DemiBold)),
+      _totalFont(AppTheme::font(14, QFont::Bold)) {}
+
+int ReportTransactionDelegate::_entryHeight() const {
+  return kPadY + topLineHeight(_invoiceFont, _timeFont) + kLineSpacing + bottomLineHeight(_chipFont, _totalFont) + kPadY;
+}
+
+QSize ReportTransactionDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  const int gap = index.row() > 0 ? kGapAbove + kDivider + kGapBelow : 0;
+  return {option.rect.width(), gap + _entryHeight()};
+}
+
+void ReportTransactionDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                      const QModelIndex& index) const {
+  painter->save();
+  painter->setRenderHint(QPainter::Antialiasing);
+  QRect area = option.rect;
+  if (index.row() > 0) {
+    painter->fillRect(QRect(area.left(), area.top() + kGapAbove, area.width(), kDivider), AppPalette::border);
+    area.setTop(area.top() + kGapAbove + kDivider + kGapBelow);
+  }
+  area.adjust(0, kPadY, 0, -kPadY);
+
+  const int top = topLineHeight(_invoiceFont, _timeFont);
+  const QRect topLine(area.left(), area.top(), area.width(), top);
+  const QString time = index.data(ReportTransactionModel::TimeRole).toString();
+  const QFontMetrics timeMetrics(_timeFont);
+  const int timeWidth = timeMetrics.horizontalAdvance(time);
+  painter->setFont(_timeFont);
+  painter->setPen(AppPalette::muted);
+  painter->drawText(topLine, Qt::AlignRight | Qt::AlignVCenter, time);
+  const QFontMetrics invoiceMetrics(_invoiceFont);
+  const int invoiceWidth = std::max(0, topLine.width() - timeWidth - 8);
+  painter->setFont(_invoiceFont);
+  painter->setPen(AppPalette::ink);
+  painter->drawText(QRect(topLine.left(), topLine.top(), invoiceWidth, top), Qt::AlignLeft | Qt::AlignVCenter,
+                    invoiceMetrics.elidedText(index.data(ReportTransactionModel::InvoiceRole).toString(),
+                                              Qt::ElideRight, invoiceWidth));
+
+  const QRect bottomLine(area.left(), topLine.bottom() + 1 + kLineSpacing, area.width(),
+                         bottomLineHeight(_chipFont, _totalFont));
+  const QString total = index.data(ReportTransactionModel::TotalRole).toString();
+  painter->setFont(_totalFont);
+  painter->setPen(AppPalette::ink);
+  painter->drawText(bottomLine, Qt::AlignRight | Qt::AlignVCenter, total);
+  const QString method = index.data(ReportTransactionModel::MethodLabelRole).toString();
+  const QColor colour = index.data(ReportTransactionModel::MethodColourRole).value<QColor>();
+  const QFontMetrics chipMetrics(_chipFont);
+  const int chipHeight = chipMetrics.height() + 2 * kChipPadY;
+  const QRectF chip(bottomLine.left(), bottomLine.top() + (bottomLine.height() - chipHeight) / 2.0,
+                    chipMetrics.horizontalAdvance(method) + 2 * kChipPadX, chipHeight);
+  QPainterPath shape;
+  shape.addRoundedRect(chip, kChipRadius, kChipRadius);
+  painter->fillPath(shape, AppPalette::withOpacity(colour, 0.12));
+  painter->setFont(_chipFont);
+  painter->setPen(colour);
+  painter->drawText(chip, Qt::AlignCenter, method);
+  painter->restore();
+}
