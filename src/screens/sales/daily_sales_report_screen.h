@@ -40,6 +40,7 @@ class DailySalesReportScreen : public ShellTabScreen {
   RouteHandle datePicker() const { return _picker; }
 
  protected:
+  void startLoading() override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:

@@ -44,6 +44,7 @@ class HistoryScreen : public ShellTabScreen {
   int gridColumns() const { return _columns; }
 
  protected:
+  void startLoading() override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:

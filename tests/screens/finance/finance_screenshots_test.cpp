@@ -42,6 +42,7 @@ TEST_F(FinanceScreenshots, CashBookSheetAndClaims) {
     nav.resize(width, width < 600 ? 860 : 800);
     auto* screen = new FinanceScreen;
     nav.clearAndPushRoute(screen);
+    screen->start();
     ASSERT_TRUE(waitFor([&] { return !screen->controller()->isLoading(); }));
     shoot(QStringLiteral("cashbook-%1-expense").arg(width));
     screen->tabBar()->setCurrentIndex(1);
