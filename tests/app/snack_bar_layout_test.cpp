@@ -128,6 +128,7 @@ TEST_F(SnackBarOnPages, AboveTheFixedButtonsOfEveryPageAtEveryWidth) {
 
     auto* cash = new FinanceScreen;
     openAt(width, cash);
+    cash->start();
     ASSERT_TRUE(waitFor([&] { return !cash->controller()->isLoading(); }));
     showSnack();
     expectPlaced(nav, {cash->addButton()});

@@ -1,10 +1,14 @@
-"""One cash sale as a cashier makes it, through the accessibility tree.
+"""One cash sale, as the owner and as a cashier make it, through the
+accessibility tree.
 
 The program's saved printer is a network printer at a loopback listener this
-test starts. The cashier signs in, adds two products (one with an add-on) and
-pays cash; the stand-in must then hold exactly one new sale with the lines,
-add-on and payment the cart had, the stock of both products must have gone
-down by one, and the listener must have received the receipt.
+test starts. The owner signs in (an account without an outlet of its own, so
+the program picks the first outlet), adds two products (one with an add-on)
+and pays cash; the stand-in must then hold exactly one new sale with the
+lines, add-on and payment the cart had, the stock of both products must have
+gone down by one, and the listener must have received the receipt. The owner
+signs out and the cashier (whose sign-in names the outlet) makes the same
+sale in the same program.
 """
 
 import json
@@ -15,8 +19,8 @@ import threading
 
 import kaveron_e2e as e2e
 
-EMAIL = "kasir@kopisenja.test"
-PASSWORD = "demo-kasir-123"
+OWNER = ("owner@kopisenja.test", "demo-owner-123")
+CASHIER = ("kasir@kopisenja.test", "demo-kasir-123")
 AMERICANO, AIR_MINERAL, EXTRA_SHOT = 2, 10, 8  # the stand-in's seeded ids
 PAID = 50000
 
@@ -76,7 +80,7 @@ class BackOffice(e2e.BackOffice):
     """The stand-in's state, as the cashier sees it."""
 
     def __init__(self, base_url):
-        super().__init__(base_url, EMAIL, PASSWORD)
+        super().__init__(base_url, *CASHIER)
 
     def sales(self):
         return self.get("/sales?per_page=500")
@@ -91,20 +95,21 @@ def check(condition, message):
         raise e2e.E2EError(message)
 
 
-def test(stand_in, start_app):
-    printer = PrinterListener()
-    save_printer_preferences(printer.port)
-    office = BackOffice(stand_in.base_url)
+def sell(app, office, printer, account):
+    """Signs in from the sign-in screen, makes the sale and checks it."""
+    email, password = account
+    e2e.log("selling as " + email)
     sales_before = {s["id"] for s in office.sales()}
     stock_before = office.stock()
+    printed_before = len(printer.bytes())
 
-    app = start_app()
-    app.type_into(app.find("text", "Email"), EMAIL)
-    app.type_into(app.find("password text", "Password"), PASSWORD)
+    app.type_into(app.find("text", "Email"), email)
+    app.type_into(app.find("password text", "Password"), password)
     app.press(app.find("push button", "Masuk"))
 
-    # Americano asks for its add-on; Air Mineral goes straight in.
-    app.press(app.find("push button", re.compile(r"^Americano, ")))
+    # Americano asks for its add-on; Air Mineral goes straight in. Both keep
+    # their stock: the first tap must find it loaded.
+    app.press(app.find("push button", re.compile(r"^Americano, .*, Stok [1-9]")))
     # Its one add-on group is a single choice (a radio button), ticked through
     # its toggle action as a screen reader does.
     app.press(app.find(None, "Extra Shot"))
@@ -112,7 +117,7 @@ def test(stand_in, start_app):
                    what="Extra Shot to be chosen")
     app.press(app.find("push button", "Tambah ke Keranjang"))
     app.wait_gone("push button", "Tambah ke Keranjang")
-    app.press(app.find("push button", re.compile(r"^Air Mineral, ")))
+    app.press(app.find("push button", re.compile(r"^Air Mineral, .*, Stok [1-9]")))
     app.press(app.find("push button", re.compile(r"^Keranjang, 2 item")))
 
     app.press(app.find("push button", "Bayar"))
@@ -126,8 +131,8 @@ def test(stand_in, start_app):
     app.press(app.wait_enabled("push button", "Konfirmasi Pembayaran"))
     app.find("push button", "Transaksi Baru", timeout=30)
 
-    receipt = e2e.wait_until(lambda: b"TOTAL" in printer.bytes() and printer.bytes(), timeout=30,
-                             what="the receipt at the printer listener")
+    receipt = e2e.wait_until(lambda: b"TOTAL" in printer.bytes()[printed_before:] and printer.bytes()[printed_before:],
+                             timeout=30, what="the receipt at the printer listener")
     e2e.log(f"printer received {len(receipt)} bytes")
 
     new_sales = [s for s in office.sales() if s["id"] not in sales_before]
@@ -155,6 +160,28 @@ def test(stand_in, start_app):
 
     app.press(app.find("push button", "Transaksi Baru"))
     app.wait_gone("push button", "Transaksi Baru")
+
+
+def sign_out(app):
+    app.press(app.find("page tab", "Pengaturan"))
+    app.press(app.find("push button", "Keluar"))
+    # The confirmation lies over the page, so its "Keluar" comes after the
+    # page's own in the tree.
+    both = e2e.wait_until(lambda: len(app.find_all("push button", "Keluar")) == 2
+                          and app.find_all("push button", "Keluar"), what="the sign-out confirmation")
+    app.press(both[-1])
+    app.find("text", "Email")
+
+
+def test(stand_in, start_app):
+    printer = PrinterListener()
+    save_printer_preferences(printer.port)
+    office = BackOffice(stand_in.base_url)
+
+    app = start_app()
+    sell(app, office, printer, OWNER)
+    sign_out(app)
+    sell(app, office, printer, CASHIER)
 
 
 if __name__ == "__main__":

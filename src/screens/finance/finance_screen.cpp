@@ -165,8 +165,9 @@ FinanceScreen::FinanceScreen(QWidget* parent) : ShellTabScreen(parent), _control
   connect(_controller, &CashBookController::loadFailed, this,
           [this](const QString& message) { plainSnack(this, message, SnackKind::Error); });
   _refresh();
-  _loadTransactions();
 }
+
+void FinanceScreen::startLoading() { _loadTransactions(); }
 
 void FinanceScreen::refreshData() { _loadTransactions(); }
 

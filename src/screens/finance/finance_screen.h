@@ -58,6 +58,7 @@ class FinanceScreen : public ShellTabScreen {
   QWidget* contentColumn() const { return _column; }
 
  protected:
+  void startLoading() override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:

@@ -213,10 +213,11 @@ PosScreen::PosScreen(QWidget* parent)
 
   onProductsChanged();
   onCartChanged();
-  state_->start();
 }
 
 PosScreen::~PosScreen() = default;
+
+void PosScreen::startLoading() { state_->start(); }
 
 void PosScreen::refreshData() { state_->refreshData(); }
 void PosScreen::refreshAfterOutletSwitch() { state_->refreshAfterOutletSwitch(); }

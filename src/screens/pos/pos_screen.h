@@ -72,6 +72,7 @@ class PosScreen : public ShellTabScreen {
   PosRules::GridMetrics currentMetrics() const { return metrics_; }
 
  protected:
+  void startLoading() override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;

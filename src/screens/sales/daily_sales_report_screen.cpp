@@ -127,8 +127,9 @@ DailySalesReportScreen::DailySalesReportScreen(DailySalesReportScreenState::Cloc
   page->addWidget(_scaffold);
   _build = new BuildWhenShown(this, [this] { _rebuild(); });
   connect(&_state, &DailySalesReportScreenState::changed, this, [this] { _build->request(); });
-  _state.reload();
 }
+
+void DailySalesReportScreen::startLoading() { _state.reload(); }
 
 void DailySalesReportScreen::refreshData() { _state.reload(); }
 void DailySalesReportScreen::refreshAfterOutletSwitch() { _state.reload(); }

@@ -43,6 +43,7 @@ class DailySalesReportScreen : public ShellTabScreen {
   QWidget* column() const { return _column; }
 
  protected:
+  void startLoading() override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:

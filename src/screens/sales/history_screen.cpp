@@ -64,8 +64,9 @@ HistoryScreen::HistoryScreen(HistoryScreenState::Clock clock, QWidget* parent)
 
   _build = new BuildWhenShown(this, [this] { _rebuild(); });
   connect(&_state, &HistoryScreenState::changed, this, [this] { _build->request(); });
-  _state.reload();
 }
+
+void HistoryScreen::startLoading() { _state.reload(); }
 
 void HistoryScreen::refreshData() { _state.reload(); }
 void HistoryScreen::refreshAfterOutletSwitch() { _state.reload(); }

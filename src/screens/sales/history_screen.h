@@ -46,6 +46,7 @@ class HistoryScreen : public ShellTabScreen {
   QWidget* column() const { return _column; }
 
  protected:
+  void startLoading() override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:

@@ -156,6 +156,7 @@ MainScreen::MainScreen(Options options, QWidget* parent)
   connect(&_controller, &ShellController::outletNameChanged, this, [this] { _updateOutletChip(); });
   connect(&_controller, &ShellController::outletNameResolved, this, [this] { _onOutletNameResolved(); });
   connect(&_controller, &ShellController::outletSwitchApplied, this, [this] { _refreshAllTabs(); });
+  connect(&_controller, &ShellController::outletSettled, this, [this] { _startTabs(); });
 
   _panel = new ShellContentPanel(this);
   _stack = new QStackedWidget;
@@ -233,6 +234,9 @@ void MainScreen::_syncScreens() {
     const bool shown = visible.contains(i);
     if (shown && !screen) {
       screen = _createScreen(tabs[i]);
+      // A tab that shows up later loads at once if the outlet is known by then.
+      if (auto* work = qobject_cast<ShellTabScreen*>(screen.data()); work && _controller.isOutletSettled())
+        work->start();
     } else if (!shown && screen) {
       _stack->removeWidget(screen);
       screen->deleteLater();
@@ -353,12 +357,20 @@ void MainScreen::_updateOutletChip() {
 void MainScreen::_onTabChanged(int index) {
   if (!_controller.selectTab(index)) return;
   _updateSelection();
-  // The settings tab's claim count is the controller's; a work tab reloads itself.
-  if (ShellTabScreen* tab = _workTab(_controller.currentTabId())) tab->refreshData();
+  // The settings tab's claim count is the controller's; a work tab reloads
+  // itself, unless its first load is still waiting for the outlet.
+  ShellTabScreen* tab = _workTab(_controller.currentTabId());
+  if (tab && tab->isStarted()) tab->refreshData();
 }
 
 ShellTabScreen* MainScreen::_workTab(const QString& id) const {
   return qobject_cast<ShellTabScreen*>(tabScreen(id));
+}
+
+void MainScreen::_startTabs() {
+  for (const char* id : {"pos", "history", "finance", "report"}) {
+    if (ShellTabScreen* tab = _workTab(QString::fromLatin1(id))) tab->start();
+  }
 }
 
 void MainScreen::_refreshAllTabs() {

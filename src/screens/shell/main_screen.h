@@ -24,7 +24,9 @@ class ElidedLabel;
 // windows and a navigation rail from tablet width on, the current outlet's
 // name on the rail, and two minute timers that watch the session and the
 // pending reward claims. Tab screens are made once and kept; the shell tells
-// them to reload when their tab is selected and after an outlet switch.
+// them to load once the current outlet is known (an owner's first outlet is
+// looked up first), to reload when their tab is selected and after an outlet
+// switch.
 class MainScreen : public QWidget {
   Q_OBJECT
 
@@ -96,6 +98,8 @@ class MainScreen : public QWidget {
   void _updateOutletChip();
   void _relayout();
   ShellTabScreen* _workTab(const QString& id) const;
+  // The outlet is settled: every work tab sends its first loads.
+  void _startTabs();
   void _refreshAllTabs();
   void _onOutletNameResolved();
 

@@ -9,4 +9,6 @@ PlaceholderScreen::PlaceholderScreen(const QString& title, bool showBack, QWidge
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(0, 0, 0, 0);
   page->addWidget(new PageScaffold(title, showBack, this));
+  // Nothing here belongs to an outlet: it need not wait for one.
+  start();
 }

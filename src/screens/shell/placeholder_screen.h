@@ -15,4 +15,7 @@ class PlaceholderScreen : public ShellTabScreen {
 
   void refreshData() override {}
   void refreshAfterOutletSwitch() override {}
+
+ protected:
+  void startLoading() override {}
 };

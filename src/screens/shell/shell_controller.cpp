@@ -89,7 +89,6 @@ bool ShellController::selectTab(int index) {
 void ShellController::start() {
   _startSessionCheck();
   _scope.start(_initOutletData());
-  _scope.start(_initClaimWatch());
 }
 
 void ShellController::pause() {
@@ -170,6 +169,9 @@ QCoro::Task<> ShellController::_initOutletData() {
   const TaskScope::Token alive = _scope.token();
   const QString name = Preferences::getString(kOutletName).value_or(QString());
   const std::optional<qint64> outletId = Preferences::getInt(kOutletId);
+  // A stored outlet is the one to work in, whatever its name turns out to
+  // be. With a name but no outlet nothing is looked up: nothing to wait for.
+  if ((outletId && *outletId > 0) || !name.isEmpty()) _settleOutlet();
   if (!name.isEmpty()) {
     _outletName = name;
     emit outletNameChanged();
@@ -183,6 +185,15 @@ QCoro::Task<> ShellController::_initOutletData() {
   }
   QCoro::Task<> choosing = _resolveOutletFromProfile();
   co_await std::move(choosing);
+  // Chosen and stored, or no outlet to be had: the tabs wait no longer.
+  if (alive) _settleOutlet();
+}
+
+void ShellController::_settleOutlet() {
+  if (_outletSettled) return;
+  _outletSettled = true;
+  emit outletSettled();
+  _scope.start(_initClaimWatch());
 }
 
 QCoro::Task<> ShellController::_resolveOutletNameFromTenant(qint64 outletId) {
@@ -240,5 +251,10 @@ void ShellController::outletSwitched() {
   const std::optional<QString> stored = Preferences::getString(kOutletName);
   if (stored && !stored->isEmpty()) _outletName = *stored;
   emit outletNameChanged();
+  // Tabs that have not loaded yet load for the new outlet in the first place.
+  if (!_outletSettled) {
+    _settleOutlet();
+    return;
+  }
   emit outletSwitchApplied();
 }

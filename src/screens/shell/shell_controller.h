@@ -58,16 +58,22 @@ class ShellController : public QObject {
   int pendingClaims() const { return _pendingClaims; }
   bool claimWatchEnabled() const { return _claimWatchEnabled; }
   QString outletName() const { return _outletName; }
+  // The stored "outlet_id" is the one to work in, or no lookup will give one
+  // (the profile failed or lists no outlet). Until then nothing that belongs
+  // to an outlet may be read: the tabs wait, and so does the claim count.
+  bool isOutletSettled() const { return _outletSettled; }
   bool isSessionCheckRunning() const { return _sessionTimer.isActive(); }
   bool isClaimPollRunning() const { return _claimPollTimer.isActive(); }
 
-  // Starts the session watch, the outlet name lookup and the claim watch.
+  // Starts the session watch and the outlet lookup; the claim watch starts
+  // once the outlet is settled (at once when one is stored).
   void start();
   void pause();
   void resume();
   // Counts the pending claims again (when the watch is on).
   void refreshPendingClaims();
-  // The settings tab switched the outlet: take the stored name.
+  // The settings tab switched the outlet: take the stored name. A switch
+  // made while the first outlet was still being looked up settles it.
   void outletSwitched();
 
  signals:
@@ -79,6 +85,8 @@ class ShellController : public QObject {
   void outletNameChanged();
   // The name was looked up and stored; tabs that show it read it again.
   void outletNameResolved();
+  // Once per shell, when the outlet is settled: the tabs load for it.
+  void outletSettled();
   // After outletSwitched(): every work tab reloads for the new outlet.
   void outletSwitchApplied();
 
@@ -93,6 +101,7 @@ class ShellController : public QObject {
   [[nodiscard]] QCoro::Task<> _resolveOutletNameFromTenant(qint64 outletId);
   [[nodiscard]] QCoro::Task<> _resolveOutletFromProfile();
   void _persistOutletName(const QString& name);
+  void _settleOutlet();
 
   QList<int> _visible;
   int _currentIndex = 0;
@@ -101,6 +110,7 @@ class ShellController : public QObject {
   int _pendingClaims = 0;
   bool _claimWatchEnabled = false;
   QString _outletName;
+  bool _outletSettled = false;
   RequestGeneration _claimLoads;
   // Last member: destroyed first, so no task outlives what it touches.
   TaskScope _scope{QStringLiteral("ShellController")};

@@ -8,12 +8,20 @@
 // and returns at once; the shell never waits for a tab.
 //
 // A tab the user may not see is never created, so its screen loads nothing.
-// The screen loads its first data on its own when it is created.
+// A screen loads nothing on its own either: what it shows belongs to the
+// current outlet, which the shell may still be looking up when the screen is
+// made. Until start() the screen shows its loading state and takes no input,
+// so no reload of the user's reaches the server before the outlet is known.
 class ShellTabScreen : public QWidget {
   Q_OBJECT
 
  public:
-  using QWidget::QWidget;
+  explicit ShellTabScreen(QWidget* parent = nullptr);
+
+  // The current outlet is known: the screen takes input and sends its first
+  // loads. Only the first call counts.
+  void start();
+  bool isStarted() const { return started_; }
 
   // The user selected this tab, also when it was selected already.
   virtual void refreshData() = 0;
@@ -23,4 +31,11 @@ class ShellTabScreen : public QWidget {
   // The shell stored the name of the current outlet after it looked it up
   // (the session named an outlet but no name). Most tabs ignore it.
   virtual void refreshOutletName() {}
+
+ protected:
+  // The screen's first loads, once, from start().
+  virtual void startLoading() = 0;
+
+ private:
+  bool started_ = false;
 };

@@ -33,6 +33,7 @@ class FinanceScreenTest : public FinanceFixture {
   FinanceScreen* openScreen() {
     auto* screen = new FinanceScreen;
     nav.pushRoute(screen);
+    screen->start();
     EXPECT_TRUE(waitFor([&] { return !screen->controller()->isLoading(); }));
     return screen;
   }

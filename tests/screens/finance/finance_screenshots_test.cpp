@@ -39,6 +39,7 @@ class FinanceScreenshots : public FinanceFixture {
     nav.resize(width, width < 600 ? 860 : 800);
     auto* screen = new FinanceScreen;
     nav.clearAndPushRoute(screen);
+    screen->start();
     EXPECT_TRUE(waitFor([&] { return !screen->controller()->isLoading(); }));
     return screen;
   }

@@ -42,6 +42,7 @@ class PosScreenTest : public SignedInFixture {
     screen = new PosScreen;
     nav.pushRoute(screen);
     nav.show();
+    screen->start();
     EXPECT_TRUE(waitFor([&] { return loaded(); }));
     return screen;
   }

@@ -96,6 +96,7 @@ class DailyReportScreenTest : public SignedInFixture {
     nav.show();
     auto* screen = new DailySalesReportScreen([] { return QDateTime(QDate(2026, 12, 15), QTime(20, 0)); });
     nav.clearAndPushRoute(screen);
+    screen->start();
     waitFor([&] { return !screen->state().isLoading(); });
     return screen;
   }

@@ -41,6 +41,7 @@ class HistoryScreenTest : public SignedInFixture {
     nav.show();
     auto* screen = new HistoryScreen;
     nav.clearAndPushRoute(screen);
+    screen->start();
     waitFor([&] { return !screen->state().isLoading(); });
     return screen;
   }

@@ -38,10 +38,11 @@ class SalesScreenshots : public SignedInFixture {
     });
   }
 
-  void show(QWidget* screen, int width, int height = 800) {
+  void show(ShellTabScreen* screen, int width, int height = 800) {
     nav.resize(width, height);
     nav.show();
     nav.clearAndPushRoute(screen);
+    screen->start();
   }
 
   void shoot(const QString& name) {

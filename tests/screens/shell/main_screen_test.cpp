@@ -153,6 +153,47 @@ TEST_F(MainScreenTest, SelectingATabReloadsItEveryTime) {
   EXPECT_TRUE(waitFor([&] { return claimCounts() == before + 1; }));
 }
 
+// An owner's sign-in names no outlet: the tabs wait for the shell to store
+// the first one, then load once; a tab selected meanwhile adds no reload.
+TEST_F(MainScreenTest, TabsLoadOnceTheFirstOutletIsStored) {
+  signIn();
+  ASSERT_FALSE(Preferences::contains("outlet_id"));
+  auto* shell = openShell();
+  const QStringList work{"pos", "history", "finance", "report"};
+  for (const QString& id : work) {
+    SCOPED_TRACE(id.toStdString());
+    EXPECT_EQ(spies[id]->starts, 0);
+    EXPECT_FALSE(spies[id]->isEnabled());
+  }
+  shell->_onTabChanged(1);
+  ASSERT_TRUE(waitFor([&] { return spies["pos"]->starts == 1; }));
+  EXPECT_EQ(Preferences::getInt("outlet_id"), devserver::demo::kMainOutletId);
+  for (const QString& id : work) {
+    SCOPED_TRACE(id.toStdString());
+    EXPECT_EQ(spies[id]->starts, 1);
+    EXPECT_TRUE(spies[id]->isEnabled());
+    EXPECT_EQ(spies[id]->refreshes, 0);
+    EXPECT_EQ(spies[id]->outletSwitches, 0);
+  }
+  // From now on a selection reloads as usual.
+  shell->_onTabChanged(1);
+  EXPECT_EQ(spies["history"]->refreshes, 1);
+}
+
+// A tab that a widened permission brings in later loads at once.
+TEST_F(MainScreenTest, ATabAddedAfterTheOutletIsKnownLoadsAtOnce) {
+  signIn();
+  setPermissions({"pos", "sales"});
+  auto* shell = openShell();
+  ASSERT_TRUE(waitFor([&] { return shell->controller().isOutletSettled(); }));
+  ASSERT_FALSE(spies.count("finance"));
+  setPermissions({"pos", "sales", "finance_income"});
+  shell->_applyMenuPermissions();
+  ASSERT_TRUE(spies["finance"]);
+  EXPECT_EQ(spies["finance"]->starts, 1);
+  EXPECT_EQ(spies["pos"]->starts, 1);
+}
+
 // ---- geometry ----
 
 TEST_F(MainScreenTest, LayoutFollowsTheWindowWidth) {

@@ -6,6 +6,7 @@
 #include "screens/shell/shell_controller.h"
 #include "screens/shell/store_profile_controller.h"
 #include "shell_test_fixture.h"
+#include "support/answer_fence.h"
 
 using namespace std::chrono_literals;
 
@@ -98,6 +99,74 @@ TEST_F(ShellControllersTest, TheShellAdoptsTheFirstOutletAndSaysSoOnce) {
   EXPECT_EQ(Preferences::getString("outlet_name"), shell.outletName());
   EXPECT_EQ(Preferences::getInt("outlet_id"), devserver::demo::kMainOutletId);
   EXPECT_TRUE(shell.isSessionCheckRunning());
+}
+
+// The tabs load when the outlet is settled: at once when one is stored, else
+// once the lookup has stored the first outlet or given up, and only once.
+TEST_F(ShellControllersTest, TheOutletSettlesOnceAndOnlyWhenItIsKnown) {
+  struct Case {
+    const char* name;
+    std::optional<qint64> storedId;
+    QString storedName;
+    bool lookupFails;
+    bool atStart;                           // settled before any answer
+    std::optional<qint64> idWhenSettled;    // "outlet_id" as the signal goes out
+  };
+  const std::optional<qint64> main = devserver::demo::kMainOutletId;
+  const Case cases[] = {
+      {"an outlet stored without its name", devserver::demo::kBranchOutletId, "", false, true,
+       devserver::demo::kBranchOutletId},
+      {"a name stored without an outlet: nothing is looked up", std::nullopt, "Pusat", false, true, std::nullopt},
+      {"nothing stored: the first outlet is stored first", std::nullopt, "", false, false, main},
+      {"outlet 0 counts as none", 0, "", false, false, main},
+      {"the lookup fails: the tabs load without one", std::nullopt, "", true, false, std::nullopt},
+  };
+  signIn();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Preferences::remove("outlet_id");
+    Preferences::remove("outlet_name");
+    if (c.storedId) Preferences::setInt("outlet_id", *c.storedId);
+    if (!c.storedName.isEmpty()) Preferences::setString("outlet_name", c.storedName);
+    if (c.lookupFails) server.script("GET", "/auth/me", devserver::Fault::reply(500, {{"message", "rusak"}}), 1);
+    ShellController shell(ShellController::Options{1h, 1h});
+    std::vector<std::optional<qint64>> settledWith;
+    QObject::connect(&shell, &ShellController::outletSettled,
+                     [&] { settledWith.push_back(Preferences::getInt("outlet_id")); });
+    shell.start();
+    EXPECT_EQ(shell.isOutletSettled(), c.atStart);
+    ASSERT_TRUE(waitFor([&] { return shell.isOutletSettled(); }));
+    ASSERT_TRUE(kaveron::test::drainAnswers(server));
+    ASSERT_EQ(settledWith.size(), 1u);
+    EXPECT_EQ(settledWith.front(), c.idWhenSettled);
+    server.clearFaults();
+  }
+}
+
+// A switch that lands while the first outlet is still being looked up is the
+// tabs' first outlet: they load once, for it, and the lookup keeps it.
+TEST_F(ShellControllersTest, ASwitchDuringTheFirstLookupSettlesTheOutlet) {
+  signIn();
+  Preferences::remove("outlet_id");
+  Preferences::remove("outlet_name");
+  server.script("GET", "/auth/me", devserver::Fault::delay(300ms), 1);
+  ShellController shell(ShellController::Options{1h, 1h});
+  QSignalSpy settled(&shell, &ShellController::outletSettled);
+  QSignalSpy reloads(&shell, &ShellController::outletSwitchApplied);
+  QSignalSpy named(&shell, &ShellController::outletNameResolved);
+  shell.start();
+  ASSERT_FALSE(shell.isOutletSettled());
+  // What a successful switch leaves in the store.
+  Preferences::setInt("outlet_id", devserver::demo::kBranchOutletId);
+  Preferences::setString("outlet_name", "Kopi Senja Cabang Dago");
+  shell.outletSwitched();
+  EXPECT_EQ(settled.count(), 1);
+  EXPECT_EQ(reloads.count(), 0);
+  ASSERT_TRUE(named.wait(5000));
+  EXPECT_EQ(Preferences::getInt("outlet_id"), devserver::demo::kBranchOutletId);
+  EXPECT_EQ(shell.outletName(), "Kopi Senja Cabang Dago");
+  EXPECT_EQ(settled.count(), 1);
+  EXPECT_EQ(reloads.count(), 0);
 }
 
 TEST_F(ShellControllersTest, AnExpiredSessionStopsBothWatchesAndSaysSo) {

@@ -26,6 +26,8 @@ class SpyTab : public ShellTabScreen {
   void refreshData() override { ++refreshes; }
   void refreshAfterOutletSwitch() override { ++outletSwitches; }
   void refreshOutletName() override { ++outletNames; }
+  void startLoading() override { ++starts; }
+  int starts = 0;
   int refreshes = 0;
   int outletSwitches = 0;
   int outletNames = 0;

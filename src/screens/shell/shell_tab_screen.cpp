@@ -1,0 +1,10 @@
+#include "screens/shell/shell_tab_screen.h"
+
+ShellTabScreen::ShellTabScreen(QWidget* parent) : QWidget(parent) { setEnabled(false); }
+
+void ShellTabScreen::start() {
+  if (started_) return;
+  started_ = true;
+  setEnabled(true);
+  startLoading();
+}
