@@ -200,6 +200,12 @@ void DevServer::handle(const httplib::Request& raw, httplib::Response& res) {
     const bool storage = !underApi && !segments.empty() && segments[0] == "storage";
     reply = underApi || storage ? dispatch(request) : Reply::message(404, "Not found.");
     if (fault && fault->kind == Fault::Kind::ApplyThenStall) pause(fault->wait);
+    if (fault && fault->kind == Fault::Kind::ApplyThenReply) reply = Reply::raw(fault->status, fault->body, fault->contentType);
+    if (fault && fault->kind == Fault::Kind::ApplyThenDrop) {
+      if (accessLog_) accessLog_(request.method + " " + rawPath + " -> applied, dropped");
+      writeDroppedConnection(res);
+      return;
+    }
   }
   if (accessLog_) accessLog_(request.method + " " + rawPath + " -> " + std::to_string(reply.status));
   writeReply(reply, res);
