@@ -56,8 +56,7 @@ QCoro::Task<SaleSubmission::Outcome> SaleSubmission::submit(CreateSaleRequest re
     const auto* http = dynamic_cast<const HttpError*>(&error);
     qCWarning(lcScreens).noquote() << "[Checkout] Sale failed:"
                                    << (http ? http->text() : QString::fromUtf8(error.what())).left(200);
-    const RequestFate::Kind fate = RequestFate::of(error);
-    key_.conclude(fate);
+    const RequestFate::Kind fate = key_.conclude(RequestFate::of(error));
     switch (fate) {
       case RequestFate::Kind::Applied:
         outcome.kind = Outcome::Kind::RecordedUnreadable;

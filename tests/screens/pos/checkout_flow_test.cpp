@@ -169,7 +169,7 @@ TEST_F(CheckoutFlowTest, TheReadyDialogStaysUnseenThroughARefusedSaleAndEachSale
   ASSERT_TRUE(waitFor([&] { return dialogsOnNavigator() == 1; }));
   SuccessDialog* ready = nav->findChild<SuccessDialog*>();
   EXPECT_FALSE(ready->isVisible());
-  server.script("POST", "/sales", Fault::reply(500, {{"message", "Gudang sedang dikunci"}}), 1);
+  server.script("POST", "/sales", Fault::reply(422, {{"message", "Gudang sedang dikunci"}}), 1);
   EXPECT_EQ(pay(cash(50000)), Kind::Refused);
   EXPECT_EQ(flow->successDialog(), nullptr);
   EXPECT_EQ(top<CartScreen>(), flow->cartPage());

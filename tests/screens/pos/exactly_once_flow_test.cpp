@@ -111,7 +111,7 @@ class ExactlyOnceFlowTest : public ExactlyOnceFixture {
       const Seen expected = call == Call::Round && a.appliedByFault ? Seen::Success : a.seen;
       EXPECT_EQ(run(call), expected);
       if (a.stalls) useClientTimeout(30s);
-      EXPECT_EQ(held(call, bill), before + (a.appliedByFault ? 1 : 0));
+      EXPECT_EQ(held(call, bill), before + (a.appliedByFault || expected == Seen::Success ? 1 : 0));
       const auto first = server.requestsTo("POST", pathOf(call));
       ASSERT_GT(first.size(), size_t(sentBefore));
       const std::string firstKey = first[sentBefore].header("Idempotency-Key");
@@ -121,10 +121,11 @@ class ExactlyOnceFlowTest : public ExactlyOnceFixture {
         goOn();
         EXPECT_EQ(run(call), Seen::Success) << "the retry the screen offers";
         const std::string retryKey = lastKey("POST", pathOf(call));
-        if (expected == Seen::Uncertain)
+        if (expected == Seen::Uncertain) {
           EXPECT_EQ(retryKey, firstKey) << "an uncertain outcome keeps the key";
-        else
+        } else {
           EXPECT_NE(retryKey, firstKey) << "a refusal takes a new key";
+        }
       } else if (!a.appliedByFault) {
         EXPECT_EQ(lastKey("POST", pathOf(call)), firstKey) << "the refresh resends under the same key";
       }

@@ -40,16 +40,26 @@ class AttemptKey {
     return Attempt{key_, *request_};
   }
 
-  // The try ended: successes and refusals end the attempt, an uncertain
-  // outcome keeps it for the retry.
-  void conclude(RequestFate::Kind fate) {
-    if (fate != RequestFate::Kind::Uncertain) reset();
+  // The try ended; answers where the attempt as a whole now stands. A
+  // success ends it, an uncertain outcome keeps it for the retry. A refusal
+  // ends it only while no earlier try was uncertain: it proves that this try
+  // was not applied, not that an earlier one (held up on its way, say) will
+  // not be, so the attempt stays uncertain and keeps its key.
+  RequestFate::Kind conclude(RequestFate::Kind fate) {
+    if (fate == RequestFate::Kind::NotApplied && uncertain_) return RequestFate::Kind::Uncertain;
+    if (fate == RequestFate::Kind::Uncertain) {
+      uncertain_ = true;
+      return fate;
+    }
+    reset();
+    return fate;
   }
   // The transaction is now `fingerprint`: another one ends the attempt.
   void follow(const QByteArray& fingerprint) {
     if (!key_.isEmpty() && fingerprint != fingerprint_) reset();
   }
   void reset() {
+    uncertain_ = false;
     fingerprint_.clear();
     key_.clear();
     request_.reset();
@@ -63,4 +73,5 @@ class AttemptKey {
   QByteArray fingerprint_;
   QString key_;
   std::optional<Request> request_;
+  bool uncertain_ = false;
 };

@@ -161,8 +161,7 @@ QCoro::Task<> OpenBillFlow::_saveOpenBill() {
   if (fate && *fate != RequestFate::Kind::Applied) {
     // A refusal ends this key; an uncertain outcome keeps it, so saving the
     // same cart again finds the bill already opened instead of a second one.
-    saveKey_.conclude(*fate);
-    if (*fate == RequestFate::Kind::Uncertain)
+    if (saveKey_.conclude(*fate) == RequestFate::Kind::Uncertain)
       UncertainOutcomeNotice::open(navigator(), UncertainOutcomeNotice::Action::BillSave);
     else
       snack(failure, true);
@@ -291,8 +290,7 @@ QCoro::Task<OpenBillFlow::Round> OpenBillFlow::sendRound(qint64 billId, quint64 
     round.kind = Round::Kind::Added;
     co_return round;
   }
-  roundKey_.conclude(*fate);
-  const bool uncertain = *fate != RequestFate::Kind::NotApplied;
+  const bool uncertain = roundKey_.conclude(*fate) != RequestFate::Kind::NotApplied;
   if (http || uncertain) {
     QCoro::Task<std::optional<OpenBill>> reread = _refreshBillState(billId);
     const std::optional<OpenBill> current = co_await std::move(reread);
@@ -409,7 +407,7 @@ QCoro::Task<> OpenBillFlow::_settleBill(PaymentResult payment) {
   Navigator* nav = navigator();
   if (!host_ || !nav || !checkout_) co_return;
 
-  if (fate) settleKey_.conclude(*fate);
+  if (fate) fate = settleKey_.conclude(*fate);
   if (fate == RequestFate::Kind::Applied) {
     // The payment stands: the bill must not be offered for paying again.
     checkout_->_popToPos();

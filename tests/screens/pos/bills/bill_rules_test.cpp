@@ -187,6 +187,14 @@ TEST(AttemptKey, AnUncertainAttemptKeepsItsKeyAndFirstRequestUntilTheTransaction
   EXPECT_FALSE(keys.isOpen()) << "another cart ends the attempt";
   EXPECT_NE(keys.attemptFor(a, Json::object()).key, first.key) << "even when the first cart comes back";
 
+  // A refusal after an uncertain try leaves the attempt uncertain: the
+  // earlier try may still land.
+  const QString open = keys.attemptFor(a, Json::object()).key;
+  keys.conclude(RequestFate::Kind::Uncertain);
+  EXPECT_EQ(keys.conclude(RequestFate::Kind::NotApplied), RequestFate::Kind::Uncertain);
+  EXPECT_EQ(keys.attemptFor(a, Json::object()).key, open);
+  keys.reset();
+
   for (const RequestFate::Kind settled : {RequestFate::Kind::Applied, RequestFate::Kind::NotApplied}) {
     const QString key = keys.attemptFor(b, Json::object()).key;
     keys.conclude(settled);
