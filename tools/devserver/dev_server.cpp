@@ -214,6 +214,12 @@ void DevServer::handle(const httplib::Request& raw, httplib::Response& res) {
     const bool storage = !underApi && !segments.empty() && segments[0] == "storage";
     reply = underApi || storage ? dispatch(request) : Reply::message(404, "Not found.");
     if (fault && fault->kind == Fault::Kind::ApplyThenStall) pause(fault->wait);
+    if (fault && fault->kind == Fault::Kind::ApplyThenReply) reply = Reply::raw(fault->status, fault->body, fault->contentType);
+    if (fault && fault->kind == Fault::Kind::ApplyThenDrop) {
+      if (accessLog_) accessLog_(request.method + " " + rawPath + " -> applied, dropped");
+      writeDroppedConnection(res);
+      return;
+    }
   }
   // With the query: the end-to-end tests read which filter a list was asked with.
   if (accessLog_) accessLog_(request.method + " " + raw.target + " -> " + std::to_string(reply.status));

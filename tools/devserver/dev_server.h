@@ -44,6 +44,7 @@ struct Response;
 // Owner routes get the token check for free (req.userId is the token's user).
 //
 // Faults:    server.script("POST", "/sales", Fault::drop(), 1);
+//            server.script("POST", "/sales", Fault::applyThenReply(502, {}), 1);  // committed, then a gateway error
 // Recorder:  server.count("POST", "/auth/refresh"), server.requestsTo("GET", "/products")
 // Tokens:    server.setAccessTokenLifetime(-5); server.issueTokens(userId, slug);
 namespace devserver {

@@ -39,4 +39,16 @@ Fault Fault::applyThenStall(std::chrono::milliseconds wait) {
   return fault;
 }
 
+Fault Fault::applyThenReply(int status, const nlohmann::ordered_json& body) {
+  Fault fault = reply(status, body);
+  fault.kind = Kind::ApplyThenReply;
+  return fault;
+}
+
+Fault Fault::applyThenDrop() {
+  Fault fault;
+  fault.kind = Kind::ApplyThenDrop;
+  return fault;
+}
+
 }  // namespace devserver

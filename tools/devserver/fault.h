@@ -14,6 +14,8 @@ struct Fault {
     Delay,           // wait `wait`, then handle the request normally
     Drop,            // close the connection without a complete response
     ApplyThenStall,  // run the real handler (its effects stay), then wait `wait` before answering
+    ApplyThenReply,  // run the real handler (its effects stay), then answer `status` with `body` instead
+    ApplyThenDrop,   // run the real handler (its effects stay), then close without a complete response
   };
 
   Kind kind = Kind::Reply;
@@ -28,6 +30,10 @@ struct Fault {
   static Fault delay(std::chrono::milliseconds wait);
   static Fault drop();
   static Fault applyThenStall(std::chrono::milliseconds wait);
+  // What a gateway answers when the server committed and then died or
+  // stalled (502, 503, 504), or a server that failed after its commit.
+  static Fault applyThenReply(int status, const nlohmann::ordered_json& body);
+  static Fault applyThenDrop();
 };
 
 }  // namespace devserver

@@ -14,6 +14,7 @@
 #include "screens/pos/customer_select_result.h"
 #include "screens/pos/pos_screen.h"
 #include "screens/pos/pos_screen_state.h"
+#include "screens/pos/uncertain_outcome_notice.h"
 #include "widgets/customer_select_sheet.h"
 #include "widgets/loyalty_select_sheet.h"
 #include "widgets/notice_dialog.h"
@@ -21,7 +22,10 @@
 #include "widgets/success_dialog.h"
 
 CheckoutFlow::CheckoutFlow(PosScreenState* state, QWidget* host, QObject* parent)
-    : QObject(parent), _state(state), _host(host), _submission(&state->saleService()) {}
+    : QObject(parent), _state(state), _host(host), _submission(&state->saleService()) {
+  connect(state, &PosScreenState::cartChanged, this, &CheckoutFlow::followTransaction);
+  connect(state, &PosScreenState::transactionChanged, this, &CheckoutFlow::followTransaction);
+}
 
 CheckoutFlow::~CheckoutFlow() { dropPreparedSuccessDialog(); }
 
@@ -57,6 +61,11 @@ CheckoutChoices CheckoutFlow::choices() const {
 }
 
 CheckoutTotals CheckoutFlow::totals() const { return _state->totals(); }
+
+void CheckoutFlow::followTransaction() {
+  if (!_submission.currentKey().isEmpty())
+    _submission.follow(SaleSubmission::buildRequest(_state->_cart, choices(), totals(), PaymentResult{}));
+}
 
 void CheckoutFlow::startCheckout() { _scope.start(_showCustomerSelect()); }
 
@@ -217,7 +226,7 @@ QCoro::Task<> CheckoutFlow::_processPayment(PaymentResult payment) {
   using Kind = SaleSubmission::Outcome::Kind;
   switch (outcome.kind) {
     case Kind::Recorded:
-      openSuccessDialog(*outcome.sale, payment.amountPaid, [this] { _newTransaction(); });
+      openSuccessDialog(*outcome.sale, outcome.amountPaid, [this] { _newTransaction(); });
       break;
     case Kind::RecordedUnreadable: {
       _submission.reset();
@@ -231,14 +240,9 @@ QCoro::Task<> CheckoutFlow::_processPayment(PaymentResult payment) {
                       options);
       break;
     }
-    case Kind::Unknown: {
-      DialogOptions options;
-      options.dismissible = false;
-      nav->openDialog(new NoticeDialog(NoticeDialog::Tone::Danger, QString::fromUtf8(kUnknownTitle),
-                                       QString::fromUtf8(kUnknownText)),
-                      options);
+    case Kind::Unknown:
+      UncertainOutcomeNotice::open(nav, UncertainOutcomeNotice::Action::Sale);
       break;
-    }
     case Kind::Refused:
     case Kind::Failed: {
       SnackBarOptions options;

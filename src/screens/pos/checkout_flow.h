@@ -51,11 +51,6 @@ class CheckoutFlow : public QObject {
   static constexpr const char* kUnreadableText =
       "Transaksi sudah tercatat di server, tetapi jawabannya tidak dapat dibaca. "
       "Jangan terima pembayaran lagi; struk dapat dicetak dari menu \"Riwayat\".";
-  static constexpr const char* kUnknownTitle = "Status Pembayaran Belum Pasti";
-  static constexpr const char* kUnknownText =
-      "Koneksi terputus setelah pembayaran dikirim, jadi pembayaran ini mungkin sudah tercatat. "
-      "Periksa menu \"Riwayat\" terlebih dahulu. Membayar ulang keranjang yang sama tidak akan mencatat "
-      "transaksi kedua.";
 
   // The cart page's "Bayar" outside bill mode: the customer step and on.
   void startCheckout();
@@ -103,6 +98,8 @@ class CheckoutFlow : public QObject {
  private:
   Navigator* navigator() const;
   void prepareSuccessDialogWhenIdle();
+  // A change of the cart or the choices ends the sale's open attempt.
+  void followTransaction();
 
   PosScreenState* _state;
   QPointer<QWidget> _host;

@@ -3,8 +3,8 @@
 #include <QCryptographicHash>
 
 #include "services/app/log_categories.h"
-#include "services/http/accepted_unreadable_error.h"
 #include "services/http/http_error.h"
+#include "services/http/request_fate.h"
 
 SaleSubmission::SaleSubmission(SaleService* service) : service_(service ? service : &ownService_) {}
 
@@ -32,7 +32,7 @@ QByteArray SaleSubmission::fingerprint(const CreateSaleRequest& request) {
   return QCryptographicHash::hash(QByteArray::fromStdString(body.dump()), QCryptographicHash::Sha256);
 }
 
-QString SaleSubmission::keyFor(const CreateSaleRequest& request) { return key_.keyFor(fingerprint(request)); }
+void SaleSubmission::follow(const CreateSaleRequest& request) { key_.follow(fingerprint(request)); }
 
 void SaleSubmission::reset() { key_.reset(); }
 
@@ -43,36 +43,38 @@ QCoro::Task<SaleSubmission::Outcome> SaleSubmission::submit(CreateSaleRequest re
     co_return outcome;
   }
   processing_ = true;
-  const QString key = keyFor(request);
+  const QByteArray transaction = fingerprint(request);
+  AttemptKey<CreateSaleRequest>::Attempt attempt = key_.attemptFor(transaction, std::move(request));
+  outcome.amountPaid = attempt.request.amountPaid;
   try {
-    QCoro::Task<SaleResponse> task = service_->createSale(std::move(request), key, std::move(onSent));
+    QCoro::Task<SaleResponse> task = service_->createSale(std::move(attempt.request), attempt.key, std::move(onSent));
     SaleResponse sale = co_await std::move(task);
+    key_.reset();
     outcome.kind = Outcome::Kind::Recorded;
     outcome.sale = std::move(sale);
-  } catch (const AcceptedUnreadableError& error) {
-    qCWarning(lcScreens).noquote() << "[Checkout] Sale accepted, answer unreadable:" << error.text().left(200);
-    outcome.kind = Outcome::Kind::RecordedUnreadable;
-  } catch (const HttpError& error) {
-    qCWarning(lcScreens).noquote() << "[Checkout] Sale failed:" << error.text().left(200);
-    if (error.response()) {
-      // A definite answer: nothing was recorded under this key, and the
-      // server would repeat the refusal for it.
-      reset();
-      outcome.kind = Outcome::Kind::Refused;
-      const auto message = error.serverMessage();
-      outcome.message = message && !message->trimmed().isEmpty() ? *message : QString::fromUtf8(kRefusedText);
-    } else if (error.kind() == HttpError::Kind::Timeout ||
-               (error.kind() == HttpError::Kind::Connection && !error.message().contains(QStringLiteral("refused"), Qt::CaseInsensitive) &&
-                !error.message().contains(QStringLiteral("not found"), Qt::CaseInsensitive))) {
-      outcome.kind = Outcome::Kind::Unknown;
-    } else {
-      outcome.kind = Outcome::Kind::Failed;
-      outcome.message = QString::fromUtf8(kFailedText);
-    }
   } catch (const std::exception& error) {
-    qCWarning(lcScreens).noquote() << "[Checkout] Sale failed:" << QString::fromUtf8(error.what()).left(200);
-    outcome.kind = Outcome::Kind::Failed;
-    outcome.message = QString::fromUtf8(kFailedText);
+    const auto* http = dynamic_cast<const HttpError*>(&error);
+    qCWarning(lcScreens).noquote() << "[Checkout] Sale failed:"
+                                   << (http ? http->text() : QString::fromUtf8(error.what())).left(200);
+    const RequestFate::Kind fate = key_.conclude(RequestFate::of(error));
+    switch (fate) {
+      case RequestFate::Kind::Applied:
+        outcome.kind = Outcome::Kind::RecordedUnreadable;
+        break;
+      case RequestFate::Kind::Uncertain:
+        outcome.kind = Outcome::Kind::Unknown;
+        break;
+      case RequestFate::Kind::NotApplied:
+        if (http && http->response()) {
+          outcome.kind = Outcome::Kind::Refused;
+          const auto message = http->serverMessage();
+          outcome.message = message && !message->trimmed().isEmpty() ? *message : QString::fromUtf8(kRefusedText);
+        } else {
+          outcome.kind = Outcome::Kind::Failed;
+          outcome.message = QString::fromUtf8(kFailedText);
+        }
+        break;
+    }
   }
   processing_ = false;
   co_return outcome;

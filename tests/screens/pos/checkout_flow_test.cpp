@@ -110,11 +110,11 @@ struct FailureCase {
 
 TEST_F(CheckoutFlowTest, FailedSalesKeepTheCartAndSayWhy) {
   const FailureCase cases[] = {
-      {"server error with a message",
-       [](devserver::DevServer& s) { s.script("POST", "/sales", Fault::reply(500, {{"message", "Gudang sedang dikunci"}}), 1); },
+      {"a refusal with a message",
+       [](devserver::DevServer& s) { s.script("POST", "/sales", Fault::reply(403, {{"message", "Gudang sedang dikunci"}}), 1); },
        Kind::Refused, "Gudang sedang dikunci"},
-      {"server error without one",
-       [](devserver::DevServer& s) { s.script("POST", "/sales", Fault::reply(503, Json::object()), 1); }, Kind::Refused,
+      {"a refusal without one",
+       [](devserver::DevServer& s) { s.script("POST", "/sales", Fault::reply(400, Json::object()), 1); }, Kind::Refused,
        "Gagal memproses pembayaran"},
       {"a validation refusal",
        [](devserver::DevServer& s) {
@@ -169,7 +169,7 @@ TEST_F(CheckoutFlowTest, TheReadyDialogStaysUnseenThroughARefusedSaleAndEachSale
   ASSERT_TRUE(waitFor([&] { return dialogsOnNavigator() == 1; }));
   SuccessDialog* ready = nav->findChild<SuccessDialog*>();
   EXPECT_FALSE(ready->isVisible());
-  server.script("POST", "/sales", Fault::reply(500, {{"message", "Gudang sedang dikunci"}}), 1);
+  server.script("POST", "/sales", Fault::reply(422, {{"message", "Gudang sedang dikunci"}}), 1);
   EXPECT_EQ(pay(cash(50000)), Kind::Refused);
   EXPECT_EQ(flow->successDialog(), nullptr);
   EXPECT_EQ(top<CartScreen>(), flow->cartPage());
@@ -231,13 +231,16 @@ TEST_F(CheckoutFlowTest, ATimeOutAfterTheServerAppliedTheSaleIsPaidOnceOnRetry) 
   EXPECT_EQ(sales(), salesBefore + 1);
   QTest::mouseClick(notice->okButton(), Qt::LeftButton);
 
-  // The retry of the unchanged cart (another amount typed) gets the first sale back.
+  // The retry of the unchanged cart (another amount typed) goes out as the
+  // first request did and gets the first sale back.
   EXPECT_EQ(pay(cash(100000)), Kind::Recorded);
   EXPECT_EQ(sales(), salesBefore + 1);
   EXPECT_EQ(stock(7), before - 1);
   const auto posted = server.requestsTo("POST", "/sales");
   ASSERT_EQ(posted.size(), 2u);
   EXPECT_EQ(posted[0].header("Idempotency-Key"), posted[1].header("Idempotency-Key"));
+  EXPECT_EQ(posted[1].body, posted[0].body);
+  EXPECT_FALSE(flow->successDialog()->hasChangeRow()) << "the change of the payment recorded, none";
 
   // A changed cart is a new sale with a new key.
   QTest::mouseClick(flow->successDialog()->newTransactionButton(), Qt::LeftButton);

@@ -54,6 +54,13 @@ Json BillRules::settleBody(qint64 version, const PaymentResult& payment, const s
   return body;
 }
 
+QByteArray BillRules::saveFingerprint(const Json& body) {
+  Json kept = body;
+  kept.erase("order_name");
+  kept.erase("guest_count");
+  return QCryptographicHash::hash(QByteArray::fromStdString(kept.dump()), QCryptographicHash::Sha256);
+}
+
 QByteArray BillRules::settleFingerprint(qint64 billId, const Json& body) {
   Json kept = body;
   kept.erase("payment_method");
@@ -94,11 +101,6 @@ QString BillRules::failureText(const std::exception& error, const QString& fixed
   const std::optional<QString> message = http->serverMessage();
   if (message && !message->trimmed().isEmpty()) return *message;
   return fixedText;
-}
-
-bool BillRules::answerLost(const std::exception& error) {
-  const auto* http = dynamic_cast<const HttpError*>(&error);
-  return http && !http->response() && http->outcomeUnknown();
 }
 
 bool BillRules::roundApplied(qint64 sentVersion, qsizetype knownLines, qsizetype sentLines, const OpenBill& reread) {

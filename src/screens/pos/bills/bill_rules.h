@@ -37,8 +37,11 @@ class BillRules {
   // POST "/bills/{id}/settle".
   static Json settleBody(qint64 version, const PaymentResult& payment, const std::optional<QString>& loyaltyType,
                          const std::optional<AppliedVoucher>& voucher);
-  // What decides the settlement's key: everything but the payment, which a
-  // retry enters afresh.
+  // What makes the new bill's transaction: everything but its name and guest
+  // count, which a retry enters afresh (and which go out as first entered).
+  static QByteArray saveFingerprint(const Json& body);
+  // What makes the settlement's transaction: everything but the payment,
+  // which a retry enters afresh (and which goes out as first entered).
   static QByteArray settleFingerprint(qint64 billId, const Json& body);
 
   // "" without an opening time; "baru saja" below a minute; "45m", "2j", "2j 5m".
@@ -54,9 +57,6 @@ class BillRules {
   // when the answer carries one, else `fixedText`; not an HTTP failure at all:
   // "Terjadi kesalahan".
   static QString failureText(const std::exception& error, const QString& fixedText);
-  // The request may have reached the server without its answer coming back.
-  static bool answerLost(const std::exception& error);
-
   // After a lost answer to adding `sentLines` lines at `sentVersion` to a bill
   // that held `knownLines`: the re-read bill counts as holding them when its
   // version moved past the one sent and it gained at least that many lines.

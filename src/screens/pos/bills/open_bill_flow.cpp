@@ -15,9 +15,10 @@
 #include "screens/pos/checkout_flow.h"
 #include "screens/pos/pos_screen.h"
 #include "screens/pos/pos_screen_state.h"
+#include "screens/pos/uncertain_outcome_notice.h"
 #include "services/app/log_categories.h"
-#include "services/http/accepted_unreadable_error.h"
 #include "services/http/http_error.h"
+#include "services/http/request_fate.h"
 #include "theme/app_palette.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/notice_dialog.h"
@@ -28,13 +29,16 @@ namespace {
 QString cut(const char* what) { return QString::fromUtf8(what).left(200); }
 
 QByteArray roundFingerprint(qint64 billId, const Json& body) {
-  return AttemptKey::fingerprintOf(QByteArray::number(billId) + '|' + QByteArray::fromStdString(body.dump()));
+  return AttemptKey<Json>::fingerprintOf(QByteArray::number(billId) + '|' + QByteArray::fromStdString(body.dump()));
 }
 
 }  // namespace
 
 OpenBillFlow::OpenBillFlow(PosScreenState* state, CheckoutFlow* checkout, QWidget* host, QObject* parent)
     : QObject(parent), state_(state), checkout_(checkout), host_(host) {
+  connect(state, &PosScreenState::cartChanged, this, &OpenBillFlow::followTransaction);
+  connect(state, &PosScreenState::transactionChanged, this, &OpenBillFlow::followTransaction);
+  connect(state, &PosScreenState::billChanged, this, &OpenBillFlow::followTransaction);
   if (checkout) {
     checkout->setBillHandlers([this](PaymentResult payment) { scope_.start(_settleBill(std::move(payment))); },
                               [this] { _startBillSettle(); }, [this] { secondaryAction(); });
@@ -88,6 +92,25 @@ void OpenBillFlow::_refreshOpenBillCount() {
   if (state_->_kitchenEnabled) state_->scope().start(state_->_loadOpenBillCount());
 }
 
+void OpenBillFlow::followTransaction() {
+  if (saveKey_.isOpen()) {
+    saveKey_.follow(BillRules::saveFingerprint(BillRules::saveBody(state_->_cart, state_->_selectedCustomer, BillInfoResult{},
+                                                                   state_->_globalDiscountType, state_->_globalDiscountValue,
+                                                                   state_->_globalDiscountAmount())));
+  }
+  if (!state_->isBillMode()) {
+    roundKey_.reset();
+    settleKey_.reset();
+    return;
+  }
+  const qint64 billId = *state_->_activeBillId;
+  if (roundKey_.isOpen()) roundKey_.follow(roundFingerprint(billId, BillRules::addItemsBody(state_->_billVersion, state_->_cart)));
+  if (settleKey_.isOpen()) {
+    settleKey_.follow(BillRules::settleFingerprint(
+        billId, BillRules::settleBody(state_->_billVersion, PaymentResult{}, state_->_loyaltyType, state_->_appliedVoucher)));
+  }
+}
+
 void OpenBillFlow::followCartPage() {
   if (!checkout_) return;
   if (CartScreen* page = checkout_->cartPage()) page->setBillLines(state_->_sentItems, state_->_billTotal);
@@ -121,27 +144,27 @@ QCoro::Task<> OpenBillFlow::_saveOpenBill() {
   state_->setBillBusy(true);
   const Json body = BillRules::saveBody(state_->_cart, state_->_selectedCustomer, *info, state_->_globalDiscountType,
                                         state_->_globalDiscountValue, state_->_globalDiscountAmount());
-  const QString key = saveKey_.keyFor(AttemptKey::fingerprintOf(QByteArray::fromStdString(body.dump())));
+  AttemptKey<Json>::Attempt attempt = saveKey_.attemptFor(BillRules::saveFingerprint(body), body);
   QString failure;
-  bool definite = false;
+  std::optional<RequestFate::Kind> fate;
   try {
-    QCoro::Task<SaleResponse> sent = state_->saleService().openBill(body, key);
+    QCoro::Task<SaleResponse> sent = state_->saleService().openBill(std::move(attempt.request), attempt.key);
     co_await std::move(sent);
-  } catch (const HttpError& e) {
-    qCWarning(lcScreens).noquote() << "[OpenBill] Saving failed:" << e.text().left(200);
-    failure = BillRules::failureText(e, QStringLiteral("Gagal membuka bill"));
-    definite = e.response().has_value();
   } catch (const std::exception& e) {
-    qCWarning(lcScreens).noquote() << "[OpenBill] Saving failed:" << cut(e.what());
+    const auto* http = dynamic_cast<const HttpError*>(&e);
+    qCWarning(lcScreens).noquote() << "[OpenBill] Saving failed:" << (http ? http->text().left(200) : cut(e.what()));
     failure = BillRules::failureText(e, QStringLiteral("Gagal membuka bill"));
+    fate = RequestFate::of(e);
   }
   if (!alive) co_return;
   state_->setBillBusy(false);
-  if (!failure.isEmpty()) {
-    // A refusal is final for this key; a lost answer keeps it, so saving the
+  if (fate && *fate != RequestFate::Kind::Applied) {
+    // A refusal ends this key; an uncertain outcome keeps it, so saving the
     // same cart again finds the bill already opened instead of a second one.
-    if (definite) saveKey_.reset();
-    snack(failure, true);
+    if (saveKey_.conclude(*fate) == RequestFate::Kind::Uncertain)
+      UncertainOutcomeNotice::open(navigator(), UncertainOutcomeNotice::Action::BillSave);
+    else
+      snack(failure, true);
     emit actionFinished(QStringLiteral("save"));
     co_return;
   }
@@ -240,24 +263,21 @@ QCoro::Task<OpenBillFlow::Round> OpenBillFlow::sendRound(qint64 billId, quint64 
   const qsizetype knownLines = state_->_sentItems.size();
   const qsizetype sentLines = state_->_cart.size();
   const Json body = BillRules::addItemsBody(sentVersion, state_->_cart);
-  const QString key = roundKey_.keyFor(roundFingerprint(billId, body));
+  AttemptKey<Json>::Attempt attempt = roundKey_.attemptFor(roundFingerprint(billId, body), body);
   Round round;
   std::optional<OpenBill> answer;
+  std::optional<RequestFate::Kind> fate;
   bool http = false;
-  bool lost = false;
   try {
-    QCoro::Task<OpenBill> sent = state_->saleService().addBillItems(billId, body, key);
+    QCoro::Task<OpenBill> sent = state_->saleService().addBillItems(billId, std::move(attempt.request), attempt.key);
     answer = co_await std::move(sent);
-  } catch (const HttpError& e) {
-    qCWarning(lcScreens).noquote() << "[OpenBill] Adding lines failed:" << e.text().left(200);
-    round.message = BillRules::failureText(e, fixedText);
-    http = true;
-    lost = BillRules::answerLost(e);
-    // A definite refusal ends this attempt; a lost answer keeps its key.
-    if (e.response()) roundKey_.reset();
   } catch (const std::exception& e) {
-    qCWarning(lcScreens).noquote() << "[OpenBill] Adding lines failed:" << cut(e.what());
+    const auto* httpError = dynamic_cast<const HttpError*>(&e);
+    qCWarning(lcScreens).noquote() << "[OpenBill] Adding lines failed:"
+                                   << (httpError ? httpError->text().left(200) : cut(e.what()));
     round.message = BillRules::failureText(e, fixedText);
+    http = httpError != nullptr;
+    fate = RequestFate::of(e);
   }
   if (!alive || state_->billSession() != session) {
     round.kind = Round::Kind::Dropped;
@@ -270,14 +290,15 @@ QCoro::Task<OpenBillFlow::Round> OpenBillFlow::sendRound(qint64 billId, quint64 
     round.kind = Round::Kind::Added;
     co_return round;
   }
-  if (http) {
+  const bool uncertain = roundKey_.conclude(*fate) != RequestFate::Kind::NotApplied;
+  if (http || uncertain) {
     QCoro::Task<std::optional<OpenBill>> reread = _refreshBillState(billId);
     const std::optional<OpenBill> current = co_await std::move(reread);
     if (!alive || state_->billSession() != session) {
       round.kind = Round::Kind::Dropped;
       co_return round;
     }
-    if (lost && current && BillRules::roundApplied(sentVersion, knownLines, sentLines, *current)) {
+    if (uncertain && current && BillRules::roundApplied(sentVersion, knownLines, sentLines, *current)) {
       // The lines reached the bill; only the answer was lost.
       roundKey_.reset();
       state_->clearCartAfterRound();
@@ -286,7 +307,7 @@ QCoro::Task<OpenBillFlow::Round> OpenBillFlow::sendRound(qint64 billId, quint64 
       co_return round;
     }
   }
-  round.kind = Round::Kind::Failed;
+  round.kind = uncertain ? Round::Kind::Uncertain : Round::Kind::Failed;
   co_return round;
 }
 
@@ -313,6 +334,10 @@ QCoro::Task<> OpenBillFlow::_addRound() {
     case Round::Kind::Failed:
       followCartPage();
       snack(round.message, true);
+      break;
+    case Round::Kind::Uncertain:
+      followCartPage();
+      UncertainOutcomeNotice::open(navigator(), UncertainOutcomeNotice::Action::Round);
       break;
     case Round::Kind::Dropped:
       break;
@@ -348,6 +373,9 @@ QCoro::Task<> OpenBillFlow::_settleBill(PaymentResult payment) {
       if (round.kind == Round::Kind::Failed) {
         followCartPage();
         snack(round.message, true);
+      } else if (round.kind == Round::Kind::Uncertain) {
+        followCartPage();
+        UncertainOutcomeNotice::open(navigator(), UncertainOutcomeNotice::Action::Round);
       }
       emit actionFinished(QStringLiteral("settle"));
       co_return;
@@ -356,34 +384,32 @@ QCoro::Task<> OpenBillFlow::_settleBill(PaymentResult payment) {
   }
 
   const Json body = BillRules::settleBody(state_->_billVersion, payment, state_->_loyaltyType, state_->_appliedVoucher);
-  const QString key = settleKey_.keyFor(BillRules::settleFingerprint(billId, body));
+  AttemptKey<Json>::Attempt attempt = settleKey_.attemptFor(BillRules::settleFingerprint(billId, body), body);
+  // A retry after an uncertain outcome pays as the first attempt did.
+  const double amountPaid = attempt.request.value("amount_paid", double(payment.amountPaid));
   std::optional<SaleResponse> sale;
   QString failure;
+  std::optional<RequestFate::Kind> fate;
   bool http = false;
-  bool unreadable = false;
   try {
-    QCoro::Task<SaleResponse> sent = state_->saleService().settleBill(billId, body, key);
+    QCoro::Task<SaleResponse> sent = state_->saleService().settleBill(billId, std::move(attempt.request), attempt.key);
     sale = co_await std::move(sent);
-  } catch (const AcceptedUnreadableError& e) {
-    qCWarning(lcScreens).noquote() << "[OpenBill] Settled, answer unreadable:" << e.text().left(200);
-    unreadable = true;
-  } catch (const HttpError& e) {
-    qCWarning(lcScreens).noquote() << "[OpenBill] Settling failed:" << e.text().left(200);
-    failure = BillRules::failureText(e, fixedText);
-    http = true;
-    if (e.response()) settleKey_.reset();
   } catch (const std::exception& e) {
-    qCWarning(lcScreens).noquote() << "[OpenBill] Settling failed:" << cut(e.what());
+    const auto* httpError = dynamic_cast<const HttpError*>(&e);
+    qCWarning(lcScreens).noquote() << "[OpenBill] Settling failed:"
+                                   << (httpError ? httpError->text().left(200) : cut(e.what()));
     failure = BillRules::failureText(e, fixedText);
+    http = httpError != nullptr;
+    fate = RequestFate::of(e);
   }
   if (!alive) co_return;
   state_->setProcessingPayment(false);
   Navigator* nav = navigator();
   if (!host_ || !nav || !checkout_) co_return;
 
-  if (unreadable) {
+  if (fate) fate = settleKey_.conclude(*fate);
+  if (fate == RequestFate::Kind::Applied) {
     // The payment stands: the bill must not be offered for paying again.
-    settleKey_.reset();
     checkout_->_popToPos();
     if (state_->billSession() == session) state_->exitBillMode();
     _refreshOpenBillCount();
@@ -393,6 +419,14 @@ QCoro::Task<> OpenBillFlow::_settleBill(PaymentResult payment) {
     nav->openDialog(new NoticeDialog(NoticeDialog::Tone::Warning, QString::fromUtf8(CheckoutFlow::kUnreadableTitle),
                                      QString::fromUtf8(CheckoutFlow::kUnreadableText)),
                     options);
+    emit actionFinished(QStringLiteral("settle"));
+    co_return;
+  }
+  if (fate == RequestFate::Kind::Uncertain) {
+    // Not read again: the retry must carry the version the first try did,
+    // so that it is the same request and gets the first answer.
+    followCartPage();
+    UncertainOutcomeNotice::open(nav, UncertainOutcomeNotice::Action::Settlement);
     emit actionFinished(QStringLiteral("settle"));
     co_return;
   }
@@ -408,7 +442,7 @@ QCoro::Task<> OpenBillFlow::_settleBill(PaymentResult payment) {
     co_return;
   }
   settleKey_.reset();
-  checkout_->openSuccessDialog(*sale, payment.amountPaid, [this] { newTransactionAfterSettle(); });
+  checkout_->openSuccessDialog(*sale, amountPaid, [this] { newTransactionAfterSettle(); });
   emit actionFinished(QStringLiteral("settle"));
 }
 

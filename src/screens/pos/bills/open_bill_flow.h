@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include "models/json_reader.h"
 #include "models/open_bill.h"
 #include "screens/pos/bills/attempt_key.h"
 #include "screens/pos/bills/bill_info_result.h"
@@ -26,11 +27,13 @@ class PosScreenState;
 // and leaving it open. Only with the kitchen module.
 //
 // Every request that adds lines, opens a bill or settles one goes out with an
-// "Idempotency-Key" kept for the retry of the same attempt, so an answer lost
-// on the way never adds the lines, opens the bill or takes the payment twice;
-// a bill read again after such a loss whose version moved past the one sent
-// and that gained the lines counts as holding them. While a sale or a
-// settlement is on its way every bill action is refused.
+// "Idempotency-Key". An uncertain outcome (a 5xx, a time-out, a lost answer)
+// keeps the key and the request for the retry of the same attempt and says so
+// in the uncertain-outcome notice, so the retry never adds the lines, opens
+// the bill or takes the payment twice; a bill read again after such a round
+// whose version moved past the one sent and that gained the lines counts as
+// holding them. A refusal, a success or another cart, bill or choice ends the
+// key. While a sale or a settlement is on its way every bill action is refused.
 class OpenBillFlow : public QObject {
   Q_OBJECT
 
@@ -69,7 +72,7 @@ class OpenBillFlow : public QObject {
   void _refreshOpenBillCount();
 
   OpenBillsPage* openBillsPage() const { return page_; }
-  const AttemptKey& roundKey() const { return roundKey_; }
+  const AttemptKey<Json>& roundKey() const { return roundKey_; }
 
  signals:
   // A bill action ended, whatever its outcome ("save", "continue", "add",
@@ -78,7 +81,7 @@ class OpenBillFlow : public QObject {
 
  private:
   struct Round {
-    enum class Kind { Added, Failed, Dropped };
+    enum class Kind { Added, Failed, Uncertain, Dropped };
     Kind kind = Kind::Failed;
     QString message;
   };
@@ -92,13 +95,15 @@ class OpenBillFlow : public QObject {
   [[nodiscard]] QCoro::Task<Round> sendRound(qint64 billId, quint64 session, QString fixedText);
   void newTransactionAfterSettle();
   void followCartPage();
+  // A change of the cart, the choices or the bill ends the attempts it makes stale.
+  void followTransaction();
 
   PosScreenState* state_;
   QPointer<CheckoutFlow> checkout_;
   QPointer<QWidget> host_;
   QPointer<OpenBillsPage> page_;
-  AttemptKey saveKey_;
-  AttemptKey roundKey_;
-  AttemptKey settleKey_;
+  AttemptKey<Json> saveKey_;
+  AttemptKey<Json> roundKey_;
+  AttemptKey<Json> settleKey_;
   TaskScope scope_{QStringLiteral("[OpenBill]")};
 };

@@ -8,6 +8,7 @@
 #include "screens/pos/bills/attempt_key.h"
 #include "screens/pos/bills/bill_rules.h"
 #include "services/http/http_error.h"
+#include "services/http/request_fate.h"
 #include "support/checkout_fakes.h"
 
 namespace {
@@ -136,10 +137,11 @@ TEST(BillRules, FailureTextsAndLostAnswers) {
   EXPECT_EQ(BillRules::failureText(timeout, fixed), fixed);
   EXPECT_EQ(BillRules::failureText(other, fixed), "Terjadi kesalahan");
 
-  EXPECT_TRUE(BillRules::answerLost(timeout));
-  EXPECT_FALSE(BillRules::answerLost(refused));  // it never reached the server
-  EXPECT_FALSE(BillRules::answerLost(conflict));
-  EXPECT_FALSE(BillRules::answerLost(other));
+  EXPECT_EQ(RequestFate::of(timeout), RequestFate::Kind::Uncertain);
+  EXPECT_EQ(RequestFate::of(refused), RequestFate::Kind::NotApplied);  // it never reached the server
+  EXPECT_EQ(RequestFate::of(conflict), RequestFate::Kind::NotApplied);
+  EXPECT_EQ(RequestFate::of(bare), RequestFate::Kind::Uncertain);
+  EXPECT_EQ(RequestFate::of(other), RequestFate::Kind::Uncertain);
 }
 
 TEST(BillRules, AReadBillHoldsTheRoundWhenItMovedPastAndGainedTheLines) {
@@ -168,17 +170,38 @@ TEST(BillRules, AReadBillHoldsTheRoundWhenItMovedPastAndGainedTheLines) {
   EXPECT_FALSE(BillRules::roundApplied(3, 1, 0, bill(4, 1)));
 }
 
-TEST(AttemptKey, OneKeyPerAttemptKeptForItsRetry) {
-  AttemptKey keys;
-  const QByteArray a = AttemptKey::fingerprintOf("cart a");
-  const QByteArray b = AttemptKey::fingerprintOf("cart b");
-  const QString first = keys.keyFor(a);
-  EXPECT_FALSE(first.isEmpty());
-  EXPECT_EQ(keys.keyFor(a), first);  // the retry of the same cart
-  const QString other = keys.keyFor(b);
-  EXPECT_NE(other, first);
-  keys.reset();  // answered: the same cart again is a new bill
-  EXPECT_NE(keys.keyFor(b), other);
+TEST(AttemptKey, AnUncertainAttemptKeepsItsKeyAndFirstRequestUntilTheTransactionChanges) {
+  AttemptKey<Json> keys;
+  const QByteArray a = AttemptKey<Json>::fingerprintOf("cart a");
+  const QByteArray b = AttemptKey<Json>::fingerprintOf("cart b");
+  const auto first = keys.attemptFor(a, Json{{"amount_paid", 50000}});
+  EXPECT_FALSE(first.key.isEmpty());
+  keys.conclude(RequestFate::Kind::Uncertain);
+  // The retry of the same cart, another amount typed: the first request again.
+  const auto retry = keys.attemptFor(a, Json{{"amount_paid", 100000}});
+  EXPECT_EQ(retry.key, first.key);
+  EXPECT_EQ(retry.request, first.request);
+  keys.follow(a);
+  EXPECT_TRUE(keys.isOpen()) << "the same transaction";
+  keys.follow(b);
+  EXPECT_FALSE(keys.isOpen()) << "another cart ends the attempt";
+  EXPECT_NE(keys.attemptFor(a, Json::object()).key, first.key) << "even when the first cart comes back";
+
+  // A refusal after an uncertain try leaves the attempt uncertain: the
+  // earlier try may still land.
+  const QString open = keys.attemptFor(a, Json::object()).key;
+  keys.conclude(RequestFate::Kind::Uncertain);
+  EXPECT_EQ(keys.conclude(RequestFate::Kind::NotApplied), RequestFate::Kind::Uncertain);
+  EXPECT_EQ(keys.attemptFor(a, Json::object()).key, open);
+  keys.reset();
+
+  for (const RequestFate::Kind settled : {RequestFate::Kind::Applied, RequestFate::Kind::NotApplied}) {
+    const QString key = keys.attemptFor(b, Json::object()).key;
+    keys.conclude(settled);
+    EXPECT_FALSE(keys.isOpen());
+    EXPECT_NE(keys.attemptFor(b, Json::object()).key, key);
+    keys.reset();
+  }
 }
 
 }  // namespace

@@ -1,0 +1,147 @@
+#pragma once
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <string>
+
+#include "pos_store.h"
+#include "screens/pos/bills/bill_info_sheet.h"
+#include "screens/pos/bills/open_bill_flow.h"
+#include "screens/pos/checkout_fixture.h"
+#include "screens/pos/uncertain_outcome_notice.h"
+#include "services/sales/sale_service.h"
+#include "support/run_task.h"
+#include "widgets/custom_input.h"
+#include "widgets/notice_dialog.h"
+#include "widgets/success_dialog.h"
+
+// A cashier at a till with the kitchen module, driving the real checkout and
+// open-bill flows against the stand-in: each action waits for its end and
+// answers what the screen shows then.
+class ExactlyOnceFixture : public CheckoutFixture {
+ protected:
+  enum class Seen { Success, Uncertain, Failure };
+
+  void SetUp() override {
+    CheckoutFixture::SetUp();
+    state->_kitchenEnabled = true;
+    bills = new OpenBillFlow(state, flow, host);
+  }
+  void TearDown() override {
+    delete bills;
+    CheckoutFixture::TearDown();
+  }
+
+  // ---- the actions ----
+  Seen sell(PaymentResult payment) {
+    if (!flow->cartPage()) flow->_openCartPage();
+    nav->snackBars().clear();
+    QSignalSpy finished(flow, &CheckoutFlow::saleFinished);
+    flow->confirmPayment(std::move(payment));
+    EXPECT_TRUE(waitFor([&] { return finished.count() > 0; }, 20000));
+    return seen();
+  }
+  Seen saveBill(const QString& name) {
+    nav->snackBars().clear();
+    QSignalSpy done(bills, &OpenBillFlow::actionFinished);
+    bills->saveOpenBill();
+    EXPECT_TRUE(waitFor([&] { return top<BillInfoSheet>() != nullptr; }));
+    if (BillInfoSheet* sheet = top<BillInfoSheet>()) {
+      sheet->nameField()->setText(name);
+      sheet->confirm();
+    }
+    EXPECT_TRUE(waitFor([&] { return done.count() > 0; }, 20000));
+    return seen();
+  }
+  Seen addRound() {
+    nav->snackBars().clear();
+    QSignalSpy done(bills, &OpenBillFlow::actionFinished);
+    bills->addRound();
+    EXPECT_TRUE(waitFor([&] { return done.count() > 0; }, 20000));
+    return seen();
+  }
+  Seen settle(PaymentResult payment) {
+    nav->snackBars().clear();
+    QSignalSpy done(bills, &OpenBillFlow::actionFinished);
+    bills->_startBillSettle();
+    flow->confirmPayment(std::move(payment));
+    EXPECT_TRUE(waitFor([&] { return done.count() > 0; }, 20000));
+    return seen();
+  }
+  // Continues a bill opened on the server as the open-bills page would.
+  // A slow answer (the soak runs with a short time-out) is tried again.
+  bool continueBill(qint64 billId) {
+    for (int tries = 0; tries < 3; ++tries) {
+      try {
+        const OpenBill bill = kaveron::test::runTask(SaleService().getOpenBill(billId));
+        kaveron::test::runTask(bills->_continueBill(bill));
+      } catch (const std::exception&) {
+        continue;
+      }
+      if (state->isBillMode() && *state->_activeBillId == billId) {
+        // Snack bars queue: the next action's message must be the one showing.
+        nav->snackBars().clear();
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // ---- what the cashier does next ----
+  // "Mengerti" on a notice, "Transaksi Baru" on a success dialog; then the
+  // cashier screen with its cart page, and no snack bar left over.
+  void goOn() {
+    if (NoticeDialog* notice = top<NoticeDialog>()) QTest::mouseClick(notice->okButton(), Qt::LeftButton);
+    if (SuccessDialog* done = top<SuccessDialog>()) QTest::mouseClick(done->newTransactionButton(), Qt::LeftButton);
+    nav->snackBars().clear();
+  }
+  // Walks away from the transaction: the cart emptied, bill mode left.
+  void abandon() {
+    goOn();
+    flow->_popToPos();
+    if (state->isBillMode()) bills->_exitBillMode();
+    state->clearTransactionState();
+  }
+
+  // What the screen shows now: a success dialog or a green snack bar, the
+  // uncertain-outcome notice, or a red snack bar. The notice of a sale whose
+  // answer was unreadable says it is recorded: a success.
+  Seen seen() const {
+    if (NoticeDialog* notice = top<NoticeDialog>()) {
+      for (const auto action : {UncertainOutcomeNotice::Action::Sale, UncertainOutcomeNotice::Action::BillSave,
+                                UncertainOutcomeNotice::Action::Round, UncertainOutcomeNotice::Action::Settlement}) {
+        for (const QLabel* label : notice->findChildren<QLabel*>())
+          if (label->text() == UncertainOutcomeNotice::title(action)) return Seen::Uncertain;
+      }
+      return Seen::Success;
+    }
+    if (top<SuccessDialog>()) return Seen::Success;
+    return nav->snackBars().currentKind() == SnackKind::Success && !nav->snackBars().currentText().isEmpty()
+               ? Seen::Success
+               : Seen::Failure;
+  }
+
+  // ---- the stand-in's records ----
+  int sales() {
+    return server.state().write([&](devserver::StoreData& d) { return devserver::saleCount(d, slug); });
+  }
+  int billCount() {
+    return server.state().write([&](devserver::StoreData& d) { return int(devserver::posTenant(d, slug).bills.size()); });
+  }
+  int billLines(qint64 id) {
+    return server.state().write([&](devserver::StoreData& d) {
+      for (const auto& b : devserver::posTenant(d, slug).bills)
+        if (b.id == id) return int(b.items.size());
+      return -1;
+    });
+  }
+  std::string lastKey(const char* method, const char* pattern) const {
+    const auto sent = server.requestsTo(method, pattern);
+    return sent.empty() ? std::string() : sent.back().header("Idempotency-Key");
+  }
+
+  OpenBillFlow* bills = nullptr;
+};

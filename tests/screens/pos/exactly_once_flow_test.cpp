@@ -1,0 +1,208 @@
+// Every answer a sale, a bill save, a round or a settlement can meet, through
+// the real flows: whether the retry keeps the "Idempotency-Key", what the
+// cashier sees, and what the stand-in holds.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "screens/pos/exactly_once_fixture.h"
+
+using devserver::Fault;
+using namespace std::chrono_literals;
+
+namespace {
+
+class ExactlyOnceFlowTest : public ExactlyOnceFixture {
+ protected:
+  enum class Call { Sale, BillSave, Round, Settlement };
+
+  struct Answer {
+    const char* name;
+    std::function<Fault()> fault;
+    Seen seen;           // what the cashier sees first
+    bool appliedByFault;  // the stand-in holds it after the faulted try
+    bool stalls = false;  // needs the short client time-out
+  };
+
+  static std::vector<Answer> answers() {
+    const Json bad{{"message", "Permintaan ditolak."}};
+    const auto reply = [](int status, Json body) { return [=] { return Fault::reply(status, body); }; };
+    const auto after = [](int status) { return [=] { return Fault::applyThenReply(status, Json{{"message", "Bad Gateway"}}); }; };
+    return {
+        {"400", reply(400, bad), Seen::Failure, false},
+        // The client refreshes the token and sends it again under its key.
+        {"401 then the refresh", reply(401, Json{{"message", "Token has expired"}}), Seen::Success, false},
+        {"403", reply(403, bad), Seen::Failure, false},
+        {"404", reply(404, bad), Seen::Failure, false},
+        {"409", reply(409, bad), Seen::Failure, false},
+        {"422", reply(422, bad), Seen::Failure, false},
+        {"408", reply(408, Json::object()), Seen::Uncertain, false},
+        {"425", reply(425, Json::object()), Seen::Uncertain, false},
+        {"429", reply(429, bad), Seen::Uncertain, false},
+        {"500", reply(500, bad), Seen::Uncertain, false},
+        {"502 before apply", reply(502, Json::object()), Seen::Uncertain, false},
+        {"503 page, unreadable", [] { return Fault::raw(503, "<html>Service Unavailable</html>", "text/html"); },
+         Seen::Uncertain, false},
+        {"504 before apply", reply(504, Json::object()), Seen::Uncertain, false},
+        {"502 after apply", after(502), Seen::Uncertain, true},
+        {"503 after apply", after(503), Seen::Uncertain, true},
+        {"504 after apply", after(504), Seen::Uncertain, true},
+        {"closed before apply", [] { return Fault::drop(); }, Seen::Uncertain, false},
+        {"closed after apply", [] { return Fault::applyThenDrop(); }, Seen::Uncertain, true},
+        {"stalled after apply", [] { return Fault::applyThenStall(10s); }, Seen::Uncertain, true, true},
+    };
+  }
+
+  static const char* pathOf(Call call) {
+    switch (call) {
+      case Call::Sale: return "/sales";
+      case Call::BillSave: return "/bills";
+      case Call::Round: return "/bills/{id}/items";
+      case Call::Settlement: return "/bills/{id}/settle";
+    }
+    return "";
+  }
+
+  // The cart (and for a round or a settlement, the bill) the call works on.
+  void prepare(Call call) {
+    if (call == Call::Round || call == Call::Settlement) {
+      const SaleResponse opened = kaveron::test::runTask(
+          SaleService().openBill(Json{{"order_name", "Meja 1"}, {"items", Json::array({{{"product_id", 2}, {"quantity", 1}}})}}));
+      ASSERT_TRUE(continueBill(opened.id));
+      // A settlement pays what the bill holds: nothing to add first.
+      if (call == Call::Round) state->addLine(demoLine(8, 12000));
+    } else {
+      state->addLine(demoLine(7, 15000));
+    }
+    flow->_openCartPage();
+  }
+  Seen run(Call call) {
+    switch (call) {
+      case Call::Sale: return sell(cash(20000));
+      case Call::BillSave: return saveBill(QStringLiteral("Meja 3"));
+      case Call::Round: return addRound();
+      case Call::Settlement: return settle(cash(20000));
+    }
+    return Seen::Failure;
+  }
+  // How many of what the call makes the stand-in holds.
+  int held(Call call, qint64 bill) {
+    switch (call) {
+      case Call::Sale:
+      case Call::Settlement: return sales();
+      case Call::BillSave: return billCount();
+      case Call::Round: return billLines(bill);
+    }
+    return 0;
+  }
+
+  void runTable(Call call) {
+    for (const Answer& a : answers()) {
+      SCOPED_TRACE(a.name);
+      prepare(call);
+      const qint64 bill = state->_activeBillId.value_or(0);
+      const int before = held(call, bill);
+      const int sentBefore = server.count("POST", pathOf(call));
+      if (a.stalls) useClientTimeout(600ms);
+      server.script("POST", pathOf(call), a.fault(), 1);
+
+      // A round's bill is read again after an uncertain answer: one that
+      // holds the lines counts as added.
+      const Seen expected = call == Call::Round && a.appliedByFault ? Seen::Success : a.seen;
+      EXPECT_EQ(run(call), expected);
+      if (a.stalls) useClientTimeout(30s);
+      EXPECT_EQ(held(call, bill), before + (a.appliedByFault || expected == Seen::Success ? 1 : 0));
+      const auto first = server.requestsTo("POST", pathOf(call));
+      ASSERT_GT(first.size(), size_t(sentBefore));
+      const std::string firstKey = first[sentBefore].header("Idempotency-Key");
+      EXPECT_FALSE(firstKey.empty());
+
+      if (expected != Seen::Success) {
+        goOn();
+        EXPECT_EQ(run(call), Seen::Success) << "the retry the screen offers";
+        const std::string retryKey = lastKey("POST", pathOf(call));
+        if (expected == Seen::Uncertain) {
+          EXPECT_EQ(retryKey, firstKey) << "an uncertain outcome keeps the key";
+        } else {
+          EXPECT_NE(retryKey, firstKey) << "a refusal takes a new key";
+        }
+      } else if (!a.appliedByFault) {
+        EXPECT_EQ(lastKey("POST", pathOf(call)), firstKey) << "the refresh resends under the same key";
+      }
+      EXPECT_EQ(held(call, bill), before + 1) << "exactly once";
+      abandon();
+    }
+  }
+};
+
+TEST_F(ExactlyOnceFlowTest, Sale) { runTable(Call::Sale); }
+TEST_F(ExactlyOnceFlowTest, BillSave) { runTable(Call::BillSave); }
+TEST_F(ExactlyOnceFlowTest, Round) { runTable(Call::Round); }
+TEST_F(ExactlyOnceFlowTest, Settlement) { runTable(Call::Settlement); }
+
+// A sale whose outcome stayed unknown is abandoned (the cart emptied); the
+// next customer buys exactly the same: a sale of its own, under its own key.
+TEST_F(ExactlyOnceFlowTest, AnAbandonedUnknownSaleNeverLendsItsKeyToTheNextIdenticalCart) {
+  const int before = sales();
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    state->addLine(demoLine(7, 15000));
+    server.script("POST", "/sales", Fault::applyThenReply(502, Json::object()), 1);
+    ASSERT_EQ(sell(cash(20000)), Seen::Uncertain);
+    const std::string abandonedKey = lastKey("POST", "/sales");
+    abandon();
+
+    state->addLine(demoLine(7, 15000));
+    ASSERT_EQ(sell(cash(20000)), Seen::Success);
+    EXPECT_NE(lastKey("POST", "/sales"), abandonedKey);
+    const QString invoice = flow->successDialog()->invoiceNumber();
+    EXPECT_EQ(sales(), before + 2 * (attempt + 1)) << "the second customer's sale is recorded";
+    const auto recorded = server.requestsTo("POST", "/sales");
+    EXPECT_NE(recorded[recorded.size() - 2].header("Idempotency-Key"), recorded.back().header("Idempotency-Key"));
+    EXPECT_FALSE(invoice.isEmpty());
+    goOn();
+  }
+}
+
+// A change of the transaction after an uncertain outcome ends the key: another
+// customer, a line changed, another discount. Paying the same cart keeps it.
+TEST_F(ExactlyOnceFlowTest, AnyChangeOfTheTransactionEndsAnUncertainKey) {
+  Customer andi;
+  andi.id = 1;
+  andi.name = QStringLiteral("Andi Pratama");
+  const struct {
+    const char* name;
+    std::function<void(PosScreenState*)> change;
+    bool keeps;
+  } cases[] = {
+      {"nothing changed", [](PosScreenState*) {}, true},
+      {"the same cart told again", [](PosScreenState* s) { s->notifyCartChanged(); }, true},
+      {"a line's quantity", [](PosScreenState* s) { s->setLineQuantity(s->_cart.first().lineId, 2); }, false},
+      {"a line removed and put back",
+       [](PosScreenState* s) {
+         s->removeLine(s->_cart.first().lineId);
+         s->addLine(demoLine(7, 15000));
+       },
+       false},
+      {"another customer", [andi](PosScreenState* s) { s->setSelectedCustomer(andi); }, false},
+      {"a whole-cart discount", [](PosScreenState* s) { s->setGlobalDiscount(DiscountType::nominal, 1000); }, false},
+      {"an outlet switch", [](PosScreenState* s) {
+         s->refreshAfterOutletSwitch();
+         s->addLine(demoLine(7, 15000));
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    state->addLine(demoLine(7, 15000));
+    server.script("POST", "/sales", Fault::reply(503, Json::object()), 1);
+    ASSERT_EQ(sell(cash(20000)), Seen::Uncertain);
+    const std::string first = lastKey("POST", "/sales");
+    goOn();
+    c.change(state);
+    ASSERT_EQ(sell(cash(50000)), Seen::Success);
+    EXPECT_EQ(lastKey("POST", "/sales") == first, c.keeps);
+    abandon();
+  }
+}
+
+}  // namespace
