@@ -25,6 +25,7 @@
 #include "theme/breakpoints.h"
 #include "widgets/accessible_tab_bar.h"
 #include "widgets/app_bar.h"
+#include "widgets/elided_label.h"
 #include "widgets/empty_view.h"
 #include "widgets/loading_view.h"
 #include "widgets/rounded_box.h"
