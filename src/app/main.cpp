@@ -5,6 +5,7 @@
 #include "app/kaveron_application.h"
 #include "app/licence_list.h"
 #include "app/my_app.h"
+#include "app/program_identity.h"
 #include "config/api_config.h"
 #include "services/api/api_service.h"
 #include "services/app/error_log_service.h"
@@ -12,6 +13,12 @@
 #include "services/session/preferences.h"
 
 namespace {
+
+QStringList argumentList(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  return arguments;
+}
 
 QString readFontLicence() {
   QFile file(QStringLiteral(":/assets/fonts/OFL.txt"));
@@ -33,10 +40,15 @@ QString readFontLicence() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  ProgramIdentity::describe();
+  // --help and --version answer on a terminal without a display.
+  if (ProgramIdentity::asksForText(argumentList(argc, argv))) {
+    QCoreApplication terminal(argc, argv);
+    return ProgramIdentity::acceptArguments(terminal) ? 0 : 1;
+  }
   KaveronApplication app(argc, argv);
-  QCoreApplication::setOrganizationName(QStringLiteral("Kaveron"));
-  QCoreApplication::setApplicationName(QStringLiteral("KaveronPOS"));
-  QCoreApplication::setApplicationVersion(QStringLiteral(KAVERON_VERSION));
+  if (!ProgramIdentity::acceptArguments(app)) return 1;
+  ProgramIdentity::presentToDesktop();
 
 #ifdef KAVERON_E2E_BUILD
   // The end-to-end tests start the stand-in on a free port.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -23,6 +25,14 @@ constexpr size_t kWorkerThreads = 64;
 std::string upper(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return text;
+}
+
+// Why binding failed, for the person who started the stand-in.
+std::string bindFailure(int port, int reason) {
+  std::string text = "cannot listen on 127.0.0.1:" + std::to_string(port);
+  if (reason == EADDRINUSE) return text + ": another program already listens on that port";
+  if (reason != 0) return text + ": " + std::strerror(reason);
   return text;
 }
 
@@ -96,8 +106,18 @@ DevServer::~DevServer() { stop(); }
 
 int DevServer::start(int port) {
   if (thread_.joinable()) throw std::logic_error("DevServer already started");
+  // cpp-httplib's default marks the socket SO_REUSEPORT, so a second stand-in
+  // on a busy port would bind too and the kernel would split the requests
+  // between two separate stores. Address reuse alone still lets a restart
+  // take over a port whose old connections linger, but refuses a port that
+  // another process listens on.
+  server_->set_socket_options([](socket_t socket) {
+    int yes = 1;
+    ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+  });
+  errno = 0;
   const int bound = port == 0 ? server_->bind_to_any_port("127.0.0.1") : server_->bind_to_port("127.0.0.1", port) ? port : -1;
-  if (bound <= 0) throw std::runtime_error("DevServer could not bind 127.0.0.1:" + std::to_string(port));
+  if (bound <= 0) throw std::runtime_error(bindFailure(port, errno));
   port_ = bound;
   thread_ = std::thread([this] { server_->listen_after_bind(); });
   // stop() only works once the accept loop runs.

@@ -15,8 +15,20 @@ volatile std::sig_atomic_t stopRequested = 0;
 
 void onSignal(int) { stopRequested = 1; }
 
-int usage() {
-  std::cerr << "usage: kaveron-devserver [--port N]   (default 8080; 0 picks a free port)\n";
+void usage(std::ostream& out) {
+  out << "usage: kaveron-devserver [--port N]\n"
+         "\n"
+         "Serves the stand-in back office with its demo data on 127.0.0.1 until Ctrl+C.\n"
+         "  --port N    the port to listen on (default 8080; 0 picks a free one)\n"
+         "  -h, --help  show this text\n"
+         "\n"
+         "Exit status: 0 when stopped, 1 when the port cannot be had (for example,\n"
+         "another program listens on it), 2 for a bad argument.\n";
+}
+
+int badArgument(const std::string& arg) {
+  std::cerr << "kaveron-devserver: bad argument: " << arg << "\n";
+  usage(std::cerr);
   return 2;
 }
 
@@ -26,13 +38,18 @@ int main(int argc, char** argv) {
   int port = 8080;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "-h" || arg == "--help") {
+      usage(std::cout);
+      return 0;
+    }
     if (arg == "--port" && i + 1 < argc) {
+      const char* text = argv[++i];
       char* end = nullptr;
-      const long value = std::strtol(argv[++i], &end, 10);
-      if (*end != '\0' || value < 0 || value > 65535) return usage();
+      const long value = std::strtol(text, &end, 10);
+      if (*text == '\0' || *end != '\0' || value < 0 || value > 65535) return badArgument(arg + " " + text);
       port = static_cast<int>(value);
     } else {
-      return usage();
+      return badArgument(arg);
     }
   }
 
@@ -45,7 +62,7 @@ int main(int argc, char** argv) {
   try {
     server.start(port);
   } catch (const std::exception& e) {
-    std::cerr << e.what() << '\n';
+    std::cerr << "kaveron-devserver: " << e.what() << '\n';
     return 1;
   }
 

@@ -117,7 +117,9 @@ std::string jakartaDay(long long micros) {
   const long long days = seconds >= 0 ? seconds / 86400 : (seconds - 86399) / 86400;
   int y = 0, m = 0, d = 0;
   civilFromDays(days, y, m, d);
-  char buf[16];
+  // Room for any three ints: an optimising build checks snprintf against the
+  // widest output and refuses a buffer that could cut it.
+  char buf[40];
   std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
   return buf;
 }

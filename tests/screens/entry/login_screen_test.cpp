@@ -8,6 +8,7 @@
 #include "screens/entry/login_screen.h"
 #include "screens/entry/register_screen.h"
 #include "services/http/http_error.h"
+#include "support/log_categories_on.h"
 #include "support/loopback_server.h"
 #include "support/screen_fixture.h"
 #include "widgets/custom_input.h"
@@ -161,6 +162,7 @@ TEST_F(LoginScreenTest, AFailedSignInLogsNoSecret) {
                 Fault::reply(422, {{"message", "Kredensial salah"}, {"access_token", "bocor-token-123"},
                                    {"errors", {{"password", {"Sandi#Rahasia9"}}}}}),
                 1);
+  const kaveron::test::LogCategoriesOn logging{"kaveron.*"};
   QStringList lines;
   loginLines = &lines;
   const QtMessageHandler previous = qInstallMessageHandler(captureLoginLine);

@@ -21,6 +21,7 @@
 #include "services/printing/printer_service.h"
 #include "services/printing/receipt_settings_service.h"
 #include "services/printing/serial_printer_service.h"
+#include "support/log_categories_on.h"
 #include "widgets/choice_tile.h"
 #include "widgets/circular_progress.h"
 #include "widgets/info_note.h"
@@ -343,6 +344,7 @@ TEST_F(PrinterSettingsScreenTest, ATestPrintThatEndsAfterThePageClosedTouchesNot
   ASSERT_TRUE(page->controller().isConnected());
   nav.snackBars().clear();
 
+  const kaveron::test::LogCategoriesOn logging{"kaveron.printing"};
   QtMessageHandler previous = qInstallMessageHandler(captureLog);
   server.script("GET", "/receipt-settings", devserver::Fault::delay(300ms), 1);
   QPointer<PrinterSettingsScreen> watched(page);

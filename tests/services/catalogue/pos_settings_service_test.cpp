@@ -3,6 +3,7 @@
 #include "services/http/http_error.h"
 #include "services/catalogue/pos_settings_service.h"
 #include "services/session/preferences.h"
+#include "support/log_categories_on.h"
 #include "support/run_task.h"
 #include "support/stand_in_fixture.h"
 
@@ -24,6 +25,7 @@ TEST_F(POSSettingsServiceTest, NothingCachedGivesTheDefaults) {
 }
 
 TEST_F(POSSettingsServiceTest, AGoodReadIsCachedAndStandsInWhenTheServerIsGone) {
+  const kaveron::test::LogCategoriesOn logging{"kaveron.catalogue"};
   server.script("GET", "/pos-settings", Fault::reply(200, Json{{"data", {{"allow_zero_qty", 1}, {"auto_print_receipt", "no"}}}}), 1);
   EXPECT_EQ(runTask(service().getSettings()), (POSSettings{false, false, true}));
 
@@ -58,6 +60,7 @@ TEST_F(POSSettingsServiceTest, AGoodReadIsCachedAndStandsInWhenTheServerIsGone) 
 }
 
 TEST_F(POSSettingsServiceTest, SaveWritesTheCacheOnlyOnSuccess) {
+  const kaveron::test::LogCategoriesOn logging{"kaveron.catalogue"};
   const POSSettings wanted = POSSettings{}.copyWith(std::nullopt, true, false);
   runTask(service().saveSettings(wanted));
   EXPECT_EQ(cached(), wanted);

@@ -5,6 +5,7 @@
 #include "services/http/http_error.h"
 #include "services/session/preferences.h"
 #include "support/qt_printers.h"
+#include "support/log_categories_on.h"
 #include "support/run_task.h"
 #include "support/stand_in_fixture.h"
 
@@ -22,6 +23,7 @@ std::vector<std::pair<std::string, std::string>> queryOf(const devserver::Record
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 TEST_F(FinanceServiceTest, ReadingRequestsSendTheOutletOnlyAboveZero) {
+  const kaveron::test::LogCategoriesOn logging{"kaveron.finance"};
   struct Case {
     const char* name;
     std::optional<int> outlet;

@@ -15,6 +15,7 @@
 #include "services/http/json_nesting.h"
 #include "services/sales/sale_service.h"
 #include "support/loopback_server.h"
+#include "support/log_categories_on.h"
 #include "support/run_task.h"
 #include "support/stand_in_fixture.h"
 
@@ -242,6 +243,7 @@ TEST_F(HostileAnswersTest, DiagnosticBodyLinesAreCut) {
 class HostileStandInTest : public StandInFixture {};
 
 TEST_F(HostileStandInTest, NestedAnswersToAServiceAreRefused) {
+  const kaveron::test::LogCategoriesOn logging{"kaveron.*"};
   server.script("GET", "/sales", devserver::Fault::raw(200, nested(kHostileDepth), "application/json"), 1);
   try {
     QCoro::Task<QList<SaleResponse>> t = SaleService().getSales({}, {}, 10);

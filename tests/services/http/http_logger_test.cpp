@@ -4,6 +4,7 @@
 
 #include "services/http/http_client.h"
 #include "services/http/http_logger.h"
+#include "support/log_categories_on.h"
 #include "support/loopback_server.h"
 #include "support/run_task.h"
 
@@ -50,6 +51,7 @@ TEST(HttpLoggerTest, SignInAndOutletSwitchLeaveNoSecretOnTheConsole) {
   auto trailing = std::make_shared<HttpLogger>(o.baseUrl, o.headers, "[LATE]");
   client->addInterceptor(trailing);  // sees the bearer: must mask it
 
+  const kaveron::test::LogCategoriesOn logging{"kaveron.*"};
   QStringList lines;
   captured = &lines;
   auto previous = qInstallMessageHandler(capture);

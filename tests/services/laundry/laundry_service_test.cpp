@@ -4,6 +4,7 @@
 
 #include "services/http/http_error.h"
 #include "services/laundry/laundry_service.h"
+#include "support/log_categories_on.h"
 #include "support/run_task.h"
 #include "support/stand_in_fixture.h"
 
@@ -121,6 +122,7 @@ TEST_F(LaundryServiceTest, WritesSendTheirBodiesAndKeys) {
 }
 
 TEST_F(LaundryServiceTest, ServicesNeverFail) {
+  const kaveron::test::LogCategoriesOn logging{"kaveron.laundry"};
   const QList<ServiceOption> services = runTask(service.getServices());
   ASSERT_FALSE(services.isEmpty());
   EXPECT_EQ(server.requestsTo("GET", "/services").at(0).query, (Pairs{{"per_page", "100"}, {"is_active", "true"}}));

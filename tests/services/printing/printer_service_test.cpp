@@ -13,6 +13,7 @@
 #include "services/session/preferences.h"
 #include "services/printing/printer_service.h"
 #include "services/printing/receipt_settings_service.h"
+#include "support/log_categories_on.h"
 #include "support/loopback_server.h"
 #include "support/receipt_fixtures.h"
 #include "support/run_task.h"
@@ -85,6 +86,7 @@ class PrinterServiceTest : public ::testing::Test {
   static qsizetype linesWith(const QString& part) { return captured().filter(part).size(); }
 
   QtMessageHandler previous_ = nullptr;
+  const kaveron::test::LogCategoriesOn logging_{"kaveron.printing"};
 };
 
 TEST_F(PrinterServiceTest, FreshInstallationPrintsNothing) {

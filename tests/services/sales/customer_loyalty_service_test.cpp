@@ -6,6 +6,7 @@
 #include "services/catalogue/modifier_service.h"
 #include "services/sales/payment_method_service.h"
 #include "services/catalogue/product_service.h"
+#include "support/log_categories_on.h"
 #include "support/run_task.h"
 #include "support/stand_in_fixture.h"
 
@@ -60,6 +61,7 @@ TEST_F(CustomerLoyaltyTest, NewCustomer) {
 }
 
 TEST_F(CustomerLoyaltyTest, PaymentMethodsAndLoyaltyNeverFail) {
+  const kaveron::test::LogCategoriesOn logging{"kaveron.sales"};
   const auto methods = runTask(PaymentMethodService().getActive());
   ASSERT_EQ(methods.size(), 5);  // the inactive one is left out
   EXPECT_EQ(methods[0].icon(), PaymentMethod::Icon::cash);
@@ -108,6 +110,7 @@ TEST_F(CustomerLoyaltyTest, VoucherAndClaims) {
 }
 
 TEST_F(CustomerLoyaltyTest, AddOnGroups) {
+  const kaveron::test::LogCategoriesOn logging{"kaveron.catalogue"};
   const auto groups = runTask(ModifierService().getForProduct(1));
   ASSERT_EQ(groups.size(), 2);  // "Promo Lama" is inactive
   ASSERT_EQ(groups[0].options.size(), 2);  // "Boba" is inactive

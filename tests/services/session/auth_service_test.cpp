@@ -12,6 +12,7 @@
 #include "services/session/preferences.h"
 #include "services/session/session_clock.h"
 #include "services/session/session_tokens.h"
+#include "support/log_categories_on.h"
 #include "support/loopback_server.h"
 #include "support/qt_printers.h"
 #include "support/run_task.h"
@@ -435,6 +436,7 @@ TEST_F(AuthServiceTest, SignInBodyAndConsoleKeepSecretsOut) {
   replyBody["data"]["refresh_token"] = "refresh-secret-value";
   reply(replyBody);
 
+  const kaveron::test::LogCategoriesOn logging{"kaveron.*"};
   QStringList lines;
   capturedLines = &lines;
   const auto previous = qInstallMessageHandler(captureMessage);
