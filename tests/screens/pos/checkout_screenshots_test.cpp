@@ -12,6 +12,7 @@
 #include "pos_store.h"
 #include "screens/pos/cart_screen.h"
 #include "screens/pos/checkout_flow.h"
+#include "screens/pos/uncertain_outcome_notice.h"
 #include "screens/pos/pos_screen_state.h"
 #include "support/checkout_fakes.h"
 #include "support/run_task.h"
@@ -118,12 +119,9 @@ TEST_F(CheckoutScreenshots, EveryPageAtEveryWidth) {
     ASSERT_TRUE(printed.wait(3000));
     shoot(nav, "success_print_error_" + w);
 
-    RouteHandle notice = nav.openDialog(new NoticeDialog(NoticeDialog::Tone::Danger,
-                                                         QString::fromUtf8(CheckoutFlow::kUnknownTitle),
-                                                         QString::fromUtf8(CheckoutFlow::kUnknownText)),
-                                        DialogOptions{false});
+    UncertainOutcomeNotice::open(&nav, UncertainOutcomeNotice::Action::Sale);
     shoot(nav, "payment_unknown_notice_" + w);
-    notice.close();
+    nav.pop();
   }
 }
 
