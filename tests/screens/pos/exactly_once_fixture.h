@@ -114,7 +114,8 @@ class ExactlyOnceFixture : public CheckoutFixture {
       for (const auto action : {UncertainOutcomeNotice::Action::Sale, UncertainOutcomeNotice::Action::BillSave,
                                 UncertainOutcomeNotice::Action::Round, UncertainOutcomeNotice::Action::Settlement}) {
         for (const QLabel* label : notice->findChildren<QLabel*>())
-          if (label->text() == UncertainOutcomeNotice::title(action)) return Seen::Uncertain;
+          // The title is set as a paragraph (rich text with its line height).
+          if (label->text().contains(UncertainOutcomeNotice::title(action))) return Seen::Uncertain;
       }
       return Seen::Success;
     }
