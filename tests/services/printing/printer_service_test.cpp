@@ -183,7 +183,10 @@ TEST_F(PrinterServiceTest, RefusedPortGivesThreeAttemptsThenFalse) {
   QElapsedTimer timer;
   timer.start();
   EXPECT_FALSE(runTask(service().connectNetwork("127.0.0.1", port)));
-  EXPECT_GE(timer.elapsed(), 2 * 50) << "two pauses between three attempts";
+  // A coarse timer may fire up to 5 % early and the clock counts whole
+  // milliseconds, so two 50 ms pauses can read as 95; no pause at all reads
+  // as a few milliseconds.
+  EXPECT_GE(timer.elapsed(), 2 * 45) << "two pauses between three attempts";
   EXPECT_EQ(linesWith("Network connect attempt"), 3);
   EXPECT_EQ(linesWith(QString("Network connect attempt 3/3 to 127.0.0.1:%1").arg(port)), 1);
   EXPECT_EQ(linesWith("Network connect error: "), 3);
