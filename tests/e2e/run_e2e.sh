@@ -39,7 +39,7 @@ python=/usr/bin/python3
 . "$here/../support/private_desktop.sh"
 private_desktop_start run_e2e
 export PYTHONPATH="$here${PYTHONPATH:+:$PYTHONPATH}" bus_launcher python test_script
-export NO_AT_BRIDGE=0 QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+export PYTHONDONTWRITEBYTECODE=1 NO_AT_BRIDGE=0 QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 dbus-run-session -- bash -c '
   set -euo pipefail
