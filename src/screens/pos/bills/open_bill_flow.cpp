@@ -21,7 +21,6 @@
 #include "services/http/request_fate.h"
 #include "theme/app_palette.h"
 #include "widgets/confirm_dialog.h"
-#include "widgets/notice_dialog.h"
 #include "widgets/payment_sheet.h"
 
 namespace {
@@ -113,7 +112,7 @@ void OpenBillFlow::followTransaction() {
 
 void OpenBillFlow::followCartPage() {
   if (!checkout_) return;
-  if (CartScreen* page = checkout_->cartPage()) page->setBillLines(state_->_sentItems, state_->_billTotal);
+  if (CartScreen* page = checkout_->pages().cartPage()) page->setBillLines(state_->_sentItems, state_->_billTotal);
 }
 
 // ---- saving the cart as a new bill ----
@@ -350,9 +349,9 @@ QCoro::Task<> OpenBillFlow::_addRound() {
 void OpenBillFlow::_startBillSettle() {
   if (!state_->isBillMode() || state_->_isBillBusy || refuseWhileSelling() || !checkout_) return;
   if (state_->_selectedCustomer && !state_->_loyaltyType)
-    scope_.start(checkout_->_showLoyaltySelect());
+    scope_.start(checkout_->pages().showLoyaltySelect());
   else
-    checkout_->_showPayment();
+    checkout_->pages().showPayment();
 }
 
 QCoro::Task<> OpenBillFlow::_settleBill(PaymentResult payment) {
@@ -361,7 +360,7 @@ QCoro::Task<> OpenBillFlow::_settleBill(PaymentResult payment) {
   const qint64 billId = *state_->_activeBillId;
   const quint64 session = state_->billSession();
   state_->setProcessingPayment(true);
-  if (checkout_ && checkout_->paymentPage()) RouteHandle::of(checkout_->paymentPage()).close();
+  if (PaymentSheet* page = checkout_ ? checkout_->pages().paymentPage() : nullptr) RouteHandle::of(page).close();
 
   const QString fixedText = QStringLiteral("Gagal menyelesaikan bill");
   if (!state_->_cart.isEmpty()) {
@@ -410,15 +409,11 @@ QCoro::Task<> OpenBillFlow::_settleBill(PaymentResult payment) {
   if (fate) fate = settleKey_.conclude(*fate);
   if (fate == RequestFate::Kind::Applied) {
     // The payment stands: the bill must not be offered for paying again.
-    checkout_->_popToPos();
+    checkout_->pages().popToPos();
     if (state_->billSession() == session) state_->exitBillMode();
     _refreshOpenBillCount();
     state_->reloadProductsAndStock();
-    DialogOptions options;
-    options.dismissible = false;
-    nav->openDialog(new NoticeDialog(NoticeDialog::Tone::Warning, QString::fromUtf8(CheckoutFlow::kUnreadableTitle),
-                                     QString::fromUtf8(CheckoutFlow::kUnreadableText)),
-                    options);
+    checkout_->pages().showRecordedUnreadable();
     emit actionFinished(QStringLiteral("settle"));
     co_return;
   }
@@ -447,7 +442,7 @@ QCoro::Task<> OpenBillFlow::_settleBill(PaymentResult payment) {
 }
 
 void OpenBillFlow::newTransactionAfterSettle() {
-  if (checkout_) checkout_->_popToPos();
+  if (checkout_) checkout_->pages().popToPos();
   state_->exitBillMode();
   _refreshOpenBillCount();
   state_->reloadProductsAndStock();
