@@ -80,7 +80,7 @@ struct Till {
     fillCart();
     flow->_openCartPage();
     if (!waitPainted(flow->cartPage())) return false;
-    flow->_showPayment();
+    flow->pages().showPayment();
     PaymentSheet* page = flow->paymentPage();
     if (!page || !QTest::qWaitFor([&] { return !page->isLoading(); }, 10000)) return false;
     page->amountField()->setText(QStringLiteral("20000"));

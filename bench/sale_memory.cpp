@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
       ++recorded;
       QTest::mouseClick(dialog->newTransactionButton(), Qt::LeftButton);
     } else {
-      flow._popToPos();
+      flow.pages().popToPos();
       state.clearTransactionState();
     }
     // Let the reloads after the sale and the deferred deletions run.

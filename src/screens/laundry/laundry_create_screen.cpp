@@ -170,7 +170,10 @@ QWidget* LaundryCreateScreen::_buildTotalCard() {
 }
 
 void LaundryCreateScreen::_addRowView() {
-  auto* view = new LaundryItemRowView(this, int(_rowViews.size()));
+  auto* view = new LaundryItemRowView(&_form, int(_rowViews.size()), _services);
+  connect(view, &LaundryItemRowView::removeRequested, this, &LaundryCreateScreen::_removeRow);
+  connect(view, &LaundryItemRowView::serviceChosen, this, &LaundryCreateScreen::_onServiceChanged);
+  connect(view, &LaundryItemRowView::edited, this, &LaundryCreateScreen::_rowEdited);
   _rowViews.append(view);
   _rowsColumn->addWidget(view);
   _renumber();
@@ -218,7 +221,7 @@ QCoro::Task<> LaundryCreateScreen::_loadServices() {
   if (!alive) co_return;
   _services = std::move(services);
   _servicesLoaded = true;
-  for (LaundryItemRowView* view : _rowViews) view->refreshServices();
+  for (LaundryItemRowView* view : _rowViews) view->refreshServices(_services);
 }
 
 QCoro::Task<> LaundryCreateScreen::_pickPaymentMethod() {

@@ -49,7 +49,6 @@ class LaundryCreateScreen : public PageScaffold {
   void _onServiceChanged(int index, qint64 serviceId);
   // A text of a row changed: subtotals and the total follow.
   void _rowEdited();
-  LaundryItemRow& _rowAt(int index) { return _form.rows[index]; }
   [[nodiscard]] QCoro::Task<> _loadServices();
   QCoro::Task<> _pickPaymentMethod();
   [[nodiscard]] QCoro::Task<> _submit();

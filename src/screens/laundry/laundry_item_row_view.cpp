@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "models/formatters.h"
-#include "screens/laundry/laundry_create_screen.h"
+#include "screens/laundry/laundry_order_form.h"
 #include "screens/laundry/laundry_form_field.h"
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
@@ -35,8 +35,9 @@ QLabel* fieldCaption(QLineEdit* edit) {
 
 }  // namespace
 
-LaundryItemRowView::LaundryItemRowView(LaundryCreateScreen* screen, int index, QWidget* parent)
-    : QWidget(parent), _screen(screen), _index(index) {
+LaundryItemRowView::LaundryItemRowView(LaundryOrderForm* form, int index, const QList<ServiceOption>& services,
+                                       QWidget* parent)
+    : QWidget(parent), _form(form), _index(index) {
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
   auto* box = new RoundedBox(AppPalette::page, AppPalette::border, 14, this);
@@ -52,7 +53,7 @@ LaundryItemRowView::LaundryItemRowView(LaundryCreateScreen* screen, int index, Q
   _remove->setProperty("variant", QStringLiteral("text"));
   _remove->setCursor(Qt::PointingHandCursor);
   _remove->setStyleSheet(QStringLiteral("QPushButton { color: %1; padding: 4px 10px; }").arg(AppPalette::css(AppPalette::dangerDark)));
-  connect(_remove, &QPushButton::clicked, this, [this] { _screen->_removeRow(_index); });
+  connect(_remove, &QPushButton::clicked, this, [this] { emit removeRequested(_index); });
   head->addWidget(_remove);
   column->addLayout(head);
 
@@ -63,7 +64,7 @@ LaundryItemRowView::LaundryItemRowView(LaundryCreateScreen* screen, int index, Q
   serviceCaption->setBuddy(_serviceBox);
   column->addWidget(_serviceBox);
   connect(_serviceBox, &QComboBox::activated, this, [this](int i) {
-    _screen->_onServiceChanged(_index, _serviceBox->itemData(i).toLongLong());
+    emit serviceChosen(_index, _serviceBox->itemData(i).toLongLong());
   });
 
   _serviceInfo = new RoundedBox(AppPalette::primaryTint, AppPalette::primaryLine, 10, box);
@@ -110,10 +111,10 @@ LaundryItemRowView::LaundryItemRowView(LaundryCreateScreen* screen, int index, Q
 
   // `textChanged`, not `textEdited`: a paste or assistive technology sets the
   // text without an edit, and the row must hold what the field shows.
-  connect(_name, &QLineEdit::textChanged, this, [this](const QString& t) { row().name = t; _screen->_rowEdited(); });
-  connect(_unit, &QLineEdit::textChanged, this, [this](const QString& t) { row().unit = t; _screen->_rowEdited(); });
-  connect(_price, &QLineEdit::textChanged, this, [this](const QString& t) { row().price = t; _screen->_rowEdited(); });
-  connect(_note, &QLineEdit::textChanged, this, [this](const QString& t) { row().note = t; _screen->_rowEdited(); });
+  connect(_name, &QLineEdit::textChanged, this, [this](const QString& t) { row().name = t; emit edited(); });
+  connect(_unit, &QLineEdit::textChanged, this, [this](const QString& t) { row().unit = t; emit edited(); });
+  connect(_price, &QLineEdit::textChanged, this, [this](const QString& t) { row().price = t; emit edited(); });
+  connect(_note, &QLineEdit::textChanged, this, [this](const QString& t) { row().note = t; emit edited(); });
   connect(_qty, &QLineEdit::textChanged, this, [this](const QString& t) {
     const QString kept = quantityCharacters(t);
     if (kept != t) {
@@ -125,12 +126,12 @@ LaundryItemRowView::LaundryItemRowView(LaundryCreateScreen* screen, int index, Q
       return;
     }
     row().qty = kept;
-    _screen->_rowEdited();
+    emit edited();
   });
-  refreshServices();
+  refreshServices(services);
 }
 
-LaundryItemRow& LaundryItemRowView::row() const { return _screen->_rowAt(_index); }
+LaundryItemRow& LaundryItemRowView::row() const { return _form->rows[_index]; }
 
 void LaundryItemRowView::setIndex(int index, bool removable) {
   _index = index;
@@ -139,10 +140,10 @@ void LaundryItemRowView::setIndex(int index, bool removable) {
   _remove->setAccessibleName(QStringLiteral("Hapus Baris %1").arg(index + 1));
 }
 
-void LaundryItemRowView::refreshServices() {
+void LaundryItemRowView::refreshServices(const QList<ServiceOption>& services) {
   _serviceBox->clear();
   _serviceBox->addItem(QStringLiteral("Item manual (tulis sendiri)"), qint64(0));
-  for (const ServiceOption& s : _screen->services()) _serviceBox->addItem(s.label(), s.id);
+  for (const ServiceOption& s : services) _serviceBox->addItem(s.label(), s.id);
   refresh();
 }
 

@@ -1,25 +1,29 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
+
+#include "models/laundry/service_option.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class LaundryCreateScreen;
 struct LaundryItemRow;
+struct LaundryOrderForm;
 
-// One item row of the form. Its texts live in the form's LaundryItemRow; the
-// widgets only mirror them.
+// One item row of the form. Its texts live in the form's LaundryItemRow: the
+// widgets mirror them and write what is typed into it; what only the page can
+// decide (removing the row, taking a service) they ask for by signal.
 class LaundryItemRowView : public QWidget {
   Q_OBJECT
 
  public:
-  // Mirrors the form's row at `index`.
-  LaundryItemRowView(LaundryCreateScreen* screen, int index, QWidget* parent = nullptr);
+  // Mirrors the row of `form` at `index`, offering `services`.
+  LaundryItemRowView(LaundryOrderForm* form, int index, const QList<ServiceOption>& services, QWidget* parent = nullptr);
 
   void setIndex(int index, bool removable);
-  void refreshServices();
+  void refreshServices(const QList<ServiceOption>& services);
   // Redraws the derived texts: unit label, service box, subtotal.
   void refresh();
 
@@ -36,10 +40,18 @@ class LaundryItemRowView : public QWidget {
   QLabel* qtyLabel() const { return _qtyLabel; }
   QLabel* subtotalLabel() const { return _subtotal; }
 
+ signals:
+  // "Hapus" on the row at `index`.
+  void removeRequested(int index);
+  // A service (0: the manual item) picked for the row at `index`.
+  void serviceChosen(int index, qint64 serviceId);
+  // A text of the row changed in the form: subtotals and the total follow.
+  void edited();
+
  private:
   LaundryItemRow& row() const;
 
-  LaundryCreateScreen* _screen;
+  LaundryOrderForm* _form;
   int _index = 0;
   QLabel* _header = nullptr;
   QPushButton* _remove = nullptr;

@@ -9,7 +9,6 @@
 
 #include "app/navigator.h"
 #include "models/formatters.h"
-#include "screens/laundry/laundry_date_picker_dialog.h"
 #include "screens/laundry/laundry_layout.h"
 #include "screens/laundry/laundry_vocabulary.h"
 #include "services/http/http_error.h"
@@ -18,6 +17,7 @@
 #include "theme/app_theme.h"
 #include "widgets/app_text.h"
 #include "widgets/centered_scroll_area.h"
+#include "widgets/date_picker_dialog.h"
 #include "widgets/elided_label.h"
 #include "widgets/rounded_box.h"
 
@@ -228,15 +228,23 @@ QWidget* LaundryReportScreen::_buildServiceTable() {
 
 QCoro::Task<> LaundryReportScreen::_pickDate(bool start) {
   AliveGuard alive(this);
+  Navigator* nav = Navigator::of(this);
+  if (!nav) co_return;
   const QDateTime now = _now();
   const QDate current = start ? _range.start : _range.end;
-  QCoro::Task<std::optional<QDate>> asked =
-      pickLaundryDate(Navigator::of(this), start ? QStringLiteral("Dari") : QStringLiteral("Sampai"),
-                      LaundryReportRange::clampToSelectable(current, now), LaundryReportRange::firstSelectable(),
-                      LaundryReportRange::lastSelectable(now));
-  const std::optional<QDate> picked = co_await std::move(asked);
-  if (!alive || !picked || !picked->isValid()) co_return;
-  _applyPick(start, LaundryReportRange::clampToSelectable(*picked, now));
+  DatePickerDialog::Options options;
+  options.mode = DatePickerDialog::Mode::Day;
+  options.title = start ? QStringLiteral("Dari") : QStringLiteral("Sampai");
+  options.initialFirst = LaundryReportRange::clampToSelectable(current, now);
+  options.firstDay = LaundryReportRange::firstSelectable();
+  options.lastDay = LaundryReportRange::lastSelectable(now);
+  DialogOptions dialog;
+  dialog.maxWidth = 420;
+  RouteHandle picker = nav->openDialog(new DatePickerDialog(options), dialog);
+  QCoro::Task<std::optional<DateRange>> asked = picker.result<DateRange>();
+  const std::optional<DateRange> picked = co_await std::move(asked);
+  if (!alive || !picked || !picked->first.isValid()) co_return;
+  _applyPick(start, LaundryReportRange::clampToSelectable(picked->first, now));
 }
 
 void LaundryReportScreen::_applyPick(bool start, const QDate& picked) {

@@ -2,7 +2,6 @@
 
 #include <QTimer>
 
-#include <algorithm>
 #include <utility>
 
 #include "app/navigator.h"
@@ -16,13 +15,16 @@
 #include "screens/pos/pos_screen_state.h"
 #include "screens/pos/uncertain_outcome_notice.h"
 #include "widgets/customer_select_sheet.h"
-#include "widgets/loyalty_select_sheet.h"
-#include "widgets/notice_dialog.h"
 #include "widgets/payment_sheet.h"
 #include "widgets/success_dialog.h"
 
 CheckoutFlow::CheckoutFlow(PosScreenState* state, QWidget* host, QObject* parent)
-    : QObject(parent), _state(state), _host(host), _submission(&state->saleService()) {
+    : QObject(parent), _state(state), _host(host), _submission(&state->saleService()), _pages(state, host) {
+  CheckoutPages::Hooks hooks;
+  hooks.isBusy = [this] { return _submission.isProcessing(); };
+  hooks.onConfirm = [this](PaymentResult payment) { confirmPayment(std::move(payment)); };
+  hooks.onLoyaltyBack = [this](QPointer<QWidget> page) { _scope.start(_showCustomerSelect(true, page)); };
+  _pages.setHooks(std::move(hooks));
   connect(state, &PosScreenState::cartChanged, this, &CheckoutFlow::followTransaction);
   connect(state, &PosScreenState::transactionChanged, this, &CheckoutFlow::followTransaction);
 }
@@ -44,8 +46,8 @@ void CheckoutFlow::setBillHandlers(std::function<void(PaymentResult)> settleBill
 
 bool CheckoutFlow::isSelling() const { return _state->_isProcessingPayment || _submission.isProcessing(); }
 
-CartScreen* CheckoutFlow::cartPage() const { return _cartPage; }
-PaymentSheet* CheckoutFlow::paymentPage() const { return _paymentPage; }
+CartScreen* CheckoutFlow::cartPage() const { return _pages.cartPage(); }
+PaymentSheet* CheckoutFlow::paymentPage() const { return _pages.paymentPage(); }
 SuccessDialog* CheckoutFlow::successDialog() const { return _success; }
 
 Navigator* CheckoutFlow::navigator() const { return _host ? Navigator::of(_host) : nullptr; }
@@ -101,8 +103,7 @@ void CheckoutFlow::_openCartPage() {
   p.billMode = billMode;
   p.billTotal = _state->_billTotal;
   p.isBusy = [this] { return _state->_isProcessingPayment || _submission.isProcessing(); };
-  _cartPage = new CartScreen(std::move(p));
-  nav->pushRoute(_cartPage);
+  _pages.pushCartPage(new CartScreen(std::move(p)));
   prepareSuccessDialogWhenIdle();
 }
 
@@ -132,64 +133,10 @@ QCoro::Task<> CheckoutFlow::_showCustomerSelect(bool replaceCurrent, QPointer<QW
   if (next.loyaltyType != _state->_loyaltyType || !next.voucher != !_state->_appliedVoucher)
     _state->setLoyalty(next.loyaltyType, next.voucher);
   if (result->customer) {
-    co_await _showLoyaltySelect();
+    co_await _pages.showLoyaltySelect();
   } else if (result->skipped && !_state->_requireCustomer) {
-    _showPayment();
+    _pages.showPayment();
   }
-}
-
-QCoro::Task<> CheckoutFlow::_showLoyaltySelect() {
-  const TaskScope::Token alive = _scope.token();
-  QCoro::Task<QList<LoyaltySettings>> load = _state->loyaltyService().getLoyaltySettings();
-  const QList<LoyaltySettings> settings = co_await std::move(load);
-  if (!alive || !_host) co_return;
-  const bool active = std::any_of(settings.begin(), settings.end(), [](const LoyaltySettings& s) { return s.isActive; });
-  Navigator* nav = navigator();
-  if (!active || !nav || !_state->_selectedCustomer) {
-    _state->setLoyalty(std::nullopt, std::nullopt);
-    _showPayment();
-    co_return;
-  }
-  LoyaltySelectSheet::Params p;
-  p.customer = *_state->_selectedCustomer;
-  p.settings = settings;
-  p.total = totals().billAwareTotal;
-  p.initialVoucher = _state->_appliedVoucher;
-  p.onSelect = [this](QString type) {
-    if (_loyaltyPage) RouteHandle::of(_loyaltyPage).close();
-    _state->setLoyalty(type, _state->_appliedVoucher);
-    _showPayment();
-  };
-  p.onSkip = [this] {
-    if (_loyaltyPage) RouteHandle::of(_loyaltyPage).close();
-    _state->setLoyalty(std::nullopt, _state->_appliedVoucher);
-    _showPayment();
-  };
-  p.onVoucherChanged = [this](std::optional<AppliedVoucher> voucher) { _state->setLoyalty(_state->_loyaltyType, voucher); };
-  auto* page = new LoyaltySelectSheet(std::move(p));
-  _loyaltyPage = page;
-  RouteHandle route = nav->pushRoute(page);
-  // Back does not close the loyalty page: the customer page takes its place.
-  route.setBackHandler([this, page = QPointer<QWidget>(page)] {
-    // Paying an open bill: the customer is the bill's, so back just leaves.
-    if (_state->isBillMode()) return true;
-    QTimer::singleShot(0, this, [this, page] {
-      if (page && _host) _scope.start(_showCustomerSelect(true, page));
-    });
-    return false;
-  });
-}
-
-void CheckoutFlow::_showPayment() {
-  Navigator* nav = navigator();
-  if (!nav) return;
-  PaymentSheet::Params p;
-  p.total = totals().payableTotal;
-  p.isProcessing = _state->_isProcessingPayment || _submission.isProcessing();
-  p.onConfirm = [this](PaymentResult result) { confirmPayment(std::move(result)); };
-  p.showOrderName = _state->_kitchenEnabled && !_state->isBillMode();
-  _paymentPage = new PaymentSheet(std::move(p));
-  nav->pushRoute(_paymentPage);
 }
 
 QCoro::Task<> CheckoutFlow::_processPayment(PaymentResult payment) {
@@ -209,7 +156,7 @@ QCoro::Task<> CheckoutFlow::_processPayment(PaymentResult payment) {
   // The payment page goes once the sale has left: the network thread needs
   // this one to hand the body over, so the page swap (and the cart page's
   // layout) waits for the answer instead of holding the sale back.
-  const auto closePaymentPage = [page = QPointer<PaymentSheet>(_paymentPage)] {
+  const auto closePaymentPage = [page = QPointer<PaymentSheet>(_pages.paymentPage())] {
     if (page) RouteHandle::of(page).close();
   };
 
@@ -230,14 +177,10 @@ QCoro::Task<> CheckoutFlow::_processPayment(PaymentResult payment) {
       break;
     case Kind::RecordedUnreadable: {
       _submission.reset();
-      _popToPos();
+      _pages.popToPos();
       _state->clearTransactionState();
       _state->reloadProductsAndStock();
-      DialogOptions options;
-      options.dismissible = false;
-      nav->openDialog(new NoticeDialog(NoticeDialog::Tone::Warning, QString::fromUtf8(kUnreadableTitle),
-                                       QString::fromUtf8(kUnreadableText)),
-                      options);
+      _pages.showRecordedUnreadable();
       break;
     }
     case Kind::Unknown:
@@ -259,7 +202,7 @@ QCoro::Task<> CheckoutFlow::_processPayment(PaymentResult payment) {
   // or the pop before the notice): rebuilding it under the dialog would just
   // hold the dialog's first paint back.
   const bool staysOnCartPage = outcome.kind != Kind::Recorded && outcome.kind != Kind::RecordedUnreadable;
-  if (_cartPage && staysOnCartPage) _cartPage->refresh();
+  if (CartScreen* cart = _pages.cartPage(); cart && staysOnCartPage) cart->refresh();
   emit saleFinished(static_cast<int>(outcome.kind));
 }
 
@@ -301,21 +244,8 @@ void CheckoutFlow::dropPreparedSuccessDialog() {
   _preparedSuccess = nullptr;
 }
 
-void CheckoutFlow::_popToPos() {
-  Navigator* nav = navigator();
-  if (!nav) return;
-  const RouteHandle base = nav->routeOf(_host);
-  const QList<RouteHandle> routes = nav->routes();
-  const qsizetype at = routes.indexOf(base);
-  if (!base.isValid() || at < 0) {
-    if (nav->canPop()) nav->pop();
-    return;
-  }
-  for (qsizetype i = routes.size() - 1; i > at; --i) routes[i].close();
-}
-
 void CheckoutFlow::_newTransaction() {
-  _popToPos();
+  _pages.popToPos();
   _state->clearTransactionState();
   _submission.reset();
   _state->reloadProductsAndStock();

@@ -11,6 +11,7 @@
 
 #include "models/checkout_totals.h"
 #include "screens/pos/checkout_choices.h"
+#include "screens/pos/checkout_pages.h"
 #include "screens/pos/payment_result.h"
 #include "screens/pos/sale_submission.h"
 #include "app/route_handle.h"
@@ -47,11 +48,6 @@ class CheckoutFlow : public QObject {
   void setBillHandlers(std::function<void(PaymentResult)> settleBill, std::function<void()> startBillSettle,
                        std::function<void()> secondaryAction);
 
-  static constexpr const char* kUnreadableTitle = "Transaksi Tercatat";
-  static constexpr const char* kUnreadableText =
-      "Transaksi sudah tercatat di server, tetapi jawabannya tidak dapat dibaca. "
-      "Jangan terima pembayaran lagi; struk dapat dicetak dari menu \"Riwayat\".";
-
   // The cart page's "Bayar" outside bill mode: the customer step and on.
   void startCheckout();
   // The payment page's confirmation.
@@ -64,10 +60,7 @@ class CheckoutFlow : public QObject {
   // The steps, in the order a sale takes them.
   void _openCartPage();
   [[nodiscard]] QCoro::Task<> _showCustomerSelect(bool replaceCurrent = false, QPointer<QWidget> replacing = {});
-  QCoro::Task<> _showLoyaltySelect();
-  void _showPayment();
   [[nodiscard]] QCoro::Task<> _processPayment(PaymentResult payment);
-  void _popToPos();
   void _newTransaction();
   // The success dialog over the cart page, for a sale or a settled bill:
   // the one prepared while the sale was on its way, else one built now.
@@ -87,6 +80,9 @@ class CheckoutFlow : public QObject {
   CheckoutTotals totals() const;
 
   SaleSubmission& submission() { return _submission; }
+  // The loyalty and payment pages and the way back, which settling an open
+  // bill walks too.
+  CheckoutPages& pages() { return _pages; }
   CartScreen* cartPage() const;
   PaymentSheet* paymentPage() const;
   SuccessDialog* successDialog() const;
@@ -108,9 +104,7 @@ class CheckoutFlow : public QObject {
   std::function<void()> _startBillSettle;
   std::function<void()> _secondaryAction;
   SaleSubmission _submission;
-  QPointer<CartScreen> _cartPage;
-  QPointer<PaymentSheet> _paymentPage;
-  QPointer<QWidget> _loyaltyPage;
+  CheckoutPages _pages;
   QPointer<SuccessDialog> _success;
   QPointer<SuccessDialog> _preparedSuccess;
   RouteHandle _preparedSuccessRoute;

@@ -6,11 +6,10 @@
 #include "app/app_lifecycle.h"
 #include "models/formatters.h"
 #include "models/open_bill.h"
+#include "screens/pos/pos_loads.h"
 #include "screens/pos/pos_rules.h"
 #include "services/api/api_service.h"
 #include "services/app/log_categories.h"
-#include "services/catalogue/pos_settings_service.h"
-#include "services/http/http_error.h"
 #include "services/printing/printer_service.h"
 #include "services/session/preferences.h"
 
@@ -84,19 +83,11 @@ void PosScreenState::reloadProductsAndStock() { scope_.start(_loadProducts()); }
 QCoro::Task<PosScreenState::StockAnswer> PosScreenState::fetchStock() {
   const TaskScope::Token alive = scope_.token();
   const quint64 request = stockLoads_.next();
+  QCoro::Task<std::optional<StockMap>> load = PosLoads::stock(stockService_);
+  std::optional<StockMap> map = co_await std::move(load);
   StockAnswer answer;
-  try {
-    QCoro::Task<StockMap> load = stockService_.loadStockMap();
-    StockMap map = co_await std::move(load);
-    answer.kind = StockAnswer::Kind::Fresh;
-    answer.map = std::move(map);
-  } catch (const HttpError& e) {
-    qCDebug(lcScreens).noquote() << "[POS] Error loading stock:" << cut(e.text());
-    answer.kind = StockAnswer::Kind::Failed;
-  } catch (const std::exception& e) {
-    qCDebug(lcScreens).noquote() << "[POS] Error loading stock:" << cut(QString::fromUtf8(e.what()));
-    answer.kind = StockAnswer::Kind::Failed;
-  }
+  answer.kind = map ? StockAnswer::Kind::Fresh : StockAnswer::Kind::Failed;
+  if (map) answer.map = std::move(*map);
   if (!alive || !stockLoads_.isCurrent(request)) answer.kind = StockAnswer::Kind::Stale;
   co_return answer;
 }
@@ -125,25 +116,11 @@ QCoro::Task<> PosScreenState::_loadProducts() {
   ++productRequests_;
   const std::optional<QString> search = _searchQuery.isEmpty() ? std::nullopt : std::optional<QString>(_searchQuery);
   // Both requests are on their way before either is awaited.
-  QCoro::Task<QList<Product>> productsTask = productService_.getProducts(_selectedCategoryId, search);
+  QCoro::Task<PosLoads::Products> productsTask = PosLoads::products(productService_, _selectedCategoryId, search);
   QCoro::Task<StockAnswer> stockTask = fetchStock();
 
-  std::optional<QList<Product>> products;
-  QString failure;
-  try {
-    QList<Product> list = co_await std::move(productsTask);
-    products = std::move(list);
-  } catch (const HttpError& e) {
-    failure = QStringLiteral("Gagal memuat produk");
-    qCDebug(lcScreens).noquote() << "[POS] Error loading products:" << cut(e.text());
-    if (const auto& response = e.response()) {
-      if (response->body) qCDebug(lcScreens).noquote() << "[POS] Response:" << cut(QString::fromStdString(response->body->dump()));
-      qCDebug(lcScreens).noquote() << "[POS] Status:" << response->status;
-    }
-  } catch (const std::exception& e) {
-    failure = QStringLiteral("Gagal memuat produk");
-    qCDebug(lcScreens).noquote() << "[POS] Error loading products:" << cut(QString::fromUtf8(e.what()));
-  }
+  PosLoads::Products answer = co_await std::move(productsTask);
+  std::optional<QList<Product>>& products = answer.list;
   StockAnswer stock = co_await std::move(stockTask);
   if (!alive) co_return;
 
@@ -160,7 +137,7 @@ QCoro::Task<> PosScreenState::_loadProducts() {
     _products = std::move(*products);
     _productLoadError.clear();
   } else {
-    _productLoadError = failure;
+    _productLoadError = answer.failure;
   }
   _isLoadingProducts = false;
   emit productsChanged();
@@ -169,14 +146,8 @@ QCoro::Task<> PosScreenState::_loadProducts() {
 QCoro::Task<> PosScreenState::_loadCategories() {
   const TaskScope::Token alive = scope_.token();
   const quint64 request = categoryLoads_.next();
-  std::optional<QList<Category>> categories;
-  try {
-    QCoro::Task<QList<Category>> load = categoryService_.getCategories();
-    QList<Category> list = co_await std::move(load);
-    categories = std::move(list);
-  } catch (const std::exception& e) {
-    qCDebug(lcScreens).noquote() << "[POS] Error loading categories:" << cut(QString::fromUtf8(e.what()));
-  }
+  QCoro::Task<std::optional<QList<Category>>> load = PosLoads::categories(categoryService_);
+  std::optional<QList<Category>> categories = co_await std::move(load);
   if (!alive || !categoryLoads_.isCurrent(request)) co_return;
   if (categories) _categories = std::move(*categories);
   _isLoadingCategories = false;
@@ -186,18 +157,11 @@ QCoro::Task<> PosScreenState::_loadCategories() {
 QCoro::Task<> PosScreenState::_loadPosSettings() {
   const TaskScope::Token alive = scope_.token();
   const quint64 request = settingsLoads_.next();
-  POSSettings settings;
-  bool ok = true;
-  try {
-    QCoro::Task<POSSettings> load = POSSettingsService::instance().getSettings();
-    settings = co_await std::move(load);
-  } catch (const std::exception& e) {
-    ok = false;
-    qCDebug(lcScreens).noquote() << "[POS] Error loading POS settings:" << cut(QString::fromUtf8(e.what()));
-  }
+  QCoro::Task<std::optional<POSSettings>> load = PosLoads::posSettings();
+  const std::optional<POSSettings> settings = co_await std::move(load);
   if (!alive || !settingsLoads_.isCurrent(request)) co_return;
-  _allowZeroQty = ok && settings.allowZeroQty;
-  _requireCustomer = ok && settings.requireCustomer;
+  _allowZeroQty = settings && settings->allowZeroQty;
+  _requireCustomer = settings && settings->requireCustomer;
   emit settingsChanged();
 }
 
@@ -217,14 +181,8 @@ QCoro::Task<> PosScreenState::_loadKitchenModule() {
 QCoro::Task<> PosScreenState::_loadOpenBillCount() {
   const TaskScope::Token alive = scope_.token();
   const quint64 request = billCountLoads_.next();
-  std::optional<int> count;
-  try {
-    QCoro::Task<QList<OpenBill>> load = saleService_.listOpenBills();
-    QList<OpenBill> bills = co_await std::move(load);
-    count = int(bills.size());
-  } catch (const std::exception& e) {
-    qCDebug(lcScreens).noquote() << "[POS] Error loading open bills:" << cut(QString::fromUtf8(e.what()));
-  }
+  QCoro::Task<std::optional<int>> load = PosLoads::openBillCount(saleService_);
+  const std::optional<int> count = co_await std::move(load);
   if (!alive || !billCountLoads_.isCurrent(request) || !count) co_return;
   _openBillCount = *count;
   emit billChanged();

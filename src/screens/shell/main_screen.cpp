@@ -1,13 +1,8 @@
 #include "screens/shell/main_screen.h"
 
-#include <algorithm>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QResizeEvent>
 #include <QStackedWidget>
-#include <QVBoxLayout>
 
 #include "app/app_lifecycle.h"
 #include "app/navigator.h"
@@ -15,131 +10,13 @@
 #include "screens/shell/screen_factory.h"
 #include "screens/shell/screen_navigation.h"
 #include "screens/shell/settings_screen.h"
+#include "screens/shell/shell_bottom_bar.h"
+#include "screens/shell/shell_content_panel.h"
+#include "screens/shell/shell_rail.h"
 #include "screens/shell/shell_tab_screen.h"
-#include "theme/app_icons.h"
 #include "theme/app_palette.h"
-#include "theme/app_theme.h"
 #include "theme/breakpoints.h"
-#include "widgets/elided_label.h"
 #include "widgets/nav_destination.h"
-
-namespace {
-
-constexpr int kPanelRadius = 22;
-constexpr int kRailRadius = 22;
-constexpr int kBottomBarHeight = AppTheme::kNavigationBarHeight + 4;
-// Where the rail's destinations sit in the height left free: near the top.
-constexpr int kGroupAboveShare = 9;
-constexpr int kGroupBelowShare = 91;
-
-}  // namespace
-
-// The content of the selected tab, on a rounded panel with a light border from
-// tablet width on and edge to edge on a phone.
-class ShellContentPanel : public QWidget {
- public:
-  explicit ShellContentPanel(QWidget* parent) : QWidget(parent) {}
-
-  void setRounded(bool rounded) {
-    rounded_ = rounded;
-    placeContent();
-    update();
-  }
-  void setContent(QWidget* content) {
-    content_ = content;
-    content_->setParent(this);
-    placeContent();
-  }
-
- protected:
-  void resizeEvent(QResizeEvent* event) override {
-    QWidget::resizeEvent(event);
-    placeContent();
-  }
-  void paintEvent(QPaintEvent*) override {
-    if (!rounded_) return;
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(AppPalette::border, 1));
-    p.setBrush(AppPalette::page);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kPanelRadius, kPanelRadius);
-  }
-
- private:
-  void placeContent() {
-    if (!content_) return;
-    if (!rounded_) {
-      content_->setGeometry(rect());
-      content_->clearMask();
-      return;
-    }
-    // Inside the border line, clipped to the inner radius.
-    const QRect inner = rect().adjusted(1, 1, -1, -1);
-    content_->setGeometry(inner);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(0, 0, inner.width(), inner.height()), kPanelRadius - 1, kPanelRadius - 1);
-    content_->setMask(QRegion(path.toFillPolygon().toPolygon()));
-  }
-
-  QWidget* content_ = nullptr;
-  bool rounded_ = false;
-};
-
-// The navigation rail: a white rounded card with its head and the
-// destinations grouped near the top.
-class ShellRail : public QWidget {
- public:
-  explicit ShellRail(QWidget* parent) : QWidget(parent) {}
-  bool extended = false;
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(AppPalette::border, 1));
-    p.setBrush(AppPalette::white);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRailRadius, kRailRadius);
-  }
-};
-
-namespace {
-
-// The white bottom bar with its thin top rule.
-class ShellBottomBar : public QWidget {
- public:
-  explicit ShellBottomBar(QWidget* parent) : QWidget(parent) {}
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.fillRect(rect(), AppPalette::white);
-    p.fillRect(QRect(0, 0, width(), 1), AppPalette::border);
-  }
-};
-
-QLabel* storefrontTile(QWidget* parent) {
-  auto* tile = new QLabel(parent);
-  tile->setFixedSize(44, 44);
-  tile->setAlignment(Qt::AlignCenter);
-  tile->setPixmap(AppIcons::pixmap(QStringLiteral("storefront"), AppPalette::white, 24));
-  tile->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %1, stop:1 %2);"
-                                     " border-radius: 14px;")
-                          .arg(AppPalette::css(AppPalette::primary), AppPalette::css(AppPalette::primaryDark)));
-  return tile;
-}
-
-void clearLayout(QLayout* layout) {
-  while (QLayoutItem* item = layout->takeAt(0)) {
-    if (QWidget* w = item->widget()) {
-      w->hide();
-      w->deleteLater();
-    }
-    if (QLayout* inner = item->layout()) clearLayout(inner);
-    delete item;
-  }
-}
-
-}  // namespace
 
 MainScreen::MainScreen(QWidget* parent) : MainScreen(Options{}, parent) {}
 
@@ -162,10 +39,10 @@ MainScreen::MainScreen(Options options, QWidget* parent)
   _stack = new QStackedWidget;
   _panel->setContent(_stack);
   _rail = new ShellRail(this);
+  connect(_rail, &ShellRail::destinationClicked, this, &MainScreen::_onTabChanged);
   _bottomBar = new ShellBottomBar(this);
-  new QHBoxLayout(_bottomBar);
+  connect(_bottomBar, &ShellBottomBar::destinationClicked, this, &MainScreen::_onTabChanged);
   SnackBarClearance::keepClear(_bottomBar);
-  new QVBoxLayout(_rail);
 
   _screens.resize(ShellController::allTabs().size());
   // Before anything draws or loads: a tab the user may not see never exists.
@@ -255,76 +132,10 @@ void MainScreen::_syncScreens() {
 
 void MainScreen::_rebuildDestinations() {
   const int width = this->width();
-  const bool extended = _isDesktopLayout(width);
-  _rail->extended = extended;
-
-  auto* railLayout = static_cast<QVBoxLayout*>(_rail->layout());
-  clearLayout(railLayout);
-  _railButtons.clear();
-  _chip = nullptr;
-  _chipText = nullptr;
-  railLayout->setContentsMargins(extended ? 14 : 4, 16, extended ? 14 : 4, 16);
-  railLayout->setSpacing(0);
-
-  if (extended) {
-    auto* head = new QHBoxLayout;
-    head->setSpacing(12);
-    head->addWidget(storefrontTile(_rail));
-    auto* title = new QLabel(QStringLiteral("Kaveron POS"), _rail);
-    title->setFont(AppTheme::font(16, QFont::Bold));
-    title->setStyleSheet(QStringLiteral("color: %1;").arg(AppPalette::css(AppPalette::ink)));
-    head->addWidget(title, 1);
-    railLayout->addLayout(head);
-
-    _chip = new QWidget(_rail);
-    _chip->setObjectName(QStringLiteral("outletChip"));
-    _chip->setStyleSheet(QStringLiteral("#outletChip { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                             .arg(AppPalette::css(AppPalette::softSurface), AppPalette::css(AppPalette::border)));
-    auto* chipRow = new QHBoxLayout(_chip);
-    chipRow->setContentsMargins(8, 5, 10, 5);
-    chipRow->setSpacing(6);
-    auto* chipIcon = new QLabel(_chip);
-    chipIcon->setPixmap(AppIcons::pixmap(QStringLiteral("storefront"), AppPalette::muted, 14));
-    chipRow->addWidget(chipIcon);
-    _chipText = new ElidedLabel(QString(), _chip);
-    _chipText->setFont(AppTheme::font(12, QFont::DemiBold));
-    _chipText->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;").arg(AppPalette::css(AppPalette::inkSoft)));
-    chipRow->addWidget(_chipText, 1);
-    railLayout->addSpacing(12);
-    railLayout->addWidget(_chip);
-  } else {
-    railLayout->addWidget(storefrontTile(_rail), 0, Qt::AlignHCenter);
-  }
-
-  railLayout->addStretch(kGroupAboveShare);
-  auto* group = new QVBoxLayout;
-  group->setSpacing(extended ? 6 : 8);
-  for (int position = 0; position < _controller.visible().size(); ++position) {
-    const ShellTab& tab = ShellController::allTabs()[_controller.visible()[position]];
-    auto* button = new NavDestination(tab.icon, tab.label,
-                                      extended ? NavDestination::Shape::Extended : NavDestination::Shape::Stacked, _rail);
-    if (extended) button->setMinimumWidth(qMin(190, _railWidth(width) - 28));
-    button->setFixedHeight(extended ? 48 : 62);
-    connect(button, &QAbstractButton::clicked, this, [this, position] { _onTabChanged(position); });
-    group->addWidget(button);
-    _railButtons.append(button);
-  }
-  railLayout->addLayout(group);
-  railLayout->addStretch(kGroupBelowShare);
-
-  auto* barLayout = static_cast<QHBoxLayout*>(_bottomBar->layout());
-  clearLayout(barLayout);
-  _barButtons.clear();
-  barLayout->setContentsMargins(4, 6, 4, 6);
-  barLayout->setSpacing(0);
-  for (int position = 0; position < _controller.visible().size(); ++position) {
-    const ShellTab& tab = ShellController::allTabs()[_controller.visible()[position]];
-    auto* button = new NavDestination(tab.icon, tab.label, NavDestination::Shape::Stacked, _bottomBar);
-    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    connect(button, &QAbstractButton::clicked, this, [this, position] { _onTabChanged(position); });
-    barLayout->addWidget(button, 1);
-    _barButtons.append(button);
-  }
+  QList<ShellTab> tabs;
+  for (int i : _controller.visible()) tabs.append(ShellController::allTabs()[i]);
+  _rail->rebuild(tabs, _isDesktopLayout(width), qMin(190, _railWidth(width) - 28));
+  _bottomBar->rebuild(tabs);
   _updateOutletChip();
   _updateBadges();
   _updateSelection();
@@ -334,8 +145,8 @@ void MainScreen::_updateSelection() {
   if (_controller.visible().isEmpty()) return;
   const int current = _controller.currentIndex();
   _stack->setCurrentIndex(current);
-  for (int i = 0; i < _railButtons.size(); ++i) _railButtons[i]->setSelected(i == current);
-  for (int i = 0; i < _barButtons.size(); ++i) _barButtons[i]->setSelected(i == current);
+  for (const QList<NavDestination*>& buttons : {railDestinations(), barDestinations()})
+    for (int i = 0; i < buttons.size(); ++i) buttons[i]->setSelected(i == current);
 }
 
 void MainScreen::_updateBadges() {
@@ -343,16 +154,12 @@ void MainScreen::_updateBadges() {
   for (int position = 0; position < visible.size(); ++position) {
     const bool badged = ShellController::allTabs()[visible[position]].showClaimBadge;
     const int count = badged ? _controller.pendingClaims() : 0;
-    if (position < _railButtons.size()) _railButtons[position]->setBadgeCount(count);
-    if (position < _barButtons.size()) _barButtons[position]->setBadgeCount(count);
+    for (const QList<NavDestination*>& buttons : {railDestinations(), barDestinations()})
+      if (position < buttons.size()) buttons[position]->setBadgeCount(count);
   }
 }
 
-void MainScreen::_updateOutletChip() {
-  if (!_chip) return;
-  _chipText->setText(_controller.outletName());
-  _chip->setVisible(!_controller.outletName().isEmpty());
-}
+void MainScreen::_updateOutletChip() { _rail->setOutletName(_controller.outletName()); }
 
 void MainScreen::_onTabChanged(int index) {
   if (!_controller.selectTab(index)) return;
@@ -404,13 +211,15 @@ SettingsScreen* MainScreen::settingsScreen() const {
 QWidget* MainScreen::navigationRail() const { return _rail; }
 QWidget* MainScreen::bottomBar() const { return _bottomBar; }
 QWidget* MainScreen::contentPanel() const { return _panel; }
-QWidget* MainScreen::outletChip() const { return _chip; }
+QWidget* MainScreen::outletChip() const { return _rail->outletChip(); }
+QList<NavDestination*> MainScreen::railDestinations() const { return _rail->destinations(); }
+QList<NavDestination*> MainScreen::barDestinations() const { return _bottomBar->destinations(); }
 
 // ---- layout ----
 
 void MainScreen::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  if (_rail->extended != _isDesktopLayout(width())) _rebuildDestinations();
+  if (_rail->isExtended() != _isDesktopLayout(width())) _rebuildDestinations();
   _relayout();
 }
 
@@ -420,9 +229,9 @@ void MainScreen::_relayout() {
   if (!_isTabletLayout(w)) {
     _rail->hide();
     _bottomBar->show();
-    _bottomBar->setGeometry(0, h - kBottomBarHeight, w, kBottomBarHeight);
+    _bottomBar->setGeometry(0, h - ShellBottomBar::kHeight, w, ShellBottomBar::kHeight);
     _panel->setRounded(false);
-    _panel->setGeometry(0, 0, w, h - kBottomBarHeight);
+    _panel->setGeometry(0, 0, w, h - ShellBottomBar::kHeight);
     return;
   }
   _bottomBar->hide();

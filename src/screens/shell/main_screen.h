@@ -15,9 +15,9 @@ class NavDestination;
 class QStackedWidget;
 class SettingsScreen;
 class ShellTabScreen;
+class ShellBottomBar;
 class ShellContentPanel;
 class ShellRail;
-class ElidedLabel;
 
 // The shell the user works in once signed in: the permitted tabs of "Kasir",
 // "Riwayat", "Kas", "Laporan" and "Pengaturan" as a bottom bar on narrow
@@ -81,8 +81,8 @@ class MainScreen : public QWidget {
   QWidget* bottomBar() const;
   QWidget* contentPanel() const;
   QWidget* outletChip() const;
-  QList<NavDestination*> railDestinations() const { return _railButtons; }
-  QList<NavDestination*> barDestinations() const { return _barButtons; }
+  QList<NavDestination*> railDestinations() const;
+  QList<NavDestination*> barDestinations() const;
 
 
  protected:
@@ -111,11 +111,7 @@ class MainScreen : public QWidget {
   QStackedWidget* _stack = nullptr;
   ShellContentPanel* _panel = nullptr;
   ShellRail* _rail = nullptr;
-  QWidget* _bottomBar = nullptr;
-  QWidget* _chip = nullptr;
-  ElidedLabel* _chipText = nullptr;
-  QList<NavDestination*> _railButtons;
-  QList<NavDestination*> _barButtons;
+  ShellBottomBar* _bottomBar = nullptr;
   // Last member: destroyed first, so none of its requests outlives the tabs.
   ShellController _controller;
 };

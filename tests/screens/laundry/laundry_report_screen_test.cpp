@@ -8,9 +8,9 @@
 #include <QSignalSpy>
 
 #include "laundry_fixture.h"
-#include "screens/laundry/laundry_date_picker_dialog.h"
 #include "screens/laundry/laundry_report_range.h"
 #include "screens/laundry/laundry_report_screen.h"
+#include "widgets/date_picker_dialog.h"
 #include "widgets/error_view.h"
 
 namespace {
@@ -120,7 +120,7 @@ TEST_F(LaundryReportTest, TheEndPickerOpensOnTheLastSelectableDay) {
   QSignalSpy finished(page, &LaundryReportScreen::fetchFinished);
   QTest::mouseClick(page->endField(), Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return nav.top().kind() == RouteKind::Dialog; }));
-  auto* picker = qobject_cast<LaundryDatePickerDialog*>(nav.top().content());
+  auto* picker = qobject_cast<DatePickerDialog*>(nav.top().content());
   ASSERT_NE(picker, nullptr);
   EXPECT_EQ(picker->calendar()->selectedDate(), QDate(2026, 12, 11));
   EXPECT_EQ(picker->calendar()->maximumDate(), QDate(2026, 12, 11));
@@ -133,7 +133,7 @@ TEST_F(LaundryReportTest, TheEndPickerOpensOnTheLastSelectableDay) {
   const int before = server.count("GET", "/laundry/report");
   QTest::mouseClick(page->startField(), Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return nav.top().kind() == RouteKind::Dialog; }));
-  QTest::mouseClick(qobject_cast<LaundryDatePickerDialog*>(nav.top().content())->cancelButton(), Qt::LeftButton);
+  QTest::mouseClick(qobject_cast<DatePickerDialog*>(nav.top().content())->cancelButton(), Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return nav.top().kind() == RouteKind::Page; }));
   QCoreApplication::processEvents();
   EXPECT_EQ(server.count("GET", "/laundry/report"), before);

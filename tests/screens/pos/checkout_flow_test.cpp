@@ -60,7 +60,7 @@ TEST_F(CheckoutFlowTest, SendsTheExactSaleBodyOnceForADoubleConfirm) {
   EXPECT_DOUBLE_EQ(state->totals().payableTotal, 35000);
 
   flow->_openCartPage();
-  flow->_showPayment();
+  flow->pages().showPayment();
   PaymentSheet* payment = top<PaymentSheet>();
   ASSERT_NE(payment, nullptr);
   EXPECT_EQ(payment->amountField()->text(), "35000");
@@ -311,7 +311,7 @@ TEST_F(CheckoutFlowTest, EveryCartActionIsRefusedWhileTheSaleIsOnItsWay) {
       {"a second payment", [&] { flow->confirmPayment(cash(100000)); }, false},
       {"a second payment page",
        [&] {
-         flow->_showPayment();
+         flow->pages().showPayment();
          PaymentSheet* page = top<PaymentSheet>();
          ASSERT_NE(page, nullptr);
          ASSERT_TRUE(waitFor([&] { return !page->isLoading(); }));
@@ -353,7 +353,7 @@ TEST_F(CheckoutFlowTest, ThePaymentPageClosesOnceTheSaleHasLeft) {
   fillDemoCart();
   flow->_openCartPage();
   const auto confirmOnPaymentPage = [&] {
-    flow->_showPayment();
+    flow->pages().showPayment();
     QPointer<PaymentSheet> page = top<PaymentSheet>();
     EXPECT_NE(page, nullptr);
     if (!page) return page;

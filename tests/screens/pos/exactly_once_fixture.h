@@ -101,7 +101,7 @@ class ExactlyOnceFixture : public CheckoutFixture {
   // Walks away from the transaction: the cart emptied, bill mode left.
   void abandon() {
     goOn();
-    flow->_popToPos();
+    flow->pages().popToPos();
     if (state->isBillMode()) bills->_exitBillMode();
     state->clearTransactionState();
   }

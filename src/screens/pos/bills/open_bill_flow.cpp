@@ -21,21 +21,16 @@
 #include "services/http/request_fate.h"
 #include "theme/app_palette.h"
 #include "widgets/confirm_dialog.h"
-#include "widgets/notice_dialog.h"
 #include "widgets/payment_sheet.h"
 
 namespace {
 
 QString cut(const char* what) { return QString::fromUtf8(what).left(200); }
 
-QByteArray roundFingerprint(qint64 billId, const Json& body) {
-  return AttemptKey<Json>::fingerprintOf(QByteArray::number(billId) + '|' + QByteArray::fromStdString(body.dump()));
-}
-
 }  // namespace
 
 OpenBillFlow::OpenBillFlow(PosScreenState* state, CheckoutFlow* checkout, QWidget* host, QObject* parent)
-    : QObject(parent), state_(state), checkout_(checkout), host_(host) {
+    : QObject(parent), state_(state), checkout_(checkout), host_(host), rounds_(state) {
   connect(state, &PosScreenState::cartChanged, this, &OpenBillFlow::followTransaction);
   connect(state, &PosScreenState::transactionChanged, this, &OpenBillFlow::followTransaction);
   connect(state, &PosScreenState::billChanged, this, &OpenBillFlow::followTransaction);
@@ -98,13 +93,12 @@ void OpenBillFlow::followTransaction() {
                                                                    state_->_globalDiscountType, state_->_globalDiscountValue,
                                                                    state_->_globalDiscountAmount())));
   }
+  rounds_.follow();
   if (!state_->isBillMode()) {
-    roundKey_.reset();
     settleKey_.reset();
     return;
   }
   const qint64 billId = *state_->_activeBillId;
-  if (roundKey_.isOpen()) roundKey_.follow(roundFingerprint(billId, BillRules::addItemsBody(state_->_billVersion, state_->_cart)));
   if (settleKey_.isOpen()) {
     settleKey_.follow(BillRules::settleFingerprint(
         billId, BillRules::settleBody(state_->_billVersion, PaymentResult{}, state_->_loyaltyType, state_->_appliedVoucher)));
@@ -113,7 +107,7 @@ void OpenBillFlow::followTransaction() {
 
 void OpenBillFlow::followCartPage() {
   if (!checkout_) return;
-  if (CartScreen* page = checkout_->cartPage()) page->setBillLines(state_->_sentItems, state_->_billTotal);
+  if (CartScreen* page = checkout_->pages().cartPage()) page->setBillLines(state_->_sentItems, state_->_billTotal);
 }
 
 // ---- saving the cart as a new bill ----
@@ -231,7 +225,7 @@ QCoro::Task<> OpenBillFlow::_continueBill(OpenBill bill) {
     emit actionFinished(QStringLiteral("continue"));
     co_return;
   }
-  roundKey_.reset();
+  rounds_.reset();
   settleKey_.reset();
   state_->enterBillMode(*fresh);
   snack(QStringLiteral("Melanjutkan bill: ") + fresh->displayLabel(), false);
@@ -239,77 +233,6 @@ QCoro::Task<> OpenBillFlow::_continueBill(OpenBill bill) {
 }
 
 // ---- rounds ----
-
-QCoro::Task<std::optional<OpenBill>> OpenBillFlow::_refreshBillState(qint64 billId) {
-  const TaskScope::Token alive = scope_.token();
-  const quint64 session = state_->billSession();
-  std::optional<OpenBill> bill;
-  try {
-    QCoro::Task<OpenBill> load = state_->saleService().getOpenBill(billId);
-    bill = co_await std::move(load);
-  } catch (const std::exception& e) {
-    qCDebug(lcScreens).noquote() << "[OpenBill] Reading the bill again failed:" << cut(e.what());
-  }
-  if (!alive || !bill) co_return std::nullopt;
-  // The screen has moved on to another bill (or none): not this one's answer.
-  if (state_->_activeBillId != billId || state_->billSession() != session) co_return std::nullopt;
-  state_->takeBillState(*bill);
-  co_return bill;
-}
-
-QCoro::Task<OpenBillFlow::Round> OpenBillFlow::sendRound(qint64 billId, quint64 session, QString fixedText) {
-  const TaskScope::Token alive = scope_.token();
-  const qint64 sentVersion = state_->_billVersion;
-  const qsizetype knownLines = state_->_sentItems.size();
-  const qsizetype sentLines = state_->_cart.size();
-  const Json body = BillRules::addItemsBody(sentVersion, state_->_cart);
-  AttemptKey<Json>::Attempt attempt = roundKey_.attemptFor(roundFingerprint(billId, body), body);
-  Round round;
-  std::optional<OpenBill> answer;
-  std::optional<RequestFate::Kind> fate;
-  bool http = false;
-  try {
-    QCoro::Task<OpenBill> sent = state_->saleService().addBillItems(billId, std::move(attempt.request), attempt.key);
-    answer = co_await std::move(sent);
-  } catch (const std::exception& e) {
-    const auto* httpError = dynamic_cast<const HttpError*>(&e);
-    qCWarning(lcScreens).noquote() << "[OpenBill] Adding lines failed:"
-                                   << (httpError ? httpError->text().left(200) : cut(e.what()));
-    round.message = BillRules::failureText(e, fixedText);
-    http = httpError != nullptr;
-    fate = RequestFate::of(e);
-  }
-  if (!alive || state_->billSession() != session) {
-    round.kind = Round::Kind::Dropped;
-    co_return round;
-  }
-  if (answer) {
-    roundKey_.reset();
-    state_->takeBillState(*answer);
-    state_->clearCartAfterRound();
-    round.kind = Round::Kind::Added;
-    co_return round;
-  }
-  const bool uncertain = roundKey_.conclude(*fate) != RequestFate::Kind::NotApplied;
-  if (http || uncertain) {
-    QCoro::Task<std::optional<OpenBill>> reread = _refreshBillState(billId);
-    const std::optional<OpenBill> current = co_await std::move(reread);
-    if (!alive || state_->billSession() != session) {
-      round.kind = Round::Kind::Dropped;
-      co_return round;
-    }
-    if (uncertain && current && BillRules::roundApplied(sentVersion, knownLines, sentLines, *current)) {
-      // The lines reached the bill; only the answer was lost.
-      roundKey_.reset();
-      state_->clearCartAfterRound();
-      round.kind = Round::Kind::Added;
-      round.message.clear();
-      co_return round;
-    }
-  }
-  round.kind = uncertain ? Round::Kind::Uncertain : Round::Kind::Failed;
-  co_return round;
-}
 
 QCoro::Task<> OpenBillFlow::_addRound() {
   if (state_->_isBillBusy || !state_->isBillMode() || refuseWhileSelling()) co_return;
@@ -321,7 +244,7 @@ QCoro::Task<> OpenBillFlow::_addRound() {
   const qint64 billId = *state_->_activeBillId;
   const quint64 session = state_->billSession();
   state_->setBillBusy(true);
-  QCoro::Task<Round> sending = sendRound(billId, session, QStringLiteral("Gagal menambah pesanan"));
+  QCoro::Task<Round> sending = rounds_.send(billId, session, QStringLiteral("Gagal menambah pesanan"));
   const Round round = co_await std::move(sending);
   if (!alive) co_return;
   state_->setBillBusy(false);
@@ -350,9 +273,9 @@ QCoro::Task<> OpenBillFlow::_addRound() {
 void OpenBillFlow::_startBillSettle() {
   if (!state_->isBillMode() || state_->_isBillBusy || refuseWhileSelling() || !checkout_) return;
   if (state_->_selectedCustomer && !state_->_loyaltyType)
-    scope_.start(checkout_->_showLoyaltySelect());
+    scope_.start(checkout_->pages().showLoyaltySelect());
   else
-    checkout_->_showPayment();
+    checkout_->pages().showPayment();
 }
 
 QCoro::Task<> OpenBillFlow::_settleBill(PaymentResult payment) {
@@ -361,11 +284,11 @@ QCoro::Task<> OpenBillFlow::_settleBill(PaymentResult payment) {
   const qint64 billId = *state_->_activeBillId;
   const quint64 session = state_->billSession();
   state_->setProcessingPayment(true);
-  if (checkout_ && checkout_->paymentPage()) RouteHandle::of(checkout_->paymentPage()).close();
+  if (PaymentSheet* page = checkout_ ? checkout_->pages().paymentPage() : nullptr) RouteHandle::of(page).close();
 
   const QString fixedText = QStringLiteral("Gagal menyelesaikan bill");
   if (!state_->_cart.isEmpty()) {
-    QCoro::Task<Round> sending = sendRound(billId, session, fixedText);
+    QCoro::Task<Round> sending = rounds_.send(billId, session, fixedText);
     const Round round = co_await std::move(sending);
     if (!alive) co_return;
     if (round.kind != Round::Kind::Added) {
@@ -410,15 +333,11 @@ QCoro::Task<> OpenBillFlow::_settleBill(PaymentResult payment) {
   if (fate) fate = settleKey_.conclude(*fate);
   if (fate == RequestFate::Kind::Applied) {
     // The payment stands: the bill must not be offered for paying again.
-    checkout_->_popToPos();
+    checkout_->pages().popToPos();
     if (state_->billSession() == session) state_->exitBillMode();
     _refreshOpenBillCount();
     state_->reloadProductsAndStock();
-    DialogOptions options;
-    options.dismissible = false;
-    nav->openDialog(new NoticeDialog(NoticeDialog::Tone::Warning, QString::fromUtf8(CheckoutFlow::kUnreadableTitle),
-                                     QString::fromUtf8(CheckoutFlow::kUnreadableText)),
-                    options);
+    checkout_->pages().showRecordedUnreadable();
     emit actionFinished(QStringLiteral("settle"));
     co_return;
   }
@@ -433,7 +352,7 @@ QCoro::Task<> OpenBillFlow::_settleBill(PaymentResult payment) {
   if (!sale) {
     snack(failure, true);
     if (http && state_->billSession() == session) {
-      QCoro::Task<std::optional<OpenBill>> reread = _refreshBillState(billId);
+      QCoro::Task<std::optional<OpenBill>> reread = rounds_.refreshBillState(billId);
       co_await std::move(reread);
       if (!alive) co_return;
       followCartPage();
@@ -447,7 +366,7 @@ QCoro::Task<> OpenBillFlow::_settleBill(PaymentResult payment) {
 }
 
 void OpenBillFlow::newTransactionAfterSettle() {
-  if (checkout_) checkout_->_popToPos();
+  if (checkout_) checkout_->pages().popToPos();
   state_->exitBillMode();
   _refreshOpenBillCount();
   state_->reloadProductsAndStock();
@@ -503,7 +422,7 @@ QCoro::Task<> OpenBillFlow::_voidBill() {
     if (same) state_->exitBillMode();
     _refreshOpenBillCount();
   } else if (http && same) {
-    QCoro::Task<std::optional<OpenBill>> reread = _refreshBillState(billId);
+    QCoro::Task<std::optional<OpenBill>> reread = rounds_.refreshBillState(billId);
     co_await std::move(reread);
     if (!alive) co_return;
   }
@@ -512,7 +431,7 @@ QCoro::Task<> OpenBillFlow::_voidBill() {
 
 void OpenBillFlow::_exitBillMode() {
   if (!state_->isBillMode() || refuseWhileSelling()) return;
-  roundKey_.reset();
+  rounds_.reset();
   settleKey_.reset();
   state_->exitBillMode();
 }

@@ -12,6 +12,7 @@
 #include "models/open_bill.h"
 #include "screens/pos/bills/attempt_key.h"
 #include "screens/pos/bills/bill_info_result.h"
+#include "screens/pos/bills/bill_rounds.h"
 #include "screens/pos/bills/open_bills_page.h"
 #include "screens/pos/payment_result.h"
 #include "services/app/task_scope.h"
@@ -66,13 +67,10 @@ class OpenBillFlow : public QObject {
   [[nodiscard]] QCoro::Task<> _settleBill(PaymentResult payment);
   [[nodiscard]] QCoro::Task<> _voidBill();
   void _exitBillMode();
-  // Reads the bill again and, while it is still the bill in progress, takes
-  // its version, total and lines. Failures are ignored (none).
-  [[nodiscard]] QCoro::Task<std::optional<OpenBill>> _refreshBillState(qint64 billId);
   void _refreshOpenBillCount();
 
   OpenBillsPage* openBillsPage() const { return page_; }
-  const AttemptKey<Json>& roundKey() const { return roundKey_; }
+  const AttemptKey<Json>& roundKey() const { return rounds_.key(); }
 
  signals:
   // A bill action ended, whatever its outcome ("save", "continue", "add",
@@ -80,19 +78,12 @@ class OpenBillFlow : public QObject {
   void actionFinished(const QString& action);
 
  private:
-  struct Round {
-    enum class Kind { Added, Failed, Uncertain, Dropped };
-    Kind kind = Kind::Failed;
-    QString message;
-  };
+  using Round = BillRounds::Round;
 
   Navigator* navigator() const;
   bool refuseWhileSelling();
   void snack(const QString& text, bool error);
   void closeTopPage();
-  // Sends the cart as a round of the bill in progress; on success the bill's
-  // state is taken and the cart emptied.
-  [[nodiscard]] QCoro::Task<Round> sendRound(qint64 billId, quint64 session, QString fixedText);
   void newTransactionAfterSettle();
   void followCartPage();
   // A change of the cart, the choices or the bill ends the attempts it makes stale.
@@ -103,7 +94,7 @@ class OpenBillFlow : public QObject {
   QPointer<QWidget> host_;
   QPointer<OpenBillsPage> page_;
   AttemptKey<Json> saveKey_;
-  AttemptKey<Json> roundKey_;
+  BillRounds rounds_;
   AttemptKey<Json> settleKey_;
   TaskScope scope_{QStringLiteral("[OpenBill]")};
 };
