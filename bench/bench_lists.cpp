@@ -10,6 +10,9 @@
 // The report asks for at most 500 sales, so from N = 1,000 on both sides get
 // 500. Each side also reports the heap it holds while shown, per row.
 //
+// The sales history: the same, to the first paint of its list of sales; it
+// asks for the day's 100 newest sales, so every N shows 100.
+//
 // The stock load: StockService::getStockMap at 10,000 stock rows (100 pages),
 // against the same pages fetched one after another through a bare network
 // manager and parsed.
@@ -29,10 +32,12 @@
 #include <QUrlQuery>
 
 #include <ctime>
+#include <functional>
 
 #include "models/formatters.h"
 #include "pos_store.h"
 #include "screens/sales/daily_sales_report_screen.h"
+#include "screens/sales/history_screen.h"
 #include "screens/sales/sale_labels.h"
 #include "services/catalogue/stock_service.h"
 #include "support/run_task.h"
@@ -126,66 +131,86 @@ class FirstPaint : public QObject {
   QString name_;
 };
 
-void DailyReportList_subject(benchmark::State& state) {
-  seedSales(static_cast<int>(state.range(0)));
+// Constructs a screen in a window of the bench's size and times it to the
+// first paint of the widget named `painted`, with the heap it holds then per
+// row of `rows`.
+template <typename Screen>
+void timeScreen(benchmark::State& state, const QString& painted, const std::function<qsizetype(Screen&)>& rows) {
   size_t heap = 0;
-  qsizetype rows = 0;
+  qsizetype shown = 0;
   for (auto _ : state) {
     QWidget window;
     window.resize(kWidth, kHeight);
     window.show();
     QEventLoop loop;
-    FirstPaint painted(&loop, QStringLiteral("transactions"));
+    FirstPaint paint(&loop, painted);
     const size_t before = heapInUse();
     const Clock::time_point start = Clock::now();
-    auto* screen = new DailySalesReportScreen({}, &window);
+    auto* screen = new Screen({}, &window);
     screen->resize(window.size());
     screen->show();
+    // As the shell does once the tab's screen stands.
+    screen->start();
     loop.exec();
-    state.SetIterationTime(std::chrono::duration<double>(painted.at - start).count());
+    state.SetIterationTime(std::chrono::duration<double>(paint.at - start).count());
     heap = heapInUse() - before;
-    rows = screen->state()._filteredSales().size();
+    shown = rows(*screen);
     delete screen;
   }
-  state.counters["rows"] = static_cast<double>(rows);
-  state.counters["heap_per_row_KiB"] = rows ? static_cast<double>(heap) / rows / 1024 : 0;
+  state.counters["rows"] = static_cast<double>(shown);
+  state.counters["heap_per_row_KiB"] = shown ? static_cast<double>(heap) / shown / 1024 : 0;
 }
 
-// The entries' four texts, painted by a delegate of a bare list view.
+void DailyReportList_subject(benchmark::State& state) {
+  seedSales(static_cast<int>(state.range(0)));
+  timeScreen<DailySalesReportScreen>(state, QStringLiteral("transactions"), [](DailySalesReportScreen& screen) {
+    return screen.state()._filteredSales().size();
+  });
+}
+
+// Each row's texts, painted by a delegate of a bare list view.
 class TextsModel : public QAbstractListModel {
  public:
-  explicit TextsModel(std::vector<std::array<QString, 4>> rows) : rows_(std::move(rows)) {}
+  explicit TextsModel(std::vector<QStringList> rows) : rows_(std::move(rows)) {}
   int rowCount(const QModelIndex&) const override { return static_cast<int>(rows_.size()); }
   QVariant data(const QModelIndex& index, int role) const override {
-    if (role < Qt::UserRole || role > Qt::UserRole + 3) return {};
-    return rows_[index.row()][role - Qt::UserRole];
+    return role == Qt::UserRole ? QVariant(rows_[index.row()]) : QVariant();
   }
 
  private:
-  std::vector<std::array<QString, 4>> rows_;
+  std::vector<QStringList> rows_;
 };
 
+// The texts two to a line, one at the left and one at the right.
 class TextsDelegate : public QStyledItemDelegate {
  public:
+  explicit TextsDelegate(int rowHeight) : rowHeight_(rowHeight) {}
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    const QRect top = option.rect.adjusted(0, 2, 0, -option.rect.height() / 2);
-    const QRect bottom = option.rect.adjusted(0, option.rect.height() / 2, 0, -2);
-    painter->drawText(top, Qt::AlignLeft | Qt::AlignVCenter, index.data(Qt::UserRole).toString());
-    painter->drawText(top, Qt::AlignRight | Qt::AlignVCenter, index.data(Qt::UserRole + 1).toString());
-    painter->drawText(bottom, Qt::AlignLeft | Qt::AlignVCenter, index.data(Qt::UserRole + 2).toString());
-    painter->drawText(bottom, Qt::AlignRight | Qt::AlignVCenter, index.data(Qt::UserRole + 3).toString());
+    const QStringList texts = index.data(Qt::UserRole).toStringList();
+    const int lines = static_cast<int>((texts.size() + 1) / 2);
+    const int lineHeight = (option.rect.height() - 4) / std::max(1, lines);
+    for (int i = 0; i < texts.size(); ++i) {
+      const QRect line(option.rect.left(), option.rect.top() + 2 + i / 2 * lineHeight, option.rect.width(), lineHeight);
+      painter->drawText(line, (i % 2 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, texts[i]);
+    }
   }
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
-    return {option.rect.width(), 64};
+    return {option.rect.width(), rowHeight_};
   }
+
+ private:
+  int rowHeight_;
 };
 
-void DailyReportList_baseline(benchmark::State& state) {
-  seedSales(static_cast<int>(state.range(0)));
+// The floor: the screen's request through a bare network manager, the answer
+// parsed into each row's texts, and a bare list view painting them, shown in
+// a window of the same size until its first paint.
+void timeFloor(benchmark::State& state, int perPage, int rowHeight,
+               const std::function<QStringList(const nlohmann::ordered_json&)>& textsOf) {
   const QString day = today().toString(Qt::ISODate);
   QUrlQuery query;
-  query.setQueryItems({{"page", "1"}, {"per_page", "500"}, {"sort_by", "created_at"}, {"order", "desc"},
-                       {"start_date", day}, {"end_date", day},
+  query.setQueryItems({{"page", "1"}, {"per_page", QString::number(perPage)}, {"sort_by", "created_at"},
+                       {"order", "desc"}, {"start_date", day}, {"end_date", day},
                        {"outlet_id", QString::number(devserver::demo::kMainOutletId)}});
   QNetworkAccessManager bare;
   size_t heap = 0;
@@ -207,20 +232,15 @@ void DailyReportList_baseline(benchmark::State& state) {
     const QByteArray answer = reply->readAll();
     reply->deleteLater();
     const auto parsed = nlohmann::ordered_json::parse(answer.constBegin(), answer.constEnd());
-    std::vector<std::array<QString, 4>> texts;
-    for (const auto& sale : parsed["data"]) {
-      texts.push_back({QString::fromStdString(sale["invoice_number"].get<std::string>()),
-                       QString::fromStdString(sale["created_at"].get<std::string>().substr(11, 5)),
-                       QString::fromStdString(sale["payment_method"].get<std::string>()),
-                       formatRupiah(sale["grand_total"].get<double>())});
-    }
+    std::vector<QStringList> texts;
+    for (const auto& sale : parsed["data"]) texts.push_back(textsOf(sale));
     rows = texts.size();
     QEventLoop loop;
     FirstPaint painted(&loop, QStringLiteral("floorList"));
     auto* view = new QListView(&window);
     view->setObjectName(QStringLiteral("floorList"));
     view->viewport()->setObjectName(QStringLiteral("floorList"));
-    auto* delegate = new TextsDelegate;
+    auto* delegate = new TextsDelegate(rowHeight);
     delegate->setParent(view);
     view->setItemDelegate(delegate);
     auto* model = new TextsModel(std::move(texts));
@@ -235,6 +255,37 @@ void DailyReportList_baseline(benchmark::State& state) {
   }
   state.counters["rows"] = static_cast<double>(rows);
   state.counters["heap_per_row_KiB"] = rows ? static_cast<double>(heap) / rows / 1024 : 0;
+}
+
+QString text(const nlohmann::ordered_json& value) { return QString::fromStdString(value.get<std::string>()); }
+
+void DailyReportList_baseline(benchmark::State& state) {
+  seedSales(static_cast<int>(state.range(0)));
+  timeFloor(state, 500, 64, [](const nlohmann::ordered_json& sale) {
+    return QStringList{text(sale["invoice_number"]), text(sale["created_at"]).mid(11, 5), text(sale["payment_method"]),
+                       formatRupiah(sale["grand_total"].get<double>())};
+  });
+}
+
+// The sales history: from the screen's construction to the first paint of
+// its list of sales, against the floor painting each sale's texts (invoice,
+// date, status, the item line and its subtotal, method, total). The history
+// asks for the 100 newest sales of the day, so every N shows 100.
+void SalesHistory_subject(benchmark::State& state) {
+  seedSales(static_cast<int>(state.range(0)));
+  timeScreen<HistoryScreen>(state, QStringLiteral("salesList"),
+                            [](HistoryScreen& screen) { return screen.state().filteredSales().size(); });
+}
+
+void SalesHistory_baseline(benchmark::State& state) {
+  seedSales(static_cast<int>(state.range(0)));
+  timeFloor(state, HistoryScreenState::kPerPage, 150, [](const nlohmann::ordered_json& sale) {
+    const auto& line = sale["items"][0];
+    return QStringList{text(sale["invoice_number"]), text(sale["created_at"]).left(16), text(sale["status"]),
+                       text(line["product_name"]) + QStringLiteral(" x") + QString::number(line["quantity"].get<int>()),
+                       formatRupiah(line["subtotal"].get<double>()), text(sale["payment_method"]),
+                       formatRupiah(sale["grand_total"].get<double>())};
+  });
 }
 
 void seedStock() {
@@ -283,6 +334,8 @@ void StockLoad10000_baseline(benchmark::State& state) {
 
 BENCHMARK(DailyReportList_baseline)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(DailyReportList_subject)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(SalesHistory_baseline)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(SalesHistory_subject)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(StockLoad10000_baseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(StockLoad10000_subject)->Unit(benchmark::kMillisecond);
 

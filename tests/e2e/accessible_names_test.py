@@ -13,8 +13,8 @@ EditableText, as a screen reader or switch device does, and checks the effect
 where it lands: the request the stand-in was sent, the value it saved, the
 filter a list was asked with, the chosen state the control reports. While a
 dialog or sheet is open, the controls under it must take no input. The daily
-report's entries must be rows of its transaction list, named by their texts in
-the report's order. It fails listing every unnamed control or list row and
+report's entries and the history's cards must be rows of their lists, named by
+their texts in the server's order, and a history card's action opens its sale. It fails listing every unnamed control or list row and
 every control that did nothing.
 """
 
@@ -219,10 +219,36 @@ def cashier(app, tabs, walker):
     checkout(app, walker)
 
 
+# A history card as the layer reads it: invoice, date, status, up to three
+# item lines with their subtotals, the count of further lines, method, total.
+CARD = re.compile(r"^(?P<invoice>INV-\S+), (?P<date>\d{1,2} \w{3} \d{4}, \d\d:\d\d|-), (?P<status>[^,]+)"
+                  r"(?:, [^,]+ x\d+ Rp[\d.]+){0,3}(?:, \+\d+ item lainnya)?, (?P<method>[^,]*), (?P<total>Rp[\d.]+)$")
+
+
 def history(app, tabs, walker):
     tabs.select("Riwayat")
     filter_button = app.find("push button", re.compile(r"^Filter Tanggal: "))
-    app.find(None, re.compile(r"^INV-"))  # the sales have loaded; the sheet opens over them
+    listing = app.find("list", "Riwayat Transaksi")  # the sales have loaded; the sheet opens over them
+    rows = [listing.getChildAtIndex(i) for i in range(listing.childCount)]
+    rows = [row for row in rows if row is not None and row.getRoleName() == "list item"]
+    unmatched = [row.name for row in rows if not CARD.match(row.name)]
+    if unmatched:
+        raise e2e.E2EError(f"history cards not named by their texts: {unmatched[:3]}")
+    shown = [CARD.match(row.name)["invoice"] for row in rows]
+    expected = walker.office.invoices_of(datetime.date.today().isoformat())[:100]
+    if shown != expected:
+        raise e2e.E2EError(f"history cards {shown[:5]}... are not today's sales newest first {expected[:5]}...")
+    e2e.log(f"history lists {len(shown)} cards as rows")
+    walker.check("Riwayat")
+
+    # A card's action opens its sale, as a tap does.
+    app.press(rows[0])
+    app.find("label", "Detail Transaksi")
+    walker.expect("Riwayat", f"card {shown[0]!r}", lambda: app.find_all("label", shown[0]),
+                  f"the detail of {shown[0]}")
+    app.press(app.find("push button", "Kembali"))
+    app.find("list", "Riwayat Transaksi")
+
     app.press(filter_button)
     custom = app.find(None, "Pilih Tanggal...")
     walker.check("Riwayat · filter tanggal")

@@ -3,7 +3,6 @@
 #include <QAbstractItemView>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 
@@ -11,6 +10,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
+#include "widgets/row_painting.h"
 
 namespace {
 
@@ -87,19 +87,9 @@ void CashBookEntryDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
   const bool income = index.data(CashBookEntryModel::IncomeRole).toBool();
   const QColor colour = kindColour(income);
 
-  QPainterPath card;
-  card.addRoundedRect(QRectF(l.card).adjusted(0.5, 0.5, -0.5, -0.5), kCardRadius, kCardRadius);
-  painter->fillPath(card, Qt::white);
-  painter->setPen(QPen(AppPalette::border, 1));
-  painter->drawPath(card);
-
-  QPainterPath badge;
-  badge.addRoundedRect(QRectF(l.badge), 12, 12);
-  painter->fillPath(badge, AppPalette::withOpacity(colour, 0.1));
-  const QPixmap& arrow = income ? _up : _down;
-  const QSizeF arrowSize = arrow.deviceIndependentSize();
-  painter->drawPixmap(QPointF(l.badge.center().x() + 1 - arrowSize.width() / 2, l.badge.center().y() + 1 - arrowSize.height() / 2),
-                      arrow);
+  RowPainting::box(painter, l.card, Qt::white, AppPalette::border, kCardRadius);
+  RowPainting::box(painter, l.badge, AppPalette::withOpacity(colour, 0.1), Qt::transparent, 12);
+  RowPainting::centred(painter, l.badge, income ? _up : _down);
 
   painter->setFont(_titleFont);
   painter->setPen(AppPalette::ink);

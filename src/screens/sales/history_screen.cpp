@@ -1,18 +1,17 @@
 #include "screens/sales/history_screen.h"
 
-#include <QGridLayout>
-
 #include <algorithm>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "app/navigator.h"
-#include "screens/sales/sale_card.h"
+#include "screens/sales/history_sale_delegate.h"
+#include "screens/sales/history_sale_model.h"
 #include "screens/sales/sale_widgets.h"
 #include "screens/sales/transaction_detail_screen.h"
 #include "screens/shell/screen_navigation.h"
@@ -28,6 +27,7 @@
 #include "widgets/loading_view.h"
 #include "widgets/option_sheet.h"
 #include "widgets/page_scaffold.h"
+#include "widgets/pressable_row_list_view.h"
 #include "widgets/rounded_box.h"
 
 namespace {
@@ -87,7 +87,7 @@ void HistoryScreen::resizeEvent(QResizeEvent* event) {
   if (_column) _column->setMaximumWidth(HistoryScreenState::_contentMaxWidth(w));
 }
 
-QList<SaleCard*> HistoryScreen::cards() const { return _body->findChildren<SaleCard*>(); }
+QListView* HistoryScreen::salesList() const { return _list; }
 
 void HistoryScreen::_rebuild() {
   const int scroll = _list ? _list->verticalScrollBar()->value() : 0;
@@ -227,26 +227,24 @@ QWidget* HistoryScreen::_buildContent(int contentWidth, bool tablet) {
   _columns = HistoryScreenState::_gridColumns(contentWidth, w);
   const int spacing = isDesktopWidth(w) ? 14 : 12;
 
-  QScrollArea* scroll = SaleWidgets::listScrollArea(QStringLiteral("salesList"));
-  auto* holder = new QWidget;
-  auto* grid = new QGridLayout(holder);
-  const int pad = tablet ? 14 : 16;
-  grid->setContentsMargins(pad, pad, pad, pad);
-  grid->setHorizontalSpacing(spacing);
-  grid->setVerticalSpacing(_columns == 1 ? 12 : spacing);
-  const QList<SaleResponse>& sales = _state.filteredSales();
-  for (int i = 0; i < sales.size(); ++i) {
-    const SaleResponse& sale = sales[i];
-    auto* card = new SaleCard(sale, [this, sale] { _showDetail(sale); }, holder);
-    if (_columns == 2) card->setFixedHeight(306);
-    if (_columns == 3) card->setFixedHeight(286);
-    grid->addWidget(card, i / _columns, i % _columns);
-  }
-  for (int c = 0; c < _columns; ++c) grid->setColumnStretch(c, 1);
-  grid->setRowStretch(int((sales.size() + _columns - 1) / _columns), 1);
-  scroll->setWidget(holder);
-  _list = scroll;
-  return scroll;
+  HistorySaleDelegate::Grid grid;
+  grid.columns = _columns;
+  grid.padding = tablet ? 14 : 16;
+  grid.gap = spacing;
+  grid.rowGap = _columns == 1 ? 12 : spacing;
+  grid.cellHeight = _columns == 2 ? 306 : _columns == 3 ? 286 : 0;
+  // Up to 100 cards: painted rows of one view, flowing into the columns.
+  auto* list = new PressableRowListView(QStringLiteral("Riwayat Transaksi"));
+  list->setObjectName(QStringLiteral("salesList"));
+  list->setFlow(QListView::LeftToRight);
+  list->setWrapping(true);
+  list->viewport()->setCursor(Qt::PointingHandCursor);
+  list->setItemDelegate(new HistorySaleDelegate(grid, list));
+  auto* rows = new HistorySaleModel(_state.filteredSales(), list);
+  list->setModel(rows);
+  connect(list, &PressableRowListView::rowPressed, this, [this, rows](int row) { _showDetail(rows->sale(row)); });
+  _list = list;
+  return list;
 }
 
 QCoro::Task<> HistoryScreen::_showFilterOptions() {

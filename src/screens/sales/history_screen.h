@@ -10,17 +10,17 @@
 #include "services/app/task_scope.h"
 
 class PageScaffold;
-class QGridLayout;
 class QLabel;
 class QPushButton;
-class QScrollArea;
+class QListView;
+class PressableRowListView;
 class QVBoxLayout;
-class SaleCard;
 class BuildWhenShown;
 
 // The "Riwayat" tab: the outlet's sales for a chosen range, as a list on
 // phone widths and as a grid of cards from tablet width on. Everything it
 // shows comes from its HistoryScreenState; a card opens the sale's detail.
+// The cards are painted rows of one view, however many sales arrive.
 class HistoryScreen : public ShellTabScreen {
   Q_OBJECT
 
@@ -36,7 +36,8 @@ class HistoryScreen : public ShellTabScreen {
   void _showDetail(const SaleResponse& sale);
 
   // What is on screen, for tests.
-  QList<SaleCard*> cards() const;
+  // The sales as painted rows of one view (null while none are shown).
+  QListView* salesList() const;
   QPushButton* filterButton() const { return _filterButton; }
   PageScaffold* scaffold() const { return _scaffold; }
   RouteHandle filterSheet() const { return _sheet; }
@@ -63,7 +64,7 @@ class HistoryScreen : public ShellTabScreen {
   PageScaffold* _scaffold = nullptr;
   QWidget* _body = nullptr;
   QPushButton* _filterButton = nullptr;
-  QPointer<QScrollArea> _list;
+  QPointer<PressableRowListView> _list;
   // The centred column from tablet width on; its cap follows the window.
   QPointer<QWidget> _column;
   RouteHandle _sheet;

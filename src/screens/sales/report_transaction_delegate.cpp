@@ -2,13 +2,13 @@
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 
 #include "screens/sales/report_transaction_model.h"
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
+#include "widgets/row_painting.h"
 
 namespace {
 
@@ -83,15 +83,9 @@ void ReportTransactionDelegate::paint(QPainter* painter, const QStyleOptionViewI
   painter->drawText(bottomLine, Qt::AlignRight | Qt::AlignVCenter, total);
   const QString method = index.data(ReportTransactionModel::MethodLabelRole).toString();
   const QColor colour = index.data(ReportTransactionModel::MethodColourRole).value<QColor>();
-  const QFontMetrics chipMetrics(_chipFont);
-  const int chipHeight = chipMetrics.height() + 2 * kChipPadY;
-  const QRectF chip(bottomLine.left(), bottomLine.top() + (bottomLine.height() - chipHeight) / 2.0,
-                    chipMetrics.horizontalAdvance(method) + 2 * kChipPadX, chipHeight);
-  QPainterPath shape;
-  shape.addRoundedRect(chip, kChipRadius, kChipRadius);
-  painter->fillPath(shape, AppPalette::withOpacity(colour, 0.12));
-  painter->setFont(_chipFont);
-  painter->setPen(colour);
-  painter->drawText(chip, Qt::AlignCenter, method);
+  const RowPainting::Chip chip{_chipFont, QMargins(kChipPadX, kChipPadY, kChipPadX, kChipPadY), kChipRadius, {}, 0};
+  const int chipHeight = chip.size(method).height();
+  chip.paint(painter, QPointF(bottomLine.left(), bottomLine.top() + (bottomLine.height() - chipHeight) / 2.0), method,
+             colour, AppPalette::withOpacity(colour, 0.12));
   painter->restore();
 }

@@ -2,13 +2,18 @@
 
 #include <map>
 
+#include <QAccessible>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
+
 #include "sale_fixtures.h"
 #include "screens/sales/history_screen.h"
-#include "screens/sales/sale_card.h"
+#include "screens/sales/history_sale_delegate.h"
+#include "screens/sales/history_sale_model.h"
 #include "screens/sales/transaction_detail_screen.h"
 #include "screens/shell/shell_test_fixture.h"
 #include "screens/sales/sale_labels.h"
@@ -19,6 +24,8 @@
 
 using sale_fixtures::saleJson;
 
+using sale_fixtures::accessibleRowNames;
+using sale_fixtures::rowTexts;
 using sale_fixtures::textsOf;
 
 namespace {
@@ -46,27 +53,64 @@ class HistoryScreenTest : public SignedInFixture {
     return screen;
   }
 
-  static SaleCard* cardFor(HistoryScreen* screen, qint64 id) {
-    for (SaleCard* card : screen->cards())
-      if (card->sale().id == id) return card;
-    return nullptr;
+  // The row of the sale with `id`, or -1.
+  static int rowOf(HistoryScreen* screen, qint64 id) {
+    const auto* rows = screen->salesList() ? qobject_cast<const HistorySaleModel*>(screen->salesList()->model()) : nullptr;
+    for (int row = 0; rows && row < rows->rowCount(); ++row)
+      if (rows->sale(row).id == id) return row;
+    return -1;
+  }
+
+  static QVariant dataOf(HistoryScreen* screen, int row, int role) {
+    return screen->salesList()->model()->index(row, 0).data(role);
+  }
+
+  // The card the delegate paints for `row`, in the view's viewport.
+  static QRect cardOf(HistoryScreen* screen, int row) {
+    QListView* list = screen->salesList();
+    const QModelIndex index = list->model()->index(row, 0);
+    return static_cast<HistorySaleDelegate*>(list->itemDelegate())
+        ->cardRect(list->visualRect(index), index, list->viewport()->width());
   }
 };
 
 TEST_F(HistoryScreenTest, CardsShowThreeLinesAndCountTheRest) {
   HistoryScreen* screen = open(400);
-  ASSERT_EQ(screen->cards().size(), 2);
-  SaleCard* three = cardFor(screen, 1);
-  SaleCard* five = cardFor(screen, 2);
-  ASSERT_TRUE(three && five);
-  EXPECT_EQ(textsOf(three, "itemLine").size(), 3);
-  EXPECT_TRUE(textsOf(three, "moreItems").isEmpty());
-  EXPECT_EQ(textsOf(five, "itemLine"), QStringList({"Produk 1 x1", "Produk 2 x1", "Produk 3 x1"}));
-  EXPECT_EQ(textsOf(five, "moreItems"), QStringList({"+2 item lainnya"}));
-  EXPECT_EQ(textsOf(five, "status"), QStringList({"Dibatalkan"}));
-  EXPECT_EQ(five->findChild<QLabel*>("chipText")->text(), " cash");
-  EXPECT_EQ(textsOf(three, "date").value(0).right(5), "09:00");
-  EXPECT_EQ(textsOf(three, "total"), QStringList({"Rp30.000"}));
+  ASSERT_NE(screen->salesList(), nullptr);
+  ASSERT_EQ(screen->salesList()->model()->rowCount(), 2);
+  const int three = rowOf(screen, 1);
+  const int five = rowOf(screen, 2);
+  ASSERT_TRUE(three >= 0 && five >= 0);
+  EXPECT_EQ(dataOf(screen, three, HistorySaleModel::ItemLinesRole).toStringList().size(), 3);
+  EXPECT_EQ(dataOf(screen, three, HistorySaleModel::MoreItemsRole).toString(), "");
+  EXPECT_EQ(dataOf(screen, five, HistorySaleModel::ItemLinesRole).toStringList(),
+            QStringList({"Produk 1 x1", "Produk 2 x1", "Produk 3 x1"}));
+  EXPECT_EQ(dataOf(screen, five, HistorySaleModel::ItemTotalsRole).toStringList(),
+            QStringList({"Rp10.000", "Rp10.000", "Rp10.000"}));
+  EXPECT_EQ(dataOf(screen, five, HistorySaleModel::MoreItemsRole).toString(), "+2 item lainnya");
+  EXPECT_EQ(dataOf(screen, five, HistorySaleModel::StatusLabelRole).toString(), "Dibatalkan");
+  EXPECT_EQ(dataOf(screen, five, HistorySaleModel::StatusColourRole).value<QColor>(), HistoryLabels::_statusColor("voided"));
+  EXPECT_EQ(dataOf(screen, five, HistorySaleModel::PaymentRole).toString(), " cash");
+  EXPECT_EQ(dataOf(screen, three, HistorySaleModel::DateRole).toString().right(5), "09:00");
+  EXPECT_EQ(dataOf(screen, three, HistorySaleModel::TotalRole).toString(), "Rp30.000");
+  // A phone's cards are as tall as their content: the one with a line of
+  // further items is taller.
+  EXPECT_GT(cardOf(screen, five).height(), cardOf(screen, three).height());
+}
+
+TEST_F(HistoryScreenTest, RowsAreTheServersOrderNamedByTheirTextsForTheAccessibilityLayer) {
+  HistoryScreen* screen = open(800);
+  QListView* list = screen->salesList();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(rowTexts(list, HistorySaleModel::InvoiceRole), QStringList({"INV-2", "INV-1"})) << "newest first";
+  EXPECT_EQ(list->accessibleName(), "Riwayat Transaksi");
+  const QString date = dataOf(screen, 1, HistorySaleModel::DateRole).toString();
+  EXPECT_EQ(accessibleRowNames(list),
+            QStringList({"INV-2, " + dataOf(screen, 0, HistorySaleModel::DateRole).toString() +
+                             ", Dibatalkan, Produk 1 x1 Rp10.000, Produk 2 x1 Rp10.000, Produk 3 x1 Rp10.000, "
+                             "+2 item lainnya,  cash, Rp50.000",
+                         "INV-1, " + date +
+                             ", Selesai, Produk 1 x1 Rp10.000, Produk 2 x1 Rp10.000, Produk 3 x1 Rp10.000, Tunai, Rp30.000"}));
 }
 
 TEST_F(HistoryScreenTest, AListOnPhonesAndAGridFromTabletWidth) {
@@ -79,8 +123,18 @@ TEST_F(HistoryScreenTest, AListOnPhonesAndAGridFromTabletWidth) {
     HistoryScreen* screen = open(c.width);
     EXPECT_EQ(screen->gridColumns(), c.columns);
     EXPECT_EQ(screen->findChild<QWidget*>("headerCard") != nullptr, c.width >= 600);
+    ASSERT_NE(screen->salesList(), nullptr);
+    const QRect first = cardOf(screen, 0);
+    const QRect second = cardOf(screen, 1);
     if (c.columns > 1) {
-      EXPECT_EQ(screen->cards().first()->height(), c.columns == 2 ? 306 : 286);
+      EXPECT_EQ(first.height(), c.columns == 2 ? 306 : 286);
+      EXPECT_EQ(second.top(), first.top()) << "side by side";
+      EXPECT_EQ(second.left() - first.right() - 1, c.width >= 1080 ? 14 : 12);
+    } else {
+      EXPECT_EQ(second.left(), first.left());
+      EXPECT_EQ(second.top() - first.bottom() - 1, 12) << "one under the other";
+      EXPECT_EQ(first.left(), 16);
+      EXPECT_EQ(first.width(), screen->salesList()->viewport()->width() - 32);
     }
   }
 }
@@ -142,22 +196,69 @@ TEST_F(HistoryScreenTest, ThePresetSheetMarksTheActiveRangeAndReloads) {
             HistoryLabels::_formatShortDate(today.addDays(-5)) + " - " + HistoryLabels::_formatShortDate(today.addDays(-2)));
 }
 
-TEST_F(HistoryScreenTest, ACardOpensItsDetailAndAFailureOffersCobaLagi) {
+TEST_F(HistoryScreenTest, ACardOpensItsDetailByMouseKeyboardAndTheAccessibilityLayer) {
   HistoryScreen* screen = open(800);
-  SaleCard* card = cardFor(screen, 1);
-  ASSERT_NE(card, nullptr);
-  QTest::mouseClick(card, Qt::LeftButton);
-  ASSERT_TRUE(waitFor([&] { return topRouteClass() == "TransactionDetailScreen"; }));
-  nav.pop();
+  const int row = rowOf(screen, 1);
+  ASSERT_GE(row, 0);
+  const auto openedSale = [&]() -> qint64 {
+    auto* detail = qobject_cast<TransactionDetailScreen*>(nav.currentContext());
+    return detail ? detail->state().sale().id : 0;
+  };
+  const std::pair<const char*, std::function<void(QListView*, const QModelIndex&)>> ways[] = {
+      {"click", [](QListView* list, const QModelIndex& index) {
+         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+       }},
+      {"Enter", [](QListView* list, const QModelIndex& index) {
+         list->setFocus();
+         list->setCurrentIndex(index);
+         QTest::keyClick(list, Qt::Key_Return);
+       }},
+      {"Space", [](QListView* list, const QModelIndex& index) {
+         list->setFocus();
+         list->setCurrentIndex(index);
+         QTest::keyClick(list, Qt::Key_Space);
+       }},
+      {"accessible action", [](QListView* list, const QModelIndex& index) {
+         QAccessibleInterface* item = QAccessible::queryAccessibleInterface(list)->child(index.row());
+         ASSERT_NE(item, nullptr);
+         ASSERT_NE(item->actionInterface(), nullptr);
+         const QStringList actions = item->actionInterface()->actionNames();
+         ASSERT_FALSE(actions.isEmpty());
+         item->actionInterface()->doAction(actions.first());
+       }},
+  };
+  for (const auto& [way, press] : ways) {
+    SCOPED_TRACE(way);
+    QListView* list = screen->salesList();
+    ASSERT_NE(list, nullptr);
+    press(list, list->model()->index(row, 0));
+    ASSERT_TRUE(waitFor([&] { return openedSale() == 1; }));
+    EXPECT_TRUE(list->selectionModel()->selectedIndexes().isEmpty()) << "no row is left selected";
+    nav.pop();
+    ASSERT_TRUE(waitFor([&] { return topRouteClass() == "HistoryScreen"; }));
+  }
+  // Arrow keys move between the cards without opening one.
+  QListView* list = screen->salesList();
+  list->setFocus();
+  list->setCurrentIndex(list->model()->index(0, 0));
+  QTest::keyClick(list, Qt::Key_Right);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(topRouteClass(), "HistoryScreen");
+}
 
+TEST_F(HistoryScreenTest, AFailureOffersCobaLagi) {
+  HistoryScreen* screen = open(800);
   server.script("GET", "/sales", devserver::Fault::reply(500, Json{{"message", "Server sibuk"}}), 1);
   screen->refreshData();
   ASSERT_TRUE(waitFor([&] { return !screen->state().isLoading(); }));
   auto* error = screen->findChild<ErrorView*>();
   ASSERT_NE(error, nullptr);
+  EXPECT_EQ(screen->salesList(), nullptr);
   EXPECT_TRUE(textsOf(error, QString()).join(" ").contains("Server sibuk"));
   QTest::mouseClick(error->retryButton(), Qt::LeftButton);
-  ASSERT_TRUE(waitFor([&] { return !screen->state().isLoading() && screen->cards().size() == 2; }));
+  ASSERT_TRUE(waitFor([&] {
+    return !screen->state().isLoading() && screen->salesList() && screen->salesList()->model()->rowCount() == 2;
+  }));
 }
 
 }  // namespace

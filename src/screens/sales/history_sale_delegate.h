@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QFont>
+#include <QPixmap>
+#include <QStyledItemDelegate>
+
+#include "widgets/row_painting.h"
+
+// Paints one sale of the history as its card: the receipt icon in a tinted
+// square, the invoice with the date under it and the status badge at the
+// right; a divider; the first item lines with their subtotals and the count
+// of further lines, then a divider; the payment chip and the grand total.
+// Rows flow into `columns` columns across the view's width, `padding` from
+// its edges and `gap` apart; the cards of a grid are `cellHeight` tall with
+// the payment row at their foot, one column's cards as tall as their
+// content. A card shows the focus colour on its border while it is the
+// current row of a focused view.
+class HistorySaleDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+
+ public:
+  struct Grid {
+    int columns = 1;
+    int padding = 16;
+    int gap = 12;
+    int rowGap = 12;
+    // 0: as tall as the content.
+    int cellHeight = 0;
+  };
+
+  explicit HistorySaleDelegate(Grid grid, QObject* parent = nullptr);
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+  // The card's rectangle inside the row's `rect`.
+  QRect cardRect(const QRect& rect, const QModelIndex& index, int viewportWidth) const;
+  static int viewWidth(const QStyleOptionViewItem& option);
+
+ private:
+  struct Columns {
+    int cardWidth;
+    int cardLeft;  // from the row's left edge
+    int width;     // the row's
+  };
+  Columns _columns(int row, int viewportWidth) const;
+  int _cardHeight(const QModelIndex& index) const;
+  int _headHeight() const;
+
+  Grid _grid;
+  QFont _invoiceFont;
+  QFont _dateFont;
+  QFont _lineFont;
+  QFont _lineTotalFont;
+  QFont _moreFont;
+  QFont _totalFont;
+  RowPainting::Chip _status;
+  RowPainting::Chip _payment;
+  QPixmap _receipt;
+};
