@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -41,9 +42,18 @@ HistorySaleDelegate::HistorySaleDelegate(Grid grid, QObject* parent)
               AppIcons::pixmap(QStringLiteral("payments"), AppPalette::slate, 15), 6};
 }
 
-int HistorySaleDelegate::viewWidth(const QStyleOptionViewItem& option) {
+int HistorySaleDelegate::layoutWidth(const QAbstractItemView* view) {
+  int width = view->maximumViewportSize().width();
+  const QScrollBar* bar = view->verticalScrollBar();
+  if (view->verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded &&
+      !view->style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarOverlap, nullptr, bar))
+    width -= view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar);
+  return std::min(width, view->viewport()->width());
+}
+
+int HistorySaleDelegate::_viewWidth(const QStyleOptionViewItem& option) {
   const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
-  return view ? view->viewport()->width() : option.rect.width();
+  return view ? layoutWidth(view) : option.rect.width();
 }
 
 HistorySaleDelegate::Columns HistorySaleDelegate::_columns(int row, int viewportWidth) const {
@@ -81,7 +91,7 @@ QSize HistorySaleDelegate::sizeHint(const QStyleOptionViewItem& option, const QM
   const int gridRow = index.row() / columns;
   const int height = (gridRow == 0 ? _grid.padding : 0) + _cardHeight(index) +
                      (gridRow == rows - 1 ? _grid.padding : _grid.rowGap);
-  return {_columns(index.row(), viewWidth(option)).width, height};
+  return {_columns(index.row(), _viewWidth(option)).width, height};
 }
 
 QRect HistorySaleDelegate::cardRect(const QRect& rect, const QModelIndex& index, int viewportWidth) const {
@@ -93,7 +103,7 @@ QRect HistorySaleDelegate::cardRect(const QRect& rect, const QModelIndex& index,
 void HistorySaleDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   painter->save();
   painter->setRenderHint(QPainter::Antialiasing);
-  const QRect card = cardRect(option.rect, index, viewWidth(option));
+  const QRect card = cardRect(option.rect, index, _viewWidth(option));
   const bool focused = option.state.testFlag(QStyle::State_HasFocus);
   RowPainting::box(painter, card, AppPalette::white, focused ? AppPalette::primary : AppPalette::border, kRadius);
   const QRect inside = card.adjusted(kPad, kPad, -kPad, -kPad);
