@@ -43,11 +43,20 @@ HistorySaleDelegate::HistorySaleDelegate(Grid grid, QObject* parent)
 }
 
 int HistorySaleDelegate::layoutWidth(const QAbstractItemView* view) {
-  int width = view->maximumViewportSize().width();
+  // As the list works it out before laying its rows out.
+  const QStyle* style = view->style();
   const QScrollBar* bar = view->verticalScrollBar();
+  int width = view->maximumViewportSize().width();
   if (view->verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded &&
-      !view->style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarOverlap, nullptr, bar))
-    width -= view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar);
+      !style->pixelMetric(QStyle::PM_ScrollView_ScrollBarOverlap, nullptr, bar)) {
+    int frame = 0;
+    if (style->styleHint(QStyle::SH_ScrollView_FrameOnlyAroundContents, nullptr, view)) {
+      QStyleOption option;
+      option.initFrom(view);
+      frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, view) * 2;
+    }
+    width -= style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar) + frame;
+  }
   return std::min(width, view->viewport()->width());
 }
 
@@ -62,9 +71,10 @@ HistorySaleDelegate::Columns HistorySaleDelegate::_columns(int row, int viewport
   const int cardWidth = std::max(1, (viewportWidth - 2 * _grid.padding - (columns - 1) * _grid.gap) / columns);
   const auto left = [&](int c) { return _grid.padding + c * (cardWidth + _grid.gap); };
   // A row spans from its card's left edge to the next card's, the outer
-  // margins going to the first and last column, so the rows fill the width.
+  // margins going to the first and last column; the last stops a pixel
+  // short of the width, as a row that reaches the edge wraps.
   const int start = column == 0 ? 0 : left(column);
-  const int end = column == columns - 1 ? std::max(viewportWidth, left(column) + cardWidth) : left(column + 1);
+  const int end = column == columns - 1 ? std::max(viewportWidth - 1, left(column) + cardWidth) : left(column + 1);
   return {cardWidth, left(column) - start, end - start};
 }
 
