@@ -29,6 +29,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QStyledItemDelegate>
+#include <QTest>
 #include <QUrlQuery>
 
 #include <ctime>
@@ -131,6 +132,14 @@ class FirstPaint : public QObject {
   QString name_;
 };
 
+// The window on screen with its backing store, so that the heap a side
+// holds is its own and not the window's picture (4 MiB at this size).
+void showPainted(QWidget& window) {
+  window.show();
+  if (!QTest::qWaitForWindowExposed(&window)) qFatal("the bench's window was never shown");
+  window.repaint();
+}
+
 // Constructs a screen in a window of the bench's size and times it to the
 // first paint of the widget named `painted`, with the heap it holds then per
 // row of `rows`.
@@ -141,7 +150,7 @@ void timeScreen(benchmark::State& state, const QString& painted, const std::func
   for (auto _ : state) {
     QWidget window;
     window.resize(kWidth, kHeight);
-    window.show();
+    showPainted(window);
     QEventLoop loop;
     FirstPaint paint(&loop, painted);
     const size_t before = heapInUse();
@@ -218,7 +227,7 @@ void timeFloor(benchmark::State& state, int perPage, int rowHeight,
   for (auto _ : state) {
     QWidget window;
     window.resize(kWidth, kHeight);
-    window.show();
+    showPainted(window);
     const size_t before = heapInUse();
     const Clock::time_point start = Clock::now();
     QNetworkRequest request = standIn().bareRequest(QStringLiteral("/sales"));

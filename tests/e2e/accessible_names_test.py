@@ -235,9 +235,9 @@ def history(app, tabs, walker):
     if unmatched:
         raise e2e.E2EError(f"history cards not named by their texts: {unmatched[:3]}")
     shown = [CARD.match(row.name)["invoice"] for row in rows]
-    expected = walker.office.invoices_of(datetime.date.today().isoformat())[:100]
+    expected = walker.office.history_of(datetime.date.today().isoformat())
     if shown != expected:
-        raise e2e.E2EError(f"history cards {shown[:5]}... are not today's sales newest first {expected[:5]}...")
+        raise e2e.E2EError(f"history cards {shown[:5]}... are not today's sales in the server's order {expected[:5]}...")
     e2e.log(f"history lists {len(shown)} cards as rows")
     walker.check("Riwayat")
 
@@ -316,6 +316,12 @@ class BackOffice(e2e.BackOffice):
         body = {"outlet_id": 1, "payment_method": "cash", "amount_paid": 50000.0, "discount_amount": 0.0,
                 "tax_amount": 0.0, "items": [{"product_id": 10, "quantity": 1, "discount": 0.0, "modifiers": []}]}
         api(self.owner_url + "/sales", self.token, body, {"Idempotency-Key": str(uuid.uuid4())})
+
+    def history_of(self, day):
+        """The day's sales as the history asks for them, in the server's order."""
+        sales = api(self.owner_url + f"/sales?outlet_id=1&page=1&per_page=100&sort_by=created_at&order=desc"
+                    f"&start_date={day}&end_date={day}", self.token)
+        return [s["invoice_number"] for s in sales]
 
     def invoices_of(self, day):
         sales = api(self.owner_url + f"/sales?outlet_id=1&per_page=500&start_date={day}&end_date={day}", self.token)

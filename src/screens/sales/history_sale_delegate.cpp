@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -41,9 +42,27 @@ HistorySaleDelegate::HistorySaleDelegate(Grid grid, QObject* parent)
               AppIcons::pixmap(QStringLiteral("payments"), AppPalette::slate, 15), 6};
 }
 
-int HistorySaleDelegate::viewWidth(const QStyleOptionViewItem& option) {
+int HistorySaleDelegate::layoutWidth(const QAbstractItemView* view) {
+  // As the list works it out before laying its rows out.
+  const QStyle* style = view->style();
+  const QScrollBar* bar = view->verticalScrollBar();
+  int width = view->maximumViewportSize().width();
+  if (view->verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded &&
+      !style->pixelMetric(QStyle::PM_ScrollView_ScrollBarOverlap, nullptr, bar)) {
+    int frame = 0;
+    if (style->styleHint(QStyle::SH_ScrollView_FrameOnlyAroundContents, nullptr, view)) {
+      QStyleOption option;
+      option.initFrom(view);
+      frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, view) * 2;
+    }
+    width -= style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar) + frame;
+  }
+  return std::min(width, view->viewport()->width());
+}
+
+int HistorySaleDelegate::_viewWidth(const QStyleOptionViewItem& option) {
   const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
-  return view ? view->viewport()->width() : option.rect.width();
+  return view ? layoutWidth(view) : option.rect.width();
 }
 
 HistorySaleDelegate::Columns HistorySaleDelegate::_columns(int row, int viewportWidth) const {
@@ -52,9 +71,10 @@ HistorySaleDelegate::Columns HistorySaleDelegate::_columns(int row, int viewport
   const int cardWidth = std::max(1, (viewportWidth - 2 * _grid.padding - (columns - 1) * _grid.gap) / columns);
   const auto left = [&](int c) { return _grid.padding + c * (cardWidth + _grid.gap); };
   // A row spans from its card's left edge to the next card's, the outer
-  // margins going to the first and last column, so the rows fill the width.
+  // margins going to the first and last column; the last stops a pixel
+  // short of the width, as a row that reaches the edge wraps.
   const int start = column == 0 ? 0 : left(column);
-  const int end = column == columns - 1 ? std::max(viewportWidth, left(column) + cardWidth) : left(column + 1);
+  const int end = column == columns - 1 ? std::max(viewportWidth - 1, left(column) + cardWidth) : left(column + 1);
   return {cardWidth, left(column) - start, end - start};
 }
 
@@ -81,7 +101,7 @@ QSize HistorySaleDelegate::sizeHint(const QStyleOptionViewItem& option, const QM
   const int gridRow = index.row() / columns;
   const int height = (gridRow == 0 ? _grid.padding : 0) + _cardHeight(index) +
                      (gridRow == rows - 1 ? _grid.padding : _grid.rowGap);
-  return {_columns(index.row(), viewWidth(option)).width, height};
+  return {_columns(index.row(), _viewWidth(option)).width, height};
 }
 
 QRect HistorySaleDelegate::cardRect(const QRect& rect, const QModelIndex& index, int viewportWidth) const {
@@ -93,7 +113,7 @@ QRect HistorySaleDelegate::cardRect(const QRect& rect, const QModelIndex& index,
 void HistorySaleDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   painter->save();
   painter->setRenderHint(QPainter::Antialiasing);
-  const QRect card = cardRect(option.rect, index, viewWidth(option));
+  const QRect card = cardRect(option.rect, index, _viewWidth(option));
   const bool focused = option.state.testFlag(QStyle::State_HasFocus);
   RowPainting::box(painter, card, AppPalette::white, focused ? AppPalette::primary : AppPalette::border, kRadius);
   const QRect inside = card.adjusted(kPad, kPad, -kPad, -kPad);

@@ -4,6 +4,8 @@
 #include <QPixmap>
 #include <QStyledItemDelegate>
 
+class QAbstractItemView;
+
 #include "widgets/row_painting.h"
 
 // Paints one sale of the history as its card: the receipt icon in a tinted
@@ -33,9 +35,13 @@ class HistorySaleDelegate : public QStyledItemDelegate {
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-  // The card's rectangle inside the row's `rect`.
+  // The card's rectangle inside the row's `rect`, in a view whose rows are
+  // laid out `viewportWidth` wide (see layoutWidth).
   QRect cardRect(const QRect& rect, const QModelIndex& index, int viewportWidth) const;
-  static int viewWidth(const QStyleOptionViewItem& option);
+  // The width a view's flow lays its rows out in: the list keeps room for
+  // its vertical scroll bar whether or not the bar shows, and wraps a row
+  // that would reach into it.
+  static int layoutWidth(const QAbstractItemView* view);
 
  private:
   struct Columns {
@@ -46,6 +52,7 @@ class HistorySaleDelegate : public QStyledItemDelegate {
   Columns _columns(int row, int viewportWidth) const;
   int _cardHeight(const QModelIndex& index) const;
   int _headHeight() const;
+  static int _viewWidth(const QStyleOptionViewItem& option);
 
   Grid _grid;
   QFont _invoiceFont;

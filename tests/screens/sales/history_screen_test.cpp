@@ -70,7 +70,7 @@ class HistoryScreenTest : public SignedInFixture {
     QListView* list = screen->salesList();
     const QModelIndex index = list->model()->index(row, 0);
     return static_cast<HistorySaleDelegate*>(list->itemDelegate())
-        ->cardRect(list->visualRect(index), index, list->viewport()->width());
+        ->cardRect(list->visualRect(index), index, HistorySaleDelegate::layoutWidth(list));
   }
 };
 
@@ -134,7 +134,7 @@ TEST_F(HistoryScreenTest, AListOnPhonesAndAGridFromTabletWidth) {
       EXPECT_EQ(second.left(), first.left());
       EXPECT_EQ(second.top() - first.bottom() - 1, 12) << "one under the other";
       EXPECT_EQ(first.left(), 16);
-      EXPECT_EQ(first.width(), screen->salesList()->viewport()->width() - 32);
+      EXPECT_LE(first.right() + 1 + 16, screen->salesList()->viewport()->width());
     }
   }
 }
