@@ -20,28 +20,49 @@ QRect onScreen(const ButtonRowListView* view, const QRect& inViewport) {
   return QRect(view->viewport()->mapToGlobal(inViewport.topLeft()), inViewport.size());
 }
 
-// Offscreen: hidden, or scrolled out of the page's view.
-void setShown(QAccessible::State& state, const ButtonRowListView* view, const QRect& inViewport) {
-  if (!view->isVisible()) {
-    state.invisible = true;
-    state.offscreen = true;
-  } else if (!view->viewport()->visibleRegion().intersects(inViewport)) {
-    state.offscreen = true;
+// A painted part of a row (the row itself, or one of its buttons): no
+// object of its own, read from the view each time it is asked.
+class RowPartAccessible : public QAccessibleInterface {
+ public:
+  RowPartAccessible(ButtonRowListView* view, int row) : _view(view), _row(row) {}
+
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return _view ? _view->window()->windowHandle() : nullptr; }
+  void setText(QAccessible::Text, const QString&) override {}
+
+ protected:
+  QModelIndex index() const { return indexOf(_view, _row); }
+  // Offscreen when hidden or scrolled out of the page's view.
+  QAccessible::State partState(const QRect& inViewport, bool disabled, bool focused) const {
+    QAccessible::State s;
+    if (!_view) {
+      s.invalid = true;
+      return s;
+    }
+    s.focusable = true;
+    s.disabled = !_view->isEnabled() || disabled;
+    s.focused = focused;
+    if (!_view->isVisible()) {
+      s.invisible = true;
+      s.offscreen = true;
+    } else if (!_view->viewport()->visibleRegion().intersects(inViewport)) {
+      s.offscreen = true;
+    }
+    return s;
   }
-}
+
+  QPointer<ButtonRowListView> _view;
+  int _row;
+};
 
 class RowAccessible;
 
-class ButtonAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+class ButtonAccessible : public RowPartAccessible, public QAccessibleActionInterface {
  public:
   ButtonAccessible(ButtonRowListView* view, int row, int button, RowAccessible* parent)
-      : _view(view), _row(row), _button(button), _parent(parent) {}
+      : RowPartAccessible(view, row), _button(button), _parent(parent) {}
 
-  bool isValid() const override {
-    return _view && _button < _view->buttonLabels(indexOf(_view, _row)).size();
-  }
-  QObject* object() const override { return nullptr; }
-  QWindow* window() const override { return _view ? _view->window()->windowHandle() : nullptr; }
+  bool isValid() const override { return _view && _button < _view->buttonLabels(index()).size(); }
   QAccessibleInterface* parent() const override;
   QAccessibleInterface* child(int) const override { return nullptr; }
   int childCount() const override { return 0; }
@@ -50,23 +71,14 @@ class ButtonAccessible : public QAccessibleInterface, public QAccessibleActionIn
 
   QString text(QAccessible::Text t) const override {
     if (t != QAccessible::Name || !_view) return {};
-    return _view->buttonLabels(indexOf(_view, _row)).value(_button);
+    return _view->buttonLabels(index()).value(_button);
   }
-  void setText(QAccessible::Text, const QString&) override {}
-  QRect rect() const override { return _view ? onScreen(_view, _view->buttonRect(indexOf(_view, _row), _button)) : QRect(); }
+  QRect rect() const override { return _view ? onScreen(_view, _view->buttonRect(index(), _button)) : QRect(); }
   QAccessible::Role role() const override { return QAccessible::Button; }
   QAccessible::State state() const override {
-    QAccessible::State s;
-    if (!_view) {
-      s.invalid = true;
-      return s;
-    }
-    const QModelIndex index = indexOf(_view, _row);
-    s.focusable = true;
-    s.disabled = !_view->isEnabled() || !_view->buttonsEnabled(index);
-    s.focused = _view->focusedButton(index) == _button;
-    setShown(s, _view, _view->buttonRect(index, _button));
-    return s;
+    if (!_view) return partState({}, true, false);
+    const QModelIndex at = index();
+    return partState(_view->buttonRect(at, _button), !_view->buttonsEnabled(at), _view->focusedButton(at) == _button);
   }
 
   void* interface_cast(QAccessible::InterfaceType type) override {
@@ -81,41 +93,35 @@ class ButtonAccessible : public QAccessibleInterface, public QAccessibleActionIn
   }
   void doAction(const QString& action) override {
     if (!_view) return;
-    const QPersistentModelIndex index = indexOf(_view, _row);
+    const QPersistentModelIndex at = index();
     if (action == pressAction()) {
       // Later, as a click's signal comes after the press: what it starts
       // may rebuild the rows, and this interface with them.
       QMetaObject::invokeMethod(
-          _view, [view = _view, index, button = _button] { if (view) view->pressButton(index, button); },
+          _view, [view = _view, at, button = _button] { if (view) view->pressButton(at, button); },
           Qt::QueuedConnection);
     } else if (action == setFocusAction()) {
       _view->setFocus(Qt::OtherFocusReason);
-      _view->setCurrentIndex(index);
+      _view->setCurrentIndex(at);
     }
   }
   QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
  private:
-  QPointer<ButtonRowListView> _view;
-  int _row;
   int _button;
   RowAccessible* _parent;
 };
 
-class RowAccessible : public QAccessibleInterface {
+class RowAccessible : public RowPartAccessible {
  public:
-  RowAccessible(ButtonRowListView* view, int row) : _view(view), _row(row) {}
+  RowAccessible(ButtonRowListView* view, int row) : RowPartAccessible(view, row) {}
   ~RowAccessible() override {
     for (const QAccessible::Id id : std::as_const(_buttons)) QAccessible::deleteAccessibleInterface(id);
   }
 
-  bool isValid() const override { return _view && _view->model() && _row < _view->model()->rowCount(_view->rootIndex()); }
-  QObject* object() const override { return nullptr; }
-  QWindow* window() const override { return _view ? _view->window()->windowHandle() : nullptr; }
+  bool isValid() const override { return index().isValid(); }
   QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(_view.data()); }
-  int childCount() const override {
-    return _view ? static_cast<int>(_view->buttonLabels(indexOf(_view, _row)).size()) : 0;
-  }
+  int childCount() const override { return _view ? static_cast<int>(_view->buttonLabels(index()).size()) : 0; }
   QAccessibleInterface* child(int button) const override {
     if (button < 0 || button >= childCount()) return nullptr;
     if (const auto found = _buttons.constFind(button); found != _buttons.cend())
@@ -137,25 +143,17 @@ class RowAccessible : public QAccessibleInterface {
 
   QString text(QAccessible::Text t) const override {
     if (t != QAccessible::Name || !_view) return {};
-    const QModelIndex index = indexOf(_view, _row);
-    const QString name = index.data(Qt::AccessibleTextRole).toString();
-    return name.isEmpty() ? index.data(Qt::DisplayRole).toString() : name;
+    const QModelIndex at = index();
+    const QString name = at.data(Qt::AccessibleTextRole).toString();
+    return name.isEmpty() ? at.data(Qt::DisplayRole).toString() : name;
   }
-  void setText(QAccessible::Text, const QString&) override {}
-  QRect rect() const override { return _view ? onScreen(_view, _view->visualRect(indexOf(_view, _row))) : QRect(); }
+  QRect rect() const override { return _view ? onScreen(_view, _view->visualRect(index())) : QRect(); }
   QAccessible::Role role() const override { return QAccessible::ListItem; }
   QAccessible::State state() const override {
-    QAccessible::State s;
-    if (!_view) {
-      s.invalid = true;
-      return s;
-    }
-    const QModelIndex index = indexOf(_view, _row);
-    s.focusable = true;
-    s.disabled = !_view->isEnabled();
-    s.focused = _view->hasFocus() && _view->currentIndex() == index && _view->focusedButton(index) < 0;
-    setShown(s, _view, _view->visualRect(index));
-    return s;
+    if (!_view) return partState({}, true, false);
+    const QModelIndex at = index();
+    return partState(_view->visualRect(at), false,
+                     _view->hasFocus() && _view->currentIndex() == at && _view->focusedButton(at) < 0);
   }
 
   // The row's buttons told that their data changed.
@@ -171,8 +169,6 @@ class RowAccessible : public QAccessibleInterface {
   }
 
  private:
-  QPointer<ButtonRowListView> _view;
-  int _row;
   mutable QHash<int, QAccessible::Id> _buttons;
 };
 

@@ -109,6 +109,8 @@ void ButtonRowListView::leaveEvent(QEvent* event) {
 }
 
 void ButtonRowListView::keyPressEvent(QKeyEvent* event) {
+  // From here on the keyboard's place is shown.
+  window()->setAttribute(Qt::WA_KeyboardFocusChange);
   const QModelIndex current = currentIndex();
   const int count = current.isValid() ? static_cast<int>(buttonLabels(current).size()) : 0;
   switch (event->key()) {

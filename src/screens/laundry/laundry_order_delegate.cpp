@@ -222,7 +222,8 @@ void LaundryOrderDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
   const auto* rows = qobject_cast<const LaundryOrderModel*>(index.model());
   const QStringList labels = index.data(ButtonRowListView::ButtonLabelsRole).toStringList();
   const bool enabled = index.data(ButtonRowListView::ButtonsEnabledRole).toBool();
-  const int focused = view ? view->focusedButton(index) : -1;
+  // Rung for the keyboard only, as the toolkit rings its own buttons.
+  const int focused = view && view->window()->testAttribute(Qt::WA_KeyboardFocusChange) ? view->focusedButton(index) : -1;
   const int hovered = view ? view->hoveredButton(index) : -1;
   for (int i = 0; i < labels.size() && i < l.buttons.size(); ++i) {
     const QRect& box = l.buttons[i];
