@@ -15,8 +15,6 @@
 // manager and parsed.
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
 #include <QAbstractListModel>
 #include <QApplication>
 #include <QEventLoop>
@@ -35,11 +33,15 @@
 #include "screens/sales/daily_sales_report_screen.h"
 #include "screens/sales/sale_labels.h"
 #include "services/catalogue/stock_service.h"
+#include "support/list_pair.h"
 #include "support/run_task.h"
 #include "support/signed_in_stand_in.h"
 #include "theme/app_theme.h"
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::FirstPaint;
+using bench::heapInUse;
+using bench::reportRows;
 
 namespace {
 
@@ -102,30 +104,6 @@ void seedSales(int count) {
   });
 }
 
-size_t heapInUse() { return mallinfo2().uordblks; }
-
-// Ends `loop` at the first paint of a widget named `name`, or of a child of one.
-class FirstPaint : public QObject {
- public:
-  FirstPaint(QEventLoop* loop, QString name) : loop_(loop), name_(std::move(name)) { qApp->installEventFilter(this); }
-  ~FirstPaint() override { qApp->removeEventFilter(this); }
-  Clock::time_point at;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint && at == Clock::time_point{} &&
-        (watched->objectName() == name_ || (watched->parent() && watched->parent()->objectName() == name_))) {
-      at = Clock::now();
-      loop_->quit();
-    }
-    return false;
-  }
-
- private:
-  QEventLoop* loop_;
-  QString name_;
-};
-
 void DailyReportList_subject(benchmark::State& state) {
   seedSales(static_cast<int>(state.range(0)));
   size_t heap = 0;
@@ -147,8 +125,7 @@ void DailyReportList_subject(benchmark::State& state) {
     rows = screen->state()._filteredSales().size();
     delete screen;
   }
-  state.counters["rows"] = static_cast<double>(rows);
-  state.counters["heap_per_row_KiB"] = rows ? static_cast<double>(heap) / rows / 1024 : 0;
+  reportRows(state, rows, heap);
 }
 
 // The entries' four texts, painted by a delegate of a bare list view.
@@ -183,10 +160,11 @@ class TextsDelegate : public QStyledItemDelegate {
 void DailyReportList_baseline(benchmark::State& state) {
   seedSales(static_cast<int>(state.range(0)));
   const QString day = today().toString(Qt::ISODate);
-  QUrlQuery query;
-  query.setQueryItems({{"page", "1"}, {"per_page", "500"}, {"sort_by", "created_at"}, {"order", "desc"},
+  QUrlQuery items;
+  items.setQueryItems({{"page", "1"}, {"per_page", "500"}, {"sort_by", "created_at"}, {"order", "desc"},
                        {"start_date", day}, {"end_date", day},
                        {"outlet_id", QString::number(devserver::demo::kMainOutletId)}});
+  const QString query = items.query();
   QNetworkAccessManager bare;
   size_t heap = 0;
   size_t rows = 0;
@@ -196,16 +174,7 @@ void DailyReportList_baseline(benchmark::State& state) {
     window.show();
     const size_t before = heapInUse();
     const Clock::time_point start = Clock::now();
-    QNetworkRequest request = standIn().bareRequest(QStringLiteral("/sales"));
-    QUrl url = request.url();
-    url.setQuery(query);
-    request.setUrl(url);
-    QNetworkReply* reply = bare.get(request);
-    QEventLoop fetched;
-    QObject::connect(reply, &QNetworkReply::finished, &fetched, &QEventLoop::quit);
-    fetched.exec();
-    const QByteArray answer = reply->readAll();
-    reply->deleteLater();
+    const QByteArray answer = bench::bareGet(bare, standIn().bareRequest(QStringLiteral("/sales")), query);
     const auto parsed = nlohmann::ordered_json::parse(answer.constBegin(), answer.constEnd());
     std::vector<std::array<QString, 4>> texts;
     for (const auto& sale : parsed["data"]) {
@@ -215,26 +184,13 @@ void DailyReportList_baseline(benchmark::State& state) {
                        formatRupiah(sale["grand_total"].get<double>())});
     }
     rows = texts.size();
-    QEventLoop loop;
-    FirstPaint painted(&loop, QStringLiteral("floorList"));
-    auto* view = new QListView(&window);
-    view->setObjectName(QStringLiteral("floorList"));
-    view->viewport()->setObjectName(QStringLiteral("floorList"));
-    auto* delegate = new TextsDelegate;
-    delegate->setParent(view);
-    view->setItemDelegate(delegate);
-    auto* model = new TextsModel(std::move(texts));
-    model->setParent(view);
-    view->setModel(model);
-    view->resize(window.size());
-    view->show();
-    loop.exec();
-    state.SetIterationTime(std::chrono::duration<double>(painted.at - start).count());
+    Clock::time_point painted;
+    const std::unique_ptr<QListView> view =
+        bench::showFloorList(&window, new TextsModel(std::move(texts)), new TextsDelegate, &painted);
+    state.SetIterationTime(std::chrono::duration<double>(painted - start).count());
     heap = heapInUse() - before;
-    delete view;
   }
-  state.counters["rows"] = static_cast<double>(rows);
-  state.counters["heap_per_row_KiB"] = rows ? static_cast<double>(heap) / rows / 1024 : 0;
+  reportRows(state, rows, heap);
 }
 
 void seedStock() {
