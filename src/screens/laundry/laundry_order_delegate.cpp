@@ -43,7 +43,11 @@ constexpr double kInfoRadius = 12;
 constexpr double kBadgeRadius = 8;
 constexpr double kButtonRadius = 10;
 
-int lineHeight(const QFont& font) { return QFontMetrics(font).height(); }
+// A one-line text's box as the card's labels measure it (their own size).
+QSize textBox(const QFont& font, const QString& text) {
+  return QFontMetrics(font).boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft, text).size();
+}
+int lineHeight(const QFont& font) { return textBox(font, QStringLiteral("X")).height(); }
 
 QColor buttonColour(LaundryCardButton::Kind kind) {
   switch (kind) {
@@ -84,7 +88,8 @@ LaundryOrderDelegate::LaundryOrderDelegate(QObject* parent)
       _totalFont(AppTheme::font(13.5, QFont::Bold)),
       _itemFont(AppTheme::font(13.5, QFont::DemiBold)),
       _noteFont(AppTheme::font(12.5, QFont::Medium)),
-      _buttonFont(AppTheme::font(13.5, QFont::DemiBold)),
+      // The application's button look sets their text's size and weight.
+      _buttonFont(AppTheme::font(15, QFont::Bold)),
       _paidIcon(AppIcons::pixmap(QStringLiteral("check_circle"), kPaid, kBadgeIcon)),
       _unpaidIcon(AppIcons::pixmap(QStringLiteral("pending"), kUnpaid, kBadgeIcon)) {}
 
@@ -95,10 +100,9 @@ LaundryOrderDelegate::Layout LaundryOrderDelegate::_layout(const QModelIndex& in
   const int right = x + w;
   int y = top + kPadY;
 
-  const QFontMetrics badgeMetrics(_badgeFont);
-  const QString status = index.data(LaundryOrderModel::StatusLabelRole).toString();
-  const int statusWidth = kBadgePadLeft + badgeMetrics.horizontalAdvance(status) + kBadgePadRight;
-  l.status = QRect(right - statusWidth, y, statusWidth, badgeMetrics.height() + 2 * kBadgePadY);
+  const QSize status = textBox(_badgeFont, index.data(LaundryOrderModel::StatusLabelRole).toString());
+  const int statusWidth = kBadgePadLeft + status.width() + kBadgePadRight;
+  l.status = QRect(right - statusWidth, y, statusWidth, status.height() + 2 * kBadgePadY);
   const int titleWidth = std::max(1, w - statusWidth - kHeadSpacing);
   l.ref = QRect(x, y, titleWidth, lineHeight(_refFont));
   l.time = QRect(x, l.ref.bottom() + 1 + kTitleSpacing, titleWidth, lineHeight(_timeFont));
@@ -117,36 +121,39 @@ LaundryOrderDelegate::Layout LaundryOrderDelegate::_layout(const QModelIndex& in
   }
   y = l.info.bottom() + 1 + kSection;
 
-  const QFontMetrics itemMetrics(_itemFont);
   for (const QVariant& entry : index.data(LaundryOrderModel::ItemsRole).toList()) {
     const QVariantMap item = entry.toMap();
-    const int quantityWidth = itemMetrics.horizontalAdvance(item.value(QStringLiteral("quantity")).toString());
-    const int nameWidth = std::max(1, w - quantityWidth - kSection);
+    const QSize quantity = textBox(_itemFont, item.value(QStringLiteral("quantity")).toString());
+    const int nameWidth = std::max(1, w - quantity.width() - kSection);
     ItemLine line;
-    line.name = QRect(x, y, nameWidth, itemMetrics.height());
+    line.name = QRect(x, y, nameWidth, lineHeight(_itemFont));
     int bottom = line.name.bottom();
     if (!item.value(QStringLiteral("note")).toString().isEmpty()) {
       line.note = QRect(x, bottom + 1 + kNoteSpacing, nameWidth, lineHeight(_noteFont));
       bottom = line.note.bottom();
     }
-    line.quantity = QRect(right - quantityWidth, y, quantityWidth, itemMetrics.height());
+    line.quantity = QRect(right - quantity.width(), y, quantity.width(), quantity.height());
     l.items.append(line);
     y = std::max(bottom, line.quantity.bottom()) + 1 + kSection;
   }
 
-  const QString payment = index.data(LaundryOrderModel::PaidRole).toBool() ? QStringLiteral("Lunas") : QStringLiteral("Belum");
-  l.payment = QRect(x, y,
-                    kBadgePadLeft + kBadgeIcon + kBadgeIconGap + badgeMetrics.horizontalAdvance(payment) + kBadgePadRight,
-                    std::max(kBadgeIcon, badgeMetrics.height()) + 2 * kBadgePadY);
+  const QSize payment = textBox(
+      _badgeFont, index.data(LaundryOrderModel::PaidRole).toBool() ? QStringLiteral("Lunas") : QStringLiteral("Belum"));
+  l.payment = QRect(x, y, kBadgePadLeft + kBadgeIcon + kBadgeIconGap + payment.width() + kBadgePadRight,
+                    std::max(kBadgeIcon, payment.height()) + 2 * kBadgePadY);
   y = l.payment.bottom() + 1;
 
   const QStringList labels = index.data(ButtonRowListView::ButtonLabelsRole).toStringList();
   if (!labels.isEmpty()) {
     y += kSection;
     const QFontMetrics buttonMetrics(_buttonFont);
+    const auto* rows = qobject_cast<const LaundryOrderModel*>(index.model());
     int buttonLeft = x;
-    for (const QString& label : labels) {
-      const int buttonWidth = buttonMetrics.horizontalAdvance(label) + 2 * kButtonPadX + 2;
+    for (int i = 0; i < labels.size(); ++i) {
+      const QString& label = labels[i];
+      // The outlined ones' border adds to their width.
+      const bool outlined = rows && rows->buttonsAt(index.row()).value(i).kind != LaundryCardButton::Kind::Next;
+      const int buttonWidth = buttonMetrics.horizontalAdvance(label) + 2 * kButtonPadX + (outlined ? 2 : 0);
       l.buttons.append(QRect(buttonLeft, y, buttonWidth, kButtonHeight));
       buttonLeft += buttonWidth + kButtonSpacing;
     }
@@ -232,7 +239,9 @@ void LaundryOrderDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const bool filled = kind == LaundryCardButton::Kind::Next;
     QColor text = filled ? AppPalette::white : colour;
     if (filled) {
-      fillRounded(painter, box, kButtonRadius, enabled ? colour : AppPalette::lineStrong, Qt::transparent);
+      // Borderless, it stands a pixel in at the top and bottom of its row.
+      fillRounded(painter, box.adjusted(0, 1, 0, -1), kButtonRadius, enabled ? colour : AppPalette::lineStrong,
+                  Qt::transparent);
     } else {
       const QColor outline = enabled ? colour : AppPalette::lineStrong;
       fillRounded(painter, box, kButtonRadius, enabled && hovered == i ? AppPalette::withOpacity(colour, 0.08) : AppPalette::white,
