@@ -20,8 +20,6 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
-#include <ctime>
-
 #include "laundry_store.h"
 #include "models/formatters.h"
 #include "screens/laundry/laundry_board_screen.h"
@@ -193,8 +191,6 @@ BENCHMARK(LaundryBoard_baseline)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmar
 BENCHMARK(LaundryBoard_subject)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 int main(int argc, char** argv) {
-  qputenv("TZ", QByteArray("Asia/Jakarta"));
-  tzset();
   QApplication app(argc, argv);
   AppTheme::loadFonts();
   AppTheme::light().apply(app);
