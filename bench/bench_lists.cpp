@@ -18,8 +18,6 @@
 // manager and parsed.
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
 #include <QAbstractListModel>
 #include <QApplication>
 #include <QEventLoop>
@@ -41,11 +39,15 @@
 #include "screens/sales/history_screen.h"
 #include "screens/sales/sale_labels.h"
 #include "services/catalogue/stock_service.h"
+#include "support/list_pair.h"
 #include "support/run_task.h"
 #include "support/signed_in_stand_in.h"
 #include "theme/app_theme.h"
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::FirstPaint;
+using bench::heapInUse;
+using bench::reportRows;
 
 namespace {
 
@@ -108,38 +110,6 @@ void seedSales(int count) {
   });
 }
 
-size_t heapInUse() { return mallinfo2().uordblks; }
-
-// Ends `loop` at the first paint of a widget named `name`, or of a child of one.
-class FirstPaint : public QObject {
- public:
-  FirstPaint(QEventLoop* loop, QString name) : loop_(loop), name_(std::move(name)) { qApp->installEventFilter(this); }
-  ~FirstPaint() override { qApp->removeEventFilter(this); }
-  Clock::time_point at;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint && at == Clock::time_point{} &&
-        (watched->objectName() == name_ || (watched->parent() && watched->parent()->objectName() == name_))) {
-      at = Clock::now();
-      loop_->quit();
-    }
-    return false;
-  }
-
- private:
-  QEventLoop* loop_;
-  QString name_;
-};
-
-// The window on screen with its backing store, so that the heap a side
-// holds is its own and not the window's picture (4 MiB at this size).
-void showPainted(QWidget& window) {
-  window.show();
-  if (!QTest::qWaitForWindowExposed(&window)) qFatal("the bench's window was never shown");
-  window.repaint();
-}
-
 // Constructs a screen in a window of the bench's size and times it to the
 // first paint of the widget named `painted`, with the heap it holds then per
 // row of `rows`.
@@ -150,7 +120,7 @@ void timeScreen(benchmark::State& state, const QString& painted, const std::func
   for (auto _ : state) {
     QWidget window;
     window.resize(kWidth, kHeight);
-    showPainted(window);
+    bench::showPainted(window);
     QEventLoop loop;
     FirstPaint paint(&loop, painted);
     const size_t before = heapInUse();
@@ -166,8 +136,7 @@ void timeScreen(benchmark::State& state, const QString& painted, const std::func
     shown = rows(*screen);
     delete screen;
   }
-  state.counters["rows"] = static_cast<double>(shown);
-  state.counters["heap_per_row_KiB"] = shown ? static_cast<double>(heap) / shown / 1024 : 0;
+  reportRows(state, static_cast<size_t>(shown), heap);
 }
 
 void DailyReportList_subject(benchmark::State& state) {
@@ -217,53 +186,32 @@ class TextsDelegate : public QStyledItemDelegate {
 void timeFloor(benchmark::State& state, int perPage, int rowHeight,
                const std::function<QStringList(const nlohmann::ordered_json&)>& textsOf) {
   const QString day = today().toString(Qt::ISODate);
-  QUrlQuery query;
-  query.setQueryItems({{"page", "1"}, {"per_page", QString::number(perPage)}, {"sort_by", "created_at"},
+  QUrlQuery items;
+  items.setQueryItems({{"page", "1"}, {"per_page", QString::number(perPage)}, {"sort_by", "created_at"},
                        {"order", "desc"}, {"start_date", day}, {"end_date", day},
                        {"outlet_id", QString::number(devserver::demo::kMainOutletId)}});
+  const QString query = items.query();
   QNetworkAccessManager bare;
   size_t heap = 0;
   size_t rows = 0;
   for (auto _ : state) {
     QWidget window;
     window.resize(kWidth, kHeight);
-    showPainted(window);
+    bench::showPainted(window);
     const size_t before = heapInUse();
     const Clock::time_point start = Clock::now();
-    QNetworkRequest request = standIn().bareRequest(QStringLiteral("/sales"));
-    QUrl url = request.url();
-    url.setQuery(query);
-    request.setUrl(url);
-    QNetworkReply* reply = bare.get(request);
-    QEventLoop fetched;
-    QObject::connect(reply, &QNetworkReply::finished, &fetched, &QEventLoop::quit);
-    fetched.exec();
-    const QByteArray answer = reply->readAll();
-    reply->deleteLater();
+    const QByteArray answer = bench::bareGet(bare, standIn().bareRequest(QStringLiteral("/sales")), query);
     const auto parsed = nlohmann::ordered_json::parse(answer.constBegin(), answer.constEnd());
     std::vector<QStringList> texts;
     for (const auto& sale : parsed["data"]) texts.push_back(textsOf(sale));
     rows = texts.size();
-    QEventLoop loop;
-    FirstPaint painted(&loop, QStringLiteral("floorList"));
-    auto* view = new QListView(&window);
-    view->setObjectName(QStringLiteral("floorList"));
-    view->viewport()->setObjectName(QStringLiteral("floorList"));
-    auto* delegate = new TextsDelegate(rowHeight);
-    delegate->setParent(view);
-    view->setItemDelegate(delegate);
-    auto* model = new TextsModel(std::move(texts));
-    model->setParent(view);
-    view->setModel(model);
-    view->resize(window.size());
-    view->show();
-    loop.exec();
-    state.SetIterationTime(std::chrono::duration<double>(painted.at - start).count());
+    Clock::time_point painted;
+    const std::unique_ptr<QListView> view =
+        bench::showFloorList(&window, new TextsModel(std::move(texts)), new TextsDelegate(rowHeight), &painted);
+    state.SetIterationTime(std::chrono::duration<double>(painted - start).count());
     heap = heapInUse() - before;
-    delete view;
   }
-  state.counters["rows"] = static_cast<double>(rows);
-  state.counters["heap_per_row_KiB"] = rows ? static_cast<double>(heap) / rows / 1024 : 0;
+  reportRows(state, rows, heap);
 }
 
 QString text(const nlohmann::ordered_json& value) { return QString::fromStdString(value.get<std::string>()); }

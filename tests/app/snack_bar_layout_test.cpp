@@ -19,6 +19,7 @@
 #include "screens/shell/main_screen.h"
 #include "screens/shell/placeholder_tab_screen.h"
 #include "screens/shell/shell_test_fixture.h"
+#include "widgets/button_row_list_view.h"
 #include "widgets/progress_button.h"
 
 namespace {
@@ -158,9 +159,9 @@ TEST_F(SnackBarOnPages, AboveTheLaundryButtonAndItsPaymentSheet) {
     expectPlaced(nav, {board->createButton()});
 
     // The bar of the last action is still up when the payment sheet opens.
-    QWidget* card = board->cardOf(4);
-    ASSERT_NE(card, nullptr);
-    QTest::mouseClick(card->findChild<QPushButton*>(QStringLiteral("payAction")), Qt::LeftButton);
+    const QRect pay = board->buttonArea(4, LaundryCardButton::Kind::Pay);
+    ASSERT_FALSE(pay.isEmpty());
+    QTest::mouseClick(board->orderList()->viewport(), Qt::LeftButton, {}, pay.center());
     ASSERT_TRUE(waitFor([&] { return nav.top().kind() == RouteKind::BottomSheet; }));
     expectPlaced(nav, {nav.top().state()->panel.data()});
     nav.maybePop();

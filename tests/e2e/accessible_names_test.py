@@ -14,7 +14,10 @@ where it lands: the request the stand-in was sent, the value it saved, the
 filter a list was asked with, the chosen state the control reports. While a
 dialog or sheet is open, the controls under it must take no input. The daily
 report's entries and the history's cards must be rows of their lists, named by
-their texts in the server's order, and a history card's action opens its sale. It fails listing every unnamed control or list row and
+their texts in the server's order, and a history card's action opens its sale;
+the laundry board's orders rows of its order list, named by their cards' texts,
+each holding its card's buttons, one of which is pressed through the layer and
+must move the order on. It fails listing every unnamed control or list row and
 every control that did nothing.
 """
 
@@ -445,6 +448,45 @@ def claims_page(app, walker):
 LAUNDRY_CHIPS = [("Diterima", "received"), ("Dicuci", "washing"), ("Siap", "ready"), ("Diambil", "delivered"),
                  ("Dibatalkan", "cancelled"), ("Semua", None)]
 CUSTOMER = "Budi Aksesibel"
+ORDER_ROW = re.compile(r"^(?P<ref>LDR-\d+|#\d+), (?P<time>\d{1,2} \w{3} \d{4}, \d\d:\d\d|-), (?P<status>[^,]+), "
+                       r"Pelanggan (?P<customer>[^,]+)(, No\. HP [^,]+)?, Total Rp[\d.]+(, .+)?, (Lunas|Belum)$")
+
+
+def order_board(app, walker):
+    """The saved order as a row of the board's list, its buttons inside it;
+    its next step pressed through the layer must reach the stand-in."""
+    page = "Laundry"
+    listing = app.find("list", "Daftar Order")
+
+    def rows():
+        found = [listing.getChildAtIndex(i) for i in range(listing.childCount)]
+        return [row for row in found if row is not None and row.getRoleName() == "list item"]
+
+    row = walker.expect(page, "the order list", lambda: next((r for r in rows() if CUSTOMER in r.name), None),
+                        f"a row for {CUSTOMER!r}")
+    if row is None:
+        return
+    unmatched = [r.name for r in rows() if not ORDER_ROW.match(r.name)]
+    if unmatched:
+        walker.problems.append(f"{page}: order rows not named by their cards' texts: {unmatched[:3]}")
+    match = ORDER_ROW.match(row.name)
+    if match and (match["status"], match["customer"]) != ("Diterima", CUSTOMER):
+        walker.problems.append(f"{page}: the new order's row reads {row.name!r}")
+    buttons = [row.getChildAtIndex(i) for i in range(row.childCount)]
+    names = [(b.getRoleName(), b.name) for b in buttons if b is not None]
+    # Paid when it was saved: the next step and the cancellation, no "Bayar".
+    if names != [("push button", "Proses Cuci"), ("push button", "Batalkan")]:
+        walker.problems.append(f"{page}: the new order's row holds {names}, not its card's buttons")
+    walker.check(page + " · order")
+    mark = walker.stand_in.mark()
+    app.press(app.find("push button", "Proses Cuci"))
+    walker.expect(page, "button 'Proses Cuci' of the order's row", walker.sent(mark, "POST", "/status"),
+                  "a status move sent")
+    walker.expect(page, "button 'Proses Cuci' of the order's row", lambda: [o["status"] for o in walker.office.get(
+        "/laundry/orders?search=" + CUSTOMER.replace(" ", "%20"))["items"]] == ["washing"],
+                  f"the order for {CUSTOMER!r} washing")
+    walker.expect(page, "the order list", lambda: any(", Dicuci, " in r.name for r in rows() if CUSTOMER in r.name),
+                  "the row reloaded as washing")
 
 
 def laundry_pages(app, walker):
@@ -499,6 +541,7 @@ def laundry_pages(app, walker):
         for key in wanted:
             if got[key] != wanted[key]:
                 walker.problems.append(f"{page}: the order has {key} {got[key]!r}, not {wanted[key]!r}")
+        order_board(app, walker)
     back_to_settings(app)
 
 

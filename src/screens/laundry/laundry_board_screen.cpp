@@ -1,7 +1,6 @@
 #include "screens/laundry/laundry_board_screen.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -14,6 +13,8 @@
 #include "models/formatters.h"
 #include "screens/laundry/laundry_create_screen.h"
 #include "screens/laundry/laundry_layout.h"
+#include "screens/laundry/laundry_order_delegate.h"
+#include "screens/laundry/laundry_order_model.h"
 #include "screens/laundry/laundry_payment_method_sheet.h"
 #include "screens/laundry/laundry_report_screen.h"
 #include "screens/laundry/laundry_snack.h"
@@ -23,79 +24,14 @@
 #include "theme/app_theme.h"
 #include "theme/breakpoints.h"
 #include "widgets/app_bar.h"
-#include "widgets/app_text.h"
+#include "widgets/button_row_list_view.h"
 #include "widgets/centered_scroll_area.h"
 #include "widgets/confirm_dialog.h"
-#include "widgets/elided_label.h"
 #include "widgets/field_icons.h"
-#include "widgets/rounded_box.h"
 
 namespace {
 
 const QColor kIndigo = QColor::fromRgba(0xFF6366F1u);
-const QColor kPaid = QColor::fromRgba(0xFF16A34Au);
-const QColor kUnpaid = QColor::fromRgba(0xFFF59E0Bu);
-const QColor kCancel = QColor::fromRgba(0xFFDC2626u);
-
-QString orderRef(const LaundryOrder& order) {
-  return order.invoiceNumber.isEmpty() ? QStringLiteral("#%1").arg(order.id) : order.invoiceNumber;
-}
-
-// A tinted pill with the text (and an icon) in the full colour.
-QWidget* badge(const QString& text, const QColor& colour, const QString& icon, QWidget* parent) {
-  auto* box = new RoundedBox(AppPalette::withOpacity(colour, 0.12), Qt::transparent, 8, parent);
-  auto* row = new QHBoxLayout(box);
-  row->setContentsMargins(8, 3, 10, 3);
-  row->setSpacing(4);
-  if (!icon.isEmpty()) {
-    auto* mark = new QLabel(box);
-    mark->setPixmap(AppIcons::pixmap(icon, colour, 14));
-    row->addWidget(mark);
-  }
-  QLabel* label = AppText::label(text, 12, QFont::DemiBold, colour, box);
-  label->setObjectName(QStringLiteral("badgeText"));
-  row->addWidget(label);
-  box->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-  return box;
-}
-
-QWidget* infoLine(const QString& label, const QString& value, bool bold, QWidget* parent) {
-  auto* row = new QWidget(parent);
-  auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(8);
-  QLabel* name = AppText::label(label, 13, QFont::Medium, AppPalette::muted, row);
-  name->setFixedWidth(80);
-  layout->addWidget(name);
-  auto* shown = new ElidedLabel(value, row);
-  shown->setFont(AppTheme::font(13.5, bold ? QFont::Bold : QFont::DemiBold));
-  shown->setStyleSheet(QStringLiteral("color: %1;").arg(AppPalette::css(AppPalette::ink)));
-  shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  layout->addWidget(shown, 1);
-  return row;
-}
-
-QPushButton* actionButton(const QString& text, const QColor& colour, bool filled, QWidget* parent) {
-  auto* button = new QPushButton(text, parent);
-  button->setAccessibleName(text);
-  button->setCursor(Qt::PointingHandCursor);
-  button->setFont(AppTheme::font(13.5, QFont::DemiBold));
-  button->setFixedHeight(38);
-  if (filled) {
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 10px;"
-                                         " padding: 0 14px; min-height: 36px; max-height: 36px; }"
-                                         "QPushButton:disabled { background: %2; }")
-                              .arg(AppPalette::css(colour), AppPalette::css(AppPalette::lineStrong)));
-  } else {
-    button->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %1;"
-                                         " border-radius: 10px; padding: 0 14px; min-height: 36px; max-height: 36px; }"
-                                         "QPushButton:hover { background: %2; }"
-                                         "QPushButton:disabled { color: %3; border-color: %3; }")
-                              .arg(AppPalette::css(colour), AppPalette::css(AppPalette::withOpacity(colour, 0.08)),
-                                   AppPalette::css(AppPalette::lineStrong)));
-  }
-  return button;
-}
 
 }  // namespace
 
@@ -110,8 +46,16 @@ LaundryBoardScreen::LaundryBoardScreen(QWidget* parent)
   static_cast<QVBoxLayout*>(layout())->insertWidget(1, _buildFilterBar());
   scrollArea()->setMaxColumnWidth(kLaundryColumnWidth);
   scrollArea()->setOuterMargins(16, 16, 16, 96);  // room so the floating button never hides the last card
-  _list = scrollArea()->columnWidget();
-  scrollArea()->column()->setSpacing(12);
+  // Each order a painted card of one list, the whole page scrolling.
+  _list = new ButtonRowListView(QStringLiteral("Daftar Order"));
+  _list->setObjectName(QStringLiteral("laundryOrderList"));
+  _list->setItemDelegate(new LaundryOrderDelegate(_list));
+  _rows = new LaundryOrderModel(_list);
+  _list->setModel(_rows);
+  scrollArea()->column()->addWidget(_list);
+  scrollArea()->column()->addStretch(1);
+  connect(_list, &ButtonRowListView::buttonPressed, this,
+          [this](const QModelIndex& index, int button) { _onButton(index.row(), button); });
 
   _createButton = new QPushButton(QStringLiteral("Kain Masuk"), this);
   _createButton->setObjectName(QStringLiteral("laundryCreateButton"));
@@ -129,7 +73,8 @@ LaundryBoardScreen::LaundryBoardScreen(QWidget* parent)
   SnackBarClearance::keepClear(_createButton);
 
   connect(_controller, &LaundryBoardController::changed, this, [this] { _render(); });
-  connect(_controller, &LaundryBoardController::busyChanged, this, [this](qint64 id) { _renderBusy(id); });
+  connect(_controller, &LaundryBoardController::busyChanged, this,
+          [this](qint64 id) { _rows->setBusy(id, _controller->isBusy(id)); });
   connect(_controller, &LaundryBoardController::snack, this, [this](const QString& message, bool error) {
     if (isMounted(this)) showLaundrySnack(this, message, error);
   });
@@ -219,118 +164,41 @@ void LaundryBoardScreen::_render() {
     _shown = State::Loading;
     return;
   }
-  QVBoxLayout* column = scrollArea()->column();
-  while (QLayoutItem* item = column->takeAt(0)) {
-    if (QWidget* w = item->widget()) w->deleteLater();
-    delete item;
-  }
-  _cards.clear();
-  _actions.clear();
+  _rows->setOrders(_controller->orders());
   if (_controller->orders().isEmpty()) {
     showEmpty(QStringLiteral("laundry"), QStringLiteral("Belum ada order untuk filter ini."));
     _shown = State::Empty;
     return;
   }
-  for (const LaundryOrder& order : _controller->orders()) column->addWidget(_buildOrderCard(order));
-  column->addStretch(1);
   showContent();
   _shown = State::Content;
 }
 
-void LaundryBoardScreen::_renderBusy(qint64 orderId) {
-  const bool busy = _controller->isBusy(orderId);
-  for (const QPointer<QPushButton>& button : _actions.value(orderId))
-    if (button) button->setEnabled(!busy);
+void LaundryBoardScreen::_onButton(int row, int button) {
+  if (row < 0 || row >= _rows->rowCount()) return;
+  const LaundryOrder order = _rows->orderAt(row);
+  const QList<LaundryCardButton>& buttons = _rows->buttonsAt(row);
+  if (button < 0 || button >= buttons.size()) return;
+  switch (buttons[button].kind) {
+    case LaundryCardButton::Kind::Next:
+      _scope.start(_controller->moveStatus(order, buttons[button].status));
+      break;
+    case LaundryCardButton::Kind::Pay:
+      _scope.start(_payOrder(order));
+      break;
+    case LaundryCardButton::Kind::Cancel:
+      _scope.start(_cancelOrder(order));
+      break;
+  }
 }
 
-QWidget* LaundryBoardScreen::_buildOrderCard(const LaundryOrder& order) {
-  auto* card = RoundedBox::card(nullptr, 16);
-  card->setObjectName(QStringLiteral("order_%1").arg(order.id));
-  auto* column = new QVBoxLayout(card);
-  column->setContentsMargins(16, 14, 16, 14);
-  column->setSpacing(10);
-
-  auto* head = new QHBoxLayout;
-  head->setSpacing(8);
-  auto* titles = new QVBoxLayout;
-  titles->setSpacing(2);
-  QLabel* ref = AppText::label(orderRef(order), 15.5, QFont::Bold, AppPalette::ink, card);
-  ref->setObjectName(QStringLiteral("orderRef"));
-  titles->addWidget(ref);
-  titles->addWidget(AppText::label(formatLaundryDateTime(order.createdAt), 12.5, QFont::Medium, AppPalette::muted, card));
-  head->addLayout(titles, 1);
-  QWidget* status = badge(laundryStatusLabel(order.status), laundryStatusColor(order.status), {}, card);
-  status->setObjectName(QStringLiteral("statusBadge"));
-  head->addWidget(status, 0, Qt::AlignTop);
-  column->addLayout(head);
-
-  auto* info = new RoundedBox(AppPalette::page, AppPalette::border, 12, card);
-  auto* infoColumn = new QVBoxLayout(info);
-  infoColumn->setContentsMargins(12, 10, 12, 10);
-  infoColumn->setSpacing(6);
-  infoColumn->addWidget(infoLine(QStringLiteral("Pelanggan"),
-                                 order.customerName.isEmpty() ? QStringLiteral("-") : order.customerName, false, info));
-  if (!order.customerPhone.isEmpty()) infoColumn->addWidget(infoLine(QStringLiteral("No. HP"), order.customerPhone, false, info));
-  infoColumn->addWidget(infoLine(QStringLiteral("Total"), formatRupiah(order.total), true, info));
-  column->addWidget(info);
-
-  for (const LaundryOrderItem& item : order.items) {
-    auto* row = new QHBoxLayout;
-    auto* names = new QVBoxLayout;
-    names->setSpacing(1);
-    auto* name = new ElidedLabel(item.serviceName, card);
-    name->setFont(AppTheme::font(13.5, QFont::DemiBold));
-    name->setStyleSheet(QStringLiteral("color: %1;").arg(AppPalette::css(AppPalette::inkSoft)));
-    names->addWidget(name);
-    if (!item.note.isEmpty()) names->addWidget(AppText::label(item.note, 12.5, QFont::Medium, kIndigo, card));
-    row->addLayout(names, 1);
-    row->addWidget(AppText::label(formatQty(item.quantity) + QLatin1Char(' ') + item.unit, 13.5, QFont::DemiBold,
-                                  AppPalette::ink, card),
-                   0, Qt::AlignTop);
-    column->addLayout(row);
-  }
-
-  const bool paid = order.isPaid();
-  QWidget* payment = badge(paid ? QStringLiteral("Lunas") : QStringLiteral("Belum"), paid ? kPaid : kUnpaid,
-                           paid ? QStringLiteral("check_circle") : QStringLiteral("pending"), card);
-  payment->setObjectName(QStringLiteral("paymentBadge"));
-  column->addWidget(payment, 0, Qt::AlignLeft);
-
-  QList<QPointer<QPushButton>> actions;
-  auto* buttons = new QHBoxLayout;
-  buttons->setSpacing(8);
-  const bool busy = _controller->isBusy(order.id);
-  for (const LaundryCardButton& spec : laundryCardButtons(order.status, paid)) {
-    QPushButton* button = nullptr;
-    switch (spec.kind) {
-      case LaundryCardButton::Kind::Next: {
-        button = actionButton(spec.label, kIndigo, true, card);
-        button->setObjectName(QStringLiteral("nextAction"));
-        const QString target = spec.status;
-        connect(button, &QPushButton::clicked, this,
-                [this, order, target] { _scope.start(_controller->moveStatus(order, target)); });
-        break;
-      }
-      case LaundryCardButton::Kind::Pay:
-        button = actionButton(spec.label, kPaid, false, card);
-        button->setObjectName(QStringLiteral("payAction"));
-        connect(button, &QPushButton::clicked, this, [this, order] { _scope.start(_payOrder(order)); });
-        break;
-      case LaundryCardButton::Kind::Cancel:
-        button = actionButton(spec.label, kCancel, false, card);
-        button->setObjectName(QStringLiteral("cancelAction"));
-        connect(button, &QPushButton::clicked, this, [this, order] { _scope.start(_cancelOrder(order)); });
-        break;
-    }
-    buttons->addWidget(button);
-    actions << button;
-  }
-  for (const auto& b : actions) b->setEnabled(!busy);
-  buttons->addStretch(1);
-  column->addLayout(buttons);
-  _cards.insert(order.id, card);
-  _actions.insert(order.id, actions);
-  return card;
+QRect LaundryBoardScreen::buttonArea(qint64 orderId, LaundryCardButton::Kind kind) const {
+  const int row = _rows->rowOf(orderId);
+  if (row < 0) return {};
+  const QList<LaundryCardButton>& buttons = _rows->buttonsAt(row);
+  for (int i = 0; i < buttons.size(); ++i)
+    if (buttons[i].kind == kind) return _list->buttonRect(_rows->index(row), i);
+  return {};
 }
 
 QCoro::Task<> LaundryBoardScreen::_cancelOrder(LaundryOrder order) {
@@ -338,7 +206,7 @@ QCoro::Task<> LaundryBoardScreen::_cancelOrder(LaundryOrder order) {
   Navigator* nav = Navigator::of(this);
   if (!nav || _controller->isBusy(order.id)) co_return;
   auto* dialog = new ConfirmDialog(QStringLiteral("Batalkan Order?"),
-                                   QStringLiteral("Batalkan order ") + orderRef(order) + QStringLiteral("?"),
+                                   QStringLiteral("Batalkan order ") + LaundryOrderModel::refOf(order) + QStringLiteral("?"),
                                    QStringLiteral("Tidak"), QStringLiteral("Ya, Batalkan"));
   dialog->setObjectName(QStringLiteral("laundryCancelDialog"));
   dialog->confirmButton()->setStyleSheet(

@@ -1,17 +1,19 @@
 #pragma once
 
 #include <QCoroTask>
-#include <QHash>
 #include <QList>
-#include <QPointer>
+#include <QRect>
 
 #include <optional>
 
 #include "models/laundry/laundry_order.h"
 #include "screens/laundry/laundry_board_controller.h"
+#include "screens/laundry/laundry_vocabulary.h"
 #include "services/app/task_scope.h"
 #include "widgets/page_scaffold.h"
 
+class ButtonRowListView;
+class LaundryOrderModel;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
@@ -30,8 +32,12 @@ class LaundryBoardScreen : public PageScaffold {
   QPushButton* createButton() const { return _createButton; }
   QToolButton* reportButton() const { return _reportButton; }
   QList<QPushButton*> chips() const { return _chips; }
-  // The card of an order (null when not shown).
-  QWidget* cardOf(qint64 orderId) const { return _cards.value(orderId); }
+  // The orders' cards: painted rows of one list.
+  ButtonRowListView* orderList() const { return _list; }
+  LaundryOrderModel* orderRows() const { return _rows; }
+  // Where the card of an order shows its button of `kind`, in the list's
+  // viewport; empty when the card has none (or the order is not listed).
+  QRect buttonArea(qint64 orderId, LaundryCardButton::Kind kind) const;
 
   [[nodiscard]] QCoro::Task<> _cancelOrder(LaundryOrder order);
   QCoro::Task<> _payOrder(LaundryOrder order);
@@ -43,9 +49,9 @@ class LaundryBoardScreen : public PageScaffold {
 
  private:
   QWidget* _buildFilterBar();
-  QWidget* _buildOrderCard(const LaundryOrder& order);
   void _render();
-  void _renderBusy(qint64 orderId);
+  // A card's button `button` (in its order on the card) was pressed.
+  void _onButton(int row, int button);
   void _restyleChips();
   void _placeCreateButton();
 
@@ -54,9 +60,8 @@ class LaundryBoardScreen : public PageScaffold {
   QPushButton* _createButton = nullptr;
   QToolButton* _reportButton = nullptr;
   QList<QPushButton*> _chips;
-  QWidget* _list = nullptr;
-  QHash<qint64, QPointer<QWidget>> _cards;
-  QHash<qint64, QList<QPointer<QPushButton>>> _actions;
+  ButtonRowListView* _list = nullptr;
+  LaundryOrderModel* _rows = nullptr;
   std::optional<State> _shown;
   TaskScope _scope{QStringLiteral("[LaundryBoard]")};
 };

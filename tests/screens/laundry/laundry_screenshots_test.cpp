@@ -14,6 +14,7 @@
 #include "screens/laundry/laundry_report_screen.h"
 #include "screens/laundry/laundry_snack.h"
 #include "theme/app_theme.h"
+#include "widgets/button_row_list_view.h"
 #include "support/screenshot_folder.h"
 
 // Renders the laundry screens to PNG files for a look by eye. Runs only when
@@ -71,7 +72,8 @@ TEST_F(LaundryScreenshots, BoardFormSheetAndReport) {
 
     // The bar of the last action is still up when the sheet opens.
     showLaundrySnack(board, QStringLiteral("Status berhasil diperbarui"));
-    QTest::mouseClick(board->cardOf(4)->findChild<QPushButton*>("payAction"), Qt::LeftButton);
+    QTest::mouseClick(board->orderList()->viewport(), Qt::LeftButton, {},
+                      board->buttonArea(4, LaundryCardButton::Kind::Pay).center());
     ASSERT_TRUE(waitFor([&] { return nav.top().kind() == RouteKind::BottomSheet; }));
     shoot("laundry_payment_sheet_" + w);
     nav.maybePop();

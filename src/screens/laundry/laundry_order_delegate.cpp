@@ -1,0 +1,263 @@
+#include "screens/laundry/laundry_order_delegate.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+#include "screens/laundry/laundry_order_model.h"
+#include "theme/app_icons.h"
+#include "theme/app_palette.h"
+#include "theme/app_theme.h"
+
+namespace {
+
+const QColor kIndigo = QColor::fromRgba(0xFF6366F1u);
+const QColor kPaid = QColor::fromRgba(0xFF16A34Au);
+const QColor kUnpaid = QColor::fromRgba(0xFFF59E0Bu);
+const QColor kCancel = QColor::fromRgba(0xFFDC2626u);
+
+constexpr int kPadX = 16;
+constexpr int kPadY = 14;
+constexpr int kSection = 10;      // between the card's parts, and beside an item's quantity
+constexpr int kTitleSpacing = 2;  // between the reference and the time
+constexpr int kHeadSpacing = 8;
+constexpr int kInfoPadX = 12;
+constexpr int kInfoPadY = 10;
+constexpr int kInfoSpacing = 6;
+constexpr int kInfoLabelWidth = 80;
+constexpr int kInfoGap = 8;
+constexpr int kNoteSpacing = 1;
+constexpr int kBadgePadLeft = 8;
+constexpr int kBadgePadRight = 10;
+constexpr int kBadgePadY = 3;
+constexpr int kBadgeIcon = 14;
+constexpr int kBadgeIconGap = 4;
+constexpr int kButtonHeight = 38;
+constexpr int kButtonPadX = 14;
+constexpr int kButtonSpacing = 8;
+constexpr int kCardSpacing = 12;
+constexpr double kCardRadius = 16;
+constexpr double kInfoRadius = 12;
+constexpr double kBadgeRadius = 8;
+constexpr double kButtonRadius = 10;
+
+// A one-line text's box as the card's labels measure it (their own size).
+QSize textBox(const QFont& font, const QString& text) {
+  return QFontMetrics(font).boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft, text).size();
+}
+int lineHeight(const QFont& font) { return textBox(font, QStringLiteral("X")).height(); }
+
+QColor buttonColour(LaundryCardButton::Kind kind) {
+  switch (kind) {
+    case LaundryCardButton::Kind::Next: return kIndigo;
+    case LaundryCardButton::Kind::Pay: return kPaid;
+    case LaundryCardButton::Kind::Cancel: return kCancel;
+  }
+  return kIndigo;
+}
+
+void fillRounded(QPainter* painter, const QRect& rect, double radius, const QColor& fill, const QColor& outline) {
+  QPainterPath path;
+  path.addRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+  painter->fillPath(path, fill);
+  if (outline.isValid() && outline.alpha() > 0) {
+    painter->setPen(QPen(outline, 1));
+    painter->drawPath(path);
+  }
+}
+
+void drawElided(QPainter* painter, const QRect& rect, const QFont& font, const QColor& colour, int alignment,
+                const QString& text) {
+  painter->setFont(font);
+  painter->setPen(colour);
+  painter->drawText(rect, alignment | Qt::TextSingleLine,
+                    QFontMetrics(font).elidedText(text, Qt::ElideRight, rect.width()));
+}
+
+}  // namespace
+
+LaundryOrderDelegate::LaundryOrderDelegate(QObject* parent)
+    : RowButtonsDelegate(parent),
+      _refFont(AppTheme::font(15.5, QFont::Bold)),
+      _timeFont(AppTheme::font(12.5, QFont::Medium)),
+      _badgeFont(AppTheme::font(12, QFont::DemiBold)),
+      _labelFont(AppTheme::font(13, QFont::Medium)),
+      _valueFont(AppTheme::font(13.5, QFont::DemiBold)),
+      _totalFont(AppTheme::font(13.5, QFont::Bold)),
+      _itemFont(AppTheme::font(13.5, QFont::DemiBold)),
+      _noteFont(AppTheme::font(12.5, QFont::Medium)),
+      // The application's button look sets their text's size and weight.
+      _buttonFont(AppTheme::font(15, QFont::Bold)),
+      _paidIcon(AppIcons::pixmap(QStringLiteral("check_circle"), kPaid, kBadgeIcon)),
+      _unpaidIcon(AppIcons::pixmap(QStringLiteral("pending"), kUnpaid, kBadgeIcon)) {}
+
+LaundryOrderDelegate::Layout LaundryOrderDelegate::_layout(const QModelIndex& index, int left, int top, int width) const {
+  Layout l;
+  const int x = left + kPadX;
+  const int w = std::max(1, width - 2 * kPadX);
+  const int right = x + w;
+  int y = top + kPadY;
+
+  const QSize status = textBox(_badgeFont, index.data(LaundryOrderModel::StatusLabelRole).toString());
+  const int statusWidth = kBadgePadLeft + status.width() + kBadgePadRight;
+  l.status = QRect(right - statusWidth, y, statusWidth, status.height() + 2 * kBadgePadY);
+  const int titleWidth = std::max(1, w - statusWidth - kHeadSpacing);
+  l.ref = QRect(x, y, titleWidth, lineHeight(_refFont));
+  l.time = QRect(x, l.ref.bottom() + 1 + kTitleSpacing, titleWidth, lineHeight(_timeFont));
+  y = std::max(l.time.bottom(), l.status.bottom()) + 1 + kSection;
+
+  const int infoLine = std::max(lineHeight(_labelFont), lineHeight(_valueFont));
+  const bool phone = !index.data(LaundryOrderModel::PhoneRole).toString().isEmpty();
+  const int lines = phone ? 3 : 2;
+  l.info = QRect(x, y, w, 2 * kInfoPadY + lines * infoLine + (lines - 1) * kInfoSpacing);
+  int lineTop = y + kInfoPadY;
+  const int valueLeft = x + kInfoPadX + kInfoLabelWidth + kInfoGap;
+  const int valueWidth = std::max(1, right - kInfoPadX - valueLeft);
+  for (int i = 0; i < lines; ++i) {
+    l.lines.append(Line{QRect(x + kInfoPadX, lineTop, kInfoLabelWidth, infoLine), QRect(valueLeft, lineTop, valueWidth, infoLine)});
+    lineTop += infoLine + kInfoSpacing;
+  }
+  y = l.info.bottom() + 1 + kSection;
+
+  for (const QVariant& entry : index.data(LaundryOrderModel::ItemsRole).toList()) {
+    const QVariantMap item = entry.toMap();
+    const QSize quantity = textBox(_itemFont, item.value(QStringLiteral("quantity")).toString());
+    const int nameWidth = std::max(1, w - quantity.width() - kSection);
+    ItemLine line;
+    line.name = QRect(x, y, nameWidth, lineHeight(_itemFont));
+    int bottom = line.name.bottom();
+    if (!item.value(QStringLiteral("note")).toString().isEmpty()) {
+      line.note = QRect(x, bottom + 1 + kNoteSpacing, nameWidth, lineHeight(_noteFont));
+      bottom = line.note.bottom();
+    }
+    line.quantity = QRect(right - quantity.width(), y, quantity.width(), quantity.height());
+    l.items.append(line);
+    y = std::max(bottom, line.quantity.bottom()) + 1 + kSection;
+  }
+
+  const QSize payment = textBox(
+      _badgeFont, index.data(LaundryOrderModel::PaidRole).toBool() ? QStringLiteral("Lunas") : QStringLiteral("Belum"));
+  l.payment = QRect(x, y, kBadgePadLeft + kBadgeIcon + kBadgeIconGap + payment.width() + kBadgePadRight,
+                    std::max(kBadgeIcon, payment.height()) + 2 * kBadgePadY);
+  y = l.payment.bottom() + 1;
+
+  const QStringList labels = index.data(ButtonRowListView::ButtonLabelsRole).toStringList();
+  if (!labels.isEmpty()) {
+    y += kSection;
+    const QFontMetrics buttonMetrics(_buttonFont);
+    const auto* rows = qobject_cast<const LaundryOrderModel*>(index.model());
+    int buttonLeft = x;
+    for (int i = 0; i < labels.size(); ++i) {
+      const QString& label = labels[i];
+      // The outlined ones' border adds to their width.
+      const bool outlined = rows && rows->buttonsAt(index.row()).value(i).kind != LaundryCardButton::Kind::Next;
+      const int buttonWidth = buttonMetrics.horizontalAdvance(label) + 2 * kButtonPadX + (outlined ? 2 : 0);
+      l.buttons.append(QRect(buttonLeft, y, buttonWidth, kButtonHeight));
+      buttonLeft += buttonWidth + kButtonSpacing;
+    }
+    y += kButtonHeight;
+  }
+  l.card = QRect(left, top, width, y + kPadY - top);
+  return l;
+}
+
+QSize LaundryOrderDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  const bool last = index.row() == index.model()->rowCount(index.parent()) - 1;
+  return {option.rect.width(), _layout(index, 0, 0, std::max(1, option.rect.width())).card.height() + (last ? 0 : kCardSpacing)};
+}
+
+QList<QRect> LaundryOrderDelegate::buttonRects(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  return _layout(index, option.rect.left(), option.rect.top(), option.rect.width()).buttons;
+}
+
+void LaundryOrderDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  painter->save();
+  painter->setRenderHint(QPainter::Antialiasing);
+  const Layout l = _layout(index, option.rect.left(), option.rect.top(), option.rect.width());
+  fillRounded(painter, l.card, kCardRadius, AppPalette::white, AppPalette::border);
+
+  drawElided(painter, l.ref, _refFont, AppPalette::ink, Qt::AlignLeft | Qt::AlignVCenter,
+             index.data(LaundryOrderModel::RefRole).toString());
+  drawElided(painter, l.time, _timeFont, AppPalette::muted, Qt::AlignLeft | Qt::AlignVCenter,
+             index.data(LaundryOrderModel::TimeRole).toString());
+  const QColor statusColour = index.data(LaundryOrderModel::StatusColourRole).value<QColor>();
+  fillRounded(painter, l.status, kBadgeRadius, AppPalette::withOpacity(statusColour, 0.12), Qt::transparent);
+  painter->setFont(_badgeFont);
+  painter->setPen(statusColour);
+  painter->drawText(l.status.adjusted(kBadgePadLeft, kBadgePadY, -kBadgePadRight, -kBadgePadY),
+                    Qt::AlignLeft | Qt::AlignVCenter, index.data(LaundryOrderModel::StatusLabelRole).toString());
+
+  fillRounded(painter, l.info, kInfoRadius, AppPalette::page, AppPalette::border);
+  QList<std::pair<QString, QString>> lines{{QStringLiteral("Pelanggan"), index.data(LaundryOrderModel::CustomerRole).toString()}};
+  if (const QString phone = index.data(LaundryOrderModel::PhoneRole).toString(); !phone.isEmpty())
+    lines.append({QStringLiteral("No. HP"), phone});
+  lines.append({QStringLiteral("Total"), index.data(LaundryOrderModel::TotalRole).toString()});
+  for (int i = 0; i < lines.size() && i < l.lines.size(); ++i) {
+    const bool total = i == lines.size() - 1;
+    drawElided(painter, l.lines[i].label, _labelFont, AppPalette::muted, Qt::AlignLeft | Qt::AlignVCenter, lines[i].first);
+    drawElided(painter, l.lines[i].value, total ? _totalFont : _valueFont, AppPalette::ink, Qt::AlignRight | Qt::AlignVCenter,
+               lines[i].second);
+  }
+
+  const QVariantList items = index.data(LaundryOrderModel::ItemsRole).toList();
+  for (int i = 0; i < items.size() && i < l.items.size(); ++i) {
+    const QVariantMap item = items[i].toMap();
+    drawElided(painter, l.items[i].name, _itemFont, AppPalette::inkSoft, Qt::AlignLeft | Qt::AlignVCenter,
+               item.value(QStringLiteral("name")).toString());
+    if (!l.items[i].note.isEmpty())
+      drawElided(painter, l.items[i].note, _noteFont, kIndigo, Qt::AlignLeft | Qt::AlignVCenter,
+                 item.value(QStringLiteral("note")).toString());
+    drawElided(painter, l.items[i].quantity, _itemFont, AppPalette::ink, Qt::AlignLeft | Qt::AlignVCenter,
+               item.value(QStringLiteral("quantity")).toString());
+  }
+
+  const bool paid = index.data(LaundryOrderModel::PaidRole).toBool();
+  const QColor paymentColour = paid ? kPaid : kUnpaid;
+  fillRounded(painter, l.payment, kBadgeRadius, AppPalette::withOpacity(paymentColour, 0.12), Qt::transparent);
+  const QPixmap& icon = paid ? _paidIcon : _unpaidIcon;
+  painter->drawPixmap(QPointF(l.payment.left() + kBadgePadLeft,
+                              l.payment.top() + (l.payment.height() - icon.deviceIndependentSize().height()) / 2.0),
+                      icon);
+  painter->setFont(_badgeFont);
+  painter->setPen(paymentColour);
+  painter->drawText(l.payment.adjusted(kBadgePadLeft + kBadgeIcon + kBadgeIconGap, kBadgePadY, -kBadgePadRight, -kBadgePadY),
+                    Qt::AlignLeft | Qt::AlignVCenter, paid ? QStringLiteral("Lunas") : QStringLiteral("Belum"));
+
+  const auto* view = qobject_cast<const ButtonRowListView*>(option.widget);
+  const auto* rows = qobject_cast<const LaundryOrderModel*>(index.model());
+  const QStringList labels = index.data(ButtonRowListView::ButtonLabelsRole).toStringList();
+  const bool enabled = index.data(ButtonRowListView::ButtonsEnabledRole).toBool();
+  // Rung for the keyboard only, as the toolkit rings its own buttons.
+  const int focused = view && view->window()->testAttribute(Qt::WA_KeyboardFocusChange) ? view->focusedButton(index) : -1;
+  const int hovered = view ? view->hoveredButton(index) : -1;
+  for (int i = 0; i < labels.size() && i < l.buttons.size(); ++i) {
+    const QRect& box = l.buttons[i];
+    const LaundryCardButton::Kind kind = rows ? rows->buttonsAt(index.row()).value(i).kind : LaundryCardButton::Kind::Next;
+    const QColor colour = buttonColour(kind);
+    const bool filled = kind == LaundryCardButton::Kind::Next;
+    QColor text = filled ? AppPalette::white : colour;
+    if (filled) {
+      // Borderless, it stands a pixel in at the top and bottom of its row.
+      fillRounded(painter, box.adjusted(0, 1, 0, -1), kButtonRadius, enabled ? colour : AppPalette::lineStrong,
+                  Qt::transparent);
+    } else {
+      const QColor outline = enabled ? colour : AppPalette::lineStrong;
+      fillRounded(painter, box, kButtonRadius, enabled && hovered == i ? AppPalette::withOpacity(colour, 0.08) : AppPalette::white,
+                  outline);
+      text = outline;
+    }
+    painter->setFont(_buttonFont);
+    painter->setPen(text);
+    painter->drawText(box, Qt::AlignCenter, labels[i]);
+    if (focused == i) {
+      QPainterPath ring;
+      ring.addRoundedRect(QRectF(box).adjusted(-2.5, -2.5, 2.5, 2.5), kButtonRadius + 2, kButtonRadius + 2);
+      painter->setPen(QPen(AppPalette::primaryDeep, 2));
+      painter->setBrush(Qt::NoBrush);
+      painter->drawPath(ring);
+    }
+  }
+  painter->restore();
+}

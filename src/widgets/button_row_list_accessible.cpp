@@ -1,0 +1,267 @@
+#include "widgets/button_row_list_accessible.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QHash>
+#include <QPointer>
+#include <QWindow>
+
+#include "widgets/button_row_list_view.h"
+
+namespace {
+
+QModelIndex indexOf(const ButtonRowListView* view, int row) {
+  const QAbstractItemModel* model = view ? view->model() : nullptr;
+  return model ? model->index(row, view->modelColumn(), view->rootIndex()) : QModelIndex();
+}
+
+QRect onScreen(const ButtonRowListView* view, const QRect& inViewport) {
+  if (inViewport.isEmpty()) return {};
+  return QRect(view->viewport()->mapToGlobal(inViewport.topLeft()), inViewport.size());
+}
+
+// A painted part of a row (the row itself, or one of its buttons): no
+// object of its own, read from the view each time it is asked.
+class RowPartAccessible : public QAccessibleInterface {
+ public:
+  RowPartAccessible(ButtonRowListView* view, int row) : _view(view), _row(row) {}
+
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return _view ? _view->window()->windowHandle() : nullptr; }
+  void setText(QAccessible::Text, const QString&) override {}
+
+ protected:
+  QModelIndex index() const { return indexOf(_view, _row); }
+  // Offscreen when hidden or scrolled out of the page's view.
+  QAccessible::State partState(const QRect& inViewport, bool disabled, bool focused) const {
+    QAccessible::State s;
+    if (!_view) {
+      s.invalid = true;
+      return s;
+    }
+    s.focusable = true;
+    s.disabled = !_view->isEnabled() || disabled;
+    s.focused = focused;
+    if (!_view->isVisible()) {
+      s.invisible = true;
+      s.offscreen = true;
+    } else if (!_view->viewport()->visibleRegion().intersects(inViewport)) {
+      s.offscreen = true;
+    }
+    return s;
+  }
+
+  QPointer<ButtonRowListView> _view;
+  int _row;
+};
+
+class RowAccessible;
+
+class ButtonAccessible : public RowPartAccessible, public QAccessibleActionInterface {
+ public:
+  ButtonAccessible(ButtonRowListView* view, int row, int button, RowAccessible* parent)
+      : RowPartAccessible(view, row), _button(button), _parent(parent) {}
+
+  bool isValid() const override { return _view && _button < _view->buttonLabels(index()).size(); }
+  QAccessibleInterface* parent() const override;
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+  QString text(QAccessible::Text t) const override {
+    if (t != QAccessible::Name || !_view) return {};
+    return _view->buttonLabels(index()).value(_button);
+  }
+  QRect rect() const override { return _view ? onScreen(_view, _view->buttonRect(index(), _button)) : QRect(); }
+  QAccessible::Role role() const override { return QAccessible::Button; }
+  QAccessible::State state() const override {
+    if (!_view) return partState({}, true, false);
+    const QModelIndex at = index();
+    return partState(_view->buttonRect(at, _button), !_view->buttonsEnabled(at), _view->focusedButton(at) == _button);
+  }
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+  }
+
+  QStringList actionNames() const override {
+    if (!_view) return {};
+    QStringList names;
+    if (!state().disabled) names << pressAction();
+    return names << setFocusAction();
+  }
+  void doAction(const QString& action) override {
+    if (!_view) return;
+    const QPersistentModelIndex at = index();
+    if (action == pressAction()) {
+      // Later, as a click's signal comes after the press: what it starts
+      // may rebuild the rows, and this interface with them.
+      QMetaObject::invokeMethod(
+          _view, [view = _view, at, button = _button] { if (view) view->pressButton(at, button); },
+          Qt::QueuedConnection);
+    } else if (action == setFocusAction()) {
+      _view->setFocus(Qt::OtherFocusReason);
+      _view->setCurrentIndex(at);
+    }
+  }
+  QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+ private:
+  int _button;
+  RowAccessible* _parent;
+};
+
+class RowAccessible : public RowPartAccessible {
+ public:
+  RowAccessible(ButtonRowListView* view, int row) : RowPartAccessible(view, row) {}
+  ~RowAccessible() override {
+    for (const QAccessible::Id id : std::as_const(_buttons)) QAccessible::deleteAccessibleInterface(id);
+  }
+
+  bool isValid() const override { return index().isValid(); }
+  QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(_view.data()); }
+  int childCount() const override { return _view ? static_cast<int>(_view->buttonLabels(index()).size()) : 0; }
+  QAccessibleInterface* child(int button) const override {
+    if (button < 0 || button >= childCount()) return nullptr;
+    if (const auto found = _buttons.constFind(button); found != _buttons.cend())
+      return QAccessible::accessibleInterface(*found);
+    auto* made = new ButtonAccessible(_view, _row, button, const_cast<RowAccessible*>(this));
+    _buttons.insert(button, QAccessible::registerAccessibleInterface(made));
+    return made;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    for (auto it = _buttons.cbegin(); it != _buttons.cend(); ++it)
+      if (QAccessible::accessibleInterface(it.value()) == child) return it.key();
+    return -1;
+  }
+  QAccessibleInterface* childAt(int x, int y) const override {
+    for (int i = 0, count = childCount(); i < count; ++i)
+      if (QAccessibleInterface* button = child(i); button && button->rect().contains(x, y)) return button;
+    return nullptr;
+  }
+
+  QString text(QAccessible::Text t) const override {
+    if (t != QAccessible::Name || !_view) return {};
+    const QModelIndex at = index();
+    const QString name = at.data(Qt::AccessibleTextRole).toString();
+    return name.isEmpty() ? at.data(Qt::DisplayRole).toString() : name;
+  }
+  QRect rect() const override { return _view ? onScreen(_view, _view->visualRect(index())) : QRect(); }
+  QAccessible::Role role() const override { return QAccessible::ListItem; }
+  QAccessible::State state() const override {
+    if (!_view) return partState({}, true, false);
+    const QModelIndex at = index();
+    return partState(_view->visualRect(at), false,
+                     _view->hasFocus() && _view->currentIndex() == at && _view->focusedButton(at) < 0);
+  }
+
+  // The row's buttons told that their data changed.
+  void announceChange() {
+    for (auto it = _buttons.cbegin(); it != _buttons.cend(); ++it) {
+      QAccessible::State changed;
+      changed.disabled = true;
+      QAccessibleStateChangeEvent event(QAccessible::accessibleInterface(it.value()), changed);
+      QAccessible::updateAccessibility(&event);
+    }
+    QAccessibleEvent named(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&named);
+  }
+
+ private:
+  mutable QHash<int, QAccessible::Id> _buttons;
+};
+
+QAccessibleInterface* ButtonAccessible::parent() const { return _parent; }
+
+// The view itself: its children are its rows rather than its viewport.
+class ListAccessible : public QAccessibleWidget {
+ public:
+  explicit ListAccessible(ButtonRowListView* view) : QAccessibleWidget(view, QAccessible::List) {}
+  ~ListAccessible() override { forget(); }
+
+  int childCount() const override {
+    const QAbstractItemModel* model = view()->model();
+    return model ? model->rowCount(view()->rootIndex()) : 0;
+  }
+  QAccessibleInterface* child(int row) const override { return rowInterface(row); }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    for (auto it = _rows.cbegin(); it != _rows.cend(); ++it)
+      if (QAccessible::accessibleInterface(it.value()) == child) return it.key();
+    return -1;
+  }
+  QAccessibleInterface* childAt(int x, int y) const override {
+    const QModelIndex index = view()->indexAt(view()->viewport()->mapFromGlobal(QPoint(x, y)));
+    return index.isValid() ? rowInterface(index.row()) : nullptr;
+  }
+  QAccessibleInterface* focusChild() const override {
+    if (!view()->hasFocus()) return nullptr;
+    const QModelIndex current = view()->currentIndex();
+    RowAccessible* row = current.isValid() ? rowInterface(current.row()) : nullptr;
+    if (!row) return nullptr;
+    const int button = view()->focusedButton(current);
+    return button >= 0 ? row->child(button) : row;
+  }
+
+  RowAccessible* rowInterface(int row) const {
+    if (row < 0 || row >= childCount()) return nullptr;
+    if (const auto found = _rows.constFind(row); found != _rows.cend())
+      return static_cast<RowAccessible*>(QAccessible::accessibleInterface(*found));
+    auto* made = new RowAccessible(view(), row);
+    _rows.insert(row, QAccessible::registerAccessibleInterface(made));
+    return made;
+  }
+  RowAccessible* cachedRow(int row) const {
+    const auto found = _rows.constFind(row);
+    return found == _rows.cend() ? nullptr : static_cast<RowAccessible*>(QAccessible::accessibleInterface(*found));
+  }
+  void forget() {
+    const QHash<int, QAccessible::Id> rows = std::exchange(_rows, {});
+    for (const QAccessible::Id id : rows) QAccessible::deleteAccessibleInterface(id);
+  }
+
+ private:
+  ButtonRowListView* view() const { return static_cast<ButtonRowListView*>(widget()); }
+  mutable QHash<int, QAccessible::Id> _rows;
+};
+
+QAccessibleInterface* factory(const QString& className, QObject* object) {
+  if (className == QLatin1String("ButtonRowListView") && object && object->isWidgetType())
+    return new ListAccessible(static_cast<ButtonRowListView*>(object));
+  return nullptr;
+}
+
+ListAccessible* listOf(ButtonRowListView* view) {
+  return dynamic_cast<ListAccessible*>(QAccessible::queryAccessibleInterface(view));
+}
+
+}  // namespace
+
+void ButtonRowListAccessible::install() {
+  static const bool installed = [] {
+    QAccessible::installFactory(factory);
+    return true;
+  }();
+  Q_UNUSED(installed);
+}
+
+void ButtonRowListAccessible::forgetRows(ButtonRowListView* view) {
+  if (ListAccessible* list = listOf(view)) list->forget();
+}
+
+void ButtonRowListAccessible::rowsChanged(ButtonRowListView* view, int first, int last) {
+  if (!QAccessible::isActive()) return;
+  ListAccessible* list = listOf(view);
+  for (int row = first; list && row <= last; ++row)
+    if (RowAccessible* cached = list->cachedRow(row)) cached->announceChange();
+}
+
+void ButtonRowListAccessible::focusMoved(ButtonRowListView* view, const QModelIndex& index, int button) {
+  if (!QAccessible::isActive() || !index.isValid()) return;
+  ListAccessible* list = listOf(view);
+  RowAccessible* row = list ? list->rowInterface(index.row()) : nullptr;
+  QAccessibleInterface* focused = row && button >= 0 ? row->child(button) : row;
+  if (!focused) return;
+  QAccessibleEvent event(focused, QAccessible::Focus);
+  QAccessible::updateAccessibility(&event);
+}
