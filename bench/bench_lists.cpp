@@ -10,6 +10,13 @@
 // The report asks for at most 500 sales, so from N = 1,000 on both sides get
 // 500. Each side also reports the heap it holds while shown, per row.
 //
+// The cash book: from the screen's construction to the first paint of its
+// "Kas Keluar" list, against the stand-in seeded with N entries of both kinds
+// (N = 100, 1,000 and 10,000; the book asks for at most 100 of each kind),
+// against a floor of the same three requests through a bare network manager,
+// the answers parsed, and a bare QListView painting the shown entries' four
+// texts. Both sides report the heap held while shown, per entry loaded.
+//
 // The stock load: StockService::getStockMap at 10,000 stock rows (100 pages),
 // against the same pages fetched one after another through a bare network
 // manager and parsed.
@@ -30,8 +37,12 @@
 
 #include <ctime>
 
+#include "models/cash_book_format.h"
 #include "models/formatters.h"
+#include "finance_store.h"
 #include "pos_store.h"
+#include "screens/finance/cash_book_controller.h"
+#include "screens/finance/finance_screen.h"
 #include "screens/sales/daily_sales_report_screen.h"
 #include "screens/sales/sale_labels.h"
 #include "services/catalogue/stock_service.h"
@@ -141,6 +152,8 @@ void DailyReportList_subject(benchmark::State& state) {
     auto* screen = new DailySalesReportScreen({}, &window);
     screen->resize(window.size());
     screen->show();
+    // The shell starts a tab once the outlet is known.
+    screen->start();
     loop.exec();
     state.SetIterationTime(std::chrono::duration<double>(painted.at - start).count());
     heap = heapInUse() - before;
@@ -279,10 +292,135 @@ void StockLoad10000_baseline(benchmark::State& state) {
   }
 }
 
+// ---- The cash book ----
+
+// The demo tenant's main outlet holds `count` entries, expense and income
+// alternating, dated over the year, under the demo categories of their kind.
+void seedCashBook(int count) {
+  static int seeded = -1;
+  if (seeded == count) return;
+  seeded = count;
+  static const char* descriptions[] = {"Beli gas dan sabun cuci", "Token listrik bulan Desember",
+                                       "Sewa ruko bulan Desember dibayar di muka untuk tiga bulan ke depan",
+                                       "Tambahan modal kas kecil", "Penjualan titipan kue", ""};
+  standIn().server.state().write([&](devserver::StoreData& d) {
+    devserver::FinanceTenant& book = devserver::financeTenant(d, standIn().slug);
+    std::vector<int> expense, income;
+    for (const auto& c : book.categories) (c.type == "income" ? income : expense).push_back(c.id);
+    book.entries.clear();
+    for (int i = 0; i < count; ++i) {
+      const bool isIncome = i % 2 == 1;
+      const std::vector<int>& categories = isIncome ? income : expense;
+      char date[16];
+      std::snprintf(date, sizeof date, "2026-%02d-%02d", 1 + i / 28 % 12, 1 + i % 28);
+      book.entries.push_back({book.nextEntryId++, devserver::demo::kMainOutletId,
+                              categories[static_cast<std::size_t>(i / 2) % categories.size()],
+                              isIncome ? "income" : "expense", 10000.0 + 250.0 * i, descriptions[i % 6], date,
+                              std::string(date) + "T03:00:00.000000Z"});
+    }
+  });
+}
+
+void CashBookList_subject(benchmark::State& state) {
+  seedCashBook(static_cast<int>(state.range(0)));
+  size_t heap = 0;
+  qsizetype rows = 0;
+  for (auto _ : state) {
+    QWidget window;
+    window.resize(kWidth, kHeight);
+    window.show();
+    QEventLoop loop;
+    FirstPaint painted(&loop, QStringLiteral("financeList"));
+    const size_t before = heapInUse();
+    const Clock::time_point start = Clock::now();
+    auto* screen = new FinanceScreen(&window);
+    screen->resize(window.size());
+    screen->show();
+    screen->start();
+    loop.exec();
+    state.SetIterationTime(std::chrono::duration<double>(painted.at - start).count());
+    heap = heapInUse() - before;
+    rows = screen->controller()->expenseTransactions().size() + screen->controller()->incomeTransactions().size();
+    delete screen;
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+  state.counters["heap_per_row_KiB"] = rows ? static_cast<double>(heap) / rows / 1024 : 0;
+}
+
+// One answer of the stand-in through `bare`, parsed.
+nlohmann::ordered_json bareAnswer(QNetworkAccessManager& bare, const QString& path, const QString& query) {
+  QNetworkRequest request = standIn().bareRequest(path);
+  QUrl url = request.url();
+  url.setQuery(query);
+  request.setUrl(url);
+  QNetworkReply* reply = bare.get(request);
+  QEventLoop fetched;
+  QObject::connect(reply, &QNetworkReply::finished, &fetched, &QEventLoop::quit);
+  fetched.exec();
+  const QByteArray answer = reply->readAll();
+  reply->deleteLater();
+  return nlohmann::ordered_json::parse(answer.constBegin(), answer.constEnd());
+}
+
+void CashBookList_baseline(benchmark::State& state) {
+  seedCashBook(static_cast<int>(state.range(0)));
+  const QString outlet = QString::number(devserver::demo::kMainOutletId);
+  QNetworkAccessManager bare;
+  size_t heap = 0;
+  size_t rows = 0;
+  for (auto _ : state) {
+    QWidget window;
+    window.resize(kWidth, kHeight);
+    window.show();
+    const size_t before = heapInUse();
+    const Clock::time_point start = Clock::now();
+    std::vector<std::array<QString, 4>> kinds[2];
+    for (int kind = 0; kind < 2; ++kind) {
+      const QString type = kind == 0 ? QStringLiteral("expense") : QStringLiteral("income");
+      const auto parsed = bareAnswer(bare, QStringLiteral("/finances"),
+                                     QStringLiteral("page=1&per_page=100&outlet_id=%1&type=%2").arg(outlet, type));
+      for (const auto& entry : parsed["data"]) {
+        const QDate day =
+            QDate::fromString(QString::fromStdString(entry["transaction_date"].get<std::string>()), Qt::ISODate);
+        kinds[kind].push_back({QString::fromStdString(entry["finance_category"]["name"].get<std::string>()),
+                               QString::fromStdString(entry["description"].get<std::string>()),
+                               CashBookFormat::date(QDateTime(day, QTime(0, 0))),
+                               CashBookFormat::money(entry["amount"].get<double>())});
+      }
+    }
+    const auto summary = bareAnswer(bare, QStringLiteral("/finances/summary"), QStringLiteral("outlet_id=") + outlet);
+    benchmark::DoNotOptimize(summary["data"]["total_income"].get<double>());
+    rows = kinds[0].size() + kinds[1].size();
+    QEventLoop loop;
+    FirstPaint painted(&loop, QStringLiteral("floorList"));
+    auto* view = new QListView(&window);
+    view->setObjectName(QStringLiteral("floorList"));
+    view->viewport()->setObjectName(QStringLiteral("floorList"));
+    auto* delegate = new TextsDelegate;
+    delegate->setParent(view);
+    view->setItemDelegate(delegate);
+    auto* model = new TextsModel(std::move(kinds[0]));
+    model->setParent(view);
+    view->setModel(model);
+    view->resize(window.size());
+    view->show();
+    loop.exec();
+    state.SetIterationTime(std::chrono::duration<double>(painted.at - start).count());
+    heap = heapInUse() - before;
+    delete view;
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+  state.counters["heap_per_row_KiB"] = rows ? static_cast<double>(heap) / rows / 1024 : 0;
+}
+
+// ---- end of the cash book ----
+
 }  // namespace
 
 BENCHMARK(DailyReportList_baseline)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(DailyReportList_subject)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(CashBookList_baseline)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(CashBookList_subject)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(StockLoad10000_baseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(StockLoad10000_subject)->Unit(benchmark::kMillisecond);
 
