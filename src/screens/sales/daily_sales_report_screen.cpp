@@ -185,9 +185,9 @@ void DailySalesReportScreen::_rebuild() {
     _content->deleteLater();
   }
   if (_state.isLoading()) {
-    _content = new LoadingView;
+    _content = new LoadingView(QString(), _column);
   } else if (const auto& error = _state.error()) {
-    _content = new ErrorView(*error, [this] { _state.reload(); });
+    _content = new ErrorView(*error, [this] { _state.reload(); }, _column);
   } else {
     _content = _buildReport();
   }
@@ -232,7 +232,10 @@ QWidget* DailySalesReportScreen::_buildFilterBar() {
 
 QWidget* DailySalesReportScreen::_buildReport() {
   QScrollArea* scroll = SaleWidgets::listScrollArea(QStringLiteral("reportScroll"));
-  auto* content = new QWidget;
+  // Built in its place: moved under the shown column later, the whole
+  // report would be restyled once more for its new parents.
+  scroll->setParent(_column);
+  auto* content = new QWidget(scroll->viewport());
   auto* column = new QVBoxLayout(content);
   const int pad = _tablet ? 20 : 16;
   column->setContentsMargins(pad, pad, pad, pad);
