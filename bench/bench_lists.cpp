@@ -137,33 +137,6 @@ class FirstPaint : public QObject {
   QString name_;
 };
 
-void DailyReportList_subject(benchmark::State& state) {
-  seedSales(static_cast<int>(state.range(0)));
-  size_t heap = 0;
-  qsizetype rows = 0;
-  for (auto _ : state) {
-    QWidget window;
-    window.resize(kWidth, kHeight);
-    window.show();
-    QEventLoop loop;
-    FirstPaint painted(&loop, QStringLiteral("transactions"));
-    const size_t before = heapInUse();
-    const Clock::time_point start = Clock::now();
-    auto* screen = new DailySalesReportScreen({}, &window);
-    screen->resize(window.size());
-    screen->show();
-    // The shell starts a tab once the outlet is known.
-    screen->start();
-    loop.exec();
-    state.SetIterationTime(std::chrono::duration<double>(painted.at - start).count());
-    heap = heapInUse() - before;
-    rows = screen->state()._filteredSales().size();
-    delete screen;
-  }
-  state.counters["rows"] = static_cast<double>(rows);
-  state.counters["heap_per_row_KiB"] = rows ? static_cast<double>(heap) / rows / 1024 : 0;
-}
-
 // The entries' four texts, painted by a delegate of a bare list view.
 class TextsModel : public QAbstractListModel {
  public:
@@ -193,6 +166,78 @@ class TextsDelegate : public QStyledItemDelegate {
   }
 };
 
+// One side of a list pair, from `make` (which starts the work in `window`
+// and returns what to delete afterwards) to the first paint of a widget
+// named `painted`, with the heap then held per row (`rowsOf` what was made).
+template <typename Make, typename Rows>
+void timeUntilPainted(benchmark::State& state, const QString& painted, Make make, Rows rowsOf) {
+  size_t heap = 0;
+  size_t rows = 0;
+  for (auto _ : state) {
+    QWidget window;
+    window.resize(kWidth, kHeight);
+    window.show();
+    QEventLoop loop;
+    FirstPaint paint(&loop, painted);
+    const size_t before = heapInUse();
+    const Clock::time_point start = Clock::now();
+    QWidget* made = make(window);
+    loop.exec();
+    state.SetIterationTime(std::chrono::duration<double>(paint.at - start).count());
+    heap = heapInUse() - before;
+    rows = static_cast<size_t>(rowsOf(made));
+    delete made;
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+  state.counters["heap_per_row_KiB"] = rows ? static_cast<double>(heap) / rows / 1024 : 0;
+}
+
+// The floor's bare list view, named "floorList", painting `texts`.
+QListView* floorList(QWidget& window, std::vector<std::array<QString, 4>> texts) {
+  auto* view = new QListView(&window);
+  view->setObjectName(QStringLiteral("floorList"));
+  view->viewport()->setObjectName(QStringLiteral("floorList"));
+  auto* delegate = new TextsDelegate;
+  delegate->setParent(view);
+  view->setItemDelegate(delegate);
+  auto* model = new TextsModel(std::move(texts));
+  model->setParent(view);
+  view->setModel(model);
+  view->resize(window.size());
+  view->show();
+  return view;
+}
+
+// One answer of the stand-in through `bare`, parsed.
+nlohmann::ordered_json bareAnswer(QNetworkAccessManager& bare, const QString& path, const QString& query) {
+  QNetworkRequest request = standIn().bareRequest(path);
+  QUrl url = request.url();
+  url.setQuery(query);
+  request.setUrl(url);
+  QNetworkReply* reply = bare.get(request);
+  QEventLoop fetched;
+  QObject::connect(reply, &QNetworkReply::finished, &fetched, &QEventLoop::quit);
+  fetched.exec();
+  const QByteArray answer = reply->readAll();
+  reply->deleteLater();
+  return nlohmann::ordered_json::parse(answer.constBegin(), answer.constEnd());
+}
+
+void DailyReportList_subject(benchmark::State& state) {
+  seedSales(static_cast<int>(state.range(0)));
+  timeUntilPainted(
+      state, QStringLiteral("transactions"),
+      [](QWidget& window) {
+        auto* screen = new DailySalesReportScreen({}, &window);
+        screen->resize(window.size());
+        screen->show();
+        // The shell starts a tab once the outlet is known.
+        screen->start();
+        return screen;
+      },
+      [](QWidget* screen) { return static_cast<DailySalesReportScreen*>(screen)->state()._filteredSales().size(); });
+}
+
 void DailyReportList_baseline(benchmark::State& state) {
   seedSales(static_cast<int>(state.range(0)));
   const QString day = today().toString(Qt::ISODate);
@@ -201,53 +246,20 @@ void DailyReportList_baseline(benchmark::State& state) {
                        {"start_date", day}, {"end_date", day},
                        {"outlet_id", QString::number(devserver::demo::kMainOutletId)}});
   QNetworkAccessManager bare;
-  size_t heap = 0;
-  size_t rows = 0;
-  for (auto _ : state) {
-    QWidget window;
-    window.resize(kWidth, kHeight);
-    window.show();
-    const size_t before = heapInUse();
-    const Clock::time_point start = Clock::now();
-    QNetworkRequest request = standIn().bareRequest(QStringLiteral("/sales"));
-    QUrl url = request.url();
-    url.setQuery(query);
-    request.setUrl(url);
-    QNetworkReply* reply = bare.get(request);
-    QEventLoop fetched;
-    QObject::connect(reply, &QNetworkReply::finished, &fetched, &QEventLoop::quit);
-    fetched.exec();
-    const QByteArray answer = reply->readAll();
-    reply->deleteLater();
-    const auto parsed = nlohmann::ordered_json::parse(answer.constBegin(), answer.constEnd());
-    std::vector<std::array<QString, 4>> texts;
-    for (const auto& sale : parsed["data"]) {
-      texts.push_back({QString::fromStdString(sale["invoice_number"].get<std::string>()),
-                       QString::fromStdString(sale["created_at"].get<std::string>().substr(11, 5)),
-                       QString::fromStdString(sale["payment_method"].get<std::string>()),
-                       formatRupiah(sale["grand_total"].get<double>())});
-    }
-    rows = texts.size();
-    QEventLoop loop;
-    FirstPaint painted(&loop, QStringLiteral("floorList"));
-    auto* view = new QListView(&window);
-    view->setObjectName(QStringLiteral("floorList"));
-    view->viewport()->setObjectName(QStringLiteral("floorList"));
-    auto* delegate = new TextsDelegate;
-    delegate->setParent(view);
-    view->setItemDelegate(delegate);
-    auto* model = new TextsModel(std::move(texts));
-    model->setParent(view);
-    view->setModel(model);
-    view->resize(window.size());
-    view->show();
-    loop.exec();
-    state.SetIterationTime(std::chrono::duration<double>(painted.at - start).count());
-    heap = heapInUse() - before;
-    delete view;
-  }
-  state.counters["rows"] = static_cast<double>(rows);
-  state.counters["heap_per_row_KiB"] = rows ? static_cast<double>(heap) / rows / 1024 : 0;
+  timeUntilPainted(
+      state, QStringLiteral("floorList"),
+      [&](QWidget& window) {
+        const auto parsed = bareAnswer(bare, QStringLiteral("/sales"), query.query());
+        std::vector<std::array<QString, 4>> texts;
+        for (const auto& sale : parsed["data"]) {
+          texts.push_back({QString::fromStdString(sale["invoice_number"].get<std::string>()),
+                           QString::fromStdString(sale["created_at"].get<std::string>().substr(11, 5)),
+                           QString::fromStdString(sale["payment_method"].get<std::string>()),
+                           formatRupiah(sale["grand_total"].get<double>())});
+        }
+        return floorList(window, std::move(texts));
+      },
+      [](QWidget* view) { return static_cast<QListView*>(view)->model()->rowCount(); });
 }
 
 void seedStock() {
@@ -276,17 +288,9 @@ void StockLoad10000_baseline(benchmark::State& state) {
   for (auto _ : state) {
     size_t rows = 0;
     for (int page = 1; page <= kStockRows / 100; ++page) {
-      QNetworkRequest request = standIn().bareRequest(QStringLiteral("/stocks"));
-      QUrl url = request.url();
-      url.setQuery(QStringLiteral("outlet_id=%1&page=%2&per_page=100").arg(devserver::demo::kMainOutletId).arg(page));
-      request.setUrl(url);
-      QNetworkReply* reply = bare.get(request);
-      QEventLoop loop;
-      QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-      loop.exec();
-      const QByteArray answer = reply->readAll();
-      reply->deleteLater();
-      rows += nlohmann::ordered_json::parse(answer.constBegin(), answer.constEnd())["data"].size();
+      const QString query =
+          QStringLiteral("outlet_id=%1&page=%2&per_page=100").arg(devserver::demo::kMainOutletId).arg(page);
+      rows += bareAnswer(bare, QStringLiteral("/stocks"), query)["data"].size();
     }
     if (rows != kStockRows) state.SkipWithError("wrong stock count");
   }
@@ -323,94 +327,50 @@ void seedCashBook(int count) {
 
 void CashBookList_subject(benchmark::State& state) {
   seedCashBook(static_cast<int>(state.range(0)));
-  size_t heap = 0;
-  qsizetype rows = 0;
-  for (auto _ : state) {
-    QWidget window;
-    window.resize(kWidth, kHeight);
-    window.show();
-    QEventLoop loop;
-    FirstPaint painted(&loop, QStringLiteral("financeList"));
-    const size_t before = heapInUse();
-    const Clock::time_point start = Clock::now();
-    auto* screen = new FinanceScreen(&window);
-    screen->resize(window.size());
-    screen->show();
-    screen->start();
-    loop.exec();
-    state.SetIterationTime(std::chrono::duration<double>(painted.at - start).count());
-    heap = heapInUse() - before;
-    rows = screen->controller()->expenseTransactions().size() + screen->controller()->incomeTransactions().size();
-    delete screen;
-  }
-  state.counters["rows"] = static_cast<double>(rows);
-  state.counters["heap_per_row_KiB"] = rows ? static_cast<double>(heap) / rows / 1024 : 0;
-}
-
-// One answer of the stand-in through `bare`, parsed.
-nlohmann::ordered_json bareAnswer(QNetworkAccessManager& bare, const QString& path, const QString& query) {
-  QNetworkRequest request = standIn().bareRequest(path);
-  QUrl url = request.url();
-  url.setQuery(query);
-  request.setUrl(url);
-  QNetworkReply* reply = bare.get(request);
-  QEventLoop fetched;
-  QObject::connect(reply, &QNetworkReply::finished, &fetched, &QEventLoop::quit);
-  fetched.exec();
-  const QByteArray answer = reply->readAll();
-  reply->deleteLater();
-  return nlohmann::ordered_json::parse(answer.constBegin(), answer.constEnd());
+  timeUntilPainted(
+      state, QStringLiteral("financeList"),
+      [](QWidget& window) {
+        auto* screen = new FinanceScreen(&window);
+        screen->resize(window.size());
+        screen->show();
+        screen->start();
+        return screen;
+      },
+      [](QWidget* screen) {
+        const CashBookController* book = static_cast<FinanceScreen*>(screen)->controller();
+        return book->expenseTransactions().size() + book->incomeTransactions().size();
+      });
 }
 
 void CashBookList_baseline(benchmark::State& state) {
   seedCashBook(static_cast<int>(state.range(0)));
   const QString outlet = QString::number(devserver::demo::kMainOutletId);
   QNetworkAccessManager bare;
-  size_t heap = 0;
   size_t rows = 0;
-  for (auto _ : state) {
-    QWidget window;
-    window.resize(kWidth, kHeight);
-    window.show();
-    const size_t before = heapInUse();
-    const Clock::time_point start = Clock::now();
-    std::vector<std::array<QString, 4>> kinds[2];
-    for (int kind = 0; kind < 2; ++kind) {
-      const QString type = kind == 0 ? QStringLiteral("expense") : QStringLiteral("income");
-      const auto parsed = bareAnswer(bare, QStringLiteral("/finances"),
-                                     QStringLiteral("page=1&per_page=100&outlet_id=%1&type=%2").arg(outlet, type));
-      for (const auto& entry : parsed["data"]) {
-        const QDate day =
-            QDate::fromString(QString::fromStdString(entry["transaction_date"].get<std::string>()), Qt::ISODate);
-        kinds[kind].push_back({QString::fromStdString(entry["finance_category"]["name"].get<std::string>()),
-                               QString::fromStdString(entry["description"].get<std::string>()),
-                               CashBookFormat::date(QDateTime(day, QTime(0, 0))),
-                               CashBookFormat::money(entry["amount"].get<double>())});
-      }
-    }
-    const auto summary = bareAnswer(bare, QStringLiteral("/finances/summary"), QStringLiteral("outlet_id=") + outlet);
-    benchmark::DoNotOptimize(summary["data"]["total_income"].get<double>());
-    rows = kinds[0].size() + kinds[1].size();
-    QEventLoop loop;
-    FirstPaint painted(&loop, QStringLiteral("floorList"));
-    auto* view = new QListView(&window);
-    view->setObjectName(QStringLiteral("floorList"));
-    view->viewport()->setObjectName(QStringLiteral("floorList"));
-    auto* delegate = new TextsDelegate;
-    delegate->setParent(view);
-    view->setItemDelegate(delegate);
-    auto* model = new TextsModel(std::move(kinds[0]));
-    model->setParent(view);
-    view->setModel(model);
-    view->resize(window.size());
-    view->show();
-    loop.exec();
-    state.SetIterationTime(std::chrono::duration<double>(painted.at - start).count());
-    heap = heapInUse() - before;
-    delete view;
-  }
-  state.counters["rows"] = static_cast<double>(rows);
-  state.counters["heap_per_row_KiB"] = rows ? static_cast<double>(heap) / rows / 1024 : 0;
+  timeUntilPainted(
+      state, QStringLiteral("floorList"),
+      [&](QWidget& window) {
+        std::vector<std::array<QString, 4>> kinds[2];
+        for (int kind = 0; kind < 2; ++kind) {
+          const QString type = kind == 0 ? QStringLiteral("expense") : QStringLiteral("income");
+          const auto parsed = bareAnswer(bare, QStringLiteral("/finances"),
+                                         QStringLiteral("page=1&per_page=100&outlet_id=%1&type=%2").arg(outlet, type));
+          for (const auto& entry : parsed["data"]) {
+            const QDate day =
+                QDate::fromString(QString::fromStdString(entry["transaction_date"].get<std::string>()), Qt::ISODate);
+            kinds[kind].push_back({QString::fromStdString(entry["finance_category"]["name"].get<std::string>()),
+                                   QString::fromStdString(entry["description"].get<std::string>()),
+                                   CashBookFormat::date(QDateTime(day, QTime(0, 0))),
+                                   CashBookFormat::money(entry["amount"].get<double>())});
+          }
+        }
+        const auto summary = bareAnswer(bare, QStringLiteral("/finances/summary"), QStringLiteral("outlet_id=") + outlet);
+        benchmark::DoNotOptimize(summary["data"]["total_income"].get<double>());
+        rows = kinds[0].size() + kinds[1].size();
+        // The first tab's entries are the ones in sight.
+        return floorList(window, std::move(kinds[0]));
+      },
+      [&](QWidget*) { return rows; });
 }
 
 // ---- end of the cash book ----
