@@ -219,16 +219,13 @@ QWidget* FinanceScreen::_buildTransactionList(const QList<FinanceTransaction>& e
   const bool income = type == QLatin1String("income");
   if (entries.isEmpty()) {
     auto* empty = new EmptyView(income ? QStringLiteral("wallet") : QStringLiteral("receipt_long"),
-                                income ? QStringLiteral("Belum ada kas masuk") : QStringLiteral("Belum ada kas keluar"),
-                                QString(), _lists);
+                                income ? QStringLiteral("Belum ada kas masuk") : QStringLiteral("Belum ada kas keluar"));
     empty->setObjectName(QStringLiteral("financeEmpty"));
     empty->setProperty("emptyText", income ? QStringLiteral("Belum ada kas masuk") : QStringLiteral("Belum ada kas keluar"));
     return empty;
   }
   // Each entry a painted row of one view, however long the book grows.
-  // Made in its place: moved under the shown stack later, it would be
-  // restyled once more.
-  auto* list = new RowListView(income ? QStringLiteral("Kas Masuk") : QStringLiteral("Kas Keluar"), _lists);
+  auto* list = new RowListView(income ? QStringLiteral("Kas Masuk") : QStringLiteral("Kas Keluar"));
   list->setObjectName(QStringLiteral("financeList"));
   list->setItemDelegate(new CashBookEntryDelegate(list));
   list->setModel(new CashBookEntryModel(entries, list));
