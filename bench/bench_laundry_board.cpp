@@ -32,6 +32,7 @@ using bench::Clock;
 using bench::FirstPaint;
 using bench::heapInUse;
 using bench::reportRows;
+using bench::TextsModel;
 
 namespace {
 
@@ -115,19 +116,6 @@ void LaundryBoard_subject(benchmark::State& state) {
   }
   reportRows(state, rows, heap);
 }
-
-// Each card's texts, one line each, painted by a delegate of a bare list view.
-class TextsModel : public QAbstractListModel {
- public:
-  explicit TextsModel(std::vector<QStringList> rows) : rows_(std::move(rows)) {}
-  int rowCount(const QModelIndex&) const override { return static_cast<int>(rows_.size()); }
-  QVariant data(const QModelIndex& index, int role) const override {
-    return role == Qt::UserRole ? QVariant(rows_[index.row()]) : QVariant();
-  }
-
- private:
-  std::vector<QStringList> rows_;
-};
 
 class TextsDelegate : public QStyledItemDelegate {
  public:

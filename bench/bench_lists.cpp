@@ -48,6 +48,7 @@ using bench::Clock;
 using bench::FirstPaint;
 using bench::heapInUse;
 using bench::reportRows;
+using bench::TextsModel;
 
 namespace {
 
@@ -146,34 +147,6 @@ void DailyReportList_subject(benchmark::State& state) {
   });
 }
 
-// Each row's texts, painted by a delegate of a bare list view.
-class TextsModel : public QAbstractListModel {
- public:
-  explicit TextsModel(std::vector<QStringList> rows) : rows_(std::move(rows)) {}
-  int rowCount(const QModelIndex&) const override { return static_cast<int>(rows_.size()); }
-  QVariant data(const QModelIndex& index, int role) const override {
-    return role == Qt::UserRole ? QVariant(rows_[index.row()]) : QVariant();
-  }
-
- private:
-  std::vector<QStringList> rows_;
-};
-
-// The texts two to a line, one at the left and one at the right.
-class TextsDelegate : public QStyledItemDelegate {
- public:
-  explicit TextsDelegate(int rowHeight) : rowHeight_(rowHeight) {}
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    const QStringList texts = index.data(Qt::UserRole).toStringList();
-    const int lines = static_cast<int>((texts.size() + 1) / 2);
-    const int lineHeight = (option.rect.height() - 4) / std::max(1, lines);
-    for (int i = 0; i < texts.size(); ++i) {
-      const QRect line(option.rect.left(), option.rect.top() + 2 + i / 2 * lineHeight, option.rect.width(), lineHeight);
-      painter->drawText(line, (i % 2 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, texts[i]);
-    }
-  }
-  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
-    return {option.rect.width(), rowHeight_};
   }
 
  private:
@@ -207,7 +180,7 @@ void timeFloor(benchmark::State& state, int perPage, int rowHeight,
     rows = texts.size();
     Clock::time_point painted;
     const std::unique_ptr<QListView> view =
-        bench::showFloorList(&window, new TextsModel(std::move(texts)), new TextsDelegate(rowHeight), &painted);
+        bench::showFloorList(&window, new TextsModel(std::move(texts)), new bench::TwoColumnDelegate(rowHeight), &painted);
     state.SetIterationTime(std::chrono::duration<double>(painted - start).count());
     heap = heapInUse() - before;
   }
@@ -271,16 +244,9 @@ void StockLoad10000_baseline(benchmark::State& state) {
   for (auto _ : state) {
     size_t rows = 0;
     for (int page = 1; page <= kStockRows / 100; ++page) {
-      QNetworkRequest request = standIn().bareRequest(QStringLiteral("/stocks"));
-      QUrl url = request.url();
-      url.setQuery(QStringLiteral("outlet_id=%1&page=%2&per_page=100").arg(devserver::demo::kMainOutletId).arg(page));
-      request.setUrl(url);
-      QNetworkReply* reply = bare.get(request);
-      QEventLoop loop;
-      QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-      loop.exec();
-      const QByteArray answer = reply->readAll();
-      reply->deleteLater();
+      const QByteArray answer = bench::bareGet(
+          bare, standIn().bareRequest(QStringLiteral("/stocks")),
+          QStringLiteral("outlet_id=%1&page=%2&per_page=100").arg(devserver::demo::kMainOutletId).arg(page));
       rows += nlohmann::ordered_json::parse(answer.constBegin(), answer.constEnd())["data"].size();
     }
     if (rows != kStockRows) state.SkipWithError("wrong stock count");

@@ -5,6 +5,7 @@
 
 #include <QAbstractItemDelegate>
 #include <QAbstractItemModel>
+#include <QAbstractListModel>
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
@@ -12,6 +13,9 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QObject>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QStringList>
 #include <QTest>
 #include <QUrl>
 
@@ -19,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 // What the list pairs share: the moment a screen (or its floor) first paints
 // what it was built to show, the heap the process holds, and the floor's
@@ -64,6 +69,35 @@ class FirstPaint : public QObject {
   QEventLoop* loop_;
   std::function<bool(QObject*)> matches_;
 };
+
+// Each row's texts, for a floor's delegate to paint.
+class TextsModel : public QAbstractListModel {
+ public:
+  explicit TextsModel(std::vector<QStringList> rows) : rows_(std::move(rows)) {}
+  int rowCount(const QModelIndex&) const override { return static_cast<int>(rows_.size()); }
+  QVariant data(const QModelIndex& index, int role) const override {
+    return role == Qt::UserRole ? QVariant(rows_[index.row()]) : QVariant();
+  }
+
+ private:
+  std::vector<QStringList> rows_;
+};
+
+// A floor row's texts two to a line, one at the left and one at the right.
+class TwoColumnDelegate : public QStyledItemDelegate {
+ public:
+  explicit TwoColumnDelegate(int rowHeight) : rowHeight_(rowHeight) {}
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const QStringList texts = index.data(Qt::UserRole).toStringList();
+    const int lines = static_cast<int>((texts.size() + 1) / 2);
+    const int lineHeight = (option.rect.height() - 4) / (lines > 0 ? lines : 1);
+    for (int i = 0; i < texts.size(); ++i) {
+      const QRect line(option.rect.left(), option.rect.top() + 2 + i / 2 * lineHeight, option.rect.width(), lineHeight);
+      painter->drawText(line, (i % 2 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, texts[i]);
+    }
+  }
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
+    return {option.rect.width(), rowHeight_};
 
 // The answer to `request` with `query`, through a bare network manager.
 inline QByteArray bareGet(QNetworkAccessManager& manager, QNetworkRequest request, const QString& query) {

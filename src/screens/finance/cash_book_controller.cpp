@@ -17,6 +17,7 @@ void CashBookController::clearForOutletSwitch() {
   _loads.invalidate();
   _expenseTransactions.clear();
   _incomeTransactions.clear();
+  ++_listChanges;
   _totalExpense = 0.0;
   _totalIncome = 0.0;
   _hasBook = false;
@@ -59,6 +60,7 @@ QCoro::Task<> CashBookController::load() {
   }
   _expenseTransactions = newestFirst(std::move(expenses));
   _incomeTransactions = newestFirst(std::move(income));
+  ++_listChanges;
   _totalExpense = summary.totalExpense;
   _totalIncome = summary.totalIncome;
   _hasBook = true;

@@ -30,6 +30,9 @@ class CashBookController : public QObject {
   // A failure with nothing of this outlet loaded to keep: shown in place of
   // the lists instead of two empty lists that would read as "no entries".
   const std::optional<QString>& errorInPlace() const { return _errorInPlace; }
+  // Grows each time the entry lists are replaced or cleared, so that a view
+  // rebuilds its rows only when they changed (not when a reload starts).
+  int listChanges() const { return _listChanges; }
 
   // Expense entries, then income entries, then the totals, each after the
   // previous answer; a failure skips the rest and keeps what was shown.
@@ -54,5 +57,6 @@ class CashBookController : public QObject {
   double _totalIncome = 0.0;
   bool _isLoading = true;
   bool _hasBook = false;
+  int _listChanges = 0;
   std::optional<QString> _errorInPlace;
 };

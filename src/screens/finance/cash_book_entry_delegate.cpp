@@ -35,6 +35,10 @@ CashBookEntryDelegate::CashBookEntryDelegate(QObject* parent)
       _descriptionFont(AppTheme::font(13.5)),
       _dateFont(AppTheme::font(12.5)),
       _amountFont(AppTheme::font(15, QFont::Bold)),
+      _titleMetrics(_titleFont),
+      _descriptionMetrics(_descriptionFont),
+      _amountMetrics(_amountFont),
+      _dateHeight(QFontMetrics(_dateFont).height()),
       _up(AppIcons::pixmap(QStringLiteral("arrow_upward"), AppPalette::emerald, 20)),
       _down(AppIcons::pixmap(QStringLiteral("arrow_downward"), AppPalette::danger, 20)) {}
 
@@ -47,27 +51,26 @@ CashBookEntryDelegate::Layout CashBookEntryDelegate::_layout(const QModelIndex& 
                                                              int width) const {
   Layout l;
   const QString amount = index.data(CashBookEntryModel::AmountRole).toString();
-  const QFontMetrics amountMetrics(_amountFont);
   const int textLeft = left + kPadLeft + kBadge + kGap;
   // One long amount takes at most half the room beside the badge and ends in
   // an ellipsis, so the category and date keep the other half.
   const int amountRoom = std::max(1, (left + width - kPadRight - textLeft - kGap) / 2);
-  const int amountWidth = std::min(amountMetrics.horizontalAdvance(amount), amountRoom);
+  const int amountWidth = std::min(_amountMetrics.horizontalAdvance(amount), amountRoom);
   const int amountLeft = left + width - kPadRight - amountWidth;
   const int textWidth = std::max(1, amountLeft - kGap - textLeft);
   int y = top + kPadY;
   l.badge = QRect(left + kPadLeft, y, kBadge, kBadge);
-  l.amount = QRect(amountLeft, y, amountWidth, amountMetrics.height());
-  l.title = QRect(textLeft, y, textWidth, QFontMetrics(_titleFont).height());
+  l.amount = QRect(amountLeft, y, amountWidth, _amountMetrics.height());
+  l.title = QRect(textLeft, y, textWidth, _titleMetrics.height());
   y = l.title.bottom() + 1 + kTextSpacing;
   const QString description = index.data(CashBookEntryModel::DescriptionRole).toString();
   if (!description.isEmpty()) {
-    const QRect wrapped = QFontMetrics(_descriptionFont)
-                              .boundingRect(QRect(0, 0, textWidth, 1 << 20), Qt::TextWordWrap | Qt::AlignLeft, description);
+    const QRect wrapped = _descriptionMetrics.boundingRect(QRect(0, 0, textWidth, 1 << 20),
+                                                           Qt::TextWordWrap | Qt::AlignLeft, description);
     l.description = QRect(textLeft, y, textWidth, wrapped.height());
     y = l.description.bottom() + 1 + kTextSpacing;
   }
-  l.date = QRect(textLeft, y, textWidth, QFontMetrics(_dateFont).height());
+  l.date = QRect(textLeft, y, textWidth, _dateHeight);
   const int contentBottom = std::max({l.date.bottom(), l.badge.bottom(), l.amount.bottom()});
   l.card = QRect(left, top, width, contentBottom + 1 + kPadY - top);
   return l;
@@ -94,8 +97,8 @@ void CashBookEntryDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
   painter->setFont(_titleFont);
   painter->setPen(AppPalette::ink);
   painter->drawText(l.title, Qt::AlignLeft | Qt::AlignVCenter,
-                    QFontMetrics(_titleFont).elidedText(index.data(CashBookEntryModel::TitleRole).toString(),
-                                                         Qt::ElideRight, l.title.width()));
+                    _titleMetrics.elidedText(index.data(CashBookEntryModel::TitleRole).toString(), Qt::ElideRight,
+                                             l.title.width()));
   if (!l.description.isEmpty()) {
     painter->setFont(_descriptionFont);
     painter->setPen(AppPalette::slate);
@@ -108,7 +111,7 @@ void CashBookEntryDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
   painter->setFont(_amountFont);
   painter->setPen(colour);
   painter->drawText(l.amount, Qt::AlignLeft | Qt::AlignVCenter,
-                    QFontMetrics(_amountFont).elidedText(index.data(CashBookEntryModel::AmountRole).toString(),
-                                                          Qt::ElideRight, l.amount.width()));
+                    _amountMetrics.elidedText(index.data(CashBookEntryModel::AmountRole).toString(), Qt::ElideRight,
+                                              l.amount.width()));
   painter->restore();
 }

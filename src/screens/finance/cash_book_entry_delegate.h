@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPixmap>
 #include <QStyledItemDelegate>
 
@@ -35,6 +36,11 @@ class CashBookEntryDelegate : public QStyledItemDelegate {
   QFont _descriptionFont;
   QFont _dateFont;
   QFont _amountFont;
+  // Measured once rather than for every row the view lays out or paints.
+  QFontMetrics _titleMetrics;
+  QFontMetrics _descriptionMetrics;
+  QFontMetrics _amountMetrics;
+  int _dateHeight;
   QPixmap _up;
   QPixmap _down;
 };

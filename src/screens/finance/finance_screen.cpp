@@ -238,12 +238,17 @@ void FinanceScreen::_refresh() {
   _expenseAmount->setText(CashBookFormat::money(c.totalExpense()));
   _difference->setText(QStringLiteral("Selisih (Nett): ") + CashBookFormat::money(c.difference()));
 
-  for (int i = 0; i < 2; ++i) {
-    QWidget* old = _lists->widget(i);
-    QWidget* fresh = _buildTransactionList(i == 0 ? c.expenseTransactions() : c.incomeTransactions(), kindOfTab(i));
-    _lists->insertWidget(i, fresh);
-    _lists->removeWidget(old);
-    old->deleteLater();
+  // The spinner covers the lists while a reload runs, and a tab change only
+  // turns the page: the rows are built again only when the entries changed.
+  if (_listsBuiltFor != c.listChanges()) {
+    _listsBuiltFor = c.listChanges();
+    for (int i = 0; i < 2; ++i) {
+      QWidget* old = _lists->widget(i);
+      QWidget* fresh = _buildTransactionList(i == 0 ? c.expenseTransactions() : c.incomeTransactions(), kindOfTab(i));
+      _lists->insertWidget(i, fresh);
+      _lists->removeWidget(old);
+      old->deleteLater();
+    }
   }
   _lists->setCurrentIndex(_tabs->currentIndex());
   if (c.isLoading()) {

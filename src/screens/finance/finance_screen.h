@@ -83,5 +83,7 @@ class FinanceScreen : public ShellTabScreen {
   QWidget* _spinnerPage = nullptr;
   QLabel* _errorPage = nullptr;
   QStackedWidget* _lists = nullptr;
+  // The controller's list changes the two pages show (none yet at first).
+  int _listsBuiltFor = 0;
   QPushButton* _addButton = nullptr;
 };

@@ -154,31 +154,57 @@ void DailySalesReportScreen::resizeEvent(QResizeEvent* event) {
 }
 
 void DailySalesReportScreen::_rebuild() {
-  auto* layout = static_cast<QVBoxLayout*>(_body->layout());
-  SaleWidgets::clearLayout(layout);
   const int w = _windowWidth();
-  _tablet = isTabletWidth(w);
-
-  // From tablet width on, the filter bar and the content form one centred column.
-  auto* root = new QWidget;
-  auto* outer = new QHBoxLayout(root);
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto* column = new QWidget(root);
-  column->setMaximumWidth(_tablet ? _contentMaxWidth(w) : QWIDGETSIZE_MAX);
-  _column = column;
-  auto* stack = new QVBoxLayout(column);
-  stack->setContentsMargins(0, 0, 0, 0);
-  stack->setSpacing(0);
-  stack->addWidget(_buildFilterBar());
-  if (_state.isLoading()) {
-    stack->addWidget(new LoadingView, 1);
-  } else if (const auto& error = _state.error()) {
-    stack->addWidget(new ErrorView(*error, [this] { _state.reload(); }), 1);
+  const bool tablet = isTabletWidth(w);
+  // The column and its filter bar stay while the width stays on one side of
+  // the breakpoint; a redraw replaces only what is under the bar.
+  if (!_column || tablet != _tablet) {
+    auto* layout = static_cast<QVBoxLayout*>(_body->layout());
+    SaleWidgets::clearLayout(layout);
+    _tablet = tablet;
+    _content = nullptr;
+    // From tablet width on, the filter bar and the content form one centred column.
+    auto* root = new QWidget;
+    auto* outer = new QHBoxLayout(root);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* column = new QWidget(root);
+    column->setMaximumWidth(_tablet ? _contentMaxWidth(w) : QWIDGETSIZE_MAX);
+    _column = column;
+    auto* stack = new QVBoxLayout(column);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    stack->addWidget(_buildFilterBar());
+    outer->addWidget(column, 1);
+    layout->addWidget(root);
   } else {
-    stack->addWidget(_buildReport(), 1);
+    _showFilterTexts();
   }
-  outer->addWidget(column, 1);
-  layout->addWidget(root);
+  if (_content) {
+    _column->layout()->removeWidget(_content);
+    _content->hide();
+    _content->deleteLater();
+  }
+  if (_state.isLoading()) {
+    _content = new LoadingView(QString(), _column);
+  } else if (const auto& error = _state.error()) {
+    _content = new ErrorView(*error, [this] { _state.reload(); }, _column);
+  } else {
+    _content = _buildReport();
+  }
+  static_cast<QVBoxLayout*>(_column->layout())->addWidget(_content, 1);
+}
+
+QString DailySalesReportScreen::_dayText() const {
+  return formatDayMonthYear(QDateTime(_state.selectedDate(), QTime(0, 0)));
+}
+
+void DailySalesReportScreen::_showFilterTexts() {
+  const QString day = _dayText();
+  const QString method = _state._activePaymentFilterLabel();
+  _dayButton->findChild<QLabel*>(QStringLiteral("boxText"))->setText(day);
+  _dayButton->setAccessibleName(QStringLiteral("Tanggal: ") + day);
+  _methodButton->findChild<QLabel*>(QStringLiteral("boxText"))->setText(method);
+  _methodButton->setAccessibleName(QStringLiteral("Metode: ") + method);
 }
 
 QWidget* DailySalesReportScreen::_buildFilterBar() {
@@ -191,7 +217,7 @@ QWidget* DailySalesReportScreen::_buildFilterBar() {
   const int pad = _tablet ? 20 : 16;
   row->setContentsMargins(pad, 12, pad, 12);
   row->setSpacing(12);
-  const QString day = formatDayMonthYear(QDateTime(_state.selectedDate(), QTime(0, 0)));
+  const QString day = _dayText();
   _dayButton = filterBox(QStringLiteral("calendar"), day, false, QStringLiteral("dayButton"), !_tablet, bar);
   _dayButton->setAccessibleName(QStringLiteral("Tanggal: ") + day);
   connect(_dayButton, &QPushButton::clicked, this, [this] { _scope.start(_pickReportDate()); });
@@ -206,7 +232,10 @@ QWidget* DailySalesReportScreen::_buildFilterBar() {
 
 QWidget* DailySalesReportScreen::_buildReport() {
   QScrollArea* scroll = SaleWidgets::listScrollArea(QStringLiteral("reportScroll"));
-  auto* content = new QWidget;
+  // Built in its place: moved under the shown column later, the whole
+  // report would be restyled once more for its new parents.
+  scroll->setParent(_column);
+  auto* content = new QWidget(scroll->viewport());
   auto* column = new QVBoxLayout(content);
   const int pad = _tablet ? 20 : 16;
   column->setContentsMargins(pad, pad, pad, pad);
@@ -217,15 +246,19 @@ QWidget* DailySalesReportScreen::_buildReport() {
             .arg(_state.sales().size())
             .arg(*total)));
   }
-  column->addWidget(_buildSummary());
-  column->addWidget(_buildBreakdown());
-  column->addWidget(_buildTransactions());
+  // Each derived list once per redraw, not once per place that shows it.
+  const QList<SaleResponse> filtered = _state._filteredSales();
+  const QList<SaleResponse> counted = DailySalesReportScreenState::withStatus(filtered, QStringLiteral("completed"));
+  column->addWidget(_buildSummary(filtered, counted));
+  column->addWidget(_buildBreakdown(counted));
+  column->addWidget(_buildTransactions(filtered));
   column->addStretch(1);
   scroll->setWidget(content);
   return scroll;
 }
 
-QWidget* DailySalesReportScreen::_buildSummary() {
+QWidget* DailySalesReportScreen::_buildSummary(const QList<SaleResponse>& filtered,
+                                               const QList<SaleResponse>& counted) {
   auto* block = new QWidget;
   auto* column = new QVBoxLayout(block);
   column->setContentsMargins(0, 0, 0, 0);
@@ -233,16 +266,16 @@ QWidget* DailySalesReportScreen::_buildSummary() {
   auto* cards = new QHBoxLayout;
   cards->setSpacing(12);
   cards->addWidget(summaryCard(QStringLiteral("receipt_long"), AppPalette::primary, QStringLiteral("Total Transaksi"),
-                               QString::number(_state._filteredTotalTransactions()), _state._activePaymentFilterLabel(),
+                               QString::number(counted.size()), _state._activePaymentFilterLabel(),
                                QStringLiteral("totalTransactions")),
                    1);
   cards->addWidget(summaryCard(QStringLiteral("wallet"), AppPalette::successDark, QStringLiteral("Total Penjualan"),
-                               formatRupiah(_state._filteredTotalSales()), QStringLiteral("Tanggal terpilih"),
-                               QStringLiteral("totalSales")),
+                               formatRupiah(DailySalesReportScreenState::sumOfTotals(counted)),
+                               QStringLiteral("Tanggal terpilih"), QStringLiteral("totalSales")),
                    1);
   column->addLayout(cards);
 
-  const QList<SaleResponse> voided = _state._salesVoid();
+  const QList<SaleResponse> voided = DailySalesReportScreenState::withStatus(filtered, QStringLiteral("voided"));
   if (!voided.isEmpty()) {
     auto* card = new RoundedBox(AppPalette::dangerTint, AppPalette::dangerLine, 16, block);
     card->setObjectName(QStringLiteral("voidCard"));
@@ -259,7 +292,8 @@ QWidget* DailySalesReportScreen::_buildSummary() {
     texts->addWidget(AppText::label(QStringLiteral("Tidak termasuk dalam Total Penjualan"), 12, QFont::Normal,
                                     AppPalette::dangerDark, card));
     row->addLayout(texts, 1);
-    QLabel* total = AppText::label(formatRupiah(_state._totalVoid()), 15, QFont::Bold, AppPalette::danger, card);
+    QLabel* total = AppText::label(formatRupiah(DailySalesReportScreenState::sumOfTotals(voided)), 15, QFont::Bold,
+                                   AppPalette::danger, card);
     total->setObjectName(QStringLiteral("voidTotal"));
     row->addWidget(total);
     column->addWidget(card);
@@ -267,10 +301,10 @@ QWidget* DailySalesReportScreen::_buildSummary() {
   return block;
 }
 
-QWidget* DailySalesReportScreen::_buildBreakdown() {
+QWidget* DailySalesReportScreen::_buildBreakdown(const QList<SaleResponse>& counted) {
   QVBoxLayout* body = nullptr;
   QWidget* card = section(QStringLiteral("Ringkasan Metode Pembayaran"), body, QStringLiteral("breakdown"));
-  const QList<MethodAggregateRow> rows = _state._methodAggregateRows();
+  const QList<MethodAggregateRow> rows = DailySalesReportScreenState::aggregateRows(counted);
   if (rows.isEmpty()) {
     body->addWidget(emptyLine(QStringLiteral("Belum ada transaksi untuk filter ini."), card));
     return card;
@@ -299,8 +333,7 @@ QWidget* DailySalesReportScreen::_buildBreakdown() {
   return card;
 }
 
-QWidget* DailySalesReportScreen::_buildTransactions() {
-  const QList<SaleResponse> sales = _state._filteredSales();
+QWidget* DailySalesReportScreen::_buildTransactions(const QList<SaleResponse>& sales) {
   QVBoxLayout* body = nullptr;
   QWidget* card = section(QStringLiteral("Daftar Transaksi (") + QString::number(sales.size()) + QStringLiteral(")"), body,
                           QStringLiteral("transactions"));

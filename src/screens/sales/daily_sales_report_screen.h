@@ -52,10 +52,14 @@ class DailySalesReportScreen : public ShellTabScreen {
   TaskScope _scope;
   void _rebuild();
   QWidget* _buildFilterBar();
+  // The filter bar kept: its two boxes take the present day and method.
+  void _showFilterTexts();
+  QString _dayText() const;
   QWidget* _buildReport();
-  QWidget* _buildSummary();
-  QWidget* _buildBreakdown();
-  QWidget* _buildTransactions();
+  // From the day's sales under the filter and the completed ones of them.
+  QWidget* _buildSummary(const QList<SaleResponse>& filtered, const QList<SaleResponse>& counted);
+  QWidget* _buildBreakdown(const QList<SaleResponse>& counted);
+  QWidget* _buildTransactions(const QList<SaleResponse>& sales);
   int _windowWidth() const;
 
   DailySalesReportScreenState _state;
@@ -65,6 +69,8 @@ class DailySalesReportScreen : public ShellTabScreen {
   QPushButton* _methodButton = nullptr;
   // Its cap follows the window both ways.
   QPointer<QWidget> _column;
+  // What the column shows under the filter bar: loading, the failure or the report.
+  QWidget* _content = nullptr;
   RouteHandle _sheet;
   RouteHandle _picker;
   bool _tablet = false;

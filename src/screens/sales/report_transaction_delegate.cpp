@@ -22,14 +22,6 @@ constexpr int kChipPadX = 10;
 constexpr int kChipPadY = 3;
 constexpr double kChipRadius = 8;
 
-int topLineHeight(const QFont& invoice, const QFont& time) {
-  return std::max(QFontMetrics(invoice).height(), QFontMetrics(time).height());
-}
-
-int bottomLineHeight(const QFont& chip, const QFont& total) {
-  return std::max(QFontMetrics(chip).height() + 2 * kChipPadY, QFontMetrics(total).height());
-}
-
 }  // namespace
 
 ReportTransactionDelegate::ReportTransactionDelegate(QObject* parent)
@@ -37,15 +29,17 @@ ReportTransactionDelegate::ReportTransactionDelegate(QObject* parent)
       _invoiceFont(AppTheme::font(14, QFont::Bold)),
       _timeFont(AppTheme::font(12.5, QFont::Medium)),
       _chipFont(AppTheme::font(11.5, QFont::DemiBold)),
-      _totalFont(AppTheme::font(14, QFont::Bold)) {}
-
-int ReportTransactionDelegate::_entryHeight() const {
-  return kPadY + topLineHeight(_invoiceFont, _timeFont) + kLineSpacing + bottomLineHeight(_chipFont, _totalFont) + kPadY;
-}
+      _totalFont(AppTheme::font(14, QFont::Bold)),
+      _invoiceMetrics(_invoiceFont),
+      _timeMetrics(_timeFont),
+      _chipMetrics(_chipFont),
+      _topLineHeight(std::max(_invoiceMetrics.height(), _timeMetrics.height())),
+      _bottomLineHeight(std::max(_chipMetrics.height() + 2 * kChipPadY, QFontMetrics(_totalFont).height())),
+      _entryHeight(kPadY + _topLineHeight + kLineSpacing + _bottomLineHeight + kPadY) {}
 
 QSize ReportTransactionDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
   const int gap = index.row() > 0 ? kGapAbove + kDivider + kGapBelow : 0;
-  return {option.rect.width(), gap + _entryHeight()};
+  return {option.rect.width(), gap + _entryHeight};
 }
 
 void ReportTransactionDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -59,24 +53,22 @@ void ReportTransactionDelegate::paint(QPainter* painter, const QStyleOptionViewI
   }
   area.adjust(0, kPadY, 0, -kPadY);
 
-  const int top = topLineHeight(_invoiceFont, _timeFont);
+  const int top = _topLineHeight;
   const QRect topLine(area.left(), area.top(), area.width(), top);
   const QString time = index.data(ReportTransactionModel::TimeRole).toString();
-  const QFontMetrics timeMetrics(_timeFont);
-  const int timeWidth = timeMetrics.horizontalAdvance(time);
+  const int timeWidth = _timeMetrics.horizontalAdvance(time);
   painter->setFont(_timeFont);
   painter->setPen(AppPalette::muted);
   painter->drawText(topLine, Qt::AlignRight | Qt::AlignVCenter, time);
-  const QFontMetrics invoiceMetrics(_invoiceFont);
   const int invoiceWidth = std::max(0, topLine.width() - timeWidth - 8);
   painter->setFont(_invoiceFont);
   painter->setPen(AppPalette::ink);
   painter->drawText(QRect(topLine.left(), topLine.top(), invoiceWidth, top), Qt::AlignLeft | Qt::AlignVCenter,
-                    invoiceMetrics.elidedText(index.data(ReportTransactionModel::InvoiceRole).toString(),
+                    _invoiceMetrics.elidedText(index.data(ReportTransactionModel::InvoiceRole).toString(),
                                               Qt::ElideRight, invoiceWidth));
 
   const QRect bottomLine(area.left(), topLine.bottom() + 1 + kLineSpacing, area.width(),
-                         bottomLineHeight(_chipFont, _totalFont));
+                         _bottomLineHeight);
   const QString total = index.data(ReportTransactionModel::TotalRole).toString();
   painter->setFont(_totalFont);
   painter->setPen(AppPalette::ink);

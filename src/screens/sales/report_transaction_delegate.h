@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QStyledItemDelegate>
 
 // Paints one entry of the daily report's transaction list: the invoice in
@@ -16,10 +17,16 @@ class ReportTransactionDelegate : public QStyledItemDelegate {
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
  private:
-  int _entryHeight() const;
-
   QFont _invoiceFont;
   QFont _timeFont;
   QFont _chipFont;
   QFont _totalFont;
+  // Measured once: every entry has the same height, and the view asks for
+  // it of every row before it paints any.
+  QFontMetrics _invoiceMetrics;
+  QFontMetrics _timeMetrics;
+  QFontMetrics _chipMetrics;
+  int _topLineHeight;
+  int _bottomLineHeight;
+  int _entryHeight;
 };
