@@ -23,16 +23,16 @@
 #include <QTest>
 #include <QUuid>
 
-#include "app/navigator.h"
+#include "navigation/navigator.h"
 #include "pos_store.h"
-#include "screens/pos/cart_screen.h"
-#include "screens/pos/checkout_flow.h"
+#include "screens/pos/checkout/cart_screen.h"
+#include "screens/pos/checkout/checkout_flow.h"
+#include "screens/pos/checkout/payment_sheet.h"
+#include "screens/pos/checkout/success_dialog.h"
 #include "screens/pos/pos_screen_state.h"
 #include "support/checkout_fakes.h"
 #include "support/signed_in_stand_in.h"
 #include "theme/app_theme.h"
-#include "widgets/payment_sheet.h"
-#include "widgets/success_dialog.h"
 
 using Clock = std::chrono::steady_clock;
 

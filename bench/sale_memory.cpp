@@ -20,9 +20,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/navigator.h"
 #include "config/api_config.h"
-#include "screens/pos/checkout_flow.h"
+#include "navigation/navigator.h"
+#include "screens/pos/checkout/checkout_flow.h"
+#include "screens/pos/checkout/success_dialog.h"
 #include "screens/pos/pos_screen_state.h"
 #include "services/api/api_service.h"
 #include "services/session/auth_service.h"
@@ -32,7 +33,6 @@
 #include "support/checkout_fakes.h"
 #include "support/run_task.h"
 #include "theme/app_theme.h"
-#include "widgets/success_dialog.h"
 
 namespace {
 

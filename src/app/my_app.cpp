@@ -6,10 +6,10 @@
 #include <QTranslator>
 #include <QVBoxLayout>
 
-#include "app/app_lifecycle.h"
-#include "app/navigator_key.h"
-#include "app/routes.h"
 #include "app/splash_screen.h"
+#include "navigation/app_lifecycle.h"
+#include "navigation/navigator_key.h"
+#include "screens/shell/routes.h"
 #include "services/api/api_service.h"
 #include "services/app/guarded_zone.h"
 #include "services/app/update_gate.h"

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "app/navigator.h"
+#include "navigation/navigator.h"
 
 // The application root: the one window with its navigator, the theme, the
 // locale, and the life-cycle observer that rechecks the version on resume.

@@ -4,15 +4,15 @@
 #include <QLinearGradient>
 #include <QPainter>
 
-#include "app/navigator.h"
-#include "app/routes.h"
-#include "services/session/auth_service.h"
+#include "navigation/navigator.h"
+#include "screens/shell/routes.h"
 #include "services/app/guarded_zone.h"
+#include "services/app/log_categories.h"
 #include "services/app/update_gate.h"
+#include "services/session/auth_service.h"
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
 #include "widgets/app_logo.h"
-#include "services/app/log_categories.h"
 
 #include <QCoroTimer>
 

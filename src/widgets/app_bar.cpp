@@ -7,7 +7,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/navigator.h"
+#include "navigation/navigator.h"
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/navigator.h"
+#include "navigation/navigator.h"
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
 

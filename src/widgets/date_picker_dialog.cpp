@@ -8,8 +8,8 @@
 #include <QTextCharFormat>
 #include <QVBoxLayout>
 
-#include "app/route_handle.h"
 #include "models/indonesian_months.h"
+#include "navigation/route_handle.h"
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
 #include "widgets/calendar_look.h"

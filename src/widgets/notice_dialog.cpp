@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/navigator.h"
+#include "navigation/navigator.h"
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
 #include "widgets/app_text.h"

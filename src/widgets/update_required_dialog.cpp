@@ -7,7 +7,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "app/navigator.h"
+#include "navigation/navigator.h"
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
 #include "widgets/app_text.h"

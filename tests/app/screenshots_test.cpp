@@ -5,8 +5,8 @@
 #include <QCoroTimer>
 #include <QTest>
 
-#include "app/navigator.h"
 #include "app/splash_screen.h"
+#include "navigation/navigator.h"
 #include "screens/entry/login_screen.h"
 #include "screens/entry/register_screen.h"
 #include "screens/entry/registration_pending_screen.h"

@@ -5,8 +5,8 @@
 
 #include <stdexcept>
 
-#include "app/navigator.h"
 #include "app/splash_screen.h"
+#include "navigation/navigator.h"
 
 namespace {
 

@@ -16,7 +16,7 @@ namespace {
 TEST(TaskRulesTest, EveryScreenCoroutineIsNodiscard) {
   const QRegularExpression declaration(QStringLiteral(R"(^\s*(static\s+|inline\s+)?QCoro::Task<.*>\s+\w+\s*\()"));
   QStringList offenders;
-  for (const char* folder : {"screens", "app", "widgets"}) {
+  for (const char* folder : {"screens", "app", "navigation", "widgets"}) {
     QDirIterator it(QStringLiteral(KAVERON_SOURCE_DIR "/") + QLatin1String(folder),
                     {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {

@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/navigator.h"
+#include "navigation/navigator.h"
 #include "support/run_task.h"
 #include "widgets/update_required_dialog.h"
 

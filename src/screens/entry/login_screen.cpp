@@ -7,14 +7,16 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/navigator.h"
-#include "app/routes.h"
+#include "navigation/navigator.h"
 #include "screens/entry/register_screen.h"
+#include "screens/shell/routes.h"
 #include "services/api/api_service.h"
-#include "services/session/auth_service.h"
+#include "services/api/service_log.h"
 #include "services/app/guarded_zone.h"
+#include "services/app/log_categories.h"
 #include "services/http/http_error.h"
 #include "services/http/http_error_kind.h"
+#include "services/session/auth_service.h"
 #include "theme/app_palette.h"
 #include "theme/breakpoints.h"
 #include "widgets/app_logo.h"
@@ -25,8 +27,6 @@
 #include "widgets/inline_error_box.h"
 #include "widgets/progress_button.h"
 #include "widgets/rounded_box.h"
-#include "services/app/log_categories.h"
-#include "services/api/service_log.h"
 
 namespace {
 

@@ -8,12 +8,14 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
-#include "app/navigator.h"
+#include "navigation/navigator.h"
 #include "screens/entry/registration_pending_screen.h"
-#include "services/session/auth_service.h"
+#include "services/api/service_log.h"
 #include "services/app/guarded_zone.h"
+#include "services/app/log_categories.h"
 #include "services/http/http_error.h"
 #include "services/http/http_error_kind.h"
+#include "services/session/auth_service.h"
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
 #include "widgets/app_text.h"
@@ -23,8 +25,6 @@
 #include "widgets/inline_error_box.h"
 #include "widgets/progress_button.h"
 #include "widgets/rounded_box.h"
-#include "services/app/log_categories.h"
-#include "services/api/service_log.h"
 
 const char* const RegisterScreen::_slugRegex = "^[a-z0-9]+(?:-[a-z0-9]+)*$";
 

@@ -9,10 +9,11 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "app/navigator.h"
-#include "services/session/auth_service.h"
+#include "navigation/navigator.h"
 #include "services/app/guarded_zone.h"
+#include "services/app/log_categories.h"
 #include "services/http/http_error.h"
+#include "services/session/auth_service.h"
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
 #include "widgets/app_bar.h"
@@ -20,7 +21,6 @@
 #include "widgets/circular_progress.h"
 #include "widgets/inline_error_box.h"
 #include "widgets/rounded_box.h"
-#include "services/app/log_categories.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "app/navigator_key.h"
-#include "app/route_handle.h"
+#include "navigation/navigator_key.h"
+#include "navigation/route_handle.h"
 #include "screens/finance/add_transaction_controller.h"
 #include "screens/finance/amount_validator.h"
 #include "theme/app_icons.h"

@@ -9,14 +9,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/navigator.h"
-#include "app/navigator_key.h"
-#include "app/snack_bar_clearance.h"
 #include "models/cash_book_format.h"
+#include "navigation/navigator.h"
+#include "navigation/navigator_key.h"
+#include "navigation/snack_bar_clearance.h"
 #include "screens/finance/add_transaction_sheet.h"
+#include "screens/finance/cash_book_controller.h"
 #include "screens/finance/cash_book_entry_delegate.h"
 #include "screens/finance/cash_book_entry_model.h"
-#include "screens/finance/cash_book_controller.h"
 #include "screens/shell/screen_navigation.h"
 #include "services/finance/finance_service.h"
 #include "theme/app_icons.h"

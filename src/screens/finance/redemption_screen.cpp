@@ -7,7 +7,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "app/navigator.h"
+#include "navigation/navigator.h"
 #include "screens/finance/redemption_controller.h"
 #include "screens/shell/screen_navigation.h"
 #include "theme/app_icons.h"

@@ -8,9 +8,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/navigator.h"
-#include "app/snack_bar_clearance.h"
 #include "models/formatters.h"
+#include "navigation/navigator.h"
+#include "navigation/snack_bar_clearance.h"
 #include "screens/laundry/laundry_create_screen.h"
 #include "screens/laundry/laundry_layout.h"
 #include "screens/laundry/laundry_order_delegate.h"

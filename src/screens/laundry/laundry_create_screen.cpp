@@ -9,8 +9,8 @@
 #include <QUuid>
 #include <QVBoxLayout>
 
-#include "app/navigator.h"
 #include "models/formatters.h"
+#include "navigation/navigator.h"
 #include "screens/laundry/laundry_form_field.h"
 #include "screens/laundry/laundry_item_row_view.h"
 #include "screens/laundry/laundry_payment_method_sheet.h"

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/navigator.h"
+#include "navigation/navigator.h"
 #include "screens/laundry/laundry_vocabulary.h"
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"

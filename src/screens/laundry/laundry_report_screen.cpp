@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/navigator.h"
 #include "models/formatters.h"
+#include "navigation/navigator.h"
 #include "screens/laundry/laundry_layout.h"
 #include "screens/laundry/laundry_vocabulary.h"
 #include "services/http/http_error.h"

@@ -1,6 +1,6 @@
 #include "screens/laundry/laundry_snack.h"
 
-#include "app/navigator.h"
+#include "navigation/navigator.h"
 
 void showLaundrySnack(const QWidget* context, const QString& message, bool error) {
   Navigator* nav = Navigator::of(context);

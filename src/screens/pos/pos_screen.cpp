@@ -11,9 +11,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/navigator.h"
-#include "app/route_handle.h"
-#include "app/snack_bar_clearance.h"
+#include "navigation/navigator.h"
+#include "navigation/route_handle.h"
+#include "navigation/snack_bar_clearance.h"
+#include "screens/pos/addon_select_sheet.h"
 #include "screens/pos/bills/bill_banner.h"
 #include "screens/pos/cart_badge.h"
 #include "screens/pos/category_tabs.h"
@@ -27,7 +28,6 @@
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
-#include "widgets/addon_select_sheet.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_text.h"
 #include "widgets/count_badge.h"

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "app/app_lifecycle.h"
 #include "models/formatters.h"
 #include "models/open_bill.h"
+#include "navigation/app_lifecycle.h"
 #include "screens/pos/pos_loads.h"
 #include "screens/pos/pos_rules.h"
 #include "services/api/api_service.h"

@@ -9,11 +9,10 @@
 #include <functional>
 #include <optional>
 
-#include "app/snack_bar_host.h"
 #include "models/applied_voucher.h"
 #include "models/cart_item.h"
-#include "models/checkout_totals.h"
 #include "models/category.h"
+#include "models/checkout_totals.h"
 #include "models/customer.h"
 #include "models/discount_type.h"
 #include "models/modifier_group.h"
@@ -21,6 +20,7 @@
 #include "models/sale_item_response.h"
 #include "models/selected_modifier.h"
 #include "models/stock_map.h"
+#include "navigation/snack_bar_host.h"
 #include "services/app/task_scope.h"
 #include "services/catalogue/category_service.h"
 #include "services/catalogue/modifier_service.h"

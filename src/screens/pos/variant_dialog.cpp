@@ -6,8 +6,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "app/route_handle.h"
 #include "models/formatters.h"
+#include "navigation/route_handle.h"
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"

@@ -8,8 +8,8 @@
 #include <functional>
 #include <optional>
 
-#include "app/snack_bar_host.h"
 #include "models/pos_settings.h"
+#include "navigation/snack_bar_host.h"
 #include "services/app/task_scope.h"
 #include "services/printing/serial_printer_service.h"
 

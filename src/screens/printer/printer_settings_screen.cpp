@@ -7,9 +7,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/navigator.h"
-#include "app/navigator_key.h"
-#include "app/route_handle.h"
+#include "navigation/navigator.h"
+#include "navigation/navigator_key.h"
+#include "navigation/route_handle.h"
 #include "screens/printer/settings_card.h"
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"

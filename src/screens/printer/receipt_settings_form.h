@@ -8,8 +8,8 @@
 #include <functional>
 #include <optional>
 
-#include "app/snack_bar_host.h"
 #include "models/receipt_settings.h"
+#include "navigation/snack_bar_host.h"
 #include "services/app/task_scope.h"
 
 // The state and rules of the receipt settings page, without widgets. The

@@ -11,10 +11,10 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "app/navigator.h"
-#include "app/navigator_key.h"
-#include "app/route_handle.h"
-#include "app/snack_bar_clearance.h"
+#include "navigation/navigator.h"
+#include "navigation/navigator_key.h"
+#include "navigation/route_handle.h"
+#include "navigation/snack_bar_clearance.h"
 #include "raster/receipt_logo_raster.h"
 #include "screens/printer/receipt_preview.h"
 #include "screens/printer/settings_card.h"

@@ -7,8 +7,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "app/navigator.h"
 #include "models/formatters.h"
+#include "navigation/navigator.h"
 #include "screens/sales/report_transaction_delegate.h"
 #include "screens/sales/report_transaction_model.h"
 #include "screens/sales/sale_labels.h"

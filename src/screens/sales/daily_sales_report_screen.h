@@ -3,7 +3,7 @@
 #include <QCoroTask>
 #include <QPointer>
 
-#include "app/route_handle.h"
+#include "navigation/route_handle.h"
 #include "screens/sales/daily_sales_report_screen_state.h"
 #include "screens/shell/shell_tab_screen.h"
 #include "services/app/task_scope.h"

@@ -9,7 +9,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "app/navigator.h"
+#include "navigation/navigator.h"
 #include "screens/sales/history_sale_delegate.h"
 #include "screens/sales/history_sale_model.h"
 #include "screens/sales/sale_widgets.h"

@@ -4,7 +4,7 @@
 #include <QList>
 #include <QPointer>
 
-#include "app/route_handle.h"
+#include "navigation/route_handle.h"
 #include "screens/sales/history_screen_state.h"
 #include "screens/shell/shell_tab_screen.h"
 #include "services/app/task_scope.h"

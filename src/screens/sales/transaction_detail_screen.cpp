@@ -7,8 +7,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/navigator.h"
 #include "models/formatters.h"
+#include "navigation/navigator.h"
 #include "screens/sales/sale_labels.h"
 #include "screens/sales/sale_widgets.h"
 #include "screens/shell/screen_factory.h"

@@ -4,9 +4,9 @@
 #include <QResizeEvent>
 #include <QStackedWidget>
 
-#include "app/app_lifecycle.h"
-#include "app/navigator.h"
-#include "app/snack_bar_clearance.h"
+#include "navigation/app_lifecycle.h"
+#include "navigation/navigator.h"
+#include "navigation/snack_bar_clearance.h"
 #include "screens/shell/screen_factory.h"
 #include "screens/shell/screen_navigation.h"
 #include "screens/shell/settings_screen.h"

@@ -4,7 +4,7 @@
 #include "screens/finance/redemption_screen.h"
 #include "screens/laundry/laundry_board_screen.h"
 #include "screens/pos/bills/open_bill_flow.h"
-#include "screens/pos/checkout_flow.h"
+#include "screens/pos/checkout/checkout_flow.h"
 #include "screens/pos/pos_screen.h"
 #include "screens/printer/printer_settings_screen.h"
 #include "screens/printer/receipt_settings_screen.h"

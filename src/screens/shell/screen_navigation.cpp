@@ -1,7 +1,7 @@
 #include "screens/shell/screen_navigation.h"
 
-#include "app/navigator_key.h"
-#include "app/routes.h"
+#include "navigation/navigator_key.h"
+#include "screens/shell/routes.h"
 
 Navigator* navigatorFor(const QWidget* from) {
   Navigator* nav = from ? Navigator::of(from) : nullptr;

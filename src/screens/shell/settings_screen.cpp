@@ -7,24 +7,24 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "app/navigator_key.h"
+#include "navigation/navigator_key.h"
 #include "screens/shell/about_screen.h"
-#include "screens/shell/screen_navigation.h"
 #include "screens/shell/role_label.h"
 #include "screens/shell/screen_factory.h"
+#include "screens/shell/screen_navigation.h"
 #include "screens/shell/store_profile_screen.h"
 #include "services/session/preferences.h"
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
 #include "theme/breakpoints.h"
+#include "widgets/centered_scroll_area.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/elided_label.h"
 #include "widgets/outlet_switcher_sheet.h"
-#include "widgets/centered_scroll_area.h"
 #include "widgets/page_scaffold.h"
-#include "widgets/settings_menu_tile.h"
 #include "widgets/rounded_box.h"
+#include "widgets/settings_menu_tile.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <functional>
 #include <optional>
 
-#include "app/navigator.h"
 #include "models/outlet.h"
+#include "navigation/navigator.h"
 #include "screens/shell/settings_controller.h"
 #include "services/app/task_scope.h"
 

@@ -7,11 +7,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/navigator.h"
+#include "navigation/navigator.h"
 #include "screens/shell/role_label.h"
-#include "theme/app_theme.h"
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
+#include "theme/app_theme.h"
 #include "widgets/app_text.h"
 #include "widgets/centered_scroll_area.h"
 #include "widgets/error_view.h"

@@ -3,8 +3,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/navigator.h"
 #include "config/api_config.h"
+#include "navigation/navigator.h"
 #include "screens/entry/login_screen.h"
 #include "screens/entry/register_screen.h"
 #include "services/http/http_error.h"

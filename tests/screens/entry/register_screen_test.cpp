@@ -2,7 +2,7 @@
 
 #include <QPushButton>
 
-#include "app/navigator.h"
+#include "navigation/navigator.h"
 #include "screens/entry/register_screen.h"
 #include "screens/entry/registration_pending_screen.h"
 #include "support/screen_fixture.h"

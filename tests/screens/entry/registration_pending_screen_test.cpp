@@ -5,11 +5,11 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/navigator.h"
-#include "screens/entry/registration_pending_screen.h"
-#include "services/session/auth_service.h"
-#include "services/app/guarded_zone.h"
 #include "config/api_config.h"
+#include "navigation/navigator.h"
+#include "screens/entry/registration_pending_screen.h"
+#include "services/app/guarded_zone.h"
+#include "services/session/auth_service.h"
 #include "support/loopback_server.h"
 #include "support/run_task.h"
 #include "support/screen_fixture.h"

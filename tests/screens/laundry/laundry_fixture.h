@@ -3,7 +3,7 @@
 #include <QPushButton>
 #include <QStringList>
 
-#include "app/navigator.h"
+#include "navigation/navigator.h"
 #include "screens/shell/shell_test_fixture.h"
 
 // The laundry demo tenant signed in, a navigator the screens stand on, and

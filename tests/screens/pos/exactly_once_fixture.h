@@ -10,13 +10,13 @@
 #include "pos_store.h"
 #include "screens/pos/bills/bill_info_sheet.h"
 #include "screens/pos/bills/open_bill_flow.h"
-#include "screens/pos/checkout_fixture.h"
-#include "screens/pos/uncertain_outcome_notice.h"
+#include "screens/pos/checkout/checkout_fixture.h"
+#include "screens/pos/checkout/success_dialog.h"
+#include "screens/pos/checkout/uncertain_outcome_notice.h"
 #include "services/sales/sale_service.h"
 #include "support/run_task.h"
 #include "widgets/custom_input.h"
 #include "widgets/notice_dialog.h"
-#include "widgets/success_dialog.h"
 
 // A cashier at a till with the kitchen module, driving the real checkout and
 // open-bill flows against the stand-in: each action waits for its end and

@@ -10,9 +10,10 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "app/app_lifecycle.h"
-#include "pos_store.h"
 #include "models/open_bill.h"
+#include "navigation/app_lifecycle.h"
+#include "pos_store.h"
+#include "screens/pos/addon_select_sheet.h"
 #include "screens/pos/bills/bill_banner.h"
 #include "screens/pos/cart_badge.h"
 #include "screens/pos/category_tabs.h"
@@ -24,7 +25,6 @@
 #include "screens/pos/variant_dialog.h"
 #include "screens/shell/shell_test_fixture.h"
 #include "services/session/session_clock.h"
-#include "widgets/addon_select_sheet.h"
 
 using namespace std::chrono_literals;
 using devserver::Fault;

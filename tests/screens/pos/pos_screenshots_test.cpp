@@ -9,17 +9,17 @@
 #include "screens/pos/bills/open_bill_card.h"
 #include "screens/pos/bills/open_bill_flow.h"
 #include "screens/pos/bills/open_bills_page.h"
-#include "screens/pos/checkout_flow.h"
+#include "screens/pos/checkout/checkout_flow.h"
 #include "screens/pos/pos_screen.h"
-#include "services/sales/sale_service.h"
-#include "widgets/confirm_dialog.h"
 #include "screens/pos/pos_screen_state.h"
 #include "screens/pos/product_card.h"
 #include "screens/shell/main_screen.h"
 #include "screens/shell/placeholder_tab_screen.h"
 #include "screens/shell/shell_test_fixture.h"
-#include "theme/app_theme.h"
+#include "services/sales/sale_service.h"
 #include "support/screenshot_folder.h"
+#include "theme/app_theme.h"
+#include "widgets/confirm_dialog.h"
 
 // Renders the cashier tab in the shell to PNG files for a look by eye. Runs
 // only when KAVERON_SCREENSHOT_DIR names the folder to write to.

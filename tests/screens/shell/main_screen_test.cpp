@@ -6,7 +6,7 @@
 
 #include <map>
 
-#include "app/app_lifecycle.h"
+#include "navigation/app_lifecycle.h"
 #include "screens/shell/main_screen.h"
 #include "screens/shell/settings_screen.h"
 #include "services/session/session_clock.h"

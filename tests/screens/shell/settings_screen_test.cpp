@@ -3,12 +3,12 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/app_lifecycle.h"
+#include "navigation/app_lifecycle.h"
 #include <QTest>
 
 #include <map>
 
-#include "app/app_lifecycle.h"
+#include "navigation/app_lifecycle.h"
 #include "screens/shell/main_screen.h"
 #include "screens/shell/settings_screen.h"
 #include "services/session/session_tokens.h"

@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "app/navigator_key.h"
 #include "config/api_config.h"
 #include "dev_server.h"
+#include "navigation/navigator_key.h"
 #include "screens/shell/shell_tab_screen.h"
 #include "services/api/api_service.h"
 #include "services/session/auth_service.h"

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "app/app_lifecycle.h"
+#include "navigation/app_lifecycle.h"
 #include "pos_store.h"
 #include "screens/finance/cash_book_controller.h"
 #include "screens/finance/finance_screen.h"

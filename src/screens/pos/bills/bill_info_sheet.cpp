@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/route_handle.h"
+#include "navigation/route_handle.h"
 #include "screens/pos/bills/bill_rules.h"
 #include "theme/app_palette.h"
 #include "widgets/app_text.h"

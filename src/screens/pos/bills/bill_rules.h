@@ -14,7 +14,7 @@
 #include "models/json_reader.h"
 #include "models/open_bill.h"
 #include "screens/pos/bills/bill_info_result.h"
-#include "screens/pos/payment_result.h"
+#include "screens/pos/checkout/payment_result.h"
 
 // The open-bill rules without widgets: the request bodies, the texts of the
 // cards and the banner, the failure texts, and how a bill read again after a

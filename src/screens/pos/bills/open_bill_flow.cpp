@@ -4,24 +4,24 @@
 
 #include <stdexcept>
 
-#include "app/navigator.h"
-#include "app/route_handle.h"
 #include "models/sale_response.h"
+#include "navigation/navigator.h"
+#include "navigation/route_handle.h"
 #include "screens/pos/bills/bill_banner.h"
 #include "screens/pos/bills/bill_info_sheet.h"
 #include "screens/pos/bills/bill_rules.h"
 #include "screens/pos/bills/open_bills_page.h"
-#include "screens/pos/cart_screen.h"
-#include "screens/pos/checkout_flow.h"
+#include "screens/pos/checkout/cart_screen.h"
+#include "screens/pos/checkout/checkout_flow.h"
+#include "screens/pos/checkout/payment_sheet.h"
+#include "screens/pos/checkout/uncertain_outcome_notice.h"
 #include "screens/pos/pos_screen.h"
 #include "screens/pos/pos_screen_state.h"
-#include "screens/pos/uncertain_outcome_notice.h"
 #include "services/app/log_categories.h"
 #include "services/http/http_error.h"
 #include "services/http/request_fate.h"
 #include "theme/app_palette.h"
 #include "widgets/confirm_dialog.h"
-#include "widgets/payment_sheet.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "screens/pos/bills/bill_info_result.h"
 #include "screens/pos/bills/bill_rounds.h"
 #include "screens/pos/bills/open_bills_page.h"
-#include "screens/pos/payment_result.h"
+#include "screens/pos/checkout/payment_result.h"
 #include "services/app/task_scope.h"
 
 class CheckoutFlow;

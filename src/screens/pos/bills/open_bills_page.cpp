@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/route_handle.h"
+#include "navigation/route_handle.h"
 #include "screens/pos/bills/open_bill_card.h"
 #include "services/app/log_categories.h"
 #include "services/session/session_clock.h"

@@ -9,15 +9,15 @@
 #include "screens/pos/bills/open_bill_card.h"
 #include "screens/pos/bills/open_bill_flow.h"
 #include "screens/pos/bills/open_bills_page.h"
-#include "screens/pos/cart_screen.h"
-#include "screens/pos/checkout_fixture.h"
+#include "screens/pos/checkout/cart_bottom_sheet.h"
+#include "screens/pos/checkout/cart_screen.h"
+#include "screens/pos/checkout/checkout_fixture.h"
+#include "screens/pos/checkout/payment_sheet.h"
+#include "screens/pos/checkout/success_dialog.h"
 #include "services/sales/sale_service.h"
 #include "support/run_task.h"
-#include "widgets/cart_bottom_sheet.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/custom_input.h"
-#include "widgets/payment_sheet.h"
-#include "widgets/success_dialog.h"
 
 using devserver::Fault;
 using kaveron::test::runTask;

@@ -1,6 +1,0 @@
-#include "app/navigator_key.h"
-
-NavigatorKey& navigatorKey() {
-  static NavigatorKey key;
-  return key;
-}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <chrono>
+#include <functional>
+
+#include "models/checkout_totals.h"
+#include "navigation/route_handle.h"
+#include "screens/pos/checkout/checkout_choices.h"
+#include "screens/pos/checkout/checkout_pages.h"
+#include "screens/pos/checkout/payment_result.h"
+#include "screens/pos/checkout/sale_submission.h"
+#include "services/app/task_scope.h"
+
+class CartScreen;
+class Navigator;
+class PaymentSheet;
+class PosScreen;
+class PosScreenState;
+class ReceiptPrinter;
+class SuccessDialog;
+
+// The road from the cart to a recorded sale, on top of the cashier screen's
+// state: the cart page, the customer, loyalty and payment pages in turn, the
+// sale with its failure handling, the success dialog and the next
+// transaction. `host` is the widget that stands on the navigator's route of
+// the cashier screen; every page goes on that navigator.
+class CheckoutFlow : public QObject {
+  Q_OBJECT
+
+ public:
+  CheckoutFlow(PosScreenState* state, QWidget* host, QObject* parent = nullptr);
+  ~CheckoutFlow() override;
+
+  // The checkout of the cashier tab: opened from its cart bar, living as
+  // long as the screen.
+  static CheckoutFlow* attachTo(PosScreen* screen);
+
+  // For tests and the demo: the printer and till settings the success dialog uses.
+  void setReceiptPrinter(ReceiptPrinter* printer);
+  // Paying an open bill goes elsewhere (the open-bill flow), as does the
+  // cart page's "Bayar" in bill mode.
+  void setBillHandlers(std::function<void(PaymentResult)> settleBill, std::function<void()> startBillSettle,
+                       std::function<void()> secondaryAction);
+
+  // The cart page's "Bayar" outside bill mode: the customer step and on.
+  void startCheckout();
+  // The payment page's confirmation.
+  void confirmPayment(PaymentResult payment);
+
+  // Longest the screen waits, unpainted, for a sale's answer after the
+  // confirmation (see _processPayment).
+  static constexpr std::chrono::milliseconds kRepaintHoldCap{32};
+
+  // The steps, in the order a sale takes them.
+  void _openCartPage();
+  [[nodiscard]] QCoro::Task<> _showCustomerSelect(bool replaceCurrent = false, QPointer<QWidget> replacing = {});
+  [[nodiscard]] QCoro::Task<> _processPayment(PaymentResult payment);
+  void _newTransaction();
+  // The success dialog over the cart page, for a sale or a settled bill:
+  // the one prepared while the sale was on its way, else one built now.
+  void openSuccessDialog(const SaleResponse& sale, double amountPaid, std::function<void()> onNewTransaction);
+  // Keeps one success dialog built, unseen, so that only the sale's own texts
+  // remain to be set when a sale is recorded. It is made at an idle moment
+  // after the cart page opens and after each new transaction; until it is
+  // opened it never shows and never prints, so a failed sale leaves it
+  // waiting for the next one.
+  void prepareSuccessDialog();
+  void dropPreparedSuccessDialog();
+  // A sale or a bill settlement is on its way.
+  bool isSelling() const;
+
+  // What the sale sends and the pages show, from the state now.
+  CheckoutChoices choices() const;
+  CheckoutTotals totals() const;
+
+  SaleSubmission& submission() { return _submission; }
+  // The loyalty and payment pages and the way back, which settling an open
+  // bill walks too.
+  CheckoutPages& pages() { return _pages; }
+  CartScreen* cartPage() const;
+  PaymentSheet* paymentPage() const;
+  SuccessDialog* successDialog() const;
+
+ signals:
+  // A sale attempt ended (any outcome), for tests.
+  void saleFinished(int outcomeKind);
+
+ private:
+  Navigator* navigator() const;
+  void prepareSuccessDialogWhenIdle();
+  // A change of the cart or the choices ends the sale's open attempt.
+  void followTransaction();
+
+  PosScreenState* _state;
+  QPointer<QWidget> _host;
+  ReceiptPrinter* _printer = nullptr;
+  std::function<void(PaymentResult)> _settleBill;
+  std::function<void()> _startBillSettle;
+  std::function<void()> _secondaryAction;
+  SaleSubmission _submission;
+  CheckoutPages _pages;
+  QPointer<SuccessDialog> _success;
+  QPointer<SuccessDialog> _preparedSuccess;
+  RouteHandle _preparedSuccessRoute;
+  TaskScope _scope{QStringLiteral("[Checkout]")};
+};

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+#include "screens/pos/checkout/payment_result.h"
+#include "services/app/task_scope.h"
+
+class CartScreen;
+class Navigator;
+class PaymentSheet;
+class PosScreenState;
+
+// The pages a payment walks on the cashier screen's navigator, shared by a
+// sale and by the settling of an open bill: the cart page it starts from, the
+// loyalty page, the payment page, the notice of a payment recorded without a
+// readable answer, and the way back to the cashier screen. `host` is the
+// widget on the cashier screen's route.
+class CheckoutPages : public QObject {
+  Q_OBJECT
+
+ public:
+  // What the pages leave to the flow that walks them.
+  struct Hooks {
+    // A sale or a settlement is on its way: the payment page opens busy.
+    std::function<bool()> isBusy;
+    // The payment page's confirmation.
+    std::function<void(PaymentResult)> onConfirm;
+    // Back on the loyalty page outside bill mode: the customer page is to take its place.
+    std::function<void(QPointer<QWidget> loyaltyPage)> onLoyaltyBack;
+  };
+
+  static constexpr const char* kUnreadableTitle = "Transaksi Tercatat";
+  static constexpr const char* kUnreadableText =
+      "Transaksi sudah tercatat di server, tetapi jawabannya tidak dapat dibaca. "
+      "Jangan terima pembayaran lagi; struk dapat dicetak dari menu \"Riwayat\".";
+
+  CheckoutPages(PosScreenState* state, QWidget* host, QObject* parent = nullptr);
+  ~CheckoutPages() override;
+
+  void setHooks(Hooks hooks);
+  Navigator* navigator() const;
+  QWidget* host() const { return _host; }
+
+  // Pushes the cart page; it stays the one the pages refer to until the next.
+  void pushCartPage(CartScreen* page);
+  CartScreen* cartPage() const;
+  // The loyalty page when a customer is chosen and a loyalty programme is
+  // active, the payment page after it; otherwise loyalty unset and straight
+  // to the payment page.
+  QCoro::Task<> showLoyaltySelect();
+  void showPayment();
+  PaymentSheet* paymentPage() const;
+  // Closes every page above the cashier screen.
+  void popToPos();
+  // The payment stands on the server but its answer could not be read: a
+  // notice that only its button closes.
+  void showRecordedUnreadable();
+
+ private:
+  PosScreenState* _state;
+  QPointer<QWidget> _host;
+  Hooks _hooks;
+  QPointer<CartScreen> _cartPage;
+  QPointer<PaymentSheet> _paymentPage;
+  QPointer<QWidget> _loyaltyPage;
+  TaskScope _scope{QStringLiteral("[Checkout]")};
+};

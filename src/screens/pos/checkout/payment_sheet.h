@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+#include "models/payment_method.h"
+#include "screens/pos/checkout/payment_result.h"
+#include "services/app/task_scope.h"
+#include "services/sales/payment_method_service.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class FlowLayout;
+class ProgressButton;
+class RoundedBox;
+
+// The payment page: the amount to pay, the payment method as chips, the cash
+// received with its change (cash methods only), an optional order name, and
+// "Konfirmasi Pembayaran". It submits nothing: confirming hands a
+// PaymentResult to `onConfirm`, and the caller closes the page.
+class PaymentSheet : public QWidget {
+  Q_OBJECT
+
+ public:
+  struct Params {
+    // Already whole rupiah (the checkout rounds it once).
+    double total = 0.0;
+    bool isProcessing = false;
+    std::function<void(PaymentResult)> onConfirm;
+    bool showOrderName = false;
+  };
+
+  explicit PaymentSheet(Params params, QWidget* parent = nullptr);
+
+  static PaymentMethod defaultMethod();
+
+  [[nodiscard]] QCoro::Task<> _loadMethods();
+  // The cash received; 0 when the field holds no amount.
+  double _amountPaid() const;
+  double _change() const { return _amountPaid() - _params.total; }
+  bool _canPay() const;
+  void _handleConfirm();
+  void selectMethod(const QString& code);
+
+  // What is on screen, for tests.
+  bool isLoading() const { return _loading; }
+  const QList<PaymentMethod>& methods() const { return _methods; }
+  const PaymentMethod& selectedMethod() const { return _selected; }
+  QLineEdit* amountField() const { return _amountField; }
+  QLineEdit* orderNameField() const { return _orderField; }
+  QPushButton* confirmButton() const;
+  QLabel* changeLabel() const { return _changeLabel; }
+  QLabel* changeAmount() const { return _changeAmount; }
+  QList<QPushButton*> methodChips() const { return _chips; }
+
+ signals:
+  void methodsLoaded();
+
+ private:
+  void _fillTotal();
+  void _rebuildChips();
+  void _redraw();
+
+  Params _params;
+  PaymentMethodService _service;
+  QList<PaymentMethod> _methods;
+  PaymentMethod _selected;
+  bool _loading = true;
+
+  QWidget* _chipBox = nullptr;
+  FlowLayout* _chipLayout = nullptr;
+  QList<QPushButton*> _chips;
+  QWidget* _cashSection = nullptr;
+  QLineEdit* _amountField = nullptr;
+  QLineEdit* _orderField = nullptr;
+  RoundedBox* _changeBox = nullptr;
+  QLabel* _changeLabel = nullptr;
+  QLabel* _changeAmount = nullptr;
+  ProgressButton* _confirm = nullptr;
+  TaskScope _scope{QStringLiteral("[PaymentSheet]")};
+};

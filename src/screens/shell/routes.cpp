@@ -1,0 +1,12 @@
+#include "screens/shell/routes.h"
+
+#include "screens/entry/login_screen.h"
+#include "screens/shell/main_screen.h"
+
+namespace Routes {
+
+QWidget* loginScreen() { return new LoginScreen; }
+
+QWidget* mainScreen() { return new MainScreen; }
+
+}  // namespace Routes

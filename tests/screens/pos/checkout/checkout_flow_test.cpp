@@ -1,0 +1,470 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "config/api_config.h"
+#include "screens/pos/checkout/cart_screen.h"
+#include "screens/pos/checkout/checkout_fixture.h"
+#include "screens/pos/checkout/customer_select_sheet.h"
+#include "screens/pos/checkout/loyalty_select_sheet.h"
+#include "screens/pos/checkout/payment_sheet.h"
+#include "screens/pos/checkout/success_dialog.h"
+#include "services/api/api_service.h"
+#include "support/run_task.h"
+#include "widgets/notice_dialog.h"
+
+using devserver::Fault;
+using Kind = SaleSubmission::Outcome::Kind;
+
+namespace {
+
+class CheckoutFlowTest : public CheckoutFixture {
+ protected:
+  void fillDemoCart() {
+    for (const CartItem& line : demoCartOfFiftyThousand()) state->addLine(line);
+  }
+
+  // Confirms the payment and waits for the sale's outcome.
+  Kind pay(PaymentResult payment) {
+    QSignalSpy finished(flow, &CheckoutFlow::saleFinished);
+    flow->confirmPayment(payment);
+    EXPECT_TRUE(waitFor([&] { return finished.count() > 0; }));
+    return finished.isEmpty() ? Kind::Busy : static_cast<Kind>(finished.first().first().toInt());
+  }
+
+  long long stock(int product) {
+    return server.state().write([&](devserver::StoreData& d) {
+      return devserver::stockOf(d, slug, devserver::demo::kMainOutletId, product);
+    });
+  }
+  int sales() {
+    return server.state().write([&](devserver::StoreData& d) { return devserver::saleCount(d, slug); });
+  }
+};
+
+TEST_F(CheckoutFlowTest, SendsTheExactSaleBodyOnceForADoubleConfirm) {
+  fillDemoCart();
+  Customer andi;
+  andi.id = 1;
+  andi.name = QStringLiteral("Andi Pratama");
+  state->setSelectedCustomer(andi);
+  state->setGlobalDiscount(DiscountType::percent, 20);
+  state->setLoyalty(QStringLiteral("point"), AppliedVoucher{QStringLiteral("GRATIS5K"), 5000, QStringLiteral("Potongan Rp5.000")});
+  EXPECT_DOUBLE_EQ(state->totals().cartTotal, 50000);
+  EXPECT_DOUBLE_EQ(state->totals().grandTotal, 40000);
+  EXPECT_DOUBLE_EQ(state->totals().payableTotal, 35000);
+
+  flow->_openCartPage();
+  flow->pages().showPayment();
+  PaymentSheet* payment = top<PaymentSheet>();
+  ASSERT_NE(payment, nullptr);
+  EXPECT_EQ(payment->amountField()->text(), "35000");
+  ASSERT_TRUE(waitFor([&] { return !payment->isLoading(); }));
+  payment->amountField()->setText(QStringLiteral("50.000"));
+  QSignalSpy finished(flow, &CheckoutFlow::saleFinished);
+  // Two quick presses: the second finds the sale on its way.
+  payment->_handleConfirm();
+  flow->confirmPayment(cash(50000));
+  ASSERT_TRUE(waitFor([&] { return finished.count() > 0; }));
+  QTest::qWait(0);
+  EXPECT_EQ(server.count("POST", "/sales"), 1);
+
+  const auto posted = server.requestsTo("POST", "/sales");
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_FALSE(posted[0].header("Idempotency-Key").empty());
+  EXPECT_EQ(posted[0].json().dump(),
+            R"({"customer_id":1,"payment_method":"cash","discount_amount":10000.0,"tax_amount":0.0,)"
+            R"("amount_paid":50000.0,"points_redeemed":0,"loyalty_type":"point","voucher_code":"GRATIS5K",)"
+            R"("items":[{"product_id":1,"product_variant_id":12,"quantity":1,"discount":2000.0,)"
+            R"("modifiers":[{"option_id":1,"quantity":1}]},{"product_id":7,"quantity":1,"discount":0.0},)"
+            R"({"product_id":8,"quantity":1,"discount":0.0}]})");
+
+  SuccessDialog* dialog = flow->successDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->hasChangeRow());
+  // Esc and the back action leave the dialog of a recorded sale open.
+  QTest::keyClick(nav, Qt::Key_Escape);
+  EXPECT_FALSE(nav->maybePop());
+  EXPECT_EQ(top<SuccessDialog>(), dialog);
+  EXPECT_EQ(state->_cart.size(), 3);
+
+  QTest::mouseClick(dialog->newTransactionButton(), Qt::LeftButton);
+  EXPECT_EQ(nav->depth(), 1);
+  EXPECT_TRUE(state->_cart.isEmpty());
+  EXPECT_FALSE(state->_selectedCustomer.has_value());
+  EXPECT_FALSE(state->_appliedVoucher.has_value());
+  EXPECT_DOUBLE_EQ(state->_globalDiscountValue, 0);
+}
+
+struct FailureCase {
+  const char* name;
+  std::function<void(devserver::DevServer&)> script;
+  Kind kind;
+  const char* snack;  // "" for none
+};
+
+TEST_F(CheckoutFlowTest, FailedSalesKeepTheCartAndSayWhy) {
+  const FailureCase cases[] = {
+      {"a refusal with a message",
+       [](devserver::DevServer& s) { s.script("POST", "/sales", Fault::reply(403, {{"message", "Gudang sedang dikunci"}}), 1); },
+       Kind::Refused, "Gudang sedang dikunci"},
+      {"a refusal without one",
+       [](devserver::DevServer& s) { s.script("POST", "/sales", Fault::reply(400, Json::object()), 1); }, Kind::Refused,
+       "Gagal memproses pembayaran"},
+      {"a validation refusal",
+       [](devserver::DevServer& s) {
+         s.script("POST", "/sales", Fault::reply(422, {{"message", "Jumlah bayar kurang dari total."}}), 1);
+       },
+       Kind::Refused, "Jumlah bayar kurang dari total."},
+  };
+  fillDemoCart();
+  const int salesBefore = sales();
+  state->setGlobalDiscount(DiscountType::nominal, 1000);
+  flow->_openCartPage();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    nav->snackBars().clear();
+    c.script(server);
+    EXPECT_EQ(pay(cash(60000)), c.kind);
+    EXPECT_EQ(nav->snackBars().currentText(), c.snack);
+    EXPECT_EQ(nav->snackBars().currentKind(), SnackKind::Error);
+    EXPECT_EQ(state->_cart.size(), 3);
+    EXPECT_DOUBLE_EQ(state->_globalDiscountValue, 1000);
+    EXPECT_FALSE(state->_isProcessingPayment);
+    EXPECT_EQ(top<CartScreen>(), flow->cartPage());
+  }
+  EXPECT_EQ(sales(), salesBefore);
+  // Each refused attempt went out under a key of its own.
+  const auto posted = server.requestsTo("POST", "/sales");
+  ASSERT_EQ(posted.size(), 3u);
+  EXPECT_NE(posted[0].header("Idempotency-Key"), posted[1].header("Idempotency-Key"));
+}
+
+// A success dialog is kept ready, unseen, for the next sale. A refused sale
+// leaves it unseen: it never shows and never prints, even with the automatic
+// print on. Each recorded sale then gets a dialog with its own invoice
+// number, and prints its own receipt.
+TEST_F(CheckoutFlowTest, TheReadyDialogStaysUnseenThroughARefusedSaleAndEachSaleGetsItsOwn) {
+  server.state().write([&](devserver::StoreData& d) {
+    devserver::posTenant(d, slug).posSettings["auto_print_receipt"] = true;
+  });
+  struct ShownDialogs : QObject {
+    QStringList invoices;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (auto* dialog = qobject_cast<SuccessDialog*>(watched); dialog && event->type() == QEvent::Show)
+        invoices.append(dialog->invoiceNumber());
+      return false;
+    }
+  } shown;
+  qApp->installEventFilter(&shown);
+  const auto dialogsOnNavigator = [&] { return nav->findChildren<SuccessDialog*>().size(); };
+
+  fillDemoCart();
+  flow->_openCartPage();
+  ASSERT_TRUE(waitFor([&] { return dialogsOnNavigator() == 1; }));
+  SuccessDialog* ready = nav->findChild<SuccessDialog*>();
+  EXPECT_FALSE(ready->isVisible());
+  server.script("POST", "/sales", Fault::reply(422, {{"message", "Gudang sedang dikunci"}}), 1);
+  EXPECT_EQ(pay(cash(50000)), Kind::Refused);
+  EXPECT_EQ(flow->successDialog(), nullptr);
+  EXPECT_EQ(top<CartScreen>(), flow->cartPage());
+  // Past a settings read and the automatic print's delay: nothing printed.
+  EXPECT_FALSE(QTest::qWaitFor([&] { return printer.prints > 0; }, 1500));
+  EXPECT_TRUE(shown.invoices.isEmpty());
+  EXPECT_FALSE(ready->isVisible());
+
+  QStringList printedInvoices;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    if (round > 0) {
+      QTest::mouseClick(flow->successDialog()->newTransactionButton(), Qt::LeftButton);
+      fillDemoCart();
+      flow->_openCartPage();
+    }
+    ASSERT_EQ(pay(cash(50000)), Kind::Recorded);
+    SuccessDialog* dialog = flow->successDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(top<SuccessDialog>(), dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    ASSERT_EQ(shown.invoices.size(), round + 1);
+    EXPECT_EQ(shown.invoices.last(), dialog->invoiceNumber());
+    ASSERT_TRUE(waitFor([&] { return printer.prints == round + 1; }, 4000));
+    printedInvoices.append(QString::fromStdString(printer.printed.last().values().value("invoice_number", "")));
+    EXPECT_EQ(printedInvoices.last(), dialog->invoiceNumber());
+    EXPECT_TRUE(waitFor([&] { return dialogsOnNavigator() == 1; }));
+  }
+  EXPECT_NE(shown.invoices[0], shown.invoices[1]);
+  EXPECT_FALSE(shown.invoices[0].isEmpty());
+  qApp->removeEventFilter(&shown);
+}
+
+TEST_F(CheckoutFlowTest, ConnectionRefusedSaysSomethingWentWrong) {
+  fillDemoCart();
+  flow->_openCartPage();
+  // Nothing listens on port 1 of the loopback.
+  ApiConfig::setBaseUrlForTesting(QStringLiteral("http://127.0.0.1:1/api/v1"));
+  kaveron::test::runTask(ApiService::instance().initWithSlug(QString::fromStdString(slug)));
+  EXPECT_EQ(pay(cash(60000)), Kind::Failed);
+  EXPECT_EQ(nav->snackBars().currentText(), "Terjadi kesalahan");
+  EXPECT_EQ(state->_cart.size(), 3);
+}
+
+TEST_F(CheckoutFlowTest, ATimeOutAfterTheServerAppliedTheSaleIsPaidOnceOnRetry) {
+  fillDemoCart();
+  const long long before = stock(7);
+  const int salesBefore = sales();
+  useClientTimeout(std::chrono::milliseconds(400));
+  server.script("POST", "/sales", Fault::applyThenStall(std::chrono::milliseconds(2500)), 1);
+  flow->_openCartPage();
+
+  EXPECT_EQ(pay(cash(50000)), Kind::Unknown);
+  // The cashier is told to check the history first; the cart stays.
+  NoticeDialog* notice = top<NoticeDialog>();
+  ASSERT_NE(notice, nullptr);
+  EXPECT_FALSE(nav->maybePop());
+  EXPECT_EQ(state->_cart.size(), 3);
+  EXPECT_EQ(sales(), salesBefore + 1);
+  QTest::mouseClick(notice->okButton(), Qt::LeftButton);
+
+  // The retry of the unchanged cart (another amount typed) goes out as the
+  // first request did and gets the first sale back.
+  EXPECT_EQ(pay(cash(100000)), Kind::Recorded);
+  EXPECT_EQ(sales(), salesBefore + 1);
+  EXPECT_EQ(stock(7), before - 1);
+  const auto posted = server.requestsTo("POST", "/sales");
+  ASSERT_EQ(posted.size(), 2u);
+  EXPECT_EQ(posted[0].header("Idempotency-Key"), posted[1].header("Idempotency-Key"));
+  EXPECT_EQ(posted[1].body, posted[0].body);
+  EXPECT_FALSE(flow->successDialog()->hasChangeRow()) << "the change of the payment recorded, none";
+
+  // A changed cart is a new sale with a new key.
+  QTest::mouseClick(flow->successDialog()->newTransactionButton(), Qt::LeftButton);
+  state->addLine(demoLine(7, 15000));
+  useClientTimeout(std::chrono::milliseconds(5000));
+  EXPECT_EQ(pay(cash(20000)), Kind::Recorded);
+  const auto again = server.requestsTo("POST", "/sales");
+  ASSERT_EQ(again.size(), 3u);
+  EXPECT_NE(again[2].header("Idempotency-Key"), again[0].header("Idempotency-Key"));
+  EXPECT_EQ(sales(), salesBefore + 2);
+}
+
+TEST_F(CheckoutFlowTest, AnUnreadableAcceptedAnswerCountsAsRecorded) {
+  fillDemoCart();
+  flow->_openCartPage();
+  server.script("POST", "/sales", Fault::raw(201, "{\"success\": true, \"data\": ", "application/json"), 1);
+  EXPECT_EQ(pay(cash(50000)), Kind::RecordedUnreadable);
+  // The cart is gone, so nothing invites a second payment.
+  EXPECT_TRUE(state->_cart.isEmpty());
+  NoticeDialog* notice = top<NoticeDialog>();
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(nav->depth(), 2);  // the cashier screen and the notice
+  EXPECT_FALSE(nav->maybePop());
+  QTest::mouseClick(notice->okButton(), Qt::LeftButton);
+  EXPECT_EQ(nav->depth(), 1);
+}
+
+// While the sale is on its way (the stand-in has applied it and holds its
+// answer back), nothing the cashier does to the cart gets through: the sale
+// that arrives is the cart that was paid, and no second one goes out.
+TEST_F(CheckoutFlowTest, EveryCartActionIsRefusedWhileTheSaleIsOnItsWay) {
+  fillDemoCart();
+  state->_kitchenEnabled = true;  // the cart page offers "Open Bill"
+  state->setGlobalDiscount(DiscountType::nominal, 1000);
+  int openBills = 0, billSettles = 0;
+  flow->setBillHandlers([](PaymentResult) {}, [&] { ++billSettles; }, [&] { ++openBills; });
+  flow->_openCartPage();
+  CartScreen* cart = flow->cartPage();
+  ASSERT_NE(cart, nullptr);
+  const quint64 first = state->_cart[0].lineId;
+  const quint64 last = state->_cart[2].lineId;
+  const auto snapshot = [&] {
+    return SaleSubmission::buildRequest(state->_cart, flow->choices(), state->totals(), cash(50000)).toJson().dump();
+  };
+  const std::string paid = snapshot();
+
+  server.script("POST", "/sales", Fault::applyThenStall(std::chrono::milliseconds(3000)), 1);
+  QSignalSpy finished(flow, &CheckoutFlow::saleFinished);
+  flow->confirmPayment(cash(50000));
+  ASSERT_TRUE(waitFor([&] { return server.count("POST", "/sales") == 1; }));
+  ASSERT_TRUE(state->_isProcessingPayment);
+
+  struct Action {
+    const char* name;
+    std::function<void()> act;
+    bool saysBusy;  // the cart page says why it refused
+  };
+  const Action actions[] = {
+      {"+", [&] { cart->_handleIncrement(first); }, true},
+      {"-", [&] { cart->_handleDecrement(first); }, true},
+      {"delete", [&] { cart->_removeItem(last); }, true},
+      {"line discount", [&] { cart->_handleItemDiscountChanged(first, DiscountType::percent, 50); }, true},
+      {"line discount dialog", [&] { kaveron::test::runTask(cart->_editItemDiscount(first)); }, true},
+      {"cart discount", [&] { cart->_handleGlobalDiscountChanged(DiscountType::percent, 50); }, true},
+      {"cart discount dialog", [&] { kaveron::test::runTask(cart->_editGlobalDiscount()); }, true},
+      {"Bayar", [&] { cart->_handleCheckout(); }, true},
+      {"Open Bill", [&] { cart->_handleSecondary(); }, true},
+      {"a second payment", [&] { flow->confirmPayment(cash(100000)); }, false},
+      {"a second payment page",
+       [&] {
+         flow->pages().showPayment();
+         PaymentSheet* page = top<PaymentSheet>();
+         ASSERT_NE(page, nullptr);
+         ASSERT_TRUE(waitFor([&] { return !page->isLoading(); }));
+         page->amountField()->setText(QStringLiteral("100000"));
+         QTest::keyClick(page->amountField(), Qt::Key_Return);
+         QTest::qWait(0);
+         EXPECT_EQ(server.count("POST", "/sales"), 1);
+         EXPECT_TRUE(nav->maybePop());
+       },
+       false},
+  };
+  for (const Action& a : actions) {
+    SCOPED_TRACE(a.name);
+    nav->snackBars().clear();
+    a.act();
+    QTest::qWait(0);
+    EXPECT_EQ(snapshot(), paid);
+    EXPECT_EQ(top<CartScreen>(), cart);
+    EXPECT_EQ(nav->snackBars().currentText(), a.saysBusy ? CartScreen::kBusyText : "");
+  }
+  EXPECT_EQ(openBills, 0);
+  EXPECT_EQ(billSettles, 0);
+  // Every refusal above happened while the sale was still out.
+  EXPECT_TRUE(state->_isProcessingPayment);
+  EXPECT_EQ(finished.count(), 0);
+
+  ASSERT_TRUE(waitFor([&] { return finished.count() > 0; }, 15000));
+  EXPECT_EQ(static_cast<Kind>(finished.first().first().toInt()), Kind::Recorded);
+  EXPECT_EQ(server.count("POST", "/sales"), 1);
+  EXPECT_EQ(server.requestsTo("POST", "/sales")[0].json().dump(),
+            SaleSubmission::buildRequest(state->_cart, flow->choices(), state->totals(), cash(50000)).toJson().dump());
+  EXPECT_NE(flow->successDialog(), nullptr);
+}
+
+// The payment page closes once the sale has left, not only when its answer
+// comes; the screen, unpainted right after the confirmation, paints again
+// while a slow sale is out; a sale that never got out still closes the page.
+TEST_F(CheckoutFlowTest, ThePaymentPageClosesOnceTheSaleHasLeft) {
+  fillDemoCart();
+  flow->_openCartPage();
+  const auto confirmOnPaymentPage = [&] {
+    flow->pages().showPayment();
+    QPointer<PaymentSheet> page = top<PaymentSheet>();
+    EXPECT_NE(page, nullptr);
+    if (!page) return page;
+    EXPECT_TRUE(waitFor([&] { return !page->isLoading(); }));
+    page->amountField()->setText(QStringLiteral("50000"));
+    page->_handleConfirm();
+    return page;
+  };
+
+  server.script("POST", "/sales", Fault::applyThenStall(std::chrono::milliseconds(3000)), 1);
+  QSignalSpy finished(flow, &CheckoutFlow::saleFinished);
+  const QPointer<PaymentSheet> paid = confirmOnPaymentPage();
+  EXPECT_FALSE(nav->updatesEnabled());
+  ASSERT_TRUE(waitFor([&] { return server.count("POST", "/sales") == 1; }));
+  EXPECT_TRUE(waitFor([&] { return top<CartScreen>() != nullptr; }));
+  EXPECT_TRUE(waitFor([&] { return nav->updatesEnabled(); }));
+  EXPECT_EQ(finished.count(), 0);
+  // Closed but not yet taken apart while the answer is on its way.
+  ASSERT_FALSE(paid.isNull());
+  EXPECT_FALSE(paid->isVisible());
+  ASSERT_TRUE(waitFor([&] { return finished.count() > 0; }, 15000));
+  EXPECT_EQ(top<SuccessDialog>(), flow->successDialog());
+  EXPECT_TRUE(nav->updatesEnabled());
+  EXPECT_TRUE(waitFor([&] { return paid.isNull(); }));
+  QTest::mouseClick(flow->successDialog()->newTransactionButton(), Qt::LeftButton);
+
+  fillDemoCart();
+  flow->_openCartPage();
+  ApiConfig::setBaseUrlForTesting(QStringLiteral("http://127.0.0.1:1/api/v1"));
+  kaveron::test::runTask(ApiService::instance().initWithSlug(QString::fromStdString(slug)));
+  finished.clear();
+  const QPointer<PaymentSheet> refused = confirmOnPaymentPage();
+  ASSERT_TRUE(waitFor([&] { return finished.count() > 0; }));
+  EXPECT_EQ(static_cast<Kind>(finished.first().first().toInt()), Kind::Failed);
+  EXPECT_TRUE(waitFor([&] { return top<CartScreen>() != nullptr; }));
+  EXPECT_TRUE(nav->updatesEnabled());
+  EXPECT_TRUE(waitFor([&] { return refused.isNull(); }));
+}
+
+TEST_F(CheckoutFlowTest, RequiredCustomerOffersNoSkipAndASkipResultDoesNotPay) {
+  fillDemoCart();
+  state->_requireCustomer = true;
+  flow->_openCartPage();
+  flow->startCheckout();
+  CustomerSelectSheet* page = top<CustomerSelectSheet>();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->skipButton(), nullptr);
+  CustomerSelectResult skipped;
+  skipped.skipped = true;
+  RouteHandle::of(page).closeWith(skipped);
+  QTest::qWait(0);
+  EXPECT_EQ(top<CartScreen>(), flow->cartPage());
+}
+
+TEST_F(CheckoutFlowTest, SkippingTheCustomerDropsItsLoyaltyChoices) {
+  fillDemoCart();
+  Customer andi;
+  andi.id = 1;
+  state->setSelectedCustomer(andi);
+  state->setLoyalty(QStringLiteral("point"), AppliedVoucher{QStringLiteral("GRATIS5K"), 5000, {}});
+  flow->_openCartPage();
+  flow->startCheckout();
+  CustomerSelectSheet* page = top<CustomerSelectSheet>();
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page->skipButton(), nullptr);
+  QTest::mouseClick(page->skipButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return top<PaymentSheet>() != nullptr; }));
+  EXPECT_FALSE(state->_selectedCustomer.has_value());
+  EXPECT_FALSE(state->_loyaltyType.has_value());
+  EXPECT_FALSE(state->_appliedVoucher.has_value());
+  // The payment page asks for the cart without the dropped voucher.
+  EXPECT_EQ(top<PaymentSheet>()->amountField()->text(), "50000");
+}
+
+TEST_F(CheckoutFlowTest, BackOnTheLoyaltyPageBringsTheCustomerPageAndLewatiPaysWithTheVoucher) {
+  fillDemoCart();
+  flow->_openCartPage();
+  flow->startCheckout();
+  CustomerSelectSheet* customers = top<CustomerSelectSheet>();
+  ASSERT_NE(customers, nullptr);
+  ASSERT_TRUE(waitFor([&] { return !customers->isLoading() && customers->tileAt(0); }));
+  QTest::mouseClick(customers->tileAt(0), Qt::LeftButton);  // Andi Pratama
+  ASSERT_TRUE(waitFor([&] { return top<LoyaltySelectSheet>() != nullptr; }));
+  const int depth = nav->depth();
+
+  // Back is refused; the customer page takes the loyalty page's place.
+  EXPECT_FALSE(nav->maybePop());
+  ASSERT_TRUE(waitFor([&] { return top<CustomerSelectSheet>() != nullptr; }));
+  EXPECT_EQ(nav->depth(), depth);
+  customers = top<CustomerSelectSheet>();
+  ASSERT_TRUE(waitFor([&] { return !customers->isLoading() && customers->tileAt(0); }));
+  QTest::mouseClick(customers->tileAt(0), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return top<LoyaltySelectSheet>() != nullptr; }));
+
+  LoyaltySelectSheet* loyalty = top<LoyaltySelectSheet>();
+  ASSERT_NE(loyalty->pointCard(), nullptr);
+  EXPECT_EQ(loyalty->stampCard(), nullptr);
+  loyalty->codeField()->setText(QStringLiteral("  gratis5k "));
+  QTest::mouseClick(loyalty->applyButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return loyalty->appliedVoucher().has_value(); }));
+  EXPECT_EQ(loyalty->appliedVoucher()->code, "GRATIS5K");
+  ASSERT_TRUE(state->_appliedVoucher.has_value());
+
+  QTest::mouseClick(loyalty->skipButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return top<PaymentSheet>() != nullptr; }));
+  EXPECT_EQ(top<PaymentSheet>()->amountField()->text(), "45000");
+  EXPECT_EQ(pay(cash(45000)), Kind::Recorded);
+  const Json body = server.requestsTo("POST", "/sales").back().json();
+  EXPECT_EQ(body["voucher_code"], "GRATIS5K");
+  EXPECT_FALSE(body.contains("loyalty_type"));
+  EXPECT_EQ(body["customer_id"], 1);
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "models/formatters.h"
+#include "navigation/navigator.h"
+#include "pos_store.h"
+#include "screens/pos/checkout/cart_screen.h"
+#include "screens/pos/checkout/checkout_flow.h"
+#include "screens/pos/checkout/customer_select_sheet.h"
+#include "screens/pos/checkout/discount_dialog.h"
+#include "screens/pos/checkout/loyalty_select_sheet.h"
+#include "screens/pos/checkout/payment_sheet.h"
+#include "screens/pos/checkout/success_dialog.h"
+#include "screens/pos/checkout/uncertain_outcome_notice.h"
+#include "screens/pos/pos_screen_state.h"
+#include "support/checkout_fakes.h"
+#include "support/run_task.h"
+#include "support/screenshot_folder.h"
+#include "support/stand_in_fixture.h"
+#include "theme/app_theme.h"
+#include "widgets/custom_input.h"
+#include "widgets/notice_dialog.h"
+
+// Renders the checkout pages to PNG files for a look by eye. Runs only when
+// KAVERON_SCREENSHOT_DIR names the folder to write to.
+namespace {
+
+class CheckoutScreenshots : public StandInFixture {
+ protected:
+  void SetUp() override {
+    if (!shots.open()) GTEST_SKIP() << kaveron::test::ScreenshotFolder::kSkipReason;
+    StandInFixture::SetUp();
+  }
+  void TearDown() override {
+    if (!shots.isOpen()) return;
+    StandInFixture::TearDown();
+  }
+
+  void shoot(Navigator& nav, const QString& name) { ASSERT_TRUE(shots.saveSettled(nav, server, name)); }
+
+  kaveron::test::ScreenshotFolder shots;
+};
+
+TEST_F(CheckoutScreenshots, EveryPageAtEveryWidth) {
+  for (int width : {400, 800, 1280}) {
+    const QString w = QString::number(width);
+    // Every round uses the same voucher afresh.
+    server.state().write([&](devserver::StoreData& d) {
+      for (auto& v : devserver::posTenant(d, slug).vouchers) v.used = false;
+    });
+    Navigator nav;
+    nav.resize(width, 800);
+    nav.show();
+    auto* host = new QWidget;
+    nav.pushRoute(host);
+    PosScreenState state;
+    state._kitchenEnabled = true;
+    CheckoutFlow flow(&state, host);
+    FakePrinter printer;
+    flow.setReceiptPrinter(&printer);
+
+    QList<CartItem> cart = demoCartOfFiftyThousand();
+    cart[1].quantity = 2;
+    cart[1].discountType = DiscountType::percent;
+    cart[1].discountValue = 10;
+    for (const CartItem& line : cart) state.addLine(line);
+    state.setGlobalDiscount(DiscountType::percent, 20);
+
+    flow._openCartPage();
+    shoot(nav, "cart_" + w);
+    // The whole-cart discount dialog over the cart sheet, with the discount set.
+    QCoro::Task<> editing = flow.cartPage()->_editGlobalDiscount();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<DiscountDialog*>(nav.currentContext()) != nullptr; }, 5000));
+    shoot(nav, "cart_discount_dialog_" + w);
+    QTest::mouseClick(qobject_cast<DiscountDialog*>(nav.currentContext())->cancelButton(), Qt::LeftButton);
+    kaveron::test::runTask(std::move(editing));
+
+    flow.startCheckout();
+    auto* customers = qobject_cast<CustomerSelectSheet*>(nav.currentContext());
+    ASSERT_NE(customers, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !customers->isLoading(); }, 5000));
+    shoot(nav, "customer_list_" + w);
+    customers->showForm(true);
+    customers->nameInput()->setText(QStringLiteral("A"));
+    QTest::mouseClick(customers->submitButton(), Qt::LeftButton);
+    shoot(nav, "customer_form_" + w);
+    customers->showForm(false);
+    QTest::mouseClick(customers->tileAt(0), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<LoyaltySelectSheet*>(nav.currentContext()) != nullptr; }, 5000));
+    auto* loyalty = qobject_cast<LoyaltySelectSheet*>(nav.currentContext());
+    ASSERT_NE(loyalty, nullptr);
+    loyalty->codeField()->setText(QStringLiteral("gratis5k"));
+    QTest::mouseClick(loyalty->applyButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loyalty->appliedVoucher().has_value(); }, 5000));
+    shoot(nav, "loyalty_voucher_" + w);
+
+    QTest::mouseClick(loyalty->pointCard(), Qt::LeftButton);
+    auto* payment = qobject_cast<PaymentSheet*>(nav.currentContext());
+    ASSERT_NE(payment, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !payment->isLoading(); }, 5000));
+    payment->amountField()->setText(QStringLiteral("50.000"));
+    shoot(nav, "payment_change_" + w);
+
+    QSignalSpy finished(&flow, &CheckoutFlow::saleFinished);
+    QTest::mouseClick(payment->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() > 0; }, 5000));
+    ASSERT_NE(flow.successDialog(), nullptr);
+    shoot(nav, "success_" + w);
+    printer.answer = false;
+    printer.kind = QStringLiteral("network");
+    QSignalSpy printed(flow.successDialog(), &SuccessDialog::printFinished);
+    QTest::mouseClick(flow.successDialog()->printButton(), Qt::LeftButton);
+    ASSERT_TRUE(printed.wait(3000));
+    shoot(nav, "success_print_error_" + w);
+
+    UncertainOutcomeNotice::open(&nav, UncertainOutcomeNotice::Action::Sale);
+    shoot(nav, "payment_unknown_notice_" + w);
+    nav.pop();
+  }
+}
+
+}  // namespace
