@@ -21,7 +21,7 @@
 #include "screens/finance/finance_screen.h"
 #include "support/list_pair.h"
 #include "support/signed_in_stand_in.h"
-#include "theme/app_theme.h"
+#include "support/themed_benchmarks.h"
 
 using bench::Clock;
 using bench::FirstPaint;
@@ -140,11 +140,5 @@ BENCHMARK(CashBookList_baseline)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmar
 BENCHMARK(CashBookList_subject)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  AppTheme::loadFonts();
-  AppTheme::light().apply(app);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::runThemedBenchmarks(argc, argv);
 }

@@ -32,7 +32,7 @@
 #include "screens/pos/pos_screen_state.h"
 #include "support/checkout_fakes.h"
 #include "support/signed_in_stand_in.h"
-#include "theme/app_theme.h"
+#include "support/themed_benchmarks.h"
 
 using Clock = std::chrono::steady_clock;
 
@@ -200,11 +200,5 @@ BENCHMARK(PayToSuccessDialog_baseline)->Unit(benchmark::kMillisecond)->UseManual
 BENCHMARK(PayToSuccessDialog_subject)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  AppTheme::loadFonts();
-  AppTheme::light().apply(app);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::runThemedBenchmarks(argc, argv);
 }

@@ -25,7 +25,7 @@
 #include "screens/laundry/laundry_board_screen.h"
 #include "support/list_pair.h"
 #include "support/signed_in_stand_in.h"
-#include "theme/app_theme.h"
+#include "support/themed_benchmarks.h"
 #include "widgets/centered_scroll_area.h"
 
 using bench::Clock;
@@ -179,11 +179,5 @@ BENCHMARK(LaundryBoard_baseline)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmar
 BENCHMARK(LaundryBoard_subject)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  AppTheme::loadFonts();
-  AppTheme::light().apply(app);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::runThemedBenchmarks(argc, argv);
 }

@@ -42,7 +42,7 @@
 #include "support/list_pair.h"
 #include "support/run_task.h"
 #include "support/signed_in_stand_in.h"
-#include "theme/app_theme.h"
+#include "support/themed_benchmarks.h"
 
 using bench::Clock;
 using bench::FirstPaint;
@@ -267,11 +267,5 @@ int main(int argc, char** argv) {
   // local day.
   qputenv("TZ", QByteArray("Asia/Jakarta"));
   tzset();
-  QApplication app(argc, argv);
-  AppTheme::loadFonts();
-  AppTheme::light().apply(app);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::runThemedBenchmarks(argc, argv);
 }
