@@ -31,40 +31,6 @@
 
 namespace {
 
-// `compact` on a phone, where two boxes side by side leave "Semua Metode"
-// only just too little room at the roomier insets.
-QPushButton* filterBox(const QString& icon, const QString& text, bool arrow, const QString& name, bool compact,
-                       QWidget* parent) {
-  auto* button = new QPushButton(parent);
-  button->setObjectName(name);
-  button->setCursor(Qt::PointingHandCursor);
-  button->setMinimumHeight(46);
-  button->setStyleSheet(QStringLiteral("QPushButton#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }"
-                                       "QPushButton#%1:hover, QPushButton#%1:focus { border-color: %4; }")
-                            .arg(name, AppPalette::css(AppPalette::page), AppPalette::css(AppPalette::border),
-                                 AppPalette::css(AppPalette::primary)));
-  auto* row = new QHBoxLayout(button);
-  row->setContentsMargins(compact ? 10 : 12, 0, compact ? 8 : 12, 0);
-  row->setSpacing(compact ? 6 : 10);
-  auto* glyph = new QLabel(button);
-  glyph->setPixmap(AppIcons::pixmap(icon, AppPalette::primary, 18));
-  glyph->setAttribute(Qt::WA_TransparentForMouseEvents);
-  row->addWidget(glyph);
-  auto* label = new ElidedLabel(text, button);
-  label->setObjectName(QStringLiteral("boxText"));
-  label->setFont(AppTheme::font(14, QFont::DemiBold));
-  label->setStyleSheet(QStringLiteral("color: %1;").arg(AppPalette::css(AppPalette::ink)));
-  label->setAttribute(Qt::WA_TransparentForMouseEvents);
-  row->addWidget(label, 1);
-  if (arrow) {
-    auto* drop = new QLabel(button);
-    drop->setPixmap(AppIcons::pixmap(QStringLiteral("expand_more"), AppPalette::muted, 18));
-    drop->setAttribute(Qt::WA_TransparentForMouseEvents);
-    row->addWidget(drop);
-  }
-  return button;
-}
-
 QWidget* summaryCard(const QString& icon, const QColor& colour, const QString& title, const QString& value,
                      const QString& caption, const QString& name) {
   auto* card = RoundedBox::card();
@@ -218,12 +184,12 @@ QWidget* DailySalesReportScreen::_buildFilterBar() {
   row->setContentsMargins(pad, 12, pad, 12);
   row->setSpacing(12);
   const QString day = _dayText();
-  _dayButton = filterBox(QStringLiteral("calendar"), day, false, QStringLiteral("dayButton"), !_tablet, bar);
+  _dayButton = SaleWidgets::filterBox({QStringLiteral("calendar"), day, QStringLiteral("dayButton"), false, !_tablet}, bar);
   _dayButton->setAccessibleName(QStringLiteral("Tanggal: ") + day);
   connect(_dayButton, &QPushButton::clicked, this, [this] { _scope.start(_pickReportDate()); });
   row->addWidget(_dayButton, 1);
   const QString method = _state._activePaymentFilterLabel();
-  _methodButton = filterBox(QStringLiteral("payments"), method, true, QStringLiteral("methodButton"), !_tablet, bar);
+  _methodButton = SaleWidgets::filterBox({QStringLiteral("payments"), method, QStringLiteral("methodButton"), true, !_tablet}, bar);
   _methodButton->setAccessibleName(QStringLiteral("Metode: ") + method);
   connect(_methodButton, &QPushButton::clicked, this, [this] { _showPaymentMethodOptions(); });
   row->addWidget(_methodButton, 1);

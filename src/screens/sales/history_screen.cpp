@@ -154,32 +154,10 @@ QWidget* HistoryScreen::_buildFilterBar(bool tablet) {
                            .arg(AppPalette::css(AppPalette::border)));
   }
 
-  _filterButton = new QPushButton(bar);
-  _filterButton->setObjectName(QStringLiteral("rangeButton"));
+  _filterButton = SaleWidgets::filterBox({QStringLiteral("calendar"), _state.filterLabel(), QStringLiteral("rangeButton"),
+                                          true, false, tablet ? AppPalette::white : AppPalette::page, 44},
+                                         bar);
   _filterButton->setAccessibleName(QStringLiteral("Filter Tanggal: ") + _state.filterLabel());
-  _filterButton->setCursor(Qt::PointingHandCursor);
-  _filterButton->setMinimumHeight(44);
-  _filterButton->setStyleSheet(
-      QStringLiteral("QPushButton#rangeButton { background: %1; border: 1px solid %2; border-radius: 12px; }"
-                     "QPushButton#rangeButton:hover { border-color: %3; }"
-                     "QPushButton#rangeButton:focus { border-color: %3; }")
-          .arg(AppPalette::css(tablet ? AppPalette::white : AppPalette::page), AppPalette::css(AppPalette::border),
-               AppPalette::css(AppPalette::primary)));
-  auto* inner = new QHBoxLayout(_filterButton);
-  inner->setContentsMargins(12, 0, 12, 0);
-  inner->setSpacing(10);
-  auto* icon = new QLabel(_filterButton);
-  icon->setPixmap(AppIcons::pixmap(QStringLiteral("calendar"), AppPalette::primary, 18));
-  icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-  inner->addWidget(icon);
-  QLabel* label = AppText::label(_state.filterLabel(), 14, QFont::DemiBold, AppPalette::ink, _filterButton);
-  label->setObjectName(QStringLiteral("filterLabel"));
-  label->setAttribute(Qt::WA_TransparentForMouseEvents);
-  inner->addWidget(label, 1);
-  auto* arrow = new QLabel(_filterButton);
-  arrow->setPixmap(AppIcons::pixmap(QStringLiteral("expand_more"), AppPalette::muted, 18));
-  arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
-  inner->addWidget(arrow);
   connect(_filterButton, &QPushButton::clicked, this, [this] { _scope.start(_showFilterOptions()); });
   row->addWidget(_filterButton, 1);
   if (!_state.isLoading()) {

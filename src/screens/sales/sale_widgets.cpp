@@ -4,12 +4,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QPushButton>
 #include <QScrollArea>
 
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
 #include "widgets/app_text.h"
+#include "widgets/elided_label.h"
 #include "widgets/info_note.h"
 #include "widgets/rounded_box.h"
 
@@ -94,6 +96,37 @@ QWidget* cappedNote(const QString& text, QWidget* parent) {
   auto* note = new InfoNote(text, InfoNote::Kind::Warning, parent);
   note->setObjectName(QStringLiteral("cappedNote"));
   return note;
+}
+
+QPushButton* filterBox(const FilterBox& box, QWidget* parent) {
+  auto* button = new QPushButton(parent);
+  button->setObjectName(box.name);
+  button->setCursor(Qt::PointingHandCursor);
+  button->setMinimumHeight(box.minimumHeight);
+  button->setStyleSheet(QStringLiteral("QPushButton#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }"
+                                       "QPushButton#%1:hover, QPushButton#%1:focus { border-color: %4; }")
+                            .arg(box.name, AppPalette::css(box.background), AppPalette::css(AppPalette::border),
+                                 AppPalette::css(AppPalette::primary)));
+  auto* row = new QHBoxLayout(button);
+  row->setContentsMargins(box.compact ? 10 : 12, 0, box.compact ? 8 : 12, 0);
+  row->setSpacing(box.compact ? 6 : 10);
+  auto* glyph = new QLabel(button);
+  glyph->setPixmap(AppIcons::pixmap(box.icon, AppPalette::primary, 18));
+  glyph->setAttribute(Qt::WA_TransparentForMouseEvents);
+  row->addWidget(glyph);
+  auto* label = new ElidedLabel(box.text, button);
+  label->setObjectName(QStringLiteral("boxText"));
+  label->setFont(AppTheme::font(14, QFont::DemiBold));
+  label->setStyleSheet(QStringLiteral("color: %1;").arg(AppPalette::css(AppPalette::ink)));
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  row->addWidget(label, 1);
+  if (box.arrow) {
+    auto* drop = new QLabel(button);
+    drop->setPixmap(AppIcons::pixmap(QStringLiteral("expand_more"), AppPalette::muted, 18));
+    drop->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(drop);
+  }
+  return button;
 }
 
 }  // namespace SaleWidgets

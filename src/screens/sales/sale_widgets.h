@@ -3,8 +3,11 @@
 #include <QColor>
 #include <QString>
 
+#include "theme/app_palette.h"
+
 class QLabel;
 class QLayout;
+class QPushButton;
 class QScrollArea;
 class QWidget;
 
@@ -30,5 +33,20 @@ void clearLayout(QLayout* layout);
 QWidget* warningBox(const QString& text, const QColor& fill, const QString& textObjectName, QWidget* parent = nullptr);
 // The amber line that says only the newest `shown` of `total` sales arrived.
 QWidget* cappedNote(const QString& text, QWidget* parent = nullptr);
+
+// A choice of a filter bar: a rounded box button with an icon, its text (an
+// eliding label named "boxText") and, with `arrow`, the drop-down mark.
+// `compact` on a phone, where two boxes side by side leave "Semua Metode"
+// only just too little room at the roomier insets.
+struct FilterBox {
+  QString icon;
+  QString text;
+  QString name;
+  bool arrow = true;
+  bool compact = false;
+  QColor background = AppPalette::page;
+  int minimumHeight = 46;
+};
+QPushButton* filterBox(const FilterBox& box, QWidget* parent);
 
 }  // namespace SaleWidgets

@@ -176,7 +176,7 @@ TEST_F(HistoryScreenTest, ThePresetSheetMarksTheActiveRangeAndReloads) {
   sheet->row("Semua")->click();
   ASSERT_TRUE(waitFor([&] { return server.count("GET", "/sales") == 1 && !screen->state().isLoading(); }));
   EXPECT_EQ(screen->state().filterLabel(), "Semua");
-  EXPECT_EQ(screen->findChild<QLabel*>("filterLabel")->text(), "Semua");
+  EXPECT_EQ(screen->findChild<QLabel*>("boxText")->text(), "Semua");
 
   // The custom range opens from the first selectable day after "Semua".
   QTest::mouseClick(screen->filterButton(), Qt::LeftButton);
