@@ -107,20 +107,15 @@ int DailySalesReportScreen::_contentMaxWidth(int windowWidth) {
   return windowWidth;
 }
 
-int DailySalesReportScreen::_windowWidth() const {
-  const QWidget* top = window();
-  return top ? top->width() : width();
-}
-
 void DailySalesReportScreen::resizeEvent(QResizeEvent* event) {
   ShellTabScreen::resizeEvent(event);
-  const int w = _windowWidth();
+  const int w = windowWidth();
   if (isTabletWidth(w) != _tablet) _build->request();
   else if (_column) _column->setMaximumWidth(_tablet ? _contentMaxWidth(w) : QWIDGETSIZE_MAX);
 }
 
 void DailySalesReportScreen::_rebuild() {
-  const int w = _windowWidth();
+  const int w = windowWidth();
   const bool tablet = isTabletWidth(w);
   // The column and its filter bar stay while the width stays on one side of
   // the breakpoint; a redraw replaces only what is under the bar.

@@ -60,7 +60,6 @@ class DailySalesReportScreen : public ShellTabScreen {
   QWidget* _buildSummary(const QList<SaleResponse>& filtered, const QList<SaleResponse>& counted);
   QWidget* _buildBreakdown(const QList<SaleResponse>& counted);
   QWidget* _buildTransactions(const QList<SaleResponse>& sales);
-  int _windowWidth() const;
 
   DailySalesReportScreenState _state;
   PageScaffold* _scaffold = nullptr;

@@ -71,16 +71,11 @@ void HistoryScreen::startLoading() { _state.reload(); }
 void HistoryScreen::refreshData() { _state.reload(); }
 void HistoryScreen::refreshAfterOutletSwitch() { _state.reload(); }
 
-int HistoryScreen::_windowWidth() const {
-  const QWidget* top = window();
-  return top ? top->width() : width();
-}
-
 void HistoryScreen::resizeEvent(QResizeEvent* event) {
   ShellTabScreen::resizeEvent(event);
   // Only a change of layout needs new widgets; the rest stretches, up to a
   // cap that follows the window both ways.
-  const int w = _windowWidth();
+  const int w = windowWidth();
   const bool tablet = isTabletWidth(w);
   const bool columnsChanged = _columns != 0 && HistoryScreenState::_gridColumns(availableWidth(w), w) != _columns;
   if (tablet != _tablet || isDesktopWidth(w) != _desktop || columnsChanged) _build->request();
@@ -95,7 +90,7 @@ void HistoryScreen::_rebuild() {
   SaleWidgets::clearLayout(layout);
   _filterButton = nullptr;
 
-  const int w = _windowWidth();
+  const int w = windowWidth();
   _tablet = isTabletWidth(w);
   _desktop = isDesktopWidth(w);
   _column = nullptr;
@@ -201,7 +196,7 @@ QWidget* HistoryScreen::_buildContent(int contentWidth, bool tablet) {
     return new EmptyView(QStringLiteral("receipt_long"), QStringLiteral("Belum ada transaksi"),
                          QStringLiteral("Tidak ada transaksi untuk ") + _state.filterLabel());
   }
-  const int w = _windowWidth();
+  const int w = windowWidth();
   _columns = HistoryScreenState::_gridColumns(contentWidth, w);
   const int spacing = isDesktopWidth(w) ? 14 : 12;
 

@@ -56,7 +56,6 @@ class HistoryScreen : public ShellTabScreen {
   QWidget* _buildFilterBar(bool tablet);
   QWidget* _buildHeaderCard();
   QWidget* _buildContent(int contentWidth, bool tablet);
-  int _windowWidth() const;
 
   HistoryScreenState _state;
   // The cards are built when the tab is seen, from the sales already loaded.

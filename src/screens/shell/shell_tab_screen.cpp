@@ -8,3 +8,8 @@ void ShellTabScreen::start() {
   setEnabled(true);
   startLoading();
 }
+
+int ShellTabScreen::windowWidth() const {
+  const QWidget* top = window();
+  return top ? top->width() : width();
+}

@@ -35,6 +35,9 @@ class ShellTabScreen : public QWidget {
  protected:
   // The screen's first loads, once, from start().
   virtual void startLoading() = 0;
+  // The width the breakpoints are read at: the window's, or the screen's own
+  // while it stands in no window yet.
+  int windowWidth() const;
 
  private:
   bool started_ = false;
