@@ -147,12 +147,6 @@ void DailyReportList_subject(benchmark::State& state) {
   });
 }
 
-  }
-
- private:
-  int rowHeight_;
-};
-
 // The floor: the screen's request through a bare network manager, the answer
 // parsed into each row's texts, and a bare list view painting them, shown in
 // a window of the same size until its first paint.

@@ -98,6 +98,11 @@ class TwoColumnDelegate : public QStyledItemDelegate {
   }
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
     return {option.rect.width(), rowHeight_};
+  }
+
+ private:
+  int rowHeight_;
+};
 
 // The answer to `request` with `query`, through a bare network manager.
 inline QByteArray bareGet(QNetworkAccessManager& manager, QNetworkRequest request, const QString& query) {
