@@ -21,7 +21,7 @@ QString cut(const QString& text) { return text.left(kLogCut); }
 
 namespace PosLoads {
 
-QCoro::Task<Products> products(ProductService& service, std::optional<qint64> categoryId, std::optional<QString> search) {
+[[nodiscard]] QCoro::Task<Products> products(ProductService& service, std::optional<qint64> categoryId, std::optional<QString> search) {
   Products answer;
   try {
     QCoro::Task<QList<Product>> load = service.getProducts(categoryId, search);
@@ -41,7 +41,7 @@ QCoro::Task<Products> products(ProductService& service, std::optional<qint64> ca
   co_return answer;
 }
 
-QCoro::Task<std::optional<StockMap>> stock(StockService& service) {
+[[nodiscard]] QCoro::Task<std::optional<StockMap>> stock(StockService& service) {
   std::optional<StockMap> answer;
   try {
     QCoro::Task<StockMap> load = service.loadStockMap();
@@ -55,7 +55,7 @@ QCoro::Task<std::optional<StockMap>> stock(StockService& service) {
   co_return answer;
 }
 
-QCoro::Task<std::optional<QList<Category>>> categories(CategoryService& service) {
+[[nodiscard]] QCoro::Task<std::optional<QList<Category>>> categories(CategoryService& service) {
   std::optional<QList<Category>> answer;
   try {
     QCoro::Task<QList<Category>> load = service.getCategories();
@@ -67,7 +67,7 @@ QCoro::Task<std::optional<QList<Category>>> categories(CategoryService& service)
   co_return answer;
 }
 
-QCoro::Task<std::optional<POSSettings>> posSettings() {
+[[nodiscard]] QCoro::Task<std::optional<POSSettings>> posSettings() {
   std::optional<POSSettings> answer;
   try {
     QCoro::Task<POSSettings> load = POSSettingsService::instance().getSettings();
@@ -79,7 +79,7 @@ QCoro::Task<std::optional<POSSettings>> posSettings() {
   co_return answer;
 }
 
-QCoro::Task<std::optional<int>> openBillCount(SaleService& service) {
+[[nodiscard]] QCoro::Task<std::optional<int>> openBillCount(SaleService& service) {
   std::optional<int> answer;
   try {
     QCoro::Task<QList<OpenBill>> load = service.listOpenBills();

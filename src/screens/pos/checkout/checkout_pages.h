@@ -52,7 +52,7 @@ class CheckoutPages : public QObject {
   // The loyalty page when a customer is chosen and a loyalty programme is
   // active, the payment page after it; otherwise loyalty unset and straight
   // to the payment page.
-  QCoro::Task<> showLoyaltySelect();
+  [[nodiscard]] QCoro::Task<> showLoyaltySelect();
   void showPayment();
   PaymentSheet* paymentPage() const;
   // Closes every page above the cashier screen.
