@@ -102,36 +102,27 @@ void CashBookList_baseline(benchmark::State& state) {
     const QByteArray body = bench::bareGet(bare, standIn().bareRequest(path), query);
     return nlohmann::ordered_json::parse(body.constBegin(), body.constEnd());
   };
-  size_t heap = 0;
-  size_t rows = 0;
-  for (auto _ : state) {
-    QWidget window;
-    window.resize(kWidth, kHeight);
-    bench::showPainted(window);
-    const size_t before = heapInUse();
-    const Clock::time_point start = Clock::now();
-    std::vector<QStringList> kinds[2];
-    for (int kind = 0; kind < 2; ++kind) {
-      const QString type = kind == 0 ? QStringLiteral("expense") : QStringLiteral("income");
-      const auto parsed =
-          answer(QStringLiteral("/finances"), QStringLiteral("page=1&per_page=100&outlet_id=%1&type=%2").arg(outlet, type));
-      for (const auto& entry : parsed["data"]) {
-        const QDate day = QDate::fromString(text(entry["transaction_date"]), Qt::ISODate);
-        kinds[kind].push_back({text(entry["finance_category"]["name"]), CashBookFormat::money(entry["amount"].get<double>()),
-                               text(entry["description"]), CashBookFormat::date(QDateTime(day, QTime(0, 0)))});
-      }
-    }
-    const auto summary = answer(QStringLiteral("/finances/summary"), QStringLiteral("outlet_id=") + outlet);
-    benchmark::DoNotOptimize(summary["data"]["total_income"].get<double>());
-    rows = kinds[0].size() + kinds[1].size();
-    // The first tab's entries are the ones in sight.
-    Clock::time_point painted;
-    const std::unique_ptr<QListView> view = bench::showFloorList(
-        &window, new bench::TextsModel(std::move(kinds[0])), new bench::TwoColumnDelegate(64), &painted);
-    state.SetIterationTime(std::chrono::duration<double>(painted - start).count());
-    heap = heapInUse() - before;
-  }
-  reportRows(state, rows, heap);
+  bench::timeFloorList(
+      state, QSize(kWidth, kHeight),
+      [&](size_t& rows) {
+        std::vector<QStringList> kinds[2];
+        for (int kind = 0; kind < 2; ++kind) {
+          const QString type = kind == 0 ? QStringLiteral("expense") : QStringLiteral("income");
+          const auto parsed =
+              answer(QStringLiteral("/finances"), QStringLiteral("page=1&per_page=100&outlet_id=%1&type=%2").arg(outlet, type));
+          for (const auto& entry : parsed["data"]) {
+            const QDate day = QDate::fromString(text(entry["transaction_date"]), Qt::ISODate);
+            kinds[kind].push_back({text(entry["finance_category"]["name"]), CashBookFormat::money(entry["amount"].get<double>()),
+                                   text(entry["description"]), CashBookFormat::date(QDateTime(day, QTime(0, 0)))});
+          }
+        }
+        const auto summary = answer(QStringLiteral("/finances/summary"), QStringLiteral("outlet_id=") + outlet);
+        benchmark::DoNotOptimize(summary["data"]["total_income"].get<double>());
+        rows = kinds[0].size() + kinds[1].size();
+        // The first tab's entries are the ones in sight.
+        return std::move(kinds[0]);
+      },
+      [] { return new bench::TwoColumnDelegate(64); });
 }
 
 }  // namespace

@@ -139,38 +139,29 @@ QString text(const nlohmann::ordered_json& object, const char* key) {
 void LaundryBoard_baseline(benchmark::State& state) {
   seedOrders(static_cast<int>(state.range(0)));
   QNetworkAccessManager bare;
-  size_t heap = 0;
-  size_t rows = 0;
-  for (auto _ : state) {
-    QWidget window;
-    window.resize(kWidth, kHeight);
-    bench::showPainted(window);
-    const size_t before = heapInUse();
-    const Clock::time_point start = Clock::now();
-    const QByteArray answer =
-        bench::bareGet(bare, standIn().bareRequest(QStringLiteral("/laundry/orders")), QStringLiteral("page=1&per_page=50"));
-    const auto parsed = nlohmann::ordered_json::parse(answer.constBegin(), answer.constEnd());
-    std::vector<QStringList> texts;
-    for (const auto& order : parsed["data"]["items"]) {
-      QStringList lines{text(order, "invoice_number"), text(order, "created_at"), text(order, "status"),
-                        text(order, "customer_name"), text(order, "customer_phone"),
-                        formatRupiah(order["total"].get<double>())};
-      for (const auto& item : order["items"]) {
-        lines << text(item, "service_name") << text(item, "note")
-              << QString::number(item["quantity"].get<double>()) + QLatin1Char(' ') + text(item, "unit");
-      }
-      lines << text(order, "payment_status") << QStringLiteral("Proses Cuci") << QStringLiteral("Bayar")
-            << QStringLiteral("Batalkan");
-      texts.push_back(std::move(lines));
-    }
-    rows = texts.size();
-    Clock::time_point painted;
-    const std::unique_ptr<QListView> view =
-        bench::showFloorList(&window, new TextsModel(std::move(texts)), new TextsDelegate, &painted);
-    state.SetIterationTime(std::chrono::duration<double>(painted - start).count());
-    heap = heapInUse() - before;
-  }
-  reportRows(state, rows, heap);
+  bench::timeFloorList(
+      state, QSize(kWidth, kHeight),
+      [&](size_t& rows) {
+        const QByteArray answer =
+            bench::bareGet(bare, standIn().bareRequest(QStringLiteral("/laundry/orders")), QStringLiteral("page=1&per_page=50"));
+        const auto parsed = nlohmann::ordered_json::parse(answer.constBegin(), answer.constEnd());
+        std::vector<QStringList> texts;
+        for (const auto& order : parsed["data"]["items"]) {
+          QStringList lines{text(order, "invoice_number"), text(order, "created_at"), text(order, "status"),
+                            text(order, "customer_name"), text(order, "customer_phone"),
+                            formatRupiah(order["total"].get<double>())};
+          for (const auto& item : order["items"]) {
+            lines << text(item, "service_name") << text(item, "note")
+                  << QString::number(item["quantity"].get<double>()) + QLatin1Char(' ') + text(item, "unit");
+          }
+          lines << text(order, "payment_status") << QStringLiteral("Proses Cuci") << QStringLiteral("Bayar")
+                << QStringLiteral("Batalkan");
+          texts.push_back(std::move(lines));
+        }
+        rows = texts.size();
+        return texts;
+      },
+      [] { return new TextsDelegate; });
 }
 
 }  // namespace

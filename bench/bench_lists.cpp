@@ -159,26 +159,17 @@ void timeFloor(benchmark::State& state, int perPage, int rowHeight,
                        {"outlet_id", QString::number(devserver::demo::kMainOutletId)}});
   const QString query = items.query();
   QNetworkAccessManager bare;
-  size_t heap = 0;
-  size_t rows = 0;
-  for (auto _ : state) {
-    QWidget window;
-    window.resize(kWidth, kHeight);
-    bench::showPainted(window);
-    const size_t before = heapInUse();
-    const Clock::time_point start = Clock::now();
-    const QByteArray answer = bench::bareGet(bare, standIn().bareRequest(QStringLiteral("/sales")), query);
-    const auto parsed = nlohmann::ordered_json::parse(answer.constBegin(), answer.constEnd());
-    std::vector<QStringList> texts;
-    for (const auto& sale : parsed["data"]) texts.push_back(textsOf(sale));
-    rows = texts.size();
-    Clock::time_point painted;
-    const std::unique_ptr<QListView> view =
-        bench::showFloorList(&window, new TextsModel(std::move(texts)), new bench::TwoColumnDelegate(rowHeight), &painted);
-    state.SetIterationTime(std::chrono::duration<double>(painted - start).count());
-    heap = heapInUse() - before;
-  }
-  reportRows(state, rows, heap);
+  bench::timeFloorList(
+      state, QSize(kWidth, kHeight),
+      [&](size_t& rows) {
+        const QByteArray answer = bench::bareGet(bare, standIn().bareRequest(QStringLiteral("/sales")), query);
+        const auto parsed = nlohmann::ordered_json::parse(answer.constBegin(), answer.constEnd());
+        std::vector<QStringList> texts;
+        for (const auto& sale : parsed["data"]) texts.push_back(textsOf(sale));
+        rows = texts.size();
+        return texts;
+      },
+      [rowHeight] { return new bench::TwoColumnDelegate(rowHeight); });
 }
 
 QString text(const nlohmann::ordered_json& value) { return QString::fromStdString(value.get<std::string>()); }

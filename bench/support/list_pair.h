@@ -13,6 +13,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QObject>
+#include <QSize>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QStringList>
@@ -141,6 +142,30 @@ inline std::unique_ptr<QListView> showFloorList(QWidget* window, QAbstractItemMo
 inline void reportRows(benchmark::State& state, size_t rows, size_t heap) {
   state.counters["rows"] = static_cast<double>(rows);
   state.counters["heap_per_row_KiB"] = rows ? static_cast<double>(heap) / static_cast<double>(rows) / 1024 : 0;
+}
+
+// A floor side of a list pair: in a window of `size`, painted beforehand,
+// `fetch(rows)` makes the screen's requests through bare means and returns
+// the texts in sight (setting `rows` to the rows it loaded); a bare list view
+// shows them through `makeDelegate()` until its first paint.
+template <typename Fetch, typename MakeDelegate>
+void timeFloorList(benchmark::State& state, QSize size, Fetch fetch, MakeDelegate makeDelegate) {
+  size_t heap = 0;
+  size_t rows = 0;
+  for (auto _ : state) {
+    QWidget window;
+    window.resize(size);
+    showPainted(window);
+    const size_t before = heapInUse();
+    const Clock::time_point start = Clock::now();
+    std::vector<QStringList> texts = fetch(rows);
+    Clock::time_point painted;
+    const std::unique_ptr<QListView> view =
+        showFloorList(&window, new TextsModel(std::move(texts)), makeDelegate(), &painted);
+    state.SetIterationTime(std::chrono::duration<double>(painted - start).count());
+    heap = heapInUse() - before;
+  }
+  reportRows(state, rows, heap);
 }
 
 }  // namespace bench
