@@ -30,8 +30,6 @@ using bench::reportRows;
 
 namespace {
 
-constexpr int kWidth = 1280;
-constexpr int kHeight = 800;
 
 SignedInStandIn& standIn() {
   static SignedInStandIn* s = new SignedInStandIn;
@@ -71,7 +69,7 @@ void CashBookList_subject(benchmark::State& state) {
   size_t rows = 0;
   for (auto _ : state) {
     QWidget window;
-    window.resize(kWidth, kHeight);
+    window.resize(bench::kWindowSize);
     bench::showPainted(window);
     QEventLoop loop;
     FirstPaint paint(&loop, QStringLiteral("financeList"));
@@ -103,7 +101,7 @@ void CashBookList_baseline(benchmark::State& state) {
     return nlohmann::ordered_json::parse(body.constBegin(), body.constEnd());
   };
   bench::timeFloorList(
-      state, QSize(kWidth, kHeight),
+      state, bench::kWindowSize,
       [&](size_t& rows) {
         std::vector<QStringList> kinds[2];
         for (int kind = 0; kind < 2; ++kind) {

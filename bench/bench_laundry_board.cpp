@@ -36,8 +36,6 @@ using bench::TextsModel;
 
 namespace {
 
-constexpr int kWidth = 1280;
-constexpr int kHeight = 800;
 constexpr int kLineHeight = 20;
 
 SignedInStandIn& standIn() {
@@ -95,7 +93,7 @@ void LaundryBoard_subject(benchmark::State& state) {
   qsizetype rows = 0;
   for (auto _ : state) {
     QWidget window;
-    window.resize(kWidth, kHeight);
+    window.resize(bench::kWindowSize);
     bench::showPainted(window);
     QEventLoop loop;
     LaundryBoardScreen* screen = nullptr;
@@ -140,7 +138,7 @@ void LaundryBoard_baseline(benchmark::State& state) {
   seedOrders(static_cast<int>(state.range(0)));
   QNetworkAccessManager bare;
   bench::timeFloorList(
-      state, QSize(kWidth, kHeight),
+      state, bench::kWindowSize,
       [&](size_t& rows) {
         const QByteArray answer =
             bench::bareGet(bare, standIn().bareRequest(QStringLiteral("/laundry/orders")), QStringLiteral("page=1&per_page=50"));

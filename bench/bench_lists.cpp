@@ -52,8 +52,6 @@ using bench::TextsModel;
 
 namespace {
 
-constexpr int kWidth = 1280;
-constexpr int kHeight = 800;
 constexpr int kStockRows = 10000;
 
 SignedInStandIn& standIn() {
@@ -120,7 +118,7 @@ void timeScreen(benchmark::State& state, const QString& painted, const std::func
   qsizetype shown = 0;
   for (auto _ : state) {
     QWidget window;
-    window.resize(kWidth, kHeight);
+    window.resize(bench::kWindowSize);
     bench::showPainted(window);
     QEventLoop loop;
     FirstPaint paint(&loop, painted);
@@ -160,7 +158,7 @@ void timeFloor(benchmark::State& state, int perPage, int rowHeight,
   const QString query = items.query();
   QNetworkAccessManager bare;
   bench::timeFloorList(
-      state, QSize(kWidth, kHeight),
+      state, bench::kWindowSize,
       [&](size_t& rows) {
         const QByteArray answer = bench::bareGet(bare, standIn().bareRequest(QStringLiteral("/sales")), query);
         const auto parsed = nlohmann::ordered_json::parse(answer.constBegin(), answer.constEnd());

@@ -33,6 +33,9 @@ namespace bench {
 
 using Clock = std::chrono::steady_clock;
 
+// The window every list pair draws in, a desktop cashier's.
+inline constexpr QSize kWindowSize{1280, 800};
+
 inline size_t heapInUse() { return mallinfo2().uordblks; }
 
 // The window on screen with its backing store, so that the heap a side
