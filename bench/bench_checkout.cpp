@@ -29,6 +29,7 @@
 #include "screens/pos/checkout/checkout_flow.h"
 #include "screens/pos/checkout/payment_sheet.h"
 #include "screens/pos/checkout/success_dialog.h"
+#include "screens/pos/payment_requests.h"
 #include "screens/pos/pos_screen_state.h"
 #include "support/checkout_fakes.h"
 #include "support/signed_in_stand_in.h"
@@ -70,7 +71,7 @@ struct Till {
   // over the rounds).
   void fillCart() {
     state.clearTransactionState();
-    state.addLine(demoLine(4, 8000, 2, QStringLiteral("none")));
+    state.cart().add(demoLine(4, 8000, 2, QStringLiteral("none")));
   }
 
   // The cart page opened and painted, then the payment page over it (the
@@ -163,7 +164,7 @@ void PayToSuccessDialog_subject(benchmark::State& state) {
     // "Transaksi Baru", and the reload after the sale is over before the
     // next round.
     QMetaObject::invokeMethod(dialog->newTransactionButton(), "click");
-    if (!QTest::qWaitFor([&] { return t.nav.depth() == 1 && !t.state._isLoadingProducts; }, 10000)) {
+    if (!QTest::qWaitFor([&] { return t.nav.depth() == 1 && !t.state.catalogue().isLoadingProducts(); }, 10000)) {
       state.SkipWithError("the reload after the sale did not end");
       break;
     }
@@ -175,7 +176,7 @@ void PayToSuccessDialog_baseline(benchmark::State& state) {
   Till& t = till();
   t.fillCart();
   const QByteArray body = QByteArray::fromStdString(
-      SaleSubmission::buildRequest(t.state._cart, t.flow->choices(), t.state.totals(), cash(20000)).toJson().dump());
+      PaymentRequests::sale(t.state.cart(), t.state.totals(), cash(20000)).toJson().dump());
   QNetworkAccessManager bare;
   for (auto _ : state) {
     QNetworkRequest request = s.bareRequest(QStringLiteral("/sales"));

@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
   std::vector<long> samples;
   int recorded = 0;
   for (int i = 1; i <= sales; ++i) {
-    state.addLine(demoLine(4, 8000, 2, QStringLiteral("none")));
+    state.cart().add(demoLine(4, 8000, 2, QStringLiteral("none")));
     flow._openCartPage();
     QSignalSpy finished(&flow, &CheckoutFlow::saleFinished);
     flow.confirmPayment(PaymentResult{QStringLiteral("cash"), 20000, std::nullopt});

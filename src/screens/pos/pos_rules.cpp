@@ -116,6 +116,11 @@ int cartQuantityFor(const QList<CartItem>& cart, qint64 productId, std::optional
 
 bool enforceStockFor(const Product& product, bool allowZeroQty) { return !allowZeroQty && product.tracksOwnStock(); }
 
+std::optional<qint64> refusedStock(const Product& product, bool allowZeroQty, qint64 onHand, int inCart) {
+  if (!enforceStockFor(product, allowZeroQty) || onHand >= qint64(inCart) + 1) return std::nullopt;
+  return onHand;
+}
+
 AddDecision decideAdd(const AddInput& input) {
   const Product& product = *input.product;
   const QList<CartItem>& cart = *input.cart;
@@ -125,19 +130,12 @@ AddDecision decideAdd(const AddInput& input) {
     return d;
   }
   const std::optional<qint64> variantId = input.variant ? std::optional<qint64>(input.variant->id) : std::nullopt;
-  if (enforceStockFor(product, input.allowZeroQty)) {
-    const qint64 s = stockQty(*input.stock, product.id, variantId);
-    const qint64 c = cartQuantityFor(cart, product.id, variantId);
-    if (s < 1) {
-      d.kind = AddDecision::Kind::Refuse;
-      d.message = QString::fromUtf8(kOutOfStockText);
-      return d;
-    }
-    if (s < c + 1) {
-      d.kind = AddDecision::Kind::Refuse;
-      d.message = QString::fromUtf8(kNotEnoughStockPrefix) + QString::number(s);
-      return d;
-    }
+  const qint64 onHand = stockQty(*input.stock, product.id, variantId);
+  if (const auto refused = refusedStock(product, input.allowZeroQty, onHand, cartQuantityFor(cart, product.id, variantId))) {
+    d.kind = AddDecision::Kind::Refuse;
+    d.message = *refused < 1 ? QString::fromUtf8(kOutOfStockText)
+                             : QString::fromUtf8(kNotEnoughStockPrefix) + QString::number(*refused);
+    return d;
   }
   if (input.kitchenEnabled && input.hasAddonGroups) {
     d.kind = AddDecision::Kind::AskAddons;

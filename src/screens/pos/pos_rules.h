@@ -73,6 +73,11 @@ int cartQuantityFor(const QList<CartItem>& cart, qint64 productId, std::optional
 // The stock rule holds a product back only when the till forbids selling
 // without stock and the product keeps its own stock.
 bool enforceStockFor(const Product& product, bool allowZeroQty);
+// The stock rule, written once (the tiles and the cart page's "+" ask it):
+// one more piece with `inCart` pieces of that product and variant already in
+// the cart is refused when the rule holds the product and `onHand` is below
+// inCart + 1. Answers the stock on hand when refused.
+std::optional<qint64> refusedStock(const Product& product, bool allowZeroQty, qint64 onHand, int inCart);
 
 inline constexpr const char* kOutOfStockText = "Stok habis, tidak bisa ditambahkan ke keranjang";
 inline constexpr const char* kNotEnoughStockPrefix = "Stok tidak mencukupi. Stok tersedia: ";

@@ -18,6 +18,7 @@
 #include "screens/pos/bills/bill_banner.h"
 #include "screens/pos/cart_badge.h"
 #include "screens/pos/category_tabs.h"
+#include "screens/pos/checkout/attempt_prompt.h"
 #include "screens/pos/pos_screen_state.h"
 #include "screens/pos/product_card.h"
 #include "screens/pos/product_grid.h"
@@ -88,8 +89,8 @@ PosScreen::PosScreen(QWidget* parent)
   });
   sync_ = bar->addAction(QStringLiteral("sync"), QStringLiteral("Sinkronkan Stok"));
   sync_->setAccessibleName(QStringLiteral("Sinkronkan Stok"));
-  connect(sync_, &QToolButton::clicked, this, [this] { state_->scope().start(state_->_syncStock()); });
-  scaffold_->addRefreshAction([this] { state_->reloadProductsAndStock(); });
+  connect(sync_, &QToolButton::clicked, this, [this] { state_->scope().start(state_->catalogue().syncStock()); });
+  scaffold_->addRefreshAction([this] { state_->catalogue().reload(); });
 
   body_ = new QWidget;
   body_->setObjectName(QStringLiteral("posBody"));
@@ -106,10 +107,13 @@ PosScreen::PosScreen(QWidget* parent)
   auto* retry = new QPushButton(QStringLiteral("Coba Lagi"), productError_);
   retry->setProperty("variant", QStringLiteral("text"));
   retry->setAccessibleName(QStringLiteral("Coba Lagi"));
-  connect(retry, &QPushButton::clicked, this, [this] { state_->reloadProductsAndStock(); });
+  connect(retry, &QPushButton::clicked, this, [this] { state_->catalogue().reload(); });
   static_cast<QHBoxLayout*>(productError_->layout())->addWidget(retry);
   errorText_ = errorLabel;
   column->addWidget(productError_);
+  blockedBar_ = noteBar(warningTint, warningLine, warningText, QString(), &blockedText_, body_);
+  blockedBar_->setObjectName(QStringLiteral("sellingBlocked"));
+  column->addWidget(blockedBar_);
 
   billBanner_ = new BillBanner(body_);
   billBanner_->hide();
@@ -126,7 +130,7 @@ PosScreen::PosScreen(QWidget* parent)
   FieldIcons::enableClearButton(search_, QStringLiteral("Hapus pencarian"));
   FieldIcons::addLeading(search_, AppIcons::icon(QStringLiteral("search"), muted, 18), QStringLiteral("Cari produk"));
   search_->setMinimumHeight(44);
-  connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) { state_->_onSearchChanged(text); });
+  connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) { state_->catalogue().onSearchChanged(text); });
   searchRow->addWidget(search_);
   column->addWidget(searchStrip_);
 
@@ -141,7 +145,7 @@ PosScreen::PosScreen(QWidget* parent)
   chipRow->addWidget(categoryPlaceholder_);
   tabs_ = new CategoryTabs(categoryStrip_);
   tabs_->hide();
-  tabs_->onSelected = [this](std::optional<qint64> id) { state_->_onCategoryChanged(id); };
+  tabs_->onSelected = [this](std::optional<qint64> id) { state_->catalogue().onCategoryChanged(id); };
   chipRow->addWidget(tabs_);
   column->addWidget(categoryStrip_);
 
@@ -161,7 +165,7 @@ PosScreen::PosScreen(QWidget* parent)
     errorColumn->addWidget(text);
     auto* again = new QPushButton(QStringLiteral("Coba Lagi"), error_);
     again->setAccessibleName(QStringLiteral("Coba Lagi"));
-    connect(again, &QPushButton::clicked, this, [this] { state_->reloadProductsAndStock(); });
+    connect(again, &QPushButton::clicked, this, [this] { state_->catalogue().reload(); });
     errorColumn->addSpacing(10);
     errorColumn->addWidget(again, 0, Qt::AlignHCenter);
     errorColumn->addStretch(1);
@@ -189,15 +193,19 @@ PosScreen::PosScreen(QWidget* parent)
         card->setImageLoading(total > 0 ? double(received) / double(total) : -1.0);
   });
 
-  connect(state_, &PosScreenState::productsChanged, this, &PosScreen::onProductsChanged);
-  connect(state_, &PosScreenState::cartChanged, this, &PosScreen::onCartChanged);
-  connect(state_, &PosScreenState::categoriesChanged, this, &PosScreen::onCategoriesChanged);
-  connect(state_, &PosScreenState::filterChanged, this, [this] { tabs_->setSelectedId(state_->_selectedCategoryId); });
+  CatalogueController* catalogue = &state_->catalogue();
+  connect(catalogue, &CatalogueController::productsChanged, this, &PosScreen::onProductsChanged);
+  connect(&state_->cart(), &Cart::linesChanged, this, &PosScreen::onCartChanged);
+  connect(catalogue, &CatalogueController::categoriesChanged, this, &PosScreen::onCategoriesChanged);
+  connect(catalogue, &CatalogueController::filterChanged, this,
+          [this] { tabs_->setSelectedId(state_->catalogue().selectedCategoryId()); });
   connect(state_, &PosScreenState::kitchenChanged, this, &PosScreen::onKitchenChanged);
-  connect(state_, &PosScreenState::billChanged, this, &PosScreen::onBillChanged);
-  connect(state_, &PosScreenState::stockSyncChanged, this, &PosScreen::onSyncChanged);
+  connect(&state_->bill(), &OpenBillSession::changed, this, &PosScreen::onBillChanged);
+  connect(&state_->bill(), &OpenBillSession::changed, this, &PosScreen::onCartChanged);
+  connect(catalogue, &CatalogueController::stockSyncChanged, this, &PosScreen::onSyncChanged);
+  connect(state_, &PosScreenState::sellingChanged, this, &PosScreen::onSellingChanged);
   connect(state_, &PosScreenState::outletNameChanged, this,
-          [this] { scaffold_->appBar()->setSubtitle(QStringLiteral("storefront"), state_->_outletName); });
+          [this] { scaffold_->appBar()->setSubtitle(QStringLiteral("storefront"), state_->outletName()); });
   connect(state_, &PosScreenState::snackRequested, this, [this](const QString& text, SnackKind kind) {
     if (!isMounted(this)) return;
     if (Navigator* nav = navigatorFor(this)) nav->showSnackBar(text, SnackBarOptions{kind, std::chrono::milliseconds(4000), true});
@@ -209,10 +217,14 @@ PosScreen::PosScreen(QWidget* parent)
   presenter.chooseAddons = [this](QList<ModifierGroup> groups, QString title) {
     return showAddonSelectSheet(this, std::move(groups), std::move(title));
   };
+  presenter.confirmEndAttempt = [this](PaymentAction action) {
+    return AttemptPrompt::confirmEnd(navigatorFor(this), action);
+  };
   state_->setPresenter(std::move(presenter));
 
   onProductsChanged();
   onCartChanged();
+  onSellingChanged();
 }
 
 PosScreen::~PosScreen() = default;
@@ -222,6 +234,7 @@ void PosScreen::startLoading() { state_->start(); }
 void PosScreen::refreshData() { state_->refreshData(); }
 void PosScreen::refreshAfterOutletSwitch() { state_->refreshAfterOutletSwitch(); }
 void PosScreen::refreshOutletName() { state_->refreshOutletName(); }
+void PosScreen::holdForOutletSwitch(bool pending) { state_->setOutletSwitchPending(pending); }
 
 PosScreen::Body PosScreen::body() const {
   QWidget* w = stack_->currentWidget();
@@ -250,18 +263,19 @@ int PosScreen::windowWidth() const {
 }
 
 void PosScreen::onProductsChanged() {
-  const bool loading = state_->_isLoadingProducts;
-  stockWarning_->setVisible(state_->_stockLoadFailed);
-  const bool failed = !state_->_productLoadError.isEmpty();
-  productError_->setVisible(failed && !loading && !state_->_products.isEmpty());
-  if (errorText_) errorText_->setText(state_->_productLoadError + ". Menampilkan produk dari muatan terakhir.");
+  const CatalogueController& catalogue = state_->catalogue();
+  const bool loading = catalogue.isLoadingProducts();
+  stockWarning_->setVisible(catalogue.stockLoadFailed());
+  const bool failed = !catalogue.productLoadError().isEmpty();
+  productError_->setVisible(failed && !loading && !catalogue.products().isEmpty());
+  if (errorText_) errorText_->setText(catalogue.productLoadError() + ". Menampilkan produk dari muatan terakhir.");
   if (loading) {
     stack_->setCurrentWidget(shimmerScroll_);
-  } else if (state_->_products.isEmpty()) {
+  } else if (catalogue.products().isEmpty()) {
     stack_->setCurrentWidget(failed ? error_ : empty_);
     if (wasLoading_) grid_->setTiles({});
   } else {
-    if (wasLoading_ || grid_->tileCount() != state_->_products.size())
+    if (wasLoading_ || grid_->tileCount() != catalogue.products().size())
       rebuildCards();
     else
       updateStock();
@@ -273,17 +287,17 @@ void PosScreen::onProductsChanged() {
 
 void PosScreen::rebuildCards() {
   // Tiles are built as they come near the view, from the list of this load.
-  const QList<Product> products = state_->_products;
+  const QList<Product> products = state_->catalogue().products();
   grid_->setLazyTiles(int(products.size()), [this, products](int index) { return buildCard(products[index]); });
 }
 
 ProductCard* PosScreen::buildCard(const Product& product) {
   auto* card = new ProductCard(product, metrics_.style);
-  card->setStockQty(PosRules::tileStockQty(product, state_->_stockMap));
-  card->setCartQuantity(state_->_cartQuantityOf(product.id));
+  card->setStockQty(PosRules::tileStockQty(product, state_->catalogue().stockMap()));
+  card->setCartQuantity(state_->cart().quantityOf(product.id));
   const qint64 id = product.id;
   connect(card, &ProductCard::tapped, this, [this, id] {
-    for (const Product& p : std::as_const(state_->_products))
+    for (const Product& p : state_->catalogue().products())
       if (p.id == id) {
         state_->scope().start(state_->_addToCart(p));
         return;
@@ -311,35 +325,49 @@ void PosScreen::applyImage(ProductCard* card) {
 }
 
 void PosScreen::updateStock() {
-  for (ProductCard* card : cards()) card->setStockQty(PosRules::tileStockQty(card->product(), state_->_stockMap));
+  for (ProductCard* card : cards()) card->setStockQty(PosRules::tileStockQty(card->product(), state_->catalogue().stockMap()));
 }
 
 void PosScreen::onCartChanged() {
-  for (ProductCard* card : cards()) card->setCartQuantity(state_->_cartQuantityOf(card->product().id));
-  cartBar_->setContent(state_->_cartItemCount(), state_->_grandTotal());
+  for (ProductCard* card : cards()) card->setCartQuantity(state_->cart().quantityOf(card->product().id));
+  cartBar_->setContent(state_->cart().itemCount(), state_->totals().grandTotal);
 }
 
 void PosScreen::onCategoriesChanged() {
-  categoryPlaceholder_->setVisible(state_->_isLoadingCategories);
-  tabs_->setVisible(!state_->_isLoadingCategories);
-  tabs_->setCategories(state_->_categories, state_->_selectedCategoryId);
+  const CatalogueController& catalogue = state_->catalogue();
+  categoryPlaceholder_->setVisible(catalogue.isLoadingCategories());
+  tabs_->setVisible(!catalogue.isLoadingCategories());
+  tabs_->setCategories(catalogue.categories(), catalogue.selectedCategoryId());
 }
 
 void PosScreen::onKitchenChanged() {
-  bills_->setVisible(state_->_kitchenEnabled);
+  bills_->setVisible(state_->kitchenEnabled());
   onBillChanged();
 }
 
 void PosScreen::onBillChanged() {
-  billCount_->setCount(state_->_openBillCount);
-  billCount_->setVisible(state_->_openBillCount > 0);
-  billBanner_->setBill(state_->_billLabel, state_->_sentItems.size(), state_->_billTotal);
-  billBanner_->setVisible(state_->_kitchenEnabled && state_->isBillMode());
+  const OpenBillSession& bill = state_->bill();
+  billCount_->setCount(bill.openBillCount());
+  billCount_->setVisible(bill.openBillCount() > 0);
+  billBanner_->setBill(bill.label(), bill.sentItems().size(), bill.total());
+  billBanner_->setVisible(state_->kitchenEnabled() && state_->isBillMode());
 }
 
 void PosScreen::onSyncChanged() {
-  sync_->setEnabled(!state_->_isSyncingStock);
-  sync_->setIcon(AppIcons::icon(QStringLiteral("sync"), state_->_isSyncingStock ? faint : inkSoft, 22));
+  const bool syncing = state_->catalogue().isSyncingStock();
+  sync_->setEnabled(!syncing);
+  sync_->setIcon(AppIcons::icon(QStringLiteral("sync"), syncing ? faint : inkSoft, 22));
+}
+
+void PosScreen::onSellingChanged() {
+  // Nothing is sold while a payment, a bill action or an outlet switch is
+  // out; the strip says which.
+  const bool blocked = state_->isSellingBlocked();
+  blockedText_->setText(state_->blockedText());
+  blockedBar_->setVisible(blocked);
+  grid_->setEnabled(!blocked);
+  billBanner_->setEnabled(!blocked);
+  bills_->setEnabled(!blocked);
 }
 
 void PosScreen::openCart() {
@@ -354,7 +382,7 @@ void PosScreen::relayout() {
   shimmer_->setMetrics(metrics_, metrics_.shimmerAspectRatio);
   // Placeholders only while products load: once the grid stands they would
   // only keep their sweep animations running unseen.
-  const int placeholderCount = state_->_isLoadingProducts ? metrics_.shimmerCount : 0;
+  const int placeholderCount = state_->catalogue().isLoadingProducts() ? metrics_.shimmerCount : 0;
   if (shimmer_->tileCount() != placeholderCount) {
     QList<QWidget*> placeholders;
     for (int i = 0; i < placeholderCount; ++i) placeholders.append(new ProductCardShimmer);

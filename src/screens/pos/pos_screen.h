@@ -43,6 +43,7 @@ class PosScreen : public ShellTabScreen {
   void refreshData() override;
   void refreshAfterOutletSwitch() override;
   void refreshOutletName() override;
+  void holdForOutletSwitch(bool pending) override;
 
   PosScreenState* state() const { return state_; }
 
@@ -64,6 +65,7 @@ class PosScreen : public ShellTabScreen {
   CartBadge* cartBadge() const { return cartBar_; }
   QWidget* stockWarning() const { return stockWarning_; }
   QWidget* productErrorBar() const { return productError_; }
+  QWidget* sellingBlockedBar() const { return blockedBar_; }
   QToolButton* syncButton() const { return sync_; }
   QToolButton* billsButton() const { return bills_; }
   BillBanner* billBanner() const { return billBanner_; }
@@ -85,6 +87,7 @@ class PosScreen : public ShellTabScreen {
   void onKitchenChanged();
   void onBillChanged();
   void onSyncChanged();
+  void onSellingChanged();
   void rebuildCards();
   ProductCard* buildCard(const Product& product);
   void updateStock();
@@ -101,6 +104,8 @@ class PosScreen : public ShellTabScreen {
   QToolButton* sync_ = nullptr;
   QWidget* stockWarning_ = nullptr;
   QWidget* productError_ = nullptr;
+  QWidget* blockedBar_ = nullptr;
+  QLabel* blockedText_ = nullptr;
   BillBanner* billBanner_ = nullptr;
   QWidget* searchStrip_ = nullptr;
   QLineEdit* search_ = nullptr;

@@ -1,8 +1,5 @@
 #include "screens/pos/pos_screen_state.h"
 
-
-#include <algorithm>
-
 #include "models/formatters.h"
 #include "models/open_bill.h"
 #include "navigation/app_lifecycle.h"
@@ -22,23 +19,25 @@ QString cut(const QString& text) { return text.left(kLogCut); }
 }  // namespace
 
 PosScreenState::PosScreenState(QObject* parent) : QObject(parent), scope_(QStringLiteral("[POS]")) {
-  _searchDebounce.setSingleShot(true);
-  _searchDebounce.setInterval(kSearchDebounceMs);
-  connect(&_searchDebounce, &QTimer::timeout, this, [this] {
-    _searchQuery = pendingSearch_;
-    emit filterChanged();
-    scope_.start(_loadProducts());
+  cart_.setStockRule([this](qint64 product, std::optional<qint64> variant) { return _getStockQty(product, variant); },
+                     [this] { return allowZeroQty_; });
+  cart_.setAttemptCheck([this] { return !submission_.isBusy() && submission_.attempt() != nullptr; });
+  connect(&submission_, &PaymentSubmission::busyChanged, this, [this](bool busy) {
+    cart_.setHeld(Cart::Hold::Payment, busy);
+    emit sellingChanged();
   });
+  connect(&catalogue_, &CatalogueController::snackRequested, this,
+          [this](const QString& text, bool error) { _showSnack(text, error); });
 }
 
-PosScreenState::~PosScreenState() { _searchDebounce.stop(); }
+PosScreenState::~PosScreenState() = default;
 
 void PosScreenState::start() {
   if (started_) return;
   started_ = true;
   connect(&AppLifecycle::instance(), &AppLifecycle::resumed, this, &PosScreenState::_onResumed);
-  scope_.start(_loadCategories());
-  scope_.start(_loadProducts());
+  scope_.start(catalogue_.loadCategories());
+  scope_.start(catalogue_.loadProducts());
   scope_.start(_loadPosSettings());
   scope_.start(_loadKitchenModule());
   refreshOutletName();
@@ -48,8 +47,8 @@ void PosScreenState::start() {
 // ---- the shell's calls ----
 
 void PosScreenState::refreshData() {
-  scope_.start(_loadCategories());
-  scope_.start(_loadProducts());
+  scope_.start(catalogue_.loadCategories());
+  scope_.start(catalogue_.loadProducts());
   scope_.start(_loadPosSettings());
   refreshOutletName();
 }
@@ -57,102 +56,50 @@ void PosScreenState::refreshData() {
 void PosScreenState::refreshAfterOutletSwitch() {
   // The old outlet's catalogue and stock must not stay on screen (or be sold
   // from) should the new outlet's load fail.
-  _products.clear();
-  _stockMap = StockMap{};
-  _stockLoadFailed = false;
-  _productLoadError.clear();
+  catalogue_.forget();
   refreshData();
   // A bill of the previous outlet must not take this outlet's lines.
   if (isBillMode())
     exitBillMode();
   else
     clearTransactionState();
+  setOutletSwitchPending(false);
+}
+
+void PosScreenState::setOutletSwitchPending(bool pending) {
+  if (switchPending_ == pending) return;
+  switchPending_ = pending;
+  cart_.setHeld(Cart::Hold::OutletSwitch, pending);
+  emit sellingChanged();
+}
+
+QString PosScreenState::blockedText() const {
+  if (submission_.isBusy()) return QString::fromUtf8(kBusyText);
+  if (switchPending_) return QString::fromUtf8(kSwitchingText);
+  return {};
 }
 
 void PosScreenState::refreshOutletName() {
   const QString name = Preferences::getString(QStringLiteral("outlet_name")).value_or(QString());
-  if (name == _outletName) return;
-  _outletName = name;
+  if (name == outletName_) return;
+  outletName_ = name;
   emit outletNameChanged();
 }
 
+// ---- the till ----
+
+void PosScreenState::setTillRules(bool allowZeroQty, bool requireCustomer) {
+  allowZeroQty_ = allowZeroQty;
+  requireCustomer_ = requireCustomer;
+  emit settingsChanged();
+}
+
+void PosScreenState::setKitchenEnabled(bool enabled) {
+  kitchenEnabled_ = enabled;
+  emit kitchenChanged();
+}
+
 // ---- loads ----
-
-void PosScreenState::reloadProductsAndStock() { scope_.start(_loadProducts()); }
-
-QCoro::Task<PosScreenState::StockAnswer> PosScreenState::fetchStock() {
-  const TaskScope::Token alive = scope_.token();
-  const quint64 request = stockLoads_.next();
-  QCoro::Task<std::optional<StockMap>> load = PosLoads::stock(stockService_);
-  std::optional<StockMap> map = co_await std::move(load);
-  StockAnswer answer;
-  answer.kind = map ? StockAnswer::Kind::Fresh : StockAnswer::Kind::Failed;
-  if (map) answer.map = std::move(*map);
-  if (!alive || !stockLoads_.isCurrent(request)) answer.kind = StockAnswer::Kind::Stale;
-  co_return answer;
-}
-
-bool PosScreenState::applyStock(StockAnswer answer) {
-  switch (answer.kind) {
-    case StockAnswer::Kind::Fresh:
-      _stockMap = std::move(answer.map);
-      _stockLoadFailed = false;
-      return true;
-    case StockAnswer::Kind::Failed:
-      _stockLoadFailed = true;
-      return true;
-    case StockAnswer::Kind::Stale:
-      return false;
-  }
-  return false;
-}
-
-QCoro::Task<> PosScreenState::_loadProducts() {
-  const TaskScope::Token alive = scope_.token();
-  const quint64 request = productLoads_.next();
-  _isLoadingProducts = true;
-  emit productsChanged();
-
-  ++productRequests_;
-  const std::optional<QString> search = _searchQuery.isEmpty() ? std::nullopt : std::optional<QString>(_searchQuery);
-  // Both requests are on their way before either is awaited.
-  QCoro::Task<PosLoads::Products> productsTask = PosLoads::products(productService_, _selectedCategoryId, search);
-  QCoro::Task<StockAnswer> stockTask = fetchStock();
-
-  PosLoads::Products answer = co_await std::move(productsTask);
-  std::optional<QList<Product>>& products = answer.list;
-  StockAnswer stock = co_await std::move(stockTask);
-  if (!alive) co_return;
-
-  if (products)
-    qCDebug(lcScreens).noquote() << "[POS] Loaded " + QString::number(products->size()) + " products, " +
-                              QString::number(stock.map.size()) + " stock entries";
-  const bool stockChanged = applyStock(std::move(stock));
-  if (!productLoads_.isCurrent(request)) {
-    // A newer load owns the grid; only the stock may still be this one's.
-    if (stockChanged) emit productsChanged();
-    co_return;
-  }
-  if (products) {
-    _products = std::move(*products);
-    _productLoadError.clear();
-  } else {
-    _productLoadError = answer.failure;
-  }
-  _isLoadingProducts = false;
-  emit productsChanged();
-}
-
-QCoro::Task<> PosScreenState::_loadCategories() {
-  const TaskScope::Token alive = scope_.token();
-  const quint64 request = categoryLoads_.next();
-  QCoro::Task<std::optional<QList<Category>>> load = PosLoads::categories(categoryService_);
-  std::optional<QList<Category>> categories = co_await std::move(load);
-  if (!alive || !categoryLoads_.isCurrent(request)) co_return;
-  if (categories) _categories = std::move(*categories);
-  _isLoadingCategories = false;
-  emit categoriesChanged();
-}
 
 QCoro::Task<> PosScreenState::_loadPosSettings() {
   const TaskScope::Token alive = scope_.token();
@@ -160,9 +107,7 @@ QCoro::Task<> PosScreenState::_loadPosSettings() {
   QCoro::Task<std::optional<POSSettings>> load = PosLoads::posSettings();
   const std::optional<POSSettings> settings = co_await std::move(load);
   if (!alive || !settingsLoads_.isCurrent(request)) co_return;
-  _allowZeroQty = settings && settings->allowZeroQty;
-  _requireCustomer = settings && settings->requireCustomer;
-  emit settingsChanged();
+  setTillRules(settings && settings->allowZeroQty, settings && settings->requireCustomer);
 }
 
 QCoro::Task<> PosScreenState::_loadKitchenModule() {
@@ -172,8 +117,7 @@ QCoro::Task<> PosScreenState::_loadKitchenModule() {
   } catch (const std::exception& e) {
     qCDebug(lcScreens).noquote() << "[POS] Error reading the kitchen module:" << cut(QString::fromUtf8(e.what()));
   }
-  _kitchenEnabled = enabled;
-  emit kitchenChanged();
+  setKitchenEnabled(enabled);
   if (enabled) scope_.start(_loadOpenBillCount());
   co_return;
 }
@@ -184,37 +128,7 @@ QCoro::Task<> PosScreenState::_loadOpenBillCount() {
   QCoro::Task<std::optional<int>> load = PosLoads::openBillCount(saleService_);
   const std::optional<int> count = co_await std::move(load);
   if (!alive || !billCountLoads_.isCurrent(request) || !count) co_return;
-  _openBillCount = *count;
-  emit billChanged();
-}
-
-QCoro::Task<> PosScreenState::_syncStock() {
-  if (_isSyncingStock) co_return;
-  const TaskScope::Token alive = scope_.token();
-  _isSyncingStock = true;
-  emit stockSyncChanged();
-  QCoro::Task<StockAnswer> load = fetchStock();
-  StockAnswer answer = co_await std::move(load);
-  if (!alive) co_return;
-  _isSyncingStock = false;
-  emit stockSyncChanged();
-  const StockAnswer::Kind kind = answer.kind;
-  if (applyStock(std::move(answer))) emit productsChanged();
-  if (kind == StockAnswer::Kind::Fresh)
-    _showSnack("Stok disinkronkan: " + QString::number(_stockMap.size()) + " item");
-  else if (kind == StockAnswer::Kind::Failed)
-    _showSnack(QStringLiteral("Gagal sinkronkan stok"), true);
-}
-
-void PosScreenState::_onSearchChanged(const QString& text) {
-  pendingSearch_ = text;
-  _searchDebounce.start();  // restarts a pending one
-}
-
-void PosScreenState::_onCategoryChanged(std::optional<qint64> categoryId) {
-  _selectedCategoryId = categoryId;
-  emit filterChanged();
-  scope_.start(_loadProducts());
+  bill_.setOpenBillCount(*count);
 }
 
 void PosScreenState::_onResumed() {
@@ -230,7 +144,7 @@ QCoro::Task<> PosScreenState::_checkSessionAndReload() {
   // A state that is gone reloads nothing.
   if (!alive) co_return;
   if (valid) {
-    QCoro::Task<> load = _loadProducts();
+    QCoro::Task<> load = catalogue_.loadProducts();
     co_await std::move(load);
     co_return;
   }
@@ -239,35 +153,52 @@ QCoro::Task<> PosScreenState::_checkSessionAndReload() {
 }
 
 QCoro::Task<> PosScreenState::_autoConnectPrinterIfNeeded() {
-  if (_isAutoConnectingPrinter) co_return;
+  if (isAutoConnectingPrinter_) co_return;
   const TaskScope::Token alive = scope_.token();
-  _isAutoConnectingPrinter = true;
+  isAutoConnectingPrinter_ = true;
   try {
     QCoro::Task<bool> attempt = PrinterService::instance().autoConnectSavedPrinter();
     co_await std::move(attempt);
   } catch (...) {
-    if (alive) _isAutoConnectingPrinter = false;
+    if (alive) isAutoConnectingPrinter_ = false;
     throw;  // the scope reports it
   }
-  if (alive) _isAutoConnectingPrinter = false;
+  if (alive) isAutoConnectingPrinter_ = false;
 }
 
 // ---- adding to the cart ----
 
 bool PosScreenState::_enforceStockFor(const Product& product) const {
-  return PosRules::enforceStockFor(product, _allowZeroQty);
+  return PosRules::enforceStockFor(product, allowZeroQty_);
 }
 
 qint64 PosScreenState::_getStockQty(qint64 productId, std::optional<qint64> variantId) const {
-  return PosRules::stockQty(_stockMap, productId, variantId);
+  return catalogue_.stockQty(productId, variantId);
 }
-
-int PosScreenState::_cartQuantityOf(qint64 productId) const { return PosRules::cartQuantityOf(_cart, productId); }
 
 QString PosScreenState::_formatPrice(double amount) const { return formatRupiah(amount); }
 
 void PosScreenState::_showSnack(const QString& text, bool error) {
   emit snackRequested(text, error ? SnackKind::Error : SnackKind::Success);
+}
+
+QCoro::Task<Cart::Edit> PosScreenState::editCart(std::function<Cart::Edit()> change) {
+  const TaskScope::Token alive = scope_.token();
+  Cart::Edit edit = change();
+  if (edit.kind == Cart::Edit::Kind::WouldEndAttempt) {
+    const PaymentAttempt* open = submission_.attempt();
+    bool agreed = false;
+    if (open && presenter_.confirmEndAttempt) {
+      QCoro::Task<bool> asked = presenter_.confirmEndAttempt(open->action);
+      agreed = co_await std::move(asked);
+    }
+    if (!alive) co_return edit;
+    if (!agreed) co_return edit;
+    submission_.abandon();
+    edit = change();
+  }
+  if (edit.kind == Cart::Edit::Kind::Held) _showSnack(blockedText().isEmpty() ? QString::fromUtf8(kBusyText) : blockedText(), true);
+  co_return edit;
 }
 
 QCoro::Task<> PosScreenState::_addToCart(Product product) {
@@ -282,14 +213,18 @@ QCoro::Task<> PosScreenState::_addToCartWithVariant(Product product, ProductVari
 
 QCoro::Task<> PosScreenState::addProduct(Product product, std::optional<ProductVariant> variant) {
   const TaskScope::Token alive = scope_.token();
+  if (isSellingBlocked()) {
+    _showSnack(blockedText(), true);
+    co_return;
+  }
   PosRules::AddInput input;
   input.product = &product;
   input.variant = variant;
-  input.cart = &_cart;
-  input.stock = &_stockMap;
-  input.allowZeroQty = _allowZeroQty;
-  input.kitchenEnabled = _kitchenEnabled;
-  input.hasAddonGroups = _kitchenEnabled;  // ask first; the groups decide below
+  input.cart = &cart_.lines();
+  input.stock = &catalogue_.stockMap();
+  input.allowZeroQty = allowZeroQty_;
+  input.kitchenEnabled = kitchenEnabled_;
+  input.hasAddonGroups = kitchenEnabled_;  // ask first; the groups decide below
   PosRules::AddDecision decision = PosRules::decideAdd(input);
 
   QList<ModifierGroup> groups;
@@ -300,7 +235,9 @@ QCoro::Task<> PosScreenState::addProduct(Product product, std::optional<ProductV
     for (ModifierGroup& group : all)
       if (!group.options.isEmpty()) groups.append(std::move(group));
     // The cart may have changed while the groups were on their way.
-    input.allowZeroQty = _allowZeroQty;
+    input.cart = &cart_.lines();
+    input.stock = &catalogue_.stockMap();
+    input.allowZeroQty = allowZeroQty_;
     input.hasAddonGroups = !groups.isEmpty();
     decision = PosRules::decideAdd(input);
   }
@@ -318,202 +255,53 @@ QCoro::Task<> PosScreenState::addProduct(Product product, std::optional<ProductV
           presenter_.chooseAddons(groups, PosRules::addonTitle(product, variant));
       std::optional<QList<SelectedModifier>> chosen = co_await std::move(sheet);
       if (!alive || !chosen) co_return;
+      const std::optional<qint64> variantId = variant ? std::optional<qint64>(variant->id) : std::nullopt;
+      // The sheet was open a while: the stock rule asks again.
+      if (const std::optional<qint64> onHand = cart_.stockRefusal(product, variantId)) {
+        _showSnack(*onHand < 1 ? QString::fromUtf8(PosRules::kOutOfStockText)
+                               : QString::fromUtf8(PosRules::kNotEnoughStockPrefix) + QString::number(*onHand),
+                   true);
+        co_return;
+      }
       CartItem line;
       line.product = std::move(product);
       line.variant = std::move(variant);
       line.modifiers = std::move(*chosen);
-      addLine(std::move(line));
+      QCoro::Task<Cart::Edit> adding = editCart([this, line] { return cart_.add(line); });
+      co_await std::move(adding);
       co_return;
     }
     case PosRules::AddDecision::Kind::Merge:
-      _cart[decision.lineIndex].quantity += 1;
-      notifyCartChanged();
-      co_return;
     case PosRules::AddDecision::Kind::Append: {
-      CartItem line;
-      line.product = std::move(product);
-      line.variant = std::move(variant);
-      addLine(std::move(line));
+      QCoro::Task<Cart::Edit> adding =
+          editCart([this, product, variant] { return cart_.addPiece(product, variant); });
+      const Cart::Edit edit = co_await std::move(adding);
+      if (!alive) co_return;
+      if (edit.kind == Cart::Edit::Kind::NoStock)
+        _showSnack(edit.onHand < 1 ? QString::fromUtf8(PosRules::kOutOfStockText)
+                                   : QString::fromUtf8(PosRules::kNotEnoughStockPrefix) + QString::number(edit.onHand),
+                   true);
       co_return;
     }
   }
 }
 
-// ---- the cart ----
+// ---- the transaction ----
 
-quint64 PosScreenState::addLine(CartItem line) {
-  line.lineId = nextLineId_++;
-  const quint64 id = line.lineId;
-  _cart.append(std::move(line));
-  notifyCartChanged();
-  return id;
-}
-
-int PosScreenState::indexOfLine(quint64 lineId) const {
-  for (int i = 0; i < _cart.size(); ++i)
-    if (_cart[i].lineId == lineId) return i;
-  return -1;
-}
-
-CartItem* PosScreenState::line(quint64 lineId) {
-  const int i = indexOfLine(lineId);
-  return i < 0 ? nullptr : &_cart[i];
-}
-
-const CartItem* PosScreenState::line(quint64 lineId) const {
-  const int i = indexOfLine(lineId);
-  return i < 0 ? nullptr : &_cart[i];
-}
-
-void PosScreenState::setLineQuantity(quint64 lineId, int quantity) {
-  const int i = indexOfLine(lineId);
-  if (i < 0) return;
-  if (quantity < 1)
-    _cart.removeAt(i);
-  else
-    _cart[i].quantity = quantity;
-  notifyCartChanged();
-}
-
-void PosScreenState::setLineDiscount(quint64 lineId, DiscountType type, double value) {
-  CartItem* item = line(lineId);
-  if (!item) return;
-  item->discountType = type;
-  item->discountValue = value;
-  notifyCartChanged();
-}
-
-void PosScreenState::removeLine(quint64 lineId) {
-  const int i = indexOfLine(lineId);
-  if (i < 0) return;
-  _cart.removeAt(i);
-  notifyCartChanged();
-}
-
-void PosScreenState::replaceCart(QList<CartItem> lines) {
-  for (CartItem& item : lines) item.lineId = nextLineId_++;
-  _cart = std::move(lines);
-  notifyCartChanged();
-}
-
-void PosScreenState::notifyCartChanged() { emit cartChanged(); }
-
-// ---- checkout choices ----
-
-void PosScreenState::setSelectedCustomer(std::optional<Customer> customer) {
-  _selectedCustomer = std::move(customer);
-  emit transactionChanged();
-}
-
-void PosScreenState::setLoyalty(std::optional<QString> loyaltyType, std::optional<AppliedVoucher> voucher) {
-  _loyaltyType = std::move(loyaltyType);
-  _appliedVoucher = std::move(voucher);
-  emit transactionChanged();
-}
-
-void PosScreenState::setGlobalDiscount(DiscountType type, double value) {
-  _globalDiscountType = type;
-  _globalDiscountValue = value;
-  emit transactionChanged();
-  emit cartChanged();  // the cart bar's total
-}
+CheckoutTotals PosScreenState::totals() const { return cart_.totals(isBillMode(), bill_.total()); }
 
 void PosScreenState::clearTransactionState() {
-  _cart.clear();
-  _selectedCustomer.reset();
-  _loyaltyType.reset();
-  _appliedVoucher.reset();
-  _globalDiscountType = DiscountType::nominal;
-  _globalDiscountValue = 0.0;
-  emit transactionChanged();
-  emit cartChanged();
+  submission_.abandon();
+  cart_.clear();
 }
-
-// ---- totals ----
-
-double PosScreenState::_cartTotal() const {
-  double total = 0.0;
-  for (const CartItem& item : _cart) total += item.subtotal();
-  return total;
-}
-
-int PosScreenState::_cartItemCount() const {
-  int count = 0;
-  for (const CartItem& item : _cart) count += item.quantity;
-  return count;
-}
-
-CheckoutTotals PosScreenState::totals() const {
-  CheckoutTotals::Choices choices;
-  choices.discountType = _globalDiscountType;
-  choices.discountValue = _globalDiscountValue;
-  choices.billMode = isBillMode();
-  choices.billTotal = _billTotal;
-  choices.voucherDiscount = _appliedVoucher ? _appliedVoucher->discount : 0.0;
-  return CheckoutTotals::of(_cart, choices);
-}
-
-double PosScreenState::_globalDiscountAmount() const { return totals().globalDiscountAmount; }
-
-double PosScreenState::_grandTotal() const { return totals().grandTotal; }
-
-// ---- busy flags and bill mode ----
-
-void PosScreenState::setProcessingPayment(bool processing) {
-  if (_isProcessingPayment == processing) return;
-  _isProcessingPayment = processing;
-  emit processingChanged();
-}
-
-void PosScreenState::notifyBillChanged() { emit billChanged(); }
 
 void PosScreenState::enterBillMode(const OpenBill& bill) {
-  ++billSession_;
-  _activeBillId = bill.id;
-  _billVersion = bill.version;
-  _billTotal = bill.grandTotal;
-  _sentItems = bill.items;
-  _billLabel = bill.displayLabel();
-  _cart.clear();
-  _selectedCustomer = bill.customer;
-  _loyaltyType.reset();
-  _appliedVoucher.reset();
-  _globalDiscountType = DiscountType::nominal;
-  _globalDiscountValue = 0.0;
-  emit billChanged();
-  emit transactionChanged();
-  emit cartChanged();
-}
-
-void PosScreenState::takeBillState(const OpenBill& bill) {
-  _billVersion = bill.version;
-  _billTotal = bill.grandTotal;
-  _sentItems = bill.items;
-  emit billChanged();
-  emit cartChanged();  // the totals hold the bill's
+  submission_.abandon();
+  bill_.enter(bill);
+  cart_.startBill(bill.customer);
 }
 
 void PosScreenState::exitBillMode() {
-  ++billSession_;
-  _activeBillId.reset();
-  _billVersion = 0;
-  _billTotal = 0.0;
-  _billLabel.reset();
-  _sentItems.clear();
-  emit billChanged();
+  bill_.exit();
   clearTransactionState();
-}
-
-void PosScreenState::clearCartAfterRound() {
-  _cart.clear();
-  _globalDiscountType = DiscountType::nominal;
-  _globalDiscountValue = 0.0;
-  emit transactionChanged();
-  emit cartChanged();
-}
-
-void PosScreenState::setBillBusy(bool busy) {
-  if (_isBillBusy == busy) return;
-  _isBillBusy = busy;
-  emit billChanged();
 }

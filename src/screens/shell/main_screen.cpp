@@ -7,6 +7,7 @@
 #include "navigation/app_lifecycle.h"
 #include "navigation/navigator.h"
 #include "navigation/snack_bar_clearance.h"
+#include "screens/shell/payment_wait.h"
 #include "screens/shell/screen_factory.h"
 #include "screens/shell/screen_navigation.h"
 #include "screens/shell/settings_screen.h"
@@ -87,7 +88,14 @@ int MainScreen::_outerMargin(int windowWidth) {
 
 QWidget* MainScreen::_createScreen(const ShellTab& tab) {
   if (tab.id == QLatin1String("settings")) {
-    return new SettingsScreen([this] { _controller.outletSwitched(); }, [this] { _controller.refreshPendingClaims(); });
+    auto* settings = new SettingsScreen(
+        [this] {
+          _controller.outletSwitched();
+          _holdTabsForOutletSwitch(false);
+        },
+        [this] { _controller.refreshPendingClaims(); });
+    settings->setOnSwitchPending([this](bool pending) { _holdTabsForOutletSwitch(pending); });
+    return settings;
   }
   if (_options.tabFactory) return _options.tabFactory(tab.id);
   if (tab.id == QLatin1String("pos")) return ScreenFactory::createPosTab();
@@ -180,6 +188,12 @@ void MainScreen::_startTabs() {
   }
 }
 
+void MainScreen::_holdTabsForOutletSwitch(bool pending) {
+  for (const char* id : {"pos", "history", "finance", "report"}) {
+    if (ShellTabScreen* tab = _workTab(QString::fromLatin1(id))) tab->holdForOutletSwitch(pending);
+  }
+}
+
 void MainScreen::_refreshAllTabs() {
   for (const char* id : {"pos", "history", "finance", "report"}) {
     if (ShellTabScreen* tab = _workTab(QString::fromLatin1(id))) tab->refreshAfterOutletSwitch();
@@ -219,6 +233,8 @@ QList<NavDestination*> MainScreen::barDestinations() const { return _bottomBar->
 
 void MainScreen::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  // The window the shell stands in is known by its first layout.
+  PaymentWait::guardClose(window());
   if (_rail->isExtended() != _isDesktopLayout(width())) _rebuildDestinations();
   _relayout();
 }

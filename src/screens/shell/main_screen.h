@@ -101,6 +101,7 @@ class MainScreen : public QWidget {
   // The outlet is settled: every work tab sends its first loads.
   void _startTabs();
   void _refreshAllTabs();
+  void _holdTabsForOutletSwitch(bool pending);
   void _onOutletNameResolved();
 
   Options _options;

@@ -1,5 +1,7 @@
 #include "screens/shell/settings_controller.h"
 
+#include "services/sales/payments_in_flight.h"
+
 #include "models/user.h"
 #include "services/app/log_categories.h"
 #include "services/http/error_text.h"
@@ -90,7 +92,13 @@ bool SettingsController::setPendingClaims(int count) {
 
 bool SettingsController::switchOutlet(const Outlet& outlet) {
   if (_switchingOutletId) return false;
+  // A payment on its way belongs to the outlet it was made in.
+  if (PaymentsInFlight::instance().count() > 0) {
+    emit switchFailed(QString::fromUtf8(PaymentsInFlight::kBusyText));
+    return false;
+  }
   _switchingOutletId = outlet.id;
+  emit switchStarted();
   _scope.start(_switchOutlet(outlet));
   return true;
 }

@@ -67,6 +67,8 @@ class SettingsController : public QObject {
   void outletSwitched(const QString& outletName);
   // "Gagal beralih outlet: " and the error's text.
   void switchFailed(const QString& message);
+  // A switch has been sent; its answer ends it (outletSwitched or switchFailed).
+  void switchStarted();
 
  private:
   // Started only through _scope.

@@ -22,6 +22,7 @@
 #include "widgets/confirm_dialog.h"
 #include "widgets/elided_label.h"
 #include "widgets/outlet_switcher_sheet.h"
+#include "screens/shell/payment_wait.h"
 #include "widgets/page_scaffold.h"
 #include "widgets/rounded_box.h"
 #include "widgets/settings_menu_tile.h"
@@ -52,8 +53,13 @@ SettingsScreen::SettingsScreen(std::function<void()> onOutletChanged, std::funct
   page->addWidget(_scaffold);
 
   connect(&_controller, &SettingsController::changed, this, [this] { _rebuild(); });
-  connect(&_controller, &SettingsController::switchFailed, this,
-          [this](const QString& message) { showSnack(this, message, SnackKind::Error); });
+  connect(&_controller, &SettingsController::switchFailed, this, [this](const QString& message) {
+    if (_onSwitchPending) _onSwitchPending(false);
+    showSnack(this, message, SnackKind::Error);
+  });
+  connect(&_controller, &SettingsController::switchStarted, this, [this] {
+    if (_onSwitchPending) _onSwitchPending(true);
+  });
   connect(&_controller, &SettingsController::outletSwitched, this, [this](const QString& name) {
     if (_onOutletChanged) _onOutletChanged();
     showSnack(this, QStringLiteral("Beralih ke ") + name, SnackKind::Success);
@@ -256,6 +262,10 @@ QCoro::Task<> SettingsScreen::_handleLogout() {
                         QStringLiteral("Batal"), QStringLiteral("Keluar")),
       options);
   if (!alive || !answer.value_or(false)) co_return;
+  // A payment on its way is waited for and its outcome shown first.
+  QCoro::Task<bool> waiting = PaymentWait::beforeLeaving(this);
+  const bool goOn = co_await std::move(waiting);
+  if (!alive || !goOn) co_return;
   QCoro::Task<> leaving = _controller.signOut();
   co_await std::move(leaving);
   if (!alive) co_return;

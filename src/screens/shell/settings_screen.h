@@ -31,6 +31,10 @@ class SettingsScreen : public QWidget {
  public:
   SettingsScreen(std::function<void()> onOutletChanged, std::function<void()> onPendingClaimsChanged,
                  QWidget* parent = nullptr);
+  // Told true when an outlet switch has been asked for and its answer is not
+  // in yet, false when it failed (a switch that went through is
+  // `onOutletChanged`).
+  void setOnSwitchPending(std::function<void(bool)> onSwitchPending) { _onSwitchPending = std::move(onSwitchPending); }
 
   // The count of pending reward claims, as the shell last counted it.
   void setPendingClaims(int count);
@@ -73,6 +77,7 @@ class SettingsScreen : public QWidget {
   void _push(QWidget* page);
 
   std::function<void()> _onOutletChanged;
+  std::function<void(bool)> _onSwitchPending;
   std::function<void()> _onPendingClaimsChanged;
 
   PageScaffold* _scaffold = nullptr;

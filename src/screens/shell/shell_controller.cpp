@@ -1,5 +1,7 @@
 #include "screens/shell/shell_controller.h"
 
+#include "services/sales/payments_in_flight.h"
+
 #include <climits>
 
 #include "models/user.h"
@@ -122,6 +124,12 @@ QCoro::Task<> ShellController::_checkSession() {
     qCDebug(lcScreens).noquote() << "[MainScreen] Session check failed:" << error.what();
   }
   if (!alive || valid) co_return;
+  if (PaymentsInFlight::instance().count() > 0) {
+    // The payment's answer is shown first; the next check decides.
+    QCoro::Task<bool> settling = PaymentsInFlight::instance().settle();
+    co_await std::move(settling);
+    co_return;
+  }
   qCDebug(lcScreens).noquote() << "[MainScreen] Session expired, navigating to login...";
   pause();
   emit sessionExpired();

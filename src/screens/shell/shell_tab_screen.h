@@ -31,6 +31,9 @@ class ShellTabScreen : public QWidget {
   // The shell stored the name of the current outlet after it looked it up
   // (the session named an outlet but no name). Most tabs ignore it.
   virtual void refreshOutletName() {}
+  // An outlet switch has been asked for and its answer is not in (true), or
+  // it is over (false): a screen that sells holds its sales meanwhile.
+  virtual void holdForOutletSwitch(bool pending) { Q_UNUSED(pending); }
 
  protected:
   // The screen's first loads, once, from start().

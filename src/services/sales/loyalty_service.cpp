@@ -11,7 +11,7 @@
 #include "services/app/log_categories.h"
 #include "services/http/http_error.h"
 
-QCoro::Task<QList<LoyaltySettings>> LoyaltyService::getLoyaltySettings() {
+QCoro::Task<std::optional<QList<LoyaltySettings>>> LoyaltyService::getLoyaltySettings() {
   HttpQuery query;
   OutletQuery::append(query);
   qCDebug(lcSales).noquote() << "[LoyaltyService] getLoyaltySettings params:" << ServiceLog::query(query);
@@ -19,9 +19,9 @@ QCoro::Task<QList<LoyaltySettings>> LoyaltyService::getLoyaltySettings() {
     const HttpResponse response = co_await ApiService::instance().client()->get(QStringLiteral("/loyalty/settings"), query);
     co_return _readSettings(response);
   } catch (const std::exception& e) {
-    qCDebug(lcSales).noquote() << "[LoyaltyService] Error fetching settings:" << e.what();
+    qCDebug(lcSales).noquote() << "[LoyaltyService] Error fetching settings:" << QString::fromUtf8(e.what()).left(200);
   }
-  co_return {};
+  co_return std::nullopt;
 }
 
 QCoro::Task<AppliedVoucher> LoyaltyService::validateVoucher(QString code, qint64 customerId, double total) {

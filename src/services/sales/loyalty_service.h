@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 #include "models/applied_voucher.h"
 #include "models/loyalty_settings.h"
 #include "models/redemption.h"
@@ -12,8 +14,10 @@
 // The loyalty programme: settings, voucher checks and reward claims.
 class LoyaltyService {
  public:
-  // Never fails: empty list.
-  QCoro::Task<QList<LoyaltySettings>> getLoyaltySettings();
+  // Never fails: none when the settings could not be read, so that a flaky
+  // network is never taken for "no programme" (which would drop the loyalty
+  // type and voucher a checkout already holds).
+  QCoro::Task<std::optional<QList<LoyaltySettings>>> getLoyaltySettings();
   // The code is sent trimmed and in capitals; a refusal travels as the
   // server's error answer, and a success answer whose "data" is no object
   // fails as a bad response without a response.

@@ -138,18 +138,19 @@ QCoro::Task<OpenBill> SaleService::getOpenBill(qint64 billId) {
   co_return readData<OpenBill>(response, QStringLiteral("Invalid open bill response: data is null"), false);
 }
 
-QCoro::Task<SaleResponse> SaleService::openBill(Json body, QString idempotencyKey) {
+QCoro::Task<SaleResponse> SaleService::openBill(OpenBillRequest request, QString idempotencyKey) {
   const HttpResponse response = co_await ApiService::instance().client()->send(
-      IdempotentPost::request(QStringLiteral("/bills"), std::move(body), idempotencyKey));
+      IdempotentPost::request(QStringLiteral("/bills"), request.toJson(), idempotencyKey));
   co_return readData<SaleResponse>(response, QStringLiteral("Invalid open bill response: data is null"), false);
 }
 
-QCoro::Task<OpenBill> SaleService::addBillItems(qint64 billId, Json body, QString idempotencyKey) {
+QCoro::Task<OpenBill> SaleService::addBillItems(qint64 billId, AddBillItemsRequest request, QString idempotencyKey) {
   const QString path = QStringLiteral("/bills/%1/items").arg(billId);
   std::optional<HttpResponse> response;
   std::optional<HttpError> conflict;
   try {
-    QCoro::Task<HttpResponse> sent = ApiService::instance().client()->send(IdempotentPost::request(path, body, idempotencyKey));
+    QCoro::Task<HttpResponse> sent =
+        ApiService::instance().client()->send(IdempotentPost::request(path, request.toJson(), idempotencyKey));
     response = co_await std::move(sent);
   } catch (const HttpError& e) {
     // Only a round sent again can have been applied already.
@@ -157,47 +158,54 @@ QCoro::Task<OpenBill> SaleService::addBillItems(qint64 billId, Json body, QStrin
     conflict = e;
   }
   if (conflict) {
-    QCoro::Task<HttpResponse> reread = ApiService::instance().client()->get(QStringLiteral("/bills/%1").arg(billId));
-    const HttpResponse current = co_await std::move(reread);
-    const Json* data = current.body && current.body->is_object() ? &*current.body : nullptr;
-    if (data && data->contains("data") && _holdsLinesSent((*data)["data"], body))
-      co_return readData<OpenBill>(current, QStringLiteral("Invalid open bill response: data is null"), false);
+    QCoro::Task<RoundCheck> check = checkRound(billId, request);
+    RoundCheck reread = co_await std::move(check);
+    if (reread.landed && reread.bill) co_return std::move(*reread.bill);
     throw *conflict;
   }
   co_return readData<OpenBill>(*response, QStringLiteral("Invalid add bill items response: data is null"), false);
 }
 
-bool SaleService::_holdsLinesSent(const Json& bill, const Json& sent) {
-  if (!bill.is_object() || !sent.is_object()) return false;
+QCoro::Task<SaleService::RoundCheck> SaleService::checkRound(qint64 billId, AddBillItemsRequest sent) {
+  RoundCheck check;
+  try {
+    QCoro::Task<HttpResponse> reread = ApiService::instance().client()->get(QStringLiteral("/bills/%1").arg(billId));
+    const HttpResponse current = co_await std::move(reread);
+    check.bill = readData<OpenBill>(current, QStringLiteral("Invalid open bill response: data is null"), false);
+    check.landed = _roundLanded(current.body->at("data"), sent);
+  } catch (const std::exception& e) {
+    qCDebug(lcSales).noquote() << "[SaleService] Reading the bill again failed:" << QString::fromUtf8(e.what()).left(200);
+  }
+  co_return check;
+}
+
+bool SaleService::_roundLanded(const Json& bill, const AddBillItemsRequest& sent) {
+  if (!bill.is_object()) return false;
   const auto version = bill.find("version");
-  const auto sentVersion = sent.find("version");
-  if (version == bill.end() || sentVersion == sent.end() || !version->is_number_integer() ||
-      !sentVersion->is_number_integer() || version->get<qint64>() != sentVersion->get<qint64>() + 1)
-    return false;
+  if (version == bill.end() || !version->is_number_integer() || version->get<qint64>() != sent.version + 1) return false;
   const auto lines = bill.find("items");
-  const auto sentLines = sent.find("items");
-  if (lines == bill.end() || sentLines == sent.end() || !lines->is_array() || !sentLines->is_array()) return false;
-  if (sentLines->empty() || sentLines->size() > lines->size()) return false;
+  if (lines == bill.end() || !lines->is_array()) return false;
+  if (sent.items.isEmpty() || std::size_t(sent.items.size()) > lines->size()) return false;
   // The lines sent are the bill's last ones, in order.
-  const std::size_t offset = lines->size() - sentLines->size();
+  const std::size_t offset = lines->size() - std::size_t(sent.items.size());
   auto same = [](const Json& a, const Json& b, const char* key) {
     const Json none;
     const Json& x = a.is_object() && a.contains(key) ? a[key] : none;
     const Json& y = b.is_object() && b.contains(key) ? b[key] : none;
     return x == y;
   };
-  for (std::size_t i = 0; i < sentLines->size(); ++i) {
-    const Json& have = (*lines)[offset + i];
-    const Json& want = (*sentLines)[i];
+  for (qsizetype i = 0; i < sent.items.size(); ++i) {
+    const Json& have = (*lines)[offset + std::size_t(i)];
+    const Json& want = sent.items[i];
     if (!same(have, want, "product_id") || !same(have, want, "product_variant_id") || !same(have, want, "quantity"))
       return false;
   }
   return true;
 }
 
-QCoro::Task<SaleResponse> SaleService::settleBill(qint64 billId, Json body, QString idempotencyKey) {
+QCoro::Task<SaleResponse> SaleService::settleBill(qint64 billId, SettleBillRequest request, QString idempotencyKey) {
   const HttpResponse response = co_await ApiService::instance().client()->send(
-      IdempotentPost::request(QStringLiteral("/bills/%1/settle").arg(billId), std::move(body), idempotencyKey));
+      IdempotentPost::request(QStringLiteral("/bills/%1/settle").arg(billId), request.toJson(), idempotencyKey));
   co_return readData<SaleResponse>(response, QStringLiteral("Invalid settle bill response: data is null"), true);
 }
 

@@ -5,8 +5,12 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
+#include "models/add_bill_items_request.h"
 #include "models/create_sale_request.h"
+#include "models/open_bill_request.h"
+#include "models/settle_bill_request.h"
 #include "models/open_bill.h"
 #include "models/sale_response.h"
 #include "services/http/http_types.h"
@@ -35,23 +39,32 @@ class SaleService {
 
   QCoro::Task<QList<OpenBill>> listOpenBills();
   QCoro::Task<OpenBill> getOpenBill(qint64 billId);
-  // The bill bodies are the cashier screen's and are sent unchanged. With a
-  // key, a save sent again after a lost answer opens no second bill.
-  QCoro::Task<SaleResponse> openBill(Json body, QString idempotencyKey = {});
+  // With a key, a save sent again after a lost answer opens no second bill.
+  QCoro::Task<SaleResponse> openBill(OpenBillRequest request, QString idempotencyKey = {});
   // With `idempotencyKey` (a round sent again) a 409 answer is checked
-  // against the bill read again: when its version moved by exactly one and
-  // its last lines are the lines sent, the earlier send was applied and the
-  // re-read bill is the answer.
-  QCoro::Task<OpenBill> addBillItems(qint64 billId, Json body, QString idempotencyKey = {});
-  QCoro::Task<SaleResponse> settleBill(qint64 billId, Json body, QString idempotencyKey = {});
+  // against the bill read again (checkRound): when the earlier send landed,
+  // the re-read bill is the answer.
+  QCoro::Task<OpenBill> addBillItems(qint64 billId, AddBillItemsRequest request, QString idempotencyKey = {});
+  QCoro::Task<SaleResponse> settleBill(qint64 billId, SettleBillRequest request, QString idempotencyKey = {});
   QCoro::Task<> voidOpenBill(qint64 billId);
+
+  // The bill read again after a round whose outcome is in doubt: `landed`
+  // when it holds that round (_roundLanded). A failed read gives no bill.
+  struct RoundCheck {
+    std::optional<OpenBill> bill;
+    bool landed = false;
+  };
+  QCoro::Task<RoundCheck> checkRound(qint64 billId, AddBillItemsRequest sent);
 
   // The lists out of one reply, whatever envelope the server used.
   static QList<SaleResponse> _readSales(const HttpResponse& response);
   static QList<OpenBill> _readOpenBills(const HttpResponse& response);
-  // True when `bill` (the raw "data" of a bill reply) is one version past
-  // the add-lines body `sent` and ends with its lines.
-  static bool _holdsLinesSent(const Json& bill, const Json& sent);
+  // The one rule for "did that round land?": `bill` (the raw "data" of a
+  // bill reply) is exactly one version past the one the round was sent at,
+  // and its last lines are the lines sent, by content (product, variant,
+  // quantity), in order. A bill that another till changed meanwhile proves
+  // nothing either way.
+  static bool _roundLanded(const Json& bill, const AddBillItemsRequest& sent);
   // "meta"."total" when it is a whole number of at least 0; anything else
   // (absent, a text, a real, negative) is no count at all, never a failure.
   static std::optional<qint64> _readTotal(const HttpResponse& response);

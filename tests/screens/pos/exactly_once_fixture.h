@@ -27,7 +27,7 @@ class ExactlyOnceFixture : public CheckoutFixture {
 
   void SetUp() override {
     CheckoutFixture::SetUp();
-    state->_kitchenEnabled = true;
+    state->setKitchenEnabled(true);
     bills = new OpenBillFlow(state, flow, host);
   }
   void TearDown() override {
@@ -81,7 +81,7 @@ class ExactlyOnceFixture : public CheckoutFixture {
       } catch (const std::exception&) {
         continue;
       }
-      if (state->isBillMode() && *state->_activeBillId == billId) {
+      if (state->isBillMode() && *state->bill().id() == billId) {
         // Snack bars queue: the next action's message must be the one showing.
         nav->snackBars().clear();
         return true;

@@ -6,6 +6,8 @@
 #include <functional>
 
 #include "screens/pos/exactly_once_fixture.h"
+#include "screens/pos/payment_requests.h"
+#include "support/bill_requests.h"
 
 using devserver::Fault;
 using namespace std::chrono_literals;
@@ -67,12 +69,12 @@ class ExactlyOnceFlowTest : public ExactlyOnceFixture {
   void prepare(Call call) {
     if (call == Call::Round || call == Call::Settlement) {
       const SaleResponse opened = kaveron::test::runTask(
-          SaleService().openBill(Json{{"order_name", "Meja 1"}, {"items", Json::array({{{"product_id", 2}, {"quantity", 1}}})}}));
+          SaleService().openBill(kaveron::test::billSaveOf(Json{{"order_name", "Meja 1"}, {"items", Json::array({{{"product_id", 2}, {"quantity", 1}}})}})));
       ASSERT_TRUE(continueBill(opened.id));
       // A settlement pays what the bill holds: nothing to add first.
-      if (call == Call::Round) state->addLine(demoLine(8, 12000));
+      if (call == Call::Round) state->cart().add(demoLine(8, 12000));
     } else {
-      state->addLine(demoLine(7, 15000));
+      state->cart().add(demoLine(7, 15000));
     }
     flow->_openCartPage();
   }
@@ -100,7 +102,7 @@ class ExactlyOnceFlowTest : public ExactlyOnceFixture {
     for (const Answer& a : answers()) {
       SCOPED_TRACE(a.name);
       prepare(call);
-      const qint64 bill = state->_activeBillId.value_or(0);
+      const qint64 bill = state->bill().id().value_or(0);
       const int before = held(call, bill);
       const int sentBefore = server.count("POST", pathOf(call));
       if (a.stalls) useClientTimeout(600ms);
@@ -133,9 +135,109 @@ class ExactlyOnceFlowTest : public ExactlyOnceFixture {
       abandon();
     }
   }
+  // What the cashier does after a try in doubt (a gateway's 502 after the
+  // server applied it) or refused with a reason (422): the key kept or
+  // ended, the body sent, what the stand-in holds.
+  enum class Next { Retry, OtherPayment, OtherChoice, EditLine, Abandon };
+  void runNextSteps(Call call) {
+    const struct {
+      const char* name;
+      Fault fault;
+      Seen seen;
+      bool applied;
+    } answers[] = {
+        {"502 after apply", Fault::applyThenReply(502, Json{{"message", "Bad Gateway"}}), Seen::Uncertain, true},
+        {"422 refused", Fault::reply(422, Json{{"message", "Data tidak valid."}}), Seen::Failure, false},
+    };
+    const std::pair<const char*, Next> steps[] = {{"retry as offered", Next::Retry},
+                                                  {"another payment", Next::OtherPayment},
+                                                  {"another choice", Next::OtherChoice},
+                                                  {"a line edited", Next::EditLine},
+                                                  {"abandoned on purpose", Next::Abandon}};
+    Customer andi;
+    andi.id = 1;
+    andi.name = QStringLiteral("Andi Pratama");
+    for (const auto& a : answers) {
+      for (const auto& [stepName, next] : steps) {
+        SCOPED_TRACE(testing::Message() << a.name << ", then " << stepName);
+        state->setTillRules(true, false);
+        prepare(call);
+        const qint64 bill = state->bill().id().value_or(0);
+        const int before = held(call, bill);
+        const size_t sentBefore = server.requestsTo("POST", pathOf(call)).size();
+        server.script("POST", pathOf(call), a.fault, 1);
+        // A round's lost answer is checked against the bill: it landed.
+        const Seen first = call == Call::Round && a.applied ? Seen::Success : a.seen;
+        ASSERT_EQ(run(call), first);
+        goOn();
+        if (first == Seen::Success) {
+          abandon();
+          continue;
+        }
+        const bool open = a.seen == Seen::Uncertain;
+        bool changed = false;
+        Cart::Edit edit;
+        switch (next) {
+          case Next::Retry:
+          case Next::OtherPayment:
+            break;
+          case Next::OtherChoice:
+            edit = call == Call::Sale || call == Call::BillSave ? state->cart().setCustomer(andi)
+                                                                : state->cart().setLoyalty(QStringLiteral("stamp"), std::nullopt);
+            changed = true;
+            break;
+          case Next::EditLine:
+            edit = state->cart().isEmpty() ? state->cart().add(demoLine(9, 16000))
+                                           : state->cart().increment(state->cart().lines().first().lineId);
+            changed = true;
+            break;
+          case Next::Abandon:
+            state->submission().abandon();
+            break;
+        }
+        if (changed) {
+          EXPECT_EQ(edit.kind, open ? Cart::Edit::Kind::WouldEndAttempt : Cart::Edit::Kind::Done)
+              << "an edit that would end an open attempt is asked first";
+          // A bill without a customer earns no loyalty: the choice was only tried.
+          if (call == Call::Settlement && next == Next::OtherChoice && edit.done())
+            state->cart().setLoyalty(std::nullopt, std::nullopt);
+        }
+        // Enough for whatever the cart now holds.
+        const PaymentResult retryPayment = next == Next::OtherPayment
+                                               ? PaymentResult{QStringLiteral("qris"), state->totals().payableTotal, std::nullopt}
+                                               : cash(100000);
+        Seen again = Seen::Failure;
+        switch (call) {
+          case Call::Sale: again = sell(retryPayment); break;
+          case Call::BillSave: again = saveBill(next == Next::OtherPayment ? QStringLiteral("Meja 9") : QStringLiteral("Meja 3")); break;
+          case Call::Round: again = addRound(); break;
+          case Call::Settlement: again = settle(retryPayment); break;
+        }
+        const bool kept = open && next != Next::Abandon;
+        // A bill is paid once: after its settlement landed, a new attempt of
+        // the cashier's own is refused by the server.
+        const bool paidAlready = call == Call::Settlement && a.applied && !kept;
+        EXPECT_EQ(again, paidAlready ? Seen::Failure : Seen::Success);
+        const auto sent = server.requestsTo("POST", pathOf(call));
+        ASSERT_EQ(sent.size(), sentBefore + 2);
+        const bool sameKey = sent.back().header("Idempotency-Key") == sent[sentBefore].header("Idempotency-Key");
+        EXPECT_EQ(sameKey, kept);
+        if (kept) {
+          EXPECT_EQ(sent.back().body, sent[sentBefore].body) << "the retry is the first request, word for word";
+        }
+        // Exactly once, unless the cashier ended the attempt on purpose.
+        EXPECT_EQ(held(call, bill), before + (a.applied && !kept && !paidAlready ? 2 : 1));
+        abandon();
+      }
+    }
+  }
 };
 
 TEST_F(ExactlyOnceFlowTest, Sale) { runTable(Call::Sale); }
+TEST_F(ExactlyOnceFlowTest, SaleNextSteps) { runNextSteps(Call::Sale); }
+TEST_F(ExactlyOnceFlowTest, BillSaveNextSteps) { runNextSteps(Call::BillSave); }
+TEST_F(ExactlyOnceFlowTest, RoundNextSteps) { runNextSteps(Call::Round); }
+TEST_F(ExactlyOnceFlowTest, SettlementNextSteps) { runNextSteps(Call::Settlement); }
 TEST_F(ExactlyOnceFlowTest, BillSave) { runTable(Call::BillSave); }
 TEST_F(ExactlyOnceFlowTest, Round) { runTable(Call::Round); }
 TEST_F(ExactlyOnceFlowTest, Settlement) { runTable(Call::Settlement); }
@@ -145,13 +247,13 @@ TEST_F(ExactlyOnceFlowTest, Settlement) { runTable(Call::Settlement); }
 TEST_F(ExactlyOnceFlowTest, AnAbandonedUnknownSaleNeverLendsItsKeyToTheNextIdenticalCart) {
   const int before = sales();
   for (int attempt = 0; attempt < 3; ++attempt) {
-    state->addLine(demoLine(7, 15000));
+    state->cart().add(demoLine(7, 15000));
     server.script("POST", "/sales", Fault::applyThenReply(502, Json::object()), 1);
     ASSERT_EQ(sell(cash(20000)), Seen::Uncertain);
     const std::string abandonedKey = lastKey("POST", "/sales");
     abandon();
 
-    state->addLine(demoLine(7, 15000));
+    state->cart().add(demoLine(7, 15000));
     ASSERT_EQ(sell(cash(20000)), Seen::Success);
     EXPECT_NE(lastKey("POST", "/sales"), abandonedKey);
     const QString invoice = flow->successDialog()->invoiceNumber();
@@ -163,42 +265,51 @@ TEST_F(ExactlyOnceFlowTest, AnAbandonedUnknownSaleNeverLendsItsKeyToTheNextIdent
   }
 }
 
-// A change of the transaction after an uncertain outcome ends the key: another
-// customer, a line changed, another discount. Paying the same cart keeps it.
-TEST_F(ExactlyOnceFlowTest, AnyChangeOfTheTransactionEndsAnUncertainKey) {
+// After an uncertain outcome the transaction does not change by the way: an
+// edit is refused (the cashier is asked) until the attempt is ended on
+// purpose, and only that ends the key. Paying the same cart keeps it; the
+// events that end a transaction (an outlet switch) end it too.
+TEST_F(ExactlyOnceFlowTest, AnEditAfterAnUncertainSaleAsksFirstAndOnlyThenEndsTheKey) {
   Customer andi;
   andi.id = 1;
   andi.name = QStringLiteral("Andi Pratama");
   const struct {
     const char* name;
-    std::function<void(PosScreenState*)> change;
+    std::function<Cart::Edit(PosScreenState*)> change;
     bool keeps;
   } cases[] = {
-      {"nothing changed", [](PosScreenState*) {}, true},
-      {"the same cart told again", [](PosScreenState* s) { s->notifyCartChanged(); }, true},
-      {"a line's quantity", [](PosScreenState* s) { s->setLineQuantity(s->_cart.first().lineId, 2); }, false},
-      {"a line removed and put back",
-       [](PosScreenState* s) {
-         s->removeLine(s->_cart.first().lineId);
-         s->addLine(demoLine(7, 15000));
-       },
+      {"nothing changed", [](PosScreenState*) { return Cart::Edit{}; }, true},
+      {"+ on the line", [](PosScreenState* s) { return s->cart().increment(s->cart().lines().first().lineId); }, false},
+      {"the line removed", [](PosScreenState* s) { return s->cart().remove(s->cart().lines().first().lineId); }, false},
+      {"another customer", [andi](PosScreenState* s) { return s->cart().setCustomer(andi); }, false},
+      {"a whole-cart discount", [](PosScreenState* s) { return s->cart().setGlobalDiscount(DiscountType::nominal, 1000); },
        false},
-      {"another customer", [andi](PosScreenState* s) { s->setSelectedCustomer(andi); }, false},
-      {"a whole-cart discount", [](PosScreenState* s) { s->setGlobalDiscount(DiscountType::nominal, 1000); }, false},
-      {"an outlet switch", [](PosScreenState* s) {
+      {"an outlet switch",
+       [](PosScreenState* s) {
          s->refreshAfterOutletSwitch();
-         s->addLine(demoLine(7, 15000));
+         return s->cart().add(demoLine(7, 15000));
        },
        false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    state->addLine(demoLine(7, 15000));
+    state->setTillRules(true, false);
+    state->cart().add(demoLine(7, 15000));
     server.script("POST", "/sales", Fault::reply(503, Json::object()), 1);
     ASSERT_EQ(sell(cash(20000)), Seen::Uncertain);
     const std::string first = lastKey("POST", "/sales");
     goOn();
-    c.change(state);
+    const std::string before = PaymentRequests::sale(state->cart(), state->totals(), cash(20000)).toJson().dump();
+    Cart::Edit edit = c.change(state);
+    if (edit.kind == Cart::Edit::Kind::WouldEndAttempt) {
+      EXPECT_EQ(PaymentRequests::sale(state->cart(), state->totals(), cash(20000)).toJson().dump(), before)
+          << "refused: nothing changed";
+      // The cashier answered the question: the attempt ends, the edit is made.
+      state->submission().abandon();
+      edit = c.change(state);
+      EXPECT_TRUE(edit.done());
+    }
+    if (state->cart().isEmpty()) state->cart().add(demoLine(7, 15000));
     ASSERT_EQ(sell(cash(50000)), Seen::Success);
     EXPECT_EQ(lastKey("POST", "/sales") == first, c.keeps);
     abandon();

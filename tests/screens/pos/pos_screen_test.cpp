@@ -49,7 +49,7 @@ class PosScreenTest : public SignedInFixture {
 
   bool loaded() const {
     PosScreenState* s = screen->state();
-    return !s->_isLoadingProducts && !s->_isLoadingCategories && !s->_products.isEmpty();
+    return !s->catalogue().isLoadingProducts() && !s->catalogue().isLoadingCategories() && !s->catalogue().products().isEmpty();
   }
 
   int productRequests() const { return server.count("GET", "/products"); }
@@ -63,10 +63,10 @@ class PosScreenTest : public SignedInFixture {
   }
 
   const Product& product(qint64 id) const {
-    for (const Product& p : screen->state()->_products)
+    for (const Product& p : screen->state()->catalogue().products())
       if (p.id == id) return p;
     ADD_FAILURE() << "no product " << id;
-    return screen->state()->_products.front();
+    return screen->state()->catalogue().products().front();
   }
 
   QString snackText() { return nav.snackBars().currentText(); }
@@ -80,8 +80,8 @@ TEST_F(PosScreenTest, FirstLoadFillsGridChipsAndStock) {
   open();
   PosScreenState* s = screen->state();
   EXPECT_EQ(screen->body(), PosScreen::Body::Grid);
-  EXPECT_EQ(screen->cards().size(), s->_products.size());
-  EXPECT_FALSE(s->_stockMap.isEmpty());
+  EXPECT_EQ(screen->cards().size(), s->catalogue().products().size());
+  EXPECT_FALSE(s->catalogue().stockMap().isEmpty());
   // "Semua" and the four demo categories.
   EXPECT_TRUE(waitFor([&] { return screen->categoryTabs()->chips().size() == 5; }));
   EXPECT_FALSE(screen->cartBadge()->isShownState());
@@ -93,41 +93,41 @@ TEST_F(PosScreenTest, TypingWithinTheDebounceSendsOneRequest) {
   screen->searchField()->setText("ab");
   QTest::qWait(50);
   screen->searchField()->setText("abc");
-  ASSERT_TRUE(waitFor([&] { return productRequests() == before + 1 && !screen->state()->_isLoadingProducts; }));
+  ASSERT_TRUE(waitFor([&] { return productRequests() == before + 1 && !screen->state()->catalogue().isLoadingProducts(); }));
   const auto requests = server.requestsTo("GET", "/products");
   EXPECT_NE(requests.back().rawQuery.find("search=abc"), std::string::npos) << requests.back().rawQuery;
   // Nothing else follows the one answer.
-  QTest::qWait(PosScreenState::kSearchDebounceMs + 100);
+  QTest::qWait(CatalogueController::kSearchDebounceMs + 100);
   EXPECT_EQ(productRequests(), before + 1);
   EXPECT_EQ(screen->body(), PosScreen::Body::Empty);
-  EXPECT_EQ(screen->state()->_searchQuery, "abc");
+  EXPECT_EQ(screen->state()->catalogue().searchQuery(), "abc");
 }
 
 TEST_F(PosScreenTest, AFailedProductLoadKeepsTheGridAndSaysSo) {
   open();
-  const qsizetype shown = screen->state()->_products.size();
+  const qsizetype shown = screen->state()->catalogue().products().size();
   server.script("GET", "/products", Fault::reply(500, {{"message", "Server error"}}), 1);
-  kaveron::test::runTask(screen->state()->_loadProducts());
-  EXPECT_EQ(screen->state()->_products.size(), shown);
+  kaveron::test::runTask(screen->state()->catalogue().loadProducts());
+  EXPECT_EQ(screen->state()->catalogue().products().size(), shown);
   EXPECT_EQ(screen->body(), PosScreen::Body::Grid);
-  EXPECT_FALSE(screen->state()->_productLoadError.isEmpty());
+  EXPECT_FALSE(screen->state()->catalogue().productLoadError().isEmpty());
   EXPECT_TRUE(screen->productErrorBar()->isVisible());
   // The next good load clears the failure.
-  kaveron::test::runTask(screen->state()->_loadProducts());
-  EXPECT_TRUE(screen->state()->_productLoadError.isEmpty());
+  kaveron::test::runTask(screen->state()->catalogue().loadProducts());
+  EXPECT_TRUE(screen->state()->catalogue().productLoadError().isEmpty());
   EXPECT_FALSE(screen->productErrorBar()->isVisible());
 }
 
 TEST_F(PosScreenTest, AFailedStockLoadKeepsTheMapItHad) {
   open();
-  const StockMap before = screen->state()->_stockMap;
+  const StockMap before = screen->state()->catalogue().stockMap();
   ASSERT_FALSE(before.isEmpty());
 
   // By the manual sync: reported as a failure, not as 0 entries synced.
   server.script("GET", "/stocks", Fault::reply(500, {{"message", "down"}}), 1);
-  kaveron::test::runTask(screen->state()->_syncStock());
-  EXPECT_EQ(screen->state()->_stockMap, before);
-  EXPECT_TRUE(screen->state()->_stockLoadFailed);
+  kaveron::test::runTask(screen->state()->catalogue().syncStock());
+  EXPECT_EQ(screen->state()->catalogue().stockMap(), before);
+  EXPECT_TRUE(screen->state()->catalogue().stockLoadFailed());
   EXPECT_TRUE(screen->stockWarning()->isVisible());
   EXPECT_EQ(snackText(), "Gagal sinkronkan stok");
   EXPECT_EQ(nav.snackBars().currentKind(), SnackKind::Error);
@@ -136,15 +136,15 @@ TEST_F(PosScreenTest, AFailedStockLoadKeepsTheMapItHad) {
 
   // By a reload of products and stock.
   server.script("GET", "/stocks", Fault::reply(500, {{"message", "down"}}), 1);
-  kaveron::test::runTask(screen->state()->_loadProducts());
-  EXPECT_EQ(screen->state()->_stockMap, before);
+  kaveron::test::runTask(screen->state()->catalogue().loadProducts());
+  EXPECT_EQ(screen->state()->catalogue().stockMap(), before);
 
   // A good sync says how many entries came and lifts the warning.
   nav.snackBars().clear();
-  kaveron::test::runTask(screen->state()->_syncStock());
-  EXPECT_FALSE(screen->state()->_stockLoadFailed);
+  kaveron::test::runTask(screen->state()->catalogue().syncStock());
+  EXPECT_FALSE(screen->state()->catalogue().stockLoadFailed());
   EXPECT_FALSE(screen->stockWarning()->isVisible());
-  EXPECT_EQ(snackText(), "Stok disinkronkan: " + QString::number(screen->state()->_stockMap.size()) + " item");
+  EXPECT_EQ(snackText(), "Stok disinkronkan: " + QString::number(screen->state()->catalogue().stockMap().size()) + " item");
 }
 
 TEST_F(PosScreenTest, OverlappingLoadsEndOnTheLatest) {
@@ -153,26 +153,26 @@ TEST_F(PosScreenTest, OverlappingLoadsEndOnTheLatest) {
   // The first load's answers are slow; its stock is read before the change below.
   server.script("GET", "/products", Fault::delay(700ms), 1);
   server.script("GET", "/stocks", Fault::applyThenStall(700ms), 1);
-  QCoro::Task<> older = s->_loadProducts();
+  QCoro::Task<> older = s->catalogue().loadProducts();
   ASSERT_TRUE(waitFor([&] { return server.count("GET", "/stocks") >= 2; }));
   setStock(2, 7);  // a sale took stock meanwhile
-  s->_selectedCategoryId = 4;
-  kaveron::test::runTask(s->_loadProducts());
-  EXPECT_EQ(s->_stockMap.quantity("2"), 7);
-  const qsizetype snacks = s->_products.size();
-  for (const Product& p : s->_products) EXPECT_TRUE(p.name == "Roti Bakar Cokelat" || p.name == "Kentang Goreng" || p.name == "Croissant") << p.name.toStdString();
+  s->catalogue().onCategoryChanged(4);
+  kaveron::test::runTask(s->catalogue().loadProducts());
+  EXPECT_EQ(s->catalogue().stockMap().quantity("2"), 7);
+  const qsizetype snacks = s->catalogue().products().size();
+  for (const Product& p : s->catalogue().products()) EXPECT_TRUE(p.name == "Roti Bakar Cokelat" || p.name == "Kentang Goreng" || p.name == "Croissant") << p.name.toStdString();
 
   kaveron::test::runTask(std::move(older));
-  EXPECT_EQ(s->_stockMap.quantity("2"), 7);
-  EXPECT_EQ(s->_products.size(), snacks);
-  EXPECT_FALSE(s->_isLoadingProducts);
+  EXPECT_EQ(s->catalogue().stockMap().quantity("2"), 7);
+  EXPECT_EQ(s->catalogue().products().size(), snacks);
+  EXPECT_FALSE(s->catalogue().isLoadingProducts());
 }
 
 TEST_F(PosScreenTest, WorkThatEndsAfterTheScreenIsGoneDoesNothing) {
   open();
   server.script("GET", "/products", Fault::delay(300ms), 1);
-  QCoro::Task<> late = screen->state()->_loadProducts();
-  QCoro::Task<> lateSync = screen->state()->_syncStock();
+  QCoro::Task<> late = screen->state()->catalogue().loadProducts();
+  QCoro::Task<> lateSync = screen->state()->catalogue().syncStock();
   delete screen.data();
   kaveron::test::runTask(std::move(late));
   kaveron::test::runTask(std::move(lateSync));
@@ -182,32 +182,35 @@ TEST_F(PosScreenTest, WorkThatEndsAfterTheScreenIsGoneDoesNothing) {
 TEST_F(PosScreenTest, OutletSwitchEmptiesTheTransactionAtOnceAndReloads) {
   open();
   PosScreenState* s = screen->state();
+  // The previous outlet's bill: left, so it takes no line of this one.
+  OpenBill previous;
+  previous.id = 77;
+  s->enterBillMode(previous);
   kaveron::test::runTask(s->_addToCart(product(2)));
-  ASSERT_EQ(s->_cart.size(), 1);
+  ASSERT_EQ(s->cart().size(), 1);
   Customer c;
   c.id = 1;
   c.name = "Andi";
-  s->setSelectedCustomer(c);
-  s->setLoyalty(QStringLiteral("point"), AppliedVoucher{});
-  s->setGlobalDiscount(DiscountType::percent, 10);
-  s->_activeBillId = 77;  // the previous outlet's bill: left, so it takes no line of this one
+  s->cart().setCustomer(c);
+  s->cart().setLoyalty(QStringLiteral("point"), AppliedVoucher{});
+  s->cart().setGlobalDiscount(DiscountType::percent, 10);
 
   const int before = productRequests();
   Preferences::setInt("outlet_id", devserver::demo::kBranchOutletId);
   Preferences::setString("outlet_name", "Kopi Senja Cabang");
   screen->refreshAfterOutletSwitch();
-  EXPECT_TRUE(s->_cart.isEmpty());
-  EXPECT_FALSE(s->_selectedCustomer);
-  EXPECT_FALSE(s->_loyaltyType);
-  EXPECT_FALSE(s->_appliedVoucher);
-  EXPECT_EQ(s->_globalDiscountType, DiscountType::nominal);
-  EXPECT_EQ(s->_globalDiscountValue, 0);
+  EXPECT_TRUE(s->cart().isEmpty());
+  EXPECT_FALSE(s->cart().customer());
+  EXPECT_FALSE(s->cart().loyaltyType());
+  EXPECT_FALSE(s->cart().voucher());
+  EXPECT_EQ(s->cart().discountType(), DiscountType::nominal);
+  EXPECT_EQ(s->cart().discountValue(), 0);
   EXPECT_FALSE(s->isBillMode());
-  EXPECT_EQ(s->_outletName, "Kopi Senja Cabang");
-  EXPECT_TRUE(s->_isLoadingProducts);
-  ASSERT_TRUE(waitFor([&] { return productRequests() == before + 1 && !s->_isLoadingProducts; }));
+  EXPECT_EQ(s->outletName(), "Kopi Senja Cabang");
+  EXPECT_TRUE(s->catalogue().isLoadingProducts());
+  ASSERT_TRUE(waitFor([&] { return productRequests() == before + 1 && !s->catalogue().isLoadingProducts(); }));
   // The branch has run out of croissants.
-  EXPECT_EQ(s->_stockMap.quantity("9"), 0);
+  EXPECT_EQ(s->catalogue().stockMap().quantity("9"), 0);
   EXPECT_TRUE(waitFor([&] { return !screen->cartBadge()->isShownState(); }));
 }
 
@@ -225,7 +228,7 @@ TEST_F(PosScreenTest, ResumeWithAValidSessionReloads) {
   open();
   const int before = productRequests();
   emit AppLifecycle::instance().resumed();
-  EXPECT_TRUE(waitFor([&] { return productRequests() == before + 1 && !screen->state()->_isLoadingProducts; }));
+  EXPECT_TRUE(waitFor([&] { return productRequests() == before + 1 && !screen->state()->catalogue().isLoadingProducts(); }));
   EXPECT_EQ(topRouteClass(), "PosScreen");
 }
 
@@ -235,29 +238,31 @@ TEST_F(PosScreenTest, TapsMergeAndTheCartBarFollows) {
   ProductCard* americano = screen->cardFor(2);
   ASSERT_TRUE(americano);
   QTest::mouseClick(americano, Qt::LeftButton);
-  ASSERT_TRUE(waitFor([&] { return s->_cart.size() == 1; }));
+  ASSERT_TRUE(waitFor([&] { return s->cart().size() == 1; }));
   QTest::mouseClick(americano, Qt::LeftButton);
-  ASSERT_TRUE(waitFor([&] { return s->_cart.value(0).quantity == 2; }));
-  EXPECT_EQ(s->_cart.size(), 1);
+  ASSERT_TRUE(waitFor([&] { return s->cart().lines().value(0).quantity == 2; }));
+  EXPECT_EQ(s->cart().size(), 1);
   EXPECT_EQ(americano->cartQuantity(), 2);
   EXPECT_TRUE(screen->cartBadge()->isShownState());
   EXPECT_EQ(screen->cartBadge()->countText(), "2 item");
   EXPECT_EQ(screen->cartBadge()->totalText(), "Rp30.000");
   // Line ids stay with their lines.
-  const quint64 id = s->_cart[0].lineId;
+  const quint64 id = s->cart().lines()[0].lineId;
   EXPECT_NE(id, 0u);
-  s->setLineQuantity(id, 0);
-  EXPECT_TRUE(s->_cart.isEmpty());
+  EXPECT_TRUE(s->cart().decrement(id).done());
+  EXPECT_EQ(s->cart().lines()[0].quantity, 1);
+  EXPECT_TRUE(s->cart().remove(id).done());
+  EXPECT_TRUE(s->cart().isEmpty());
   EXPECT_TRUE(waitFor([&] { return !screen->cartBadge()->isShownState(); }));
 }
 
 TEST_F(PosScreenTest, StockRuleRefusesWithTheNumberLeft) {
   open();
   setStock(10, 1);
-  kaveron::test::runTask(screen->state()->_loadProducts());
+  kaveron::test::runTask(screen->state()->catalogue().loadProducts());
   kaveron::test::runTask(screen->state()->_addToCart(product(10)));
   kaveron::test::runTask(screen->state()->_addToCart(product(10)));
-  EXPECT_EQ(screen->state()->_cart.value(0).quantity, 1);
+  EXPECT_EQ(screen->state()->cart().lines().value(0).quantity, 1);
   EXPECT_EQ(snackText(), "Stok tidak mencukupi. Stok tersedia: 1");
 }
 
@@ -268,23 +273,23 @@ TEST_F(PosScreenTest, VariantDialogAddsTheChosenVariant) {
   auto* dialog = qobject_cast<VariantDialog*>(nav.currentContext());
   ASSERT_EQ(dialog->cards().size(), 2);
   dialog->cards()[1]->click();
-  ASSERT_TRUE(waitFor([&] { return screen->state()->_cart.size() == 1; }));
-  ASSERT_TRUE(screen->state()->_cart[0].variant);
-  EXPECT_EQ(screen->state()->_cart[0].variant->id, 12);
+  ASSERT_TRUE(waitFor([&] { return screen->state()->cart().size() == 1; }));
+  ASSERT_TRUE(screen->state()->cart().lines()[0].variant);
+  EXPECT_EQ(screen->state()->cart().lines()[0].variant->id, 12);
   EXPECT_EQ(topRouteClass(), "PosScreen");
 }
 
 TEST_F(PosScreenTest, KitchenPathOpensTheAddonSheetAndADismissedSheetAddsNothing) {
   open(true);
   PosScreenState* s = screen->state();
-  ASSERT_TRUE(s->_kitchenEnabled);
+  ASSERT_TRUE(s->kitchenEnabled());
   QTest::mouseClick(screen->cardFor(2), Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return topRouteClass() == "AddonSelectSheet"; }));
   auto* sheet = qobject_cast<AddonSelectSheet*>(nav.currentContext());
   sheet->closeButton()->click();
   ASSERT_TRUE(waitFor([&] { return topRouteClass() == "PosScreen"; }));
   QCoreApplication::processEvents();  // the dismissed sheet's waiter resumes from the loop
-  EXPECT_TRUE(s->_cart.isEmpty());
+  EXPECT_TRUE(s->cart().isEmpty());
 
   // Confirmed twice with the same choice: two lines, never merged.
   for (int i = 0; i < 2; ++i) {
@@ -294,10 +299,10 @@ TEST_F(PosScreenTest, KitchenPathOpensTheAddonSheetAndADismissedSheetAddsNothing
     sheet->tapOption(4, 8);  // "Extra Shot"
     EXPECT_EQ(sheet->extraText(), "Rp5.000");
     sheet->confirmButton()->click();
-    ASSERT_TRUE(waitFor([&] { return s->_cart.size() == i + 1; }));
+    ASSERT_TRUE(waitFor([&] { return s->cart().size() == i + 1; }));
   }
-  EXPECT_EQ(s->_cart[1].modifiers.size(), 1);
-  EXPECT_EQ(s->_cart[1].modifiers[0].name, "Extra Shot");
+  EXPECT_EQ(s->cart().lines()[1].modifiers.size(), 1);
+  EXPECT_EQ(s->cart().lines()[1].modifiers[0].name, "Extra Shot");
   EXPECT_EQ(screen->cardFor(2)->cartQuantity(), 2);
 }
 
@@ -315,10 +320,10 @@ TEST_F(PosScreenTest, AnAddonTickedThroughTheAccessibilityLayerReachesTheCartLin
   ASSERT_TRUE(sheet->optionButton(4, 8)->isChecked());
   QAccessible::queryAccessibleInterface(sheet->confirmButton())->actionInterface()->doAction(
       QAccessibleActionInterface::pressAction());
-  ASSERT_TRUE(waitFor([&] { return s->_cart.size() == 1; }));
-  ASSERT_EQ(s->_cart[0].modifiers.size(), 1);
-  EXPECT_EQ(s->_cart[0].modifiers[0].optionId, 8);
-  EXPECT_DOUBLE_EQ(s->_cart[0].subtotal(), 20000);
+  ASSERT_TRUE(waitFor([&] { return s->cart().size() == 1; }));
+  ASSERT_EQ(s->cart().lines()[0].modifiers.size(), 1);
+  EXPECT_EQ(s->cart().lines()[0].modifiers[0].optionId, 8);
+  EXPECT_DOUBLE_EQ(s->cart().lines()[0].subtotal(), 20000);
 }
 
 TEST_F(PosScreenTest, RequiredAddonGroupHoldsTheButtonUntilChosen) {
@@ -334,7 +339,7 @@ TEST_F(PosScreenTest, RequiredAddonGroupHoldsTheButtonUntilChosen) {
   nav.maybePop();
   EXPECT_TRUE(waitFor([&] { return topRouteClass() == "PosScreen"; }));
   QCoreApplication::processEvents();  // the dismissed sheet's waiter resumes from the loop
-  EXPECT_TRUE(screen->state()->_cart.isEmpty());
+  EXPECT_TRUE(screen->state()->cart().isEmpty());
 }
 
 TEST_F(PosScreenTest, AddonListThatFailsToLoadAddsAPlainLine) {
@@ -342,9 +347,9 @@ TEST_F(PosScreenTest, AddonListThatFailsToLoadAddsAPlainLine) {
   server.script("GET", "/products/{id}/modifier-groups", Fault::reply(500, {{"message", "down"}}));
   kaveron::test::runTask(screen->state()->_addToCart(product(2)));
   kaveron::test::runTask(screen->state()->_addToCart(product(2)));
-  ASSERT_EQ(screen->state()->_cart.size(), 1);
-  EXPECT_EQ(screen->state()->_cart[0].quantity, 2);
-  EXPECT_TRUE(screen->state()->_cart[0].modifiers.isEmpty());
+  ASSERT_EQ(screen->state()->cart().size(), 1);
+  EXPECT_EQ(screen->state()->cart().lines()[0].quantity, 2);
+  EXPECT_TRUE(screen->state()->cart().lines()[0].modifiers.isEmpty());
   EXPECT_EQ(topRouteClass(), "PosScreen");
 }
 
@@ -360,7 +365,7 @@ TEST_F(PosScreenTest, PicturesLoadWithoutTheTokenAndABrokenOneShowsThePlaceholde
   for (const auto& request : server.requestsTo("GET", "/storage/products/{file}"))
     EXPECT_EQ(request.headers.count("Authorization"), 0u);
   // A reload shows the cached picture at once.
-  kaveron::test::runTask(screen->state()->_loadProducts());
+  kaveron::test::runTask(screen->state()->catalogue().loadProducts());
   EXPECT_EQ(screen->cardFor(5)->imageState(), ProductCard::ImageState::Loaded);
 }
 
@@ -395,13 +400,13 @@ TEST_F(PosScreenTest, TheBillButtonAndBannerShowOnlyWithTheKitchenModule) {
     bill.items.append(line);
   }
   // The demo tenant sells food and drink, which turns the kitchen module on; this tenant does without.
-  s->_kitchenEnabled = false;
+  s->setKitchenEnabled(false);
   emit s->kitchenChanged();
   s->enterBillMode(bill);
   EXPECT_FALSE(screen->billsButton()->isVisibleTo(screen));
   EXPECT_FALSE(screen->billBanner()->isVisibleTo(screen));
 
-  s->_kitchenEnabled = true;
+  s->setKitchenEnabled(true);
   emit s->kitchenChanged();
   EXPECT_TRUE(screen->billsButton()->isVisibleTo(screen));
   ASSERT_TRUE(screen->billBanner()->isVisibleTo(screen));
@@ -429,20 +434,20 @@ TEST_F(PosScreenTest, ALongCatalogueBuildsItsTilesAsTheyScrollIntoView) {
     return 0;
   });
   nav.resize(400, 800);
-  kaveron::test::runTask(screen->state()->_loadProducts());
-  ASSERT_EQ(screen->state()->_products.size(), 50);
+  kaveron::test::runTask(screen->state()->catalogue().loadProducts());
+  ASSERT_EQ(screen->state()->catalogue().products().size(), 50);
   ASSERT_EQ(screen->productGrid()->tileCount(), 50);
 
   // Only the rows near the view stand, first to last in list order.
   const QList<ProductCard*> first = screen->cards();
   ASSERT_FALSE(first.isEmpty());
   EXPECT_LT(first.size(), 50);
-  for (int i = 0; i < first.size(); ++i) EXPECT_EQ(first[i]->product().id, screen->state()->_products[i].id);
+  for (int i = 0; i < first.size(); ++i) EXPECT_EQ(first[i]->product().id, screen->state()->catalogue().products()[i].id);
   EXPECT_EQ(screen->cardFor(140), nullptr);
 
   // A product put in the cart before its tile exists shows its quantity once built.
   kaveron::test::runTask(screen->state()->_addToCart(product(140)));
-  ASSERT_EQ(screen->state()->_cartQuantityOf(140), 1);
+  ASSERT_EQ(screen->state()->cart().quantityOf(140), 1);
   auto* scroll = qobject_cast<QScrollArea*>(screen->productGrid()->parentWidget()->parentWidget());
   ASSERT_NE(scroll, nullptr);
   scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
@@ -453,7 +458,7 @@ TEST_F(PosScreenTest, ALongCatalogueBuildsItsTilesAsTheyScrollIntoView) {
   EXPECT_EQ(last->style(), PosRules::TileStyle::Phone);
   EXPECT_EQ(last->geometry(), screen->productGrid()->tileRect(49));
   // Built or not, the tiles keep the list's order.
-  const QList<Product>& products = screen->state()->_products;
+  const QList<Product>& products = screen->state()->catalogue().products();
   qsizetype at = -1;
   for (ProductCard* card : screen->cards()) {
     const auto found = std::find_if(products.begin(), products.end(),
@@ -471,11 +476,11 @@ TEST_F(PosScreenTest, ALongCatalogueBuildsItsTilesAsTheyScrollIntoView) {
 TEST_F(PosScreenTest, PlaceholdersStandOnlyWhileProductsLoad) {
   open();
   EXPECT_EQ(screen->shimmerGrid()->tileCount(), 0);
-  screen->state()->reloadProductsAndStock();
-  ASSERT_TRUE(screen->state()->_isLoadingProducts);
+  screen->state()->catalogue().reload();
+  ASSERT_TRUE(screen->state()->catalogue().isLoadingProducts());
   EXPECT_EQ(screen->body(), PosScreen::Body::Loading);
   EXPECT_EQ(screen->shimmerGrid()->tileCount(), screen->currentMetrics().shimmerCount);
-  ASSERT_TRUE(waitFor([&] { return !screen->state()->_isLoadingProducts; }));
+  ASSERT_TRUE(waitFor([&] { return !screen->state()->catalogue().isLoadingProducts(); }));
   EXPECT_EQ(screen->body(), PosScreen::Body::Grid);
   EXPECT_EQ(screen->shimmerGrid()->tileCount(), 0);
 }

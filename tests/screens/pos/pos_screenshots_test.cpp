@@ -20,6 +20,7 @@
 #include "support/screenshot_folder.h"
 #include "theme/app_theme.h"
 #include "widgets/confirm_dialog.h"
+#include "support/bill_requests.h"
 
 // Renders the cashier tab in the shell to PNG files for a look by eye. Runs
 // only when KAVERON_SCREENSHOT_DIR names the folder to write to.
@@ -62,7 +63,7 @@ class PosScreenshots : public SignedInFixture {
   }
 
   bool loaded(PosScreen* pos) {
-    return waitFor([&] { return !pos->state()->_isLoadingProducts && !pos->state()->_isLoadingCategories; });
+    return waitFor([&] { return !pos->state()->catalogue().isLoadingProducts() && !pos->state()->catalogue().isLoadingCategories(); });
   }
 
   kaveron::test::ScreenshotFolder shots;
@@ -74,25 +75,25 @@ TEST_F(PosScreenshots, CashierTabAtEveryWidth) {
     server.script("GET", "/products", Fault::delay(1500ms), 1);
     PosScreen* pos = openShell(width, height);
     // The products' answer is held back, so the grid still shows its placeholders.
-    ASSERT_TRUE(waitFor([&] { return pos->state()->_isLoadingProducts; }));
+    ASSERT_TRUE(waitFor([&] { return pos->state()->catalogue().isLoadingProducts(); }));
     ASSERT_TRUE(shots.save(nav, QStringLiteral("pos-%1-loading").arg(width)));
     ASSERT_TRUE(loaded(pos));
 
     PosScreenState* s = pos->state();
     for (qint64 id : {2, 2, 5})
-      for (const Product& p : s->_products)
-        if (p.id == id) s->addLine(CartItem{p, p.variants.isEmpty() ? std::nullopt : std::optional(p.variants[0]), {}, 1});
+      for (const Product& p : s->catalogue().products())
+        if (p.id == id) s->cart().add(CartItem{p, p.variants.isEmpty() ? std::nullopt : std::optional(p.variants[0]), {}, 1});
     shoot(QStringLiteral("pos-%1-loaded-cart").arg(width));
 
     pos->cards().front()->setFocus();
-    s->_kitchenEnabled = false;
+    s->setKitchenEnabled(false);
     for (ProductCard* card : pos->cards())
       if (card->product().id == 1) QTest::mouseClick(card, Qt::LeftButton);
     waitFor([&] { return nav.depth() > 1; });
     shoot(QStringLiteral("pos-%1-variant-dialog").arg(width));
     nav.maybePop();
 
-    s->_kitchenEnabled = true;
+    s->setKitchenEnabled(true);
     for (ProductCard* card : pos->cards())
       if (card->product().id == 6) QTest::mouseClick(card, Qt::LeftButton);
     waitFor([&] { return nav.depth() > 1; });
@@ -100,7 +101,7 @@ TEST_F(PosScreenshots, CashierTabAtEveryWidth) {
     nav.maybePop();
 
     pos->searchField()->setText(QStringLiteral("tidak ada"));
-    waitFor([&] { return s->_searchQuery == "tidak ada" && !s->_isLoadingProducts; });
+    waitFor([&] { return s->catalogue().searchQuery() == "tidak ada" && !s->catalogue().isLoadingProducts(); });
     shoot(QStringLiteral("pos-%1-empty-search").arg(width));
   }
 }
@@ -115,7 +116,7 @@ TEST_F(PosScreenshots, OpenBillsAtTwoWidths) {
   } seeds[] = {{"Meja 4", 2, 2, 0}, {"Pak Joko", 7, 3, 35}, {"Meja 12 - Teras Belakang Dekat Kolam Ikan", 5, 1, 95}};
   for (const auto& seed : seeds) {
     const Json items = Json::array({Json{{"product_id", seed.product}, {"quantity", seed.quantity}, {"discount", 0.0}}});
-    const SaleResponse opened = kaveron::test::runTask(SaleService().openBill(Json{{"order_name", seed.name}, {"items", items}}));
+    const SaleResponse opened = kaveron::test::runTask(SaleService().openBill(kaveron::test::billSaveOf(Json{{"order_name", seed.name}, {"items", items}})));
     const std::string at =
         QDateTime::currentDateTimeUtc().addSecs(-60 * seed.minutesAgo - 5).toString(Qt::ISODate).toStdString();
     server.state().write([&](devserver::StoreData& d) {
@@ -130,9 +131,9 @@ TEST_F(PosScreenshots, OpenBillsAtTwoWidths) {
     ASSERT_TRUE(loaded(pos));
     ASSERT_TRUE(bills);
     PosScreenState* s = pos->state();
-    ASSERT_TRUE(waitFor([&] { return s->_openBillCount == 3; }));
-    for (const Product& p : s->_products)
-      if (p.id == 8) s->addLine(CartItem{p, std::nullopt, {}, 1});
+    ASSERT_TRUE(waitFor([&] { return s->bill().openBillCount() == 3; }));
+    for (const Product& p : s->catalogue().products())
+      if (p.id == 8) s->cart().add(CartItem{p, std::nullopt, {}, 1});
 
     bills->saveOpenBill();
     ASSERT_TRUE(waitFor([&] { return nav.depth() > 1; }));
@@ -148,8 +149,8 @@ TEST_F(PosScreenshots, OpenBillsAtTwoWidths) {
     shoot(QStringLiteral("bills-%1-continue-question").arg(w));
     QTest::mouseClick(qobject_cast<ConfirmDialog*>(nav.currentContext())->confirmButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return s->isBillMode(); }));
-    for (const Product& p : s->_products)
-      if (p.id == 10) s->addLine(CartItem{p, std::nullopt, {}, 2});
+    for (const Product& p : s->catalogue().products())
+      if (p.id == 10) s->cart().add(CartItem{p, std::nullopt, {}, 2});
     shoot(QStringLiteral("bills-%1-banner").arg(w));
 
     bills->voidBill();

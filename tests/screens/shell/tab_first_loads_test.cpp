@@ -82,7 +82,7 @@ class TabFirstLoadsTest : public SignedInFixture {
     auto* history = qobject_cast<HistoryScreen*>(shell->tabScreen("history"));
     auto* report = qobject_cast<DailySalesReportScreen*>(shell->tabScreen("report"));
     auto* finance = qobject_cast<FinanceScreen*>(shell->tabScreen("finance"));
-    return !s->_isLoadingProducts && !s->_isLoadingCategories && (!history || !history->state().isLoading()) &&
+    return !s->catalogue().isLoadingProducts() && !s->catalogue().isLoadingCategories() && (!history || !history->state().isLoading()) &&
            (!report || !report->state().isLoading()) && (!finance || !finance->controller()->isLoading());
   }
 
@@ -184,8 +184,8 @@ TEST_F(TabFirstLoadsTest, EveryTabLoadsOnceForTheSessionsOutletAndTheFirstTapSel
     EXPECT_EQ(water->stockQty(), stockAt(c.outlet, kAirMineral));
     EXPECT_GT(stockAt(c.outlet, kAirMineral), 0);
     QTest::mouseClick(water, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return cashier->state()->_cartItemCount() == 1; }));
-    EXPECT_EQ(cashier->state()->_cart.first().product.id, kAirMineral);
+    ASSERT_TRUE(waitFor([&] { return cashier->state()->cart().itemCount() == 1; }));
+    EXPECT_EQ(cashier->state()->cart().lines().first().product.id, kAirMineral);
     EXPECT_EQ(nav.snackBars().currentText(), "");
   }
 }

@@ -66,13 +66,13 @@ TEST_F(CustomerLoyaltyTest, PaymentMethodsAndLoyaltyNeverFail) {
   ASSERT_EQ(methods.size(), 5);  // the inactive one is left out
   EXPECT_EQ(methods[0].icon(), PaymentMethod::Icon::cash);
   EXPECT_EQ(methods[1].icon(), PaymentMethod::Icon::qrCode);
-  EXPECT_EQ(runTask(LoyaltyService().getLoyaltySettings()).size(), 2);
+  EXPECT_EQ(runTask(LoyaltyService().getLoyaltySettings()).value_or(QList<LoyaltySettings>{}).size(), 2);
   EXPECT_EQ(runTask(LoyaltyService().getPendingRedemptionCount()), 3);
 
   server.script("GET", "/payment-methods", Fault::reply(500, Json{{"message", "x"}}), 1);
   EXPECT_TRUE(runTask(PaymentMethodService().getActive()).isEmpty());
   server.script("GET", "/loyalty/settings", Fault::reply(503, Json{{"message", "x"}}), 1);
-  EXPECT_TRUE(runTask(LoyaltyService().getLoyaltySettings()).isEmpty());
+  EXPECT_FALSE(runTask(LoyaltyService().getLoyaltySettings()).has_value()) << "a failed read is no empty programme";
   server.script("GET", "/loyalty/redemptions", Fault::reply(500, Json{{"message", "x"}}), 1);
   EXPECT_EQ(runTask(LoyaltyService().getPendingRedemptionCount()), 0);
   // A count below 0 means nothing is pending.

@@ -16,6 +16,7 @@
 #include "services/sales/loyalty_service.h"
 #include "services/sales/sale_service.h"
 #include "support/relay.h"
+#include "support/bill_requests.h"
 #include "support/run_task.h"
 #include "support/stand_in_fixture.h"
 
@@ -43,16 +44,16 @@ QCoro::Task<> createSale(QString key) {
   co_await std::move(t);
 }
 QCoro::Task<> openBill() {
-  QCoro::Task<SaleResponse> t = SaleService().openBill(Json{{"order_name", "Meja 2"}, {"items", oneLine()}});
+  QCoro::Task<SaleResponse> t = SaleService().openBill(kaveron::test::billSaveOf(Json{{"order_name", "Meja 2"}, {"items", oneLine()}}));
   co_await std::move(t);
 }
 QCoro::Task<> addLines(qint64 bill, QString key) {
-  QCoro::Task<OpenBill> t = SaleService().addBillItems(bill, Json{{"version", 1}, {"items", oneLine()}}, key);
+  QCoro::Task<OpenBill> t = SaleService().addBillItems(bill, kaveron::test::roundOf(Json{{"version", 1}, {"items", oneLine()}}), key);
   co_await std::move(t);
 }
 QCoro::Task<> settle(qint64 bill) {
   QCoro::Task<SaleResponse> t =
-      SaleService().settleBill(bill, Json{{"version", 1}, {"payment_method", "cash"}, {"amount_paid", 20000.0}});
+      SaleService().settleBill(bill, kaveron::test::settlementOf(Json{{"version", 1}, {"payment_method", "cash"}, {"amount_paid", 20000.0}}));
   co_await std::move(t);
 }
 QCoro::Task<> voidBill(qint64 bill) {
@@ -85,7 +86,7 @@ class ExactlyOnceTest : public StandInFixture {
     return server.state().write([&](devserver::StoreData& d) { return devserver::saleCount(d, slug); });
   }
   qint64 openedBill() {
-    QCoro::Task<SaleResponse> t = SaleService().openBill(Json{{"order_name", "Meja 9"}, {"items", oneLine()}});
+    QCoro::Task<SaleResponse> t = SaleService().openBill(kaveron::test::billSaveOf(Json{{"order_name", "Meja 9"}, {"items", oneLine()}}));
     const qint64 id = runTask(std::move(t)).id;
     server.clearRecorded();
     return id;
@@ -180,9 +181,9 @@ TEST_F(ExactlyOnceTest, AutomaticKeySurvivesTheRefreshResend) {
 TEST_F(ExactlyOnceTest, RepeatWithTheSameKeyGetsTheFirstAnswer) {
   const qint64 bill = openedBill();
   const Json body{{"version", 1}, {"items", oneLine()}};
-  QCoro::Task<OpenBill> first = SaleService().addBillItems(bill, body, "round-1");
+  QCoro::Task<OpenBill> first = SaleService().addBillItems(bill, kaveron::test::roundOf(body), "round-1");
   const OpenBill a = runTask(std::move(first));
-  QCoro::Task<OpenBill> second = SaleService().addBillItems(bill, body, "round-1");
+  QCoro::Task<OpenBill> second = SaleService().addBillItems(bill, kaveron::test::roundOf(body), "round-1");
   const OpenBill b = runTask(std::move(second));
   EXPECT_EQ(a.version, 2);
   EXPECT_EQ(b.version, 2);
@@ -205,12 +206,12 @@ TEST_F(ExactlyOnceTest, AddLinesConflictAfterARepeatThatWasApplied) {
     SCOPED_TRACE(c.name);
     const qint64 bill = openedBill();
     // The round went through once (its answer lost) ...
-    QCoro::Task<OpenBill> earlier = SaleService().addBillItems(bill, Json{{"version", 1}, {"items", oneLine()}});
+    QCoro::Task<OpenBill> earlier = SaleService().addBillItems(bill, kaveron::test::roundOf(Json{{"version", 1}, {"items", oneLine()}}));
     runTask(std::move(earlier));
     // ... and its repeat meets a server that only checks the version.
     server.script("POST", "/bills/{id}/items",
                   Fault::reply(409, Json{{"message", "Bill sudah diubah dari perangkat lain."}}), 1);
-    QCoro::Task<OpenBill> repeat = SaleService().addBillItems(bill, c.sent, "round-2");
+    QCoro::Task<OpenBill> repeat = SaleService().addBillItems(bill, kaveron::test::roundOf(c.sent), "round-2");
     if (c.applied) {
       const OpenBill b = runTask(std::move(repeat));
       EXPECT_EQ(b.version, 2);
@@ -227,6 +228,6 @@ TEST_F(ExactlyOnceTest, AddLinesConflictAfterARepeatThatWasApplied) {
   // Without a key of the caller's the first send is no repeat: a 409 stays one.
   const qint64 bill = openedBill();
   server.script("POST", "/bills/{id}/items", Fault::reply(409, Json{{"message", "Konflik"}}), 1);
-  QCoro::Task<OpenBill> plain = SaleService().addBillItems(bill, Json{{"version", 0}, {"items", oneLine()}});
+  QCoro::Task<OpenBill> plain = SaleService().addBillItems(bill, kaveron::test::roundOf(Json{{"version", 0}, {"items", oneLine()}}));
   EXPECT_THROW(runTask(std::move(plain)), HttpError);
 }

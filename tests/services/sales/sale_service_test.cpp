@@ -9,6 +9,7 @@
 #include "services/http/http_error.h"
 #include "services/sales/sale_service.h"
 #include "services/catalogue/stock_service.h"
+#include "support/bill_requests.h"
 #include "support/run_task.h"
 #include "support/stand_in_fixture.h"
 
@@ -95,19 +96,19 @@ TEST_F(SaleServiceTest, KeySurvivesTheResendAfterATokenRefresh) {
 }
 
 TEST_F(SaleServiceTest, SettlementResendIsAppliedOnce) {
-  const SaleResponse opened = runTask(SaleService().openBill(Json{{"order_name", "Meja 4"}, {"items", lines({{2, 1}})}}));
+  const SaleResponse opened = runTask(SaleService().openBill(kaveron::test::billSaveOf(Json{{"order_name", "Meja 4"}, {"items", lines({{2, 1}})}})));
   const int salesBefore = sales();
   useClientTimeout(std::chrono::milliseconds(300));
   server.script("POST", "/bills/{id}/settle", Fault::applyThenStall(std::chrono::milliseconds(2000)), 1);
   const Json body{{"version", 1}, {"payment_method", "cash"}, {"amount_paid", 20000.0}};
-  EXPECT_THROW(runTask(SaleService().settleBill(opened.id, body, "settle-1")), HttpError);
-  const SaleResponse paid = runTask(SaleService().settleBill(opened.id, body, "settle-1"));
+  EXPECT_THROW(runTask(SaleService().settleBill(opened.id, kaveron::test::settlementOf(body), "settle-1")), HttpError);
+  const SaleResponse paid = runTask(SaleService().settleBill(opened.id, kaveron::test::settlementOf(body), "settle-1"));
   EXPECT_EQ(paid.status, "completed");
   EXPECT_EQ(sales(), salesBefore + 1);
   // Without the key the same request is a second settlement, which the
   // server refuses: the bill is closed.
   try {
-    runTask(SaleService().settleBill(opened.id, body));
+    runTask(SaleService().settleBill(opened.id, kaveron::test::settlementOf(body)));
     ADD_FAILURE() << "settled twice";
   } catch (const HttpError& e) {
     EXPECT_EQ(e.status(), 404);
@@ -145,7 +146,7 @@ TEST_F(SaleServiceTest, UnreadableAnswerToARecordedSale) {
   }
   server.script("POST", "/bills/{id}/settle", Fault::reply(200, Json{{"ok", true}}), 1);
   try {
-    runTask(SaleService().settleBill(5, Json{{"version", 1}}));
+    runTask(SaleService().settleBill(5, kaveron::test::settlementOf(Json{{"version", 1}})));
     ADD_FAILURE() << "no error";
   } catch (const AcceptedUnreadableError& e) {
     EXPECT_EQ(e.message(), "Invalid settle bill response: data is null");
@@ -178,8 +179,8 @@ TEST_F(SaleServiceTest, SingleRecordEnvelopes) {
       {"confirm", "POST", "/sales/{id}/confirm-payment", [&] { runTask(s.confirmPayment(1, "")); },
        "Invalid payment confirmation response: data is null"},
       {"bill", "GET", "/bills/{id}", [&] { runTask(s.getOpenBill(1)); }, "Invalid open bill response: data is null"},
-      {"open bill", "POST", "/bills", [&] { runTask(s.openBill(Json::object())); }, "Invalid open bill response: data is null"},
-      {"add items", "POST", "/bills/{id}/items", [&] { runTask(s.addBillItems(1, Json::object())); },
+      {"open bill", "POST", "/bills", [&] { runTask(s.openBill(kaveron::test::billSaveOf(Json::object()))); }, "Invalid open bill response: data is null"},
+      {"add items", "POST", "/bills/{id}/items", [&] { runTask(s.addBillItems(1, kaveron::test::roundOf(Json::object()))); },
        "Invalid add bill items response: data is null"},
   };
   for (const auto& c : cases) {
@@ -203,7 +204,7 @@ TEST_F(SaleServiceTest, SingleRecordEnvelopes) {
 TEST_F(SaleServiceTest, OpenBillRoundTrip) {
   SaleService s;
   const SaleResponse opened =
-      runTask(s.openBill(Json{{"customer_id", 2}, {"order_name", "Pak Joko"}, {"guest_count", 3}, {"items", lines({{2, 2}})}}));
+      runTask(s.openBill(kaveron::test::billSaveOf(Json{{"customer_id", 2}, {"order_name", "Pak Joko"}, {"guest_count", 3}, {"items", lines({{2, 2}})}})));
   auto bills = runTask(s.listOpenBills());
   ASSERT_EQ(bills.size(), 1);
   EXPECT_EQ(bills[0].displayLabel(), "Pak Joko");
@@ -214,20 +215,20 @@ TEST_F(SaleServiceTest, OpenBillRoundTrip) {
 
   // A stale version is refused with a message, the current one accepted.
   try {
-    runTask(s.addBillItems(opened.id, Json{{"version", 0}, {"items", lines({{4, 1}})}}));
+    runTask(s.addBillItems(opened.id, kaveron::test::roundOf(Json{{"version", 0}, {"items", lines({{4, 1}})}})));
     ADD_FAILURE() << "stale version accepted";
   } catch (const HttpError& e) {
     EXPECT_EQ(e.status(), 409);
     EXPECT_TRUE(e.serverMessage());
   }
-  const OpenBill added = runTask(s.addBillItems(opened.id, Json{{"version", 1}, {"items", lines({{4, 1}, {7, 3}})}}));
+  const OpenBill added = runTask(s.addBillItems(opened.id, kaveron::test::roundOf(Json{{"version", 1}, {"items", lines({{4, 1}, {7, 3}})}})));
   EXPECT_EQ(added.version, 2);
   EXPECT_EQ(added.itemCount(), 6);
   EXPECT_DOUBLE_EQ(added.grandTotal, 2 * 15000 + 8000 + 3 * 15000);
 
   const long long before = americanoStock();
   const SaleResponse paid =
-      runTask(s.settleBill(opened.id, Json{{"version", 2}, {"payment_method", "cash"}, {"amount_paid", 100000.0}}, "b-1"));
+      runTask(s.settleBill(opened.id, kaveron::test::settlementOf(Json{{"version", 2}, {"payment_method", "cash"}, {"amount_paid", 100000.0}}), "b-1"));
   EXPECT_EQ(paid.items.size(), 3);
   EXPECT_DOUBLE_EQ(paid.changeAmount, 100000 - 83000);
   EXPECT_EQ(americanoStock(), before - 2);
@@ -236,7 +237,7 @@ TEST_F(SaleServiceTest, OpenBillRoundTrip) {
   for (auto call : std::vector<std::function<void()>>{
            [&] { runTask(s.getOpenBill(opened.id)); },
            [&] { runTask(s.voidOpenBill(opened.id)); },
-           [&] { runTask(s.addBillItems(opened.id, Json{{"version", 3}, {"items", lines({{2, 1}})}})); },
+           [&] { runTask(s.addBillItems(opened.id, kaveron::test::roundOf(Json{{"version", 3}, {"items", lines({{2, 1}})}}))); },
        }) {
     try {
       call();
@@ -246,7 +247,7 @@ TEST_F(SaleServiceTest, OpenBillRoundTrip) {
     }
   }
 
-  const SaleResponse second = runTask(s.openBill(Json{{"items", lines({{10, 1}})}}));
+  const SaleResponse second = runTask(s.openBill(kaveron::test::billSaveOf(Json{{"items", lines({{10, 1}})}})));
   runTask(s.voidOpenBill(second.id));
   EXPECT_THROW(runTask(s.voidOpenBill(second.id)), HttpError);
   EXPECT_TRUE(server.requestsTo("POST", "/bills/{id}/void").at(0).body.empty());
@@ -269,6 +270,35 @@ TEST_F(SaleServiceTest, SalesListFromTheStandIn) {
   ASSERT_GE(sales.size(), 3);
   EXPECT_EQ(sales[0].paymentMethod, "cash");  // newest first
   EXPECT_TRUE(runTask(SaleService().getSales("2030-01-01", "2030-01-31", 100)).isEmpty());
+}
+
+// The one rule for "did that round land?": exactly the lines sent, by
+// content, one version past the one they were sent at. A bill another till
+// changed meanwhile proves nothing, even when it holds our lines.
+TEST(RoundLanded, ExactlyTheLinesSentOneVersionOn) {
+  const auto line = [](int product, int quantity) { return Json{{"product_id", product}, {"quantity", quantity}}; };
+  const auto bill = [](qint64 version, Json items) { return Json{{"version", version}, {"items", std::move(items)}}; };
+  AddBillItemsRequest sent;
+  sent.version = 3;
+  sent.items = {line(4, 1), line(7, 2)};
+  const struct {
+    const char* name;
+    Json bill;
+    bool landed;
+  } cases[] = {
+      {"ours, last, one version on", bill(4, Json::array({line(2, 1), line(4, 1), line(7, 2)})), true},
+      {"another till's line after ours", bill(5, Json::array({line(2, 1), line(4, 1), line(7, 2), line(9, 1)})), false},
+      {"another till's line before ours", bill(5, Json::array({line(2, 1), line(9, 1), line(4, 1), line(7, 2)})), false},
+      {"another till's round only", bill(4, Json::array({line(2, 1), line(9, 1), line(3, 2)})), false},
+      {"as many lines, other quantities", bill(4, Json::array({line(2, 1), line(4, 1), line(7, 1)})), false},
+      {"unchanged", bill(3, Json::array({line(2, 1)})), false},
+      {"not a bill", Json::array(), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(SaleService::_roundLanded(c.bill, sent), c.landed);
+  }
+  EXPECT_FALSE(SaleService::_roundLanded(bill(4, Json::array({line(2, 1)})), AddBillItemsRequest{3, {}}));
 }
 
 }  // namespace

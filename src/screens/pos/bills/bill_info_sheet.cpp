@@ -8,6 +8,7 @@
 
 #include "navigation/route_handle.h"
 #include "screens/pos/bills/bill_rules.h"
+#include "screens/pos/checkout/attempt_prompt.h"
 #include "theme/app_palette.h"
 #include "widgets/app_text.h"
 #include "widgets/custom_input.h"
@@ -50,6 +51,18 @@ BillInfoSheet::BillInfoSheet(QWidget* parent) : QWidget(parent) {
   column->addSpacing(4);
   column->addWidget(open_);
   name_->lineEdit()->setFocus();
+}
+
+void BillInfoSheet::showFixed(const QString& name, std::optional<qint64> guests) {
+  fixed_ = true;
+  name_->setText(name);
+  guests_->setText(guests ? QString::number(*guests) : QString());
+  name_->lineEdit()->setReadOnly(true);
+  guests_->lineEdit()->setReadOnly(true);
+  auto* note = AppText::label(QString::fromUtf8(AttemptPrompt::kRetryText), 13.5, QFont::DemiBold, dangerDark, this);
+  note->setObjectName(QStringLiteral("retryNote"));
+  note->setWordWrap(true);
+  static_cast<QVBoxLayout*>(layout())->insertWidget(2, note);
 }
 
 void BillInfoSheet::confirm() {

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class CustomInput;
 class QPushButton;
 
@@ -19,9 +21,14 @@ class BillInfoSheet : public QWidget {
   QPushButton* openButton() const { return open_; }
 
   void confirm();
+  // The retry of a bill save in doubt: the name and guest count it went out
+  // with, shown and fixed, and the line that says why.
+  void showFixed(const QString& name, std::optional<qint64> guests);
+  bool isFixed() const { return fixed_; }
 
  private:
   CustomInput* name_ = nullptr;
   CustomInput* guests_ = nullptr;
   QPushButton* open_ = nullptr;
+  bool fixed_ = false;
 };

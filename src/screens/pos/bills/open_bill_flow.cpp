@@ -11,15 +11,16 @@
 #include "screens/pos/bills/bill_info_sheet.h"
 #include "screens/pos/bills/bill_rules.h"
 #include "screens/pos/bills/open_bills_page.h"
+#include "screens/pos/checkout/attempt_prompt.h"
 #include "screens/pos/checkout/cart_screen.h"
 #include "screens/pos/checkout/checkout_flow.h"
+#include "screens/pos/checkout/opening_guard.h"
 #include "screens/pos/checkout/payment_sheet.h"
 #include "screens/pos/checkout/uncertain_outcome_notice.h"
+#include "screens/pos/payment_requests.h"
 #include "screens/pos/pos_screen.h"
 #include "screens/pos/pos_screen_state.h"
 #include "services/app/log_categories.h"
-#include "services/http/http_error.h"
-#include "services/http/request_fate.h"
 #include "theme/app_palette.h"
 #include "widgets/confirm_dialog.h"
 
@@ -30,10 +31,7 @@ QString cut(const char* what) { return QString::fromUtf8(what).left(200); }
 }  // namespace
 
 OpenBillFlow::OpenBillFlow(PosScreenState* state, CheckoutFlow* checkout, QWidget* host, QObject* parent)
-    : QObject(parent), state_(state), checkout_(checkout), host_(host), rounds_(state) {
-  connect(state, &PosScreenState::cartChanged, this, &OpenBillFlow::followTransaction);
-  connect(state, &PosScreenState::transactionChanged, this, &OpenBillFlow::followTransaction);
-  connect(state, &PosScreenState::billChanged, this, &OpenBillFlow::followTransaction);
+    : QObject(parent), state_(state), checkout_(checkout), host_(host) {
   if (checkout) {
     checkout->setBillHandlers([this](PaymentResult payment) { scope_.start(_settleBill(std::move(payment))); },
                               [this] { _startBillSettle(); }, [this] { secondaryAction(); });
@@ -67,9 +65,20 @@ void OpenBillFlow::secondaryAction() {
 Navigator* OpenBillFlow::navigator() const { return host_ ? Navigator::of(host_) : nullptr; }
 
 bool OpenBillFlow::refuseWhileSelling() {
-  const bool selling = state_->_isProcessingPayment || (checkout_ && checkout_->isSelling());
-  if (selling) snack(QString::fromUtf8(kBusyText), true);
-  return selling;
+  const bool blocked = state_->isSellingBlocked();
+  if (blocked) snack(state_->blockedText(), true);
+  return blocked;
+}
+
+QCoro::Task<bool> OpenBillFlow::mayLeaveAttempt(PaymentAction action, qint64 billId) {
+  const TaskScope::Token alive = scope_.token();
+  const PaymentAttempt* open = state_->submission().attempt();
+  if (!open || (open->action == action && open->billId == billId)) co_return true;
+  QCoro::Task<bool> asked = AttemptPrompt::confirmEnd(navigator(), open->action);
+  const bool ended = co_await std::move(asked);
+  if (!alive || !ended) co_return false;
+  state_->submission().abandon();
+  co_return true;
 }
 
 void OpenBillFlow::snack(const QString& text, bool error) {
@@ -84,30 +93,29 @@ void OpenBillFlow::closeTopPage() {
 }
 
 void OpenBillFlow::_refreshOpenBillCount() {
-  if (state_->_kitchenEnabled) state_->scope().start(state_->_loadOpenBillCount());
-}
-
-void OpenBillFlow::followTransaction() {
-  if (saveKey_.isOpen()) {
-    saveKey_.follow(BillRules::saveFingerprint(BillRules::saveBody(state_->_cart, state_->_selectedCustomer, BillInfoResult{},
-                                                                   state_->_globalDiscountType, state_->_globalDiscountValue,
-                                                                   state_->_globalDiscountAmount())));
-  }
-  rounds_.follow();
-  if (!state_->isBillMode()) {
-    settleKey_.reset();
-    return;
-  }
-  const qint64 billId = *state_->_activeBillId;
-  if (settleKey_.isOpen()) {
-    settleKey_.follow(BillRules::settleFingerprint(
-        billId, BillRules::settleBody(state_->_billVersion, PaymentResult{}, state_->_loyaltyType, state_->_appliedVoucher)));
-  }
+  if (state_->kitchenEnabled()) state_->scope().start(state_->_loadOpenBillCount());
 }
 
 void OpenBillFlow::followCartPage() {
   if (!checkout_) return;
-  if (CartScreen* page = checkout_->pages().cartPage()) page->setBillLines(state_->_sentItems, state_->_billTotal);
+  if (CartScreen* page = checkout_->pages().cartPage())
+    page->setBillLines(state_->bill().sentItems(), state_->bill().total());
+}
+
+QCoro::Task<> OpenBillFlow::_refreshBillState(qint64 billId) {
+  const TaskScope::Token alive = scope_.token();
+  const quint64 session = state_->bill().session();
+  std::optional<OpenBill> bill;
+  try {
+    QCoro::Task<OpenBill> load = state_->saleService().getOpenBill(billId);
+    bill = co_await std::move(load);
+  } catch (const std::exception& e) {
+    qCDebug(lcScreens).noquote() << "[OpenBill] Reading the bill again failed:" << cut(e.what());
+  }
+  if (!alive || !bill) co_return;
+  // The screen has moved on to another bill (or none): not this one's answer.
+  if (state_->bill().id() != billId || state_->bill().session() != session) co_return;
+  state_->bill().take(*bill);
 }
 
 // ---- saving the cart as a new bill ----
@@ -115,66 +123,69 @@ void OpenBillFlow::followCartPage() {
 QCoro::Task<std::optional<BillInfoResult>> OpenBillFlow::_askBillInfo() {
   Navigator* nav = navigator();
   if (!nav) co_return std::nullopt;
+  auto* sheet = new BillInfoSheet;
+  // The retry of a save in doubt goes out as that save: its name and guests.
+  if (const PaymentAttempt* open = state_->submission().uncertainAttempt(PaymentAction::BillSave))
+    sheet->showFixed(open->shown.orderName.value_or(QString()), open->shown.guestCount);
   BottomSheetOptions options;
   options.maxWidth = 560;
-  QCoro::Task<std::optional<BillInfoResult>> shown = nav->showBottomSheet<BillInfoResult>(new BillInfoSheet, options);
+  QCoro::Task<std::optional<BillInfoResult>> shown = nav->showBottomSheet<BillInfoResult>(sheet, options);
+  OpeningGuard::arm(sheet);
   std::optional<BillInfoResult> info = co_await std::move(shown);
   co_return info;
 }
 
 QCoro::Task<> OpenBillFlow::_saveOpenBill() {
-  if (!state_->_kitchenEnabled || state_->_isBillBusy || refuseWhileSelling()) co_return;
-  if (state_->_cart.isEmpty()) {
+  if (!state_->kitchenEnabled() || refuseWhileSelling()) co_return;
+  if (state_->cart().isEmpty()) {
     snack(QStringLiteral("Keranjang kosong"), true);
     co_return;
   }
   const TaskScope::Token alive = scope_.token();
+  QCoro::Task<bool> leaving = mayLeaveAttempt(PaymentAction::BillSave, 0);
+  const bool may = co_await std::move(leaving);
+  if (!alive || !may) co_return;
   QCoro::Task<std::optional<BillInfoResult>> asked = _askBillInfo();
   const std::optional<BillInfoResult> info = co_await std::move(asked);
   if (!alive || !host_ || !info) co_return;
   // The cart may have been paid or emptied while the sheet was open.
-  if (state_->_isBillBusy || state_->_cart.isEmpty() || refuseWhileSelling()) co_return;
+  if (state_->cart().isEmpty() || refuseWhileSelling()) co_return;
 
-  state_->setBillBusy(true);
-  const Json body = BillRules::saveBody(state_->_cart, state_->_selectedCustomer, *info, state_->_globalDiscountType,
-                                        state_->_globalDiscountValue, state_->_globalDiscountAmount());
-  AttemptKey<Json>::Attempt attempt = saveKey_.attemptFor(BillRules::saveFingerprint(body), body);
-  QString failure;
-  std::optional<RequestFate::Kind> fate;
-  try {
-    QCoro::Task<SaleResponse> sent = state_->saleService().openBill(std::move(attempt.request), attempt.key);
-    co_await std::move(sent);
-  } catch (const std::exception& e) {
-    const auto* http = dynamic_cast<const HttpError*>(&e);
-    qCWarning(lcScreens).noquote() << "[OpenBill] Saving failed:" << (http ? http->text().left(200) : cut(e.what()));
-    failure = BillRules::failureText(e, QStringLiteral("Gagal membuka bill"));
-    fate = RequestFate::of(e);
-  }
+  PaymentShown shown;
+  shown.orderName = info->orderName;
+  shown.guestCount = info->guestCount;
+  OpenBillRequest request = PaymentRequests::billSave(state_->cart(), *info, state_->totals());
+  QCoro::Task<PaymentOutcome> sending = state_->submission().billSave(std::move(request), std::move(shown));
+  const PaymentOutcome outcome = co_await std::move(sending);
   if (!alive) co_return;
-  state_->setBillBusy(false);
-  if (fate && *fate != RequestFate::Kind::Applied) {
-    // A refusal ends this key; an uncertain outcome keeps it, so saving the
-    // same cart again finds the bill already opened instead of a second one.
-    if (saveKey_.conclude(*fate) == RequestFate::Kind::Uncertain)
+  using Kind = PaymentOutcome::Kind;
+  switch (outcome.kind) {
+    case Kind::Recorded:
+    case Kind::RecordedUnreadable:
+      state_->clearTransactionState();
+      closeTopPage();
+      _refreshOpenBillCount();
+      state_->catalogue().reload();
+      snack(QStringLiteral("Bill dibuka"), false);
+      break;
+    case Kind::Uncertain:
+      // Saving the same cart again finds the bill already opened instead of a second one.
       UncertainOutcomeNotice::open(navigator(), UncertainOutcomeNotice::Action::BillSave);
-    else
-      snack(failure, true);
-    emit actionFinished(QStringLiteral("save"));
-    co_return;
+      break;
+    case Kind::Refused:
+    case Kind::Failed:
+      snack(outcome.message, true);
+      break;
+    case Kind::Busy:
+      break;
   }
-  saveKey_.reset();
-  state_->clearTransactionState();
-  closeTopPage();
-  _refreshOpenBillCount();
-  state_->reloadProductsAndStock();
-  snack(QStringLiteral("Bill dibuka"), false);
   emit actionFinished(QStringLiteral("save"));
 }
 
 // ---- the open-bills page and continuing a bill ----
 
 QCoro::Task<> OpenBillFlow::_showOpenBillsPage() {
-  if (!state_->_kitchenEnabled || refuseWhileSelling()) co_return;
+  if (!state_->kitchenEnabled() || refuseWhileSelling()) co_return;
   Navigator* nav = navigator();
   if (!nav) co_return;
   const TaskScope::Token alive = scope_.token();
@@ -198,7 +209,12 @@ QCoro::Task<> OpenBillFlow::_continueBill(OpenBill bill) {
   const TaskScope::Token alive = scope_.token();
   Navigator* nav = navigator();
   if (!nav) co_return;
-  if (!state_->_cart.isEmpty()) {
+  if (state_->submission().attempt()) {
+    // Another bill ends the payment in doubt: asked in its own words.
+    QCoro::Task<bool> leaving = mayLeaveAttempt(PaymentAction::Settlement, -1);
+    const bool may = co_await std::move(leaving);
+    if (!alive || !host_ || !may) co_return;
+  } else if (!state_->cart().isEmpty()) {
     auto* ask = new ConfirmDialog(QStringLiteral("Buka Bill"), QStringLiteral("Keranjang aktif akan dikosongkan. Lanjutkan?"),
                                   QStringLiteral("Tidak"), QStringLiteral("Lanjutkan"));
     ask->confirmButton()->setStyleSheet(
@@ -208,8 +224,8 @@ QCoro::Task<> OpenBillFlow::_continueBill(OpenBill bill) {
     QCoro::Task<std::optional<bool>> asked = nav->showDialog<bool>(ask);
     const std::optional<bool> go = co_await std::move(asked);
     if (!alive || !host_ || !go || !*go) co_return;
-    if (refuseWhileSelling()) co_return;
   }
+  if (refuseWhileSelling()) co_return;
   std::optional<OpenBill> fresh;
   QString failure;
   try {
@@ -220,13 +236,11 @@ QCoro::Task<> OpenBillFlow::_continueBill(OpenBill bill) {
     failure = BillRules::failureText(e, QStringLiteral("Gagal memuat bill"));
   }
   if (!alive || !host_) co_return;
-  if (!fresh) {
-    snack(failure, true);
+  if (!fresh || state_->isSellingBlocked()) {
+    if (!fresh) snack(failure, true);
     emit actionFinished(QStringLiteral("continue"));
     co_return;
   }
-  rounds_.reset();
-  settleKey_.reset();
   state_->enterBillMode(*fresh);
   snack(QStringLiteral("Melanjutkan bill: ") + fresh->displayLabel(), false);
   emit actionFinished(QStringLiteral("continue"));
@@ -234,36 +248,45 @@ QCoro::Task<> OpenBillFlow::_continueBill(OpenBill bill) {
 
 // ---- rounds ----
 
+bool OpenBillFlow::takeRound(const PaymentOutcome& outcome, qint64 billId, quint64 session) {
+  // An answer about a bill the screen has left is not this bill's.
+  const bool same = state_->bill().id() == billId && state_->bill().session() == session;
+  if (same && outcome.bill) state_->bill().take(*outcome.bill);
+  if (outcome.kind != PaymentOutcome::Kind::Recorded) return false;
+  if (same) state_->cart().clearAfterRound();
+  return true;
+}
+
 QCoro::Task<> OpenBillFlow::_addRound() {
-  if (state_->_isBillBusy || !state_->isBillMode() || refuseWhileSelling()) co_return;
-  if (state_->_cart.isEmpty()) {
+  if (!state_->isBillMode() || refuseWhileSelling()) co_return;
+  if (state_->cart().isEmpty()) {
     snack(QStringLiteral("Belum ada item baru"), true);
     co_return;
   }
   const TaskScope::Token alive = scope_.token();
-  const qint64 billId = *state_->_activeBillId;
-  const quint64 session = state_->billSession();
-  state_->setBillBusy(true);
-  QCoro::Task<Round> sending = rounds_.send(billId, session, QStringLiteral("Gagal menambah pesanan"));
-  const Round round = co_await std::move(sending);
+  const qint64 billId = *state_->bill().id();
+  const quint64 session = state_->bill().session();
+  QCoro::Task<bool> leaving = mayLeaveAttempt(PaymentAction::Round, billId);
+  const bool may = co_await std::move(leaving);
+  if (!alive || !may || state_->bill().session() != session) co_return;
+  AddBillItemsRequest request = PaymentRequests::round(state_->bill().version(), state_->cart());
+  QCoro::Task<PaymentOutcome> sending =
+      state_->submission().round(billId, std::move(request), QStringLiteral("Gagal menambah pesanan"));
+  const PaymentOutcome outcome = co_await std::move(sending);
   if (!alive) co_return;
-  state_->setBillBusy(false);
-  switch (round.kind) {
-    case Round::Kind::Added:
+  const bool added = takeRound(outcome, billId, session);
+  if (state_->bill().session() == session) {
+    if (added) {
       closeTopPage();
       _refreshOpenBillCount();
       snack(QStringLiteral("Pesanan ditambahkan"), false);
-      break;
-    case Round::Kind::Failed:
-      followCartPage();
-      snack(round.message, true);
-      break;
-    case Round::Kind::Uncertain:
+    } else if (outcome.kind == PaymentOutcome::Kind::Uncertain) {
       followCartPage();
       UncertainOutcomeNotice::open(navigator(), UncertainOutcomeNotice::Action::Round);
-      break;
-    case Round::Kind::Dropped:
-      break;
+    } else if (outcome.kind != PaymentOutcome::Kind::Busy) {
+      followCartPage();
+      snack(outcome.message, true);
+    }
   }
   emit actionFinished(QStringLiteral("add"));
 }
@@ -271,97 +294,89 @@ QCoro::Task<> OpenBillFlow::_addRound() {
 // ---- paying the bill ----
 
 void OpenBillFlow::_startBillSettle() {
-  if (!state_->isBillMode() || state_->_isBillBusy || refuseWhileSelling() || !checkout_) return;
-  if (state_->_selectedCustomer && !state_->_loyaltyType)
+  if (!state_->isBillMode() || refuseWhileSelling() || !checkout_) return;
+  const qint64 billId = *state_->bill().id();
+  // The retry of a settlement in doubt is that settlement: straight to its payment.
+  if (state_->submission().uncertainAttempt(PaymentAction::Settlement, billId)) {
+    checkout_->pages().showPayment();
+    return;
+  }
+  if (state_->cart().customer() && !state_->cart().loyaltyType())
     scope_.start(checkout_->pages().showLoyaltySelect());
   else
     checkout_->pages().showPayment();
 }
 
 QCoro::Task<> OpenBillFlow::_settleBill(PaymentResult payment) {
-  if (state_->_isProcessingPayment || !state_->isBillMode()) co_return;
+  if (state_->submission().isBusy() || !state_->isBillMode()) co_return;
   const TaskScope::Token alive = scope_.token();
-  const qint64 billId = *state_->_activeBillId;
-  const quint64 session = state_->billSession();
-  state_->setProcessingPayment(true);
+  const qint64 billId = *state_->bill().id();
+  const quint64 session = state_->bill().session();
   if (PaymentSheet* page = checkout_ ? checkout_->pages().paymentPage() : nullptr) RouteHandle::of(page).close();
 
   const QString fixedText = QStringLiteral("Gagal menyelesaikan bill");
-  if (!state_->_cart.isEmpty()) {
-    QCoro::Task<Round> sending = rounds_.send(billId, session, fixedText);
-    const Round round = co_await std::move(sending);
+  if (!state_->cart().isEmpty()) {
+    AddBillItemsRequest lines = PaymentRequests::round(state_->bill().version(), state_->cart());
+    QCoro::Task<PaymentOutcome> sending = state_->submission().round(billId, std::move(lines), fixedText);
+    const PaymentOutcome round = co_await std::move(sending);
     if (!alive) co_return;
-    if (round.kind != Round::Kind::Added) {
-      state_->setProcessingPayment(false);
-      if (round.kind == Round::Kind::Failed) {
-        followCartPage();
-        snack(round.message, true);
-      } else if (round.kind == Round::Kind::Uncertain) {
-        followCartPage();
+    if (!takeRound(round, billId, session)) {
+      followCartPage();
+      if (round.kind == PaymentOutcome::Kind::Uncertain)
         UncertainOutcomeNotice::open(navigator(), UncertainOutcomeNotice::Action::Round);
-      }
+      else if (round.kind != PaymentOutcome::Kind::Busy)
+        snack(round.message, true);
       emit actionFinished(QStringLiteral("settle"));
       co_return;
     }
     followCartPage();
+    if (state_->bill().session() != session) co_return;
   }
 
-  const Json body = BillRules::settleBody(state_->_billVersion, payment, state_->_loyaltyType, state_->_appliedVoucher);
-  AttemptKey<Json>::Attempt attempt = settleKey_.attemptFor(BillRules::settleFingerprint(billId, body), body);
-  // A retry after an uncertain outcome pays as the first attempt did.
-  const double amountPaid = attempt.request.value("amount_paid", double(payment.amountPaid));
-  std::optional<SaleResponse> sale;
-  QString failure;
-  std::optional<RequestFate::Kind> fate;
-  bool http = false;
-  try {
-    QCoro::Task<SaleResponse> sent = state_->saleService().settleBill(billId, std::move(attempt.request), attempt.key);
-    sale = co_await std::move(sent);
-  } catch (const std::exception& e) {
-    const auto* httpError = dynamic_cast<const HttpError*>(&e);
-    qCWarning(lcScreens).noquote() << "[OpenBill] Settling failed:"
-                                   << (httpError ? httpError->text().left(200) : cut(e.what()));
-    failure = BillRules::failureText(e, fixedText);
-    http = httpError != nullptr;
-    fate = RequestFate::of(e);
-  }
+  PaymentShown shown;
+  shown.paymentMethod = payment.paymentMethod;
+  shown.amountPaid = payment.amountPaid;
+  shown.total = state_->totals().payableTotal;
+  SettleBillRequest request = PaymentRequests::settlement(state_->bill().version(), payment, state_->cart());
+  QCoro::Task<PaymentOutcome> sending = state_->submission().settlement(billId, std::move(request), std::move(shown));
+  const PaymentOutcome outcome = co_await std::move(sending);
   if (!alive) co_return;
-  state_->setProcessingPayment(false);
   Navigator* nav = navigator();
   if (!host_ || !nav || !checkout_) co_return;
 
-  if (fate) fate = settleKey_.conclude(*fate);
-  if (fate == RequestFate::Kind::Applied) {
-    // The payment stands: the bill must not be offered for paying again.
-    checkout_->pages().popToPos();
-    if (state_->billSession() == session) state_->exitBillMode();
-    _refreshOpenBillCount();
-    state_->reloadProductsAndStock();
-    checkout_->pages().showRecordedUnreadable();
-    emit actionFinished(QStringLiteral("settle"));
-    co_return;
-  }
-  if (fate == RequestFate::Kind::Uncertain) {
-    // Not read again: the retry must carry the version the first try did,
-    // so that it is the same request and gets the first answer.
-    followCartPage();
-    UncertainOutcomeNotice::open(nav, UncertainOutcomeNotice::Action::Settlement);
-    emit actionFinished(QStringLiteral("settle"));
-    co_return;
-  }
-  if (!sale) {
-    snack(failure, true);
-    if (http && state_->billSession() == session) {
-      QCoro::Task<std::optional<OpenBill>> reread = rounds_.refreshBillState(billId);
-      co_await std::move(reread);
-      if (!alive) co_return;
+  using Kind = PaymentOutcome::Kind;
+  switch (outcome.kind) {
+    case Kind::Recorded:
+      checkout_->openSuccessDialog(*outcome.sale, CheckoutFlow::recordedAmountPaid(outcome),
+                                   [this] { newTransactionAfterSettle(); });
+      break;
+    case Kind::RecordedUnreadable:
+      // The payment stands: the bill must not be offered for paying again.
+      checkout_->pages().popToPos();
+      if (state_->bill().session() == session) state_->exitBillMode();
+      _refreshOpenBillCount();
+      state_->catalogue().reload();
+      checkout_->pages().showRecordedUnreadable();
+      break;
+    case Kind::Uncertain:
+      // Not read again: the retry carries the version the first try did,
+      // so that it is the same request and gets the first answer.
       followCartPage();
-    }
-    emit actionFinished(QStringLiteral("settle"));
-    co_return;
+      UncertainOutcomeNotice::open(nav, UncertainOutcomeNotice::Action::Settlement);
+      break;
+    case Kind::Refused:
+    case Kind::Failed:
+      snack(outcome.message, true);
+      if (outcome.status && !outcome.earlierMayStand && state_->bill().session() == session) {
+        QCoro::Task<> reread = _refreshBillState(billId);
+        co_await std::move(reread);
+        if (!alive) co_return;
+        followCartPage();
+      }
+      break;
+    case Kind::Busy:
+      break;
   }
-  settleKey_.reset();
-  checkout_->openSuccessDialog(*sale, amountPaid, [this] { newTransactionAfterSettle(); });
   emit actionFinished(QStringLiteral("settle"));
 }
 
@@ -369,18 +384,18 @@ void OpenBillFlow::newTransactionAfterSettle() {
   if (checkout_) checkout_->pages().popToPos();
   state_->exitBillMode();
   _refreshOpenBillCount();
-  state_->reloadProductsAndStock();
+  state_->catalogue().reload();
 }
 
 // ---- voiding and leaving ----
 
 QCoro::Task<> OpenBillFlow::_voidBill() {
-  if (state_->_isBillBusy || !state_->isBillMode() || refuseWhileSelling()) co_return;
+  if (!state_->isBillMode() || refuseWhileSelling()) co_return;
   const TaskScope::Token alive = scope_.token();
   Navigator* nav = navigator();
   if (!nav) co_return;
-  const qint64 billId = *state_->_activeBillId;
-  const quint64 session = state_->billSession();
+  const qint64 billId = *state_->bill().id();
+  const quint64 session = state_->bill().session();
   auto* ask = new ConfirmDialog(QStringLiteral("Batalkan Bill?"),
                                 QStringLiteral("Bill ini akan dibatalkan dan tidak bisa dikembalikan."),
                                 QStringLiteral("Tidak"), QStringLiteral("Batalkan Bill"));
@@ -388,41 +403,27 @@ QCoro::Task<> OpenBillFlow::_voidBill() {
   const std::optional<bool> go = co_await std::move(asked);
   if (!alive || !host_ || !go || !*go) co_return;
   // Another bill, or none, while the question was open.
-  if (state_->billSession() != session || state_->_isBillBusy || refuseWhileSelling()) co_return;
+  if (state_->bill().session() != session || refuseWhileSelling()) co_return;
 
-  state_->setBillBusy(true);
-  QString failure;
-  std::optional<int> status;
-  bool http = false;
-  try {
-    QCoro::Task<> sent = state_->saleService().voidOpenBill(billId);
-    co_await std::move(sent);
-  } catch (const HttpError& e) {
-    qCWarning(lcScreens).noquote() << "[OpenBill] Voiding failed:" << e.text().left(200);
-    failure = BillRules::failureText(e, QStringLiteral("Gagal membatalkan bill"));
-    status = e.status();
-    http = true;
-  } catch (const std::exception& e) {
-    qCWarning(lcScreens).noquote() << "[OpenBill] Voiding failed:" << cut(e.what());
-    failure = BillRules::failureText(e, QStringLiteral("Gagal membatalkan bill"));
-  }
+  QCoro::Task<PaymentOutcome> sending = state_->submission().voidBill(billId);
+  const PaymentOutcome outcome = co_await std::move(sending);
   if (!alive) co_return;
-  state_->setBillBusy(false);
-  const bool same = state_->billSession() == session;
-  if (failure.isEmpty()) {
+  const bool same = state_->bill().session() == session;
+  if (outcome.kind == PaymentOutcome::Kind::Recorded) {
     if (same) state_->exitBillMode();
     _refreshOpenBillCount();
     snack(QStringLiteral("Bill dibatalkan"), false);
     emit actionFinished(QStringLiteral("void"));
     co_return;
   }
-  snack(failure, true);
-  if (status == 400 || status == 404) {
+  if (outcome.kind == PaymentOutcome::Kind::Busy) co_return;
+  snack(outcome.message, true);
+  if (outcome.status == 400 || outcome.status == 404) {
     // Already settled or voided elsewhere: nothing is left to work on.
     if (same) state_->exitBillMode();
     _refreshOpenBillCount();
-  } else if (http && same) {
-    QCoro::Task<std::optional<OpenBill>> reread = rounds_.refreshBillState(billId);
+  } else if (outcome.status && same) {
+    QCoro::Task<> reread = _refreshBillState(billId);
     co_await std::move(reread);
     if (!alive) co_return;
   }
@@ -431,7 +432,5 @@ QCoro::Task<> OpenBillFlow::_voidBill() {
 
 void OpenBillFlow::_exitBillMode() {
   if (!state_->isBillMode() || refuseWhileSelling()) return;
-  rounds_.reset();
-  settleKey_.reset();
   state_->exitBillMode();
 }

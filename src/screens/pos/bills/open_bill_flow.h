@@ -8,14 +8,13 @@
 
 #include <optional>
 
-#include "models/json_reader.h"
 #include "models/open_bill.h"
-#include "screens/pos/bills/attempt_key.h"
 #include "screens/pos/bills/bill_info_result.h"
-#include "screens/pos/bills/bill_rounds.h"
 #include "screens/pos/bills/open_bills_page.h"
 #include "screens/pos/checkout/payment_result.h"
 #include "services/app/task_scope.h"
+#include "services/sales/payments_in_flight.h"
+#include "services/sales/payment_outcome.h"
 
 class CheckoutFlow;
 class Navigator;
@@ -27,19 +26,18 @@ class PosScreenState;
 // adding rounds, paying it through the loyalty and payment pages, voiding it
 // and leaving it open. Only with the kitchen module.
 //
-// Every request that adds lines, opens a bill or settles one goes out with an
-// "Idempotency-Key". An uncertain outcome (a 5xx, a time-out, a lost answer)
-// keeps the key and the request for the retry of the same attempt and says so
-// in the uncertain-outcome notice, so the retry never adds the lines, opens
-// the bill or takes the payment twice; a bill read again after such a round
-// whose version moved past the one sent and that gained the lines counts as
-// holding them. A refusal, a success or another cart, bill or choice ends the
-// key. While a sale or a settlement is on its way every bill action is refused.
+// A save, a round and a settlement go through the state's PaymentSubmission,
+// the road a sale takes: one at a time, the cart held meanwhile, each under
+// an "Idempotency-Key" that an uncertain outcome keeps, so a retry (the same
+// name and guest count, the same lines, the same payment, shown fixed) never
+// opens the bill, adds the lines or takes the payment twice. A round whose
+// answer was lost counts as added only when the bill read again holds exactly
+// its lines one version past the one sent.
 class OpenBillFlow : public QObject {
   Q_OBJECT
 
  public:
-  static constexpr const char* kBusyText = "Pembayaran sedang diproses";
+  static constexpr const char* kBusyText = PaymentsInFlight::kBusyText;
 
   OpenBillFlow(PosScreenState* state, CheckoutFlow* checkout, QWidget* host, QObject* parent = nullptr);
   ~OpenBillFlow() override;
@@ -62,15 +60,18 @@ class OpenBillFlow : public QObject {
   [[nodiscard]] QCoro::Task<> _continueBill(OpenBill bill);
   [[nodiscard]] QCoro::Task<> _addRound();
   // "Bayar" in bill mode: the loyalty step with a customer and no loyalty
-  // type yet, else the payment step (never the customer page).
+  // type yet, else the payment step (never the customer page); the payment
+  // page on the settlement in doubt.
   void _startBillSettle();
   [[nodiscard]] QCoro::Task<> _settleBill(PaymentResult payment);
   [[nodiscard]] QCoro::Task<> _voidBill();
   void _exitBillMode();
   void _refreshOpenBillCount();
+  // Reads the bill again and, while it is still the bill in progress, takes
+  // its version, total and lines. Failures are ignored.
+  [[nodiscard]] QCoro::Task<> _refreshBillState(qint64 billId);
 
   OpenBillsPage* openBillsPage() const { return page_; }
-  const AttemptKey<Json>& roundKey() const { return rounds_.key(); }
 
  signals:
   // A bill action ended, whatever its outcome ("save", "continue", "add",
@@ -78,23 +79,20 @@ class OpenBillFlow : public QObject {
   void actionFinished(const QString& action);
 
  private:
-  using Round = BillRounds::Round;
-
   Navigator* navigator() const;
   bool refuseWhileSelling();
+  // An attempt of another road is open: asks whether it may end (and ends it).
+  [[nodiscard]] QCoro::Task<bool> mayLeaveAttempt(PaymentAction action, qint64 billId);
   void snack(const QString& text, bool error);
   void closeTopPage();
   void newTransactionAfterSettle();
   void followCartPage();
-  // A change of the cart, the choices or the bill ends the attempts it makes stale.
-  void followTransaction();
+  // A round's outcome; true when the lines reached the bill.
+  bool takeRound(const PaymentOutcome& outcome, qint64 billId, quint64 session);
 
   PosScreenState* state_;
   QPointer<CheckoutFlow> checkout_;
   QPointer<QWidget> host_;
   QPointer<OpenBillsPage> page_;
-  AttemptKey<Json> saveKey_;
-  BillRounds rounds_;
-  AttemptKey<Json> settleKey_;
   TaskScope scope_{QStringLiteral("[OpenBill]")};
 };

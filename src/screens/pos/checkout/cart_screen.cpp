@@ -2,6 +2,7 @@
 
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "navigation/navigator.h"
@@ -24,11 +25,7 @@ QString CartScreen::stockErrorText(qint64 onHand) {
   return QStringLiteral("Stok tidak mencukupi. Stok tersedia: ") + QString::number(onHand);
 }
 
-CartScreen::CartScreen(Params params, QWidget* parent)
-    : QWidget(parent),
-      _params(std::move(params)),
-      _globalDiscountType(_params.globalDiscountType),
-      _globalDiscountValue(_params.globalDiscountValue) {
+CartScreen::CartScreen(Params params, QWidget* parent) : QWidget(parent), _params(std::move(params)) {
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   _scaffold = new PageScaffold(QStringLiteral("Keranjang"), true, this);
@@ -41,16 +38,20 @@ CartScreen::CartScreen(Params params, QWidget* parent)
   cardLayout->setContentsMargins(0, 0, 0, 0);
   scroll->column()->addWidget(_card);
   scroll->column()->addStretch(1);
+  // Whoever changed the cart (this page, a round that reached the bill, the
+  // end of a payment), the page follows.
+  connect(_params.cart, &Cart::linesChanged, this, &CartScreen::refresh);
+  connect(_params.cart, &Cart::heldChanged, this, &CartScreen::refresh);
   refresh();
 }
 
 CheckoutTotals CartScreen::totals() const {
   CheckoutTotals::Choices choices;
-  choices.discountType = _globalDiscountType;
-  choices.discountValue = _globalDiscountValue;
+  choices.discountType = _params.cart->discountType();
+  choices.discountValue = _params.cart->discountValue();
   choices.billMode = _params.billMode || !_params.showGlobalDiscount;
   choices.billTotal = _params.billTotal;
-  return CheckoutTotals::of(*_params.cartItems, choices);
+  return CheckoutTotals::of(_params.cart->lines(), choices);
 }
 
 void CartScreen::refresh() {
@@ -61,17 +62,17 @@ void CartScreen::refresh() {
     _sheet->deleteLater();
   }
   CartBottomSheet::Params p;
-  p.cartItems = _params.cartItems;
+  p.cartItems = &_params.cart->lines();
   p.totals = totals();
   p.showGlobalDiscount = _params.showGlobalDiscount;
-  p.globalDiscountType = _globalDiscountType;
-  p.globalDiscountValue = _globalDiscountValue;
+  p.globalDiscountType = _params.cart->discountType();
+  p.globalDiscountValue = _params.cart->discountValue();
   p.showSecondary = _params.showSecondary;
   p.secondaryLabel = _params.secondaryLabel;
   p.sentItems = _params.sentItems;
   p.payWithoutLines = _params.payWithoutLines;
-  p.onIncrement = [this](quint64 id) { _handleIncrement(id); };
-  p.onDecrement = [this](quint64 id) { _handleDecrement(id); };
+  p.onIncrement = [this](quint64 id) { _scope.start(_handleIncrement(id)); };
+  p.onDecrement = [this](quint64 id) { _scope.start(_handleDecrement(id)); };
   p.onItemDiscount = [this](quint64 id) { _scope.start(_editItemDiscount(id)); };
   p.onGlobalDiscount = [this] { _scope.start(_editGlobalDiscount()); };
   p.onCheckout = [this] { _handleCheckout(); };
@@ -79,6 +80,9 @@ void CartScreen::refresh() {
   _builtForWidth = width();
   _sheet = new CartBottomSheet(std::move(p), std::min(860, std::max(0, width() - 32)), _card);
   _card->layout()->addWidget(_sheet);
+  // Held: what looks disabled is disabled.
+  if (_params.cart->isHeld())
+    for (QPushButton* button : _sheet->findChildren<QPushButton*>()) button->setEnabled(false);
   scroll->verticalScrollBar()->setValue(keep);
 }
 
@@ -96,85 +100,81 @@ void CartScreen::resizeEvent(QResizeEvent* event) {
   if (wasCompact != isCompact) refresh();
 }
 
-bool CartScreen::_refuseWhileBusy() {
-  if (!_params.isBusy || !_params.isBusy()) return false;
-  showError(this, QString::fromUtf8(kBusyText));
+bool CartScreen::_refuseWhileHeld() {
+  if (!_params.cart->isHeld()) return false;
+  const QString why = _params.heldText ? _params.heldText() : QString();
+  showError(this, why.isEmpty() ? QString::fromUtf8(kBusyText) : why);
   return true;
 }
 
-void CartScreen::_changed() {
-  if (_params.onCartChanged) _params.onCartChanged();
-  refresh();
+QCoro::Task<> CartScreen::_apply(std::function<Cart::Edit()> change) {
+  if (_refuseWhileHeld() || !_params.edit) co_return;
+  AliveGuard alive(this);
+  QCoro::Task<Cart::Edit> editing = _params.edit(std::move(change));
+  const Cart::Edit edit = co_await std::move(editing);
+  if (!alive) co_return;
+  if (edit.kind == Cart::Edit::Kind::NoStock) showError(this, stockErrorText(edit.onHand));
 }
 
-void CartScreen::_handleIncrement(quint64 lineId) {
-  if (_refuseWhileBusy()) return;
-  const CartEdits::Increment result =
-      CartEdits::increment(*_params.cartItems, lineId, _params.enforceStock, _params.getStockQty);
-  if (result.refusedStock) {
-    showError(this, stockErrorText(*result.refusedStock));
-    return;
-  }
-  if (result.changed) _changed();
+QCoro::Task<> CartScreen::_handleIncrement(quint64 lineId) {
+  QCoro::Task<> t = _apply([cart = _params.cart, lineId] { return cart->increment(lineId); });
+  co_await std::move(t);
 }
 
-void CartScreen::_handleDecrement(quint64 lineId) {
-  if (_refuseWhileBusy()) return;
-  if (CartEdits::decrement(*_params.cartItems, lineId)) _changed();
+QCoro::Task<> CartScreen::_handleDecrement(quint64 lineId) {
+  QCoro::Task<> t = _apply([cart = _params.cart, lineId] { return cart->decrement(lineId); });
+  co_await std::move(t);
 }
 
-void CartScreen::_removeItem(quint64 lineId) {
-  if (_refuseWhileBusy()) return;
-  if (CartEdits::remove(*_params.cartItems, lineId)) _changed();
+QCoro::Task<> CartScreen::_removeItem(quint64 lineId) {
+  QCoro::Task<> t = _apply([cart = _params.cart, lineId] { return cart->remove(lineId); });
+  co_await std::move(t);
 }
 
-void CartScreen::_handleItemDiscountChanged(quint64 lineId, DiscountType type, double value) {
-  if (_refuseWhileBusy()) return;
-  if (!CartEdits::setDiscount(*_params.cartItems, lineId, type, value)) return;
-  if (_params.onItemDiscountChanged) _params.onItemDiscountChanged(lineId, type, value);
-  _changed();
+QCoro::Task<> CartScreen::_handleItemDiscountChanged(quint64 lineId, DiscountType type, double value) {
+  QCoro::Task<> t =
+      _apply([cart = _params.cart, lineId, type, value] { return cart->setLineDiscount(lineId, type, value); });
+  co_await std::move(t);
 }
 
-void CartScreen::_handleGlobalDiscountChanged(DiscountType type, double value) {
-  if (_refuseWhileBusy()) return;
-  _globalDiscountType = type;
-  _globalDiscountValue = value;
-  if (_params.onGlobalDiscountChanged) _params.onGlobalDiscountChanged(type, value);
-  _changed();
+QCoro::Task<> CartScreen::_handleGlobalDiscountChanged(DiscountType type, double value) {
+  QCoro::Task<> t = _apply([cart = _params.cart, type, value] { return cart->setGlobalDiscount(type, value); });
+  co_await std::move(t);
 }
 
 void CartScreen::_handleCheckout() {
-  if (_refuseWhileBusy()) return;
+  if (_refuseWhileHeld()) return;
   if (_params.onCheckout) _params.onCheckout();
 }
 
 void CartScreen::_handleSecondary() {
-  if (_refuseWhileBusy()) return;
+  if (_refuseWhileHeld()) return;
   if (_params.onSecondaryAction) _params.onSecondaryAction();
 }
 
 QCoro::Task<> CartScreen::_editItemDiscount(quint64 lineId) {
   AliveGuard alive(this);
-  const CartItem* line = nullptr;
-  for (const auto& l : *_params.cartItems)
-    if (l.lineId == lineId) line = &l;
+  const CartItem* line = _params.cart->line(lineId);
   Navigator* nav = Navigator::of(this);
-  if (!line || !nav || _refuseWhileBusy()) co_return;
+  if (!line || !nav || _refuseWhileHeld()) co_return;
   auto* dialog = new DiscountDialog(QStringLiteral("Diskon Item"), line->displayName(), line->discountType, line->discountValue);
   // `line` is not used past this point: the cart may change while the dialog is open.
   QCoro::Task<std::optional<DiscountDialog::Choice>> shown = nav->showDialog<DiscountDialog::Choice>(dialog, DialogOptions{});
   const std::optional<DiscountDialog::Choice> choice = co_await std::move(shown);
   if (!alive || !choice) co_return;
-  _handleItemDiscountChanged(lineId, choice->type, choice->value);
+  QCoro::Task<> change = _handleItemDiscountChanged(lineId, choice->type, choice->value);
+  co_await std::move(change);
 }
 
 QCoro::Task<> CartScreen::_editGlobalDiscount() {
   AliveGuard alive(this);
   Navigator* nav = Navigator::of(this);
-  if (!nav || _refuseWhileBusy()) co_return;
-  auto* dialog = new DiscountDialog(QStringLiteral("Diskon Keseluruhan"), QString(), _globalDiscountType, _globalDiscountValue);
+  if (!nav || _refuseWhileHeld()) co_return;
+  auto* dialog = new DiscountDialog(QStringLiteral("Diskon Keseluruhan"), QString(), _params.cart->discountType(),
+                                    _params.cart->discountValue());
   QCoro::Task<std::optional<DiscountDialog::Choice>> shown = nav->showDialog<DiscountDialog::Choice>(dialog, DialogOptions{});
   const std::optional<DiscountDialog::Choice> choice = co_await std::move(shown);
   if (!alive || !choice) co_return;
-  _handleGlobalDiscountChanged(choice->type, choice->value);
+  QCoro::Task<> change = _handleGlobalDiscountChanged(choice->type, choice->value);
+  co_await std::move(change);
 }

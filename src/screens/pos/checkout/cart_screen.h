@@ -12,32 +12,30 @@
 #include "models/checkout_totals.h"
 #include "models/discount_type.h"
 #include "models/sale_item_response.h"
-#include "screens/pos/cart_edits.h"
+#include "screens/pos/cart.h"
 #include "services/app/task_scope.h"
+#include "services/sales/payments_in_flight.h"
 
 class CartBottomSheet;
 class PageScaffold;
 
-// The cart page: edits the cashier's cart in place (quantities, removal, line
-// discounts, by line id), keeps the whole-cart discount, shows the totals and
-// offers "Bayar" and, when asked, a second action (Open Bill). It calls no
-// service; every outcome leaves through the callbacks. While a sale is being
-// sent (`isBusy`) every action is refused.
+// The cart page: the cashier's cart (quantities, removal, line discounts, by
+// line id, and the whole-cart discount), the totals, "Bayar" and, when asked,
+// a second action (Open Bill). It follows the cart's signals and edits it
+// only through `edit` (the cashier screen's, which asks before an edit would
+// end a payment in doubt). It calls no service; every outcome leaves through
+// the callbacks. While the cart is held (a payment, a bill action or an
+// outlet switch on its way) every control is disabled.
 class CartScreen : public QWidget {
   Q_OBJECT
 
  public:
   struct Params {
-    QList<CartItem>* cartItems = nullptr;
-    bool enforceStock = false;
-    CartEdits::StockLookup getStockQty;
-    DiscountType globalDiscountType = DiscountType::nominal;
-    double globalDiscountValue = 0.0;
-    std::function<void(DiscountType, double)> onGlobalDiscountChanged;
+    Cart* cart = nullptr;
+    // Makes one edit of the cart; the page follows the outcome.
+    std::function<QCoro::Task<Cart::Edit>(std::function<Cart::Edit()>)> edit;
     bool showGlobalDiscount = true;
-    std::function<void(quint64, DiscountType, double)> onItemDiscountChanged;
     std::function<void()> onCheckout;
-    std::function<void()> onCartChanged;
     std::function<void()> onSecondaryAction;
     bool showSecondary = false;
     QString secondaryLabel = QStringLiteral("Open Bill");
@@ -47,23 +45,24 @@ class CartScreen : public QWidget {
     // The open bill's total (bill mode), for the totals.
     bool billMode = false;
     double billTotal = 0.0;
-    std::function<bool()> isBusy;
+    // Why the cart is held, said when a held control is tapped anyway.
+    std::function<QString()> heldText;
   };
 
   explicit CartScreen(Params params, QWidget* parent = nullptr);
 
-  static constexpr const char* kBusyText = "Pembayaran sedang diproses";
+  static constexpr const char* kBusyText = PaymentsInFlight::kBusyText;
   static QString stockErrorText(qint64 onHand);
 
-  void _handleIncrement(quint64 lineId);
-  void _handleDecrement(quint64 lineId);
-  void _removeItem(quint64 lineId);
-  void _handleItemDiscountChanged(quint64 lineId, DiscountType type, double value);
-  void _handleGlobalDiscountChanged(DiscountType type, double value);
+  [[nodiscard]] QCoro::Task<> _handleIncrement(quint64 lineId);
+  [[nodiscard]] QCoro::Task<> _handleDecrement(quint64 lineId);
+  [[nodiscard]] QCoro::Task<> _removeItem(quint64 lineId);
+  [[nodiscard]] QCoro::Task<> _handleItemDiscountChanged(quint64 lineId, DiscountType type, double value);
+  [[nodiscard]] QCoro::Task<> _handleGlobalDiscountChanged(DiscountType type, double value);
   void _handleCheckout();
   void _handleSecondary();
   [[nodiscard]] QCoro::Task<> _editItemDiscount(quint64 lineId);
-  QCoro::Task<> _editGlobalDiscount();
+  [[nodiscard]] QCoro::Task<> _editGlobalDiscount();
 
   CheckoutTotals totals() const;
   // Redraws from the cart (after the cashier screen changed it).
@@ -72,19 +71,17 @@ class CartScreen : public QWidget {
   void setBillLines(QList<SaleItemResponse> sentItems, double billTotal);
 
   CartBottomSheet* sheet() const { return _sheet; }
-  DiscountType globalDiscountType() const { return _globalDiscountType; }
-  double globalDiscountValue() const { return _globalDiscountValue; }
+  DiscountType globalDiscountType() const { return _params.cart->discountType(); }
+  double globalDiscountValue() const { return _params.cart->discountValue(); }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  bool _refuseWhileBusy();
-  void _changed();
+  bool _refuseWhileHeld();
+  [[nodiscard]] QCoro::Task<> _apply(std::function<Cart::Edit()> change);
 
   Params _params;
-  DiscountType _globalDiscountType;
-  double _globalDiscountValue;
   PageScaffold* _scaffold = nullptr;
   QWidget* _card = nullptr;
   CartBottomSheet* _sheet = nullptr;

@@ -12,21 +12,20 @@
 #include "screens/pos/checkout/cart_screen.h"
 #include "screens/pos/checkout/customer_select_result.h"
 #include "screens/pos/checkout/customer_select_sheet.h"
+#include "screens/pos/checkout/opening_guard.h"
 #include "screens/pos/checkout/payment_sheet.h"
 #include "screens/pos/checkout/success_dialog.h"
 #include "screens/pos/checkout/uncertain_outcome_notice.h"
+#include "screens/pos/payment_requests.h"
 #include "screens/pos/pos_screen.h"
 #include "screens/pos/pos_screen_state.h"
 
 CheckoutFlow::CheckoutFlow(PosScreenState* state, QWidget* host, QObject* parent)
-    : QObject(parent), _state(state), _host(host), _submission(&state->saleService()), _pages(state, host) {
+    : QObject(parent), _state(state), _host(host), _pages(state, host) {
   CheckoutPages::Hooks hooks;
-  hooks.isBusy = [this] { return _submission.isProcessing(); };
   hooks.onConfirm = [this](PaymentResult payment) { confirmPayment(std::move(payment)); };
   hooks.onLoyaltyBack = [this](QPointer<QWidget> page) { _scope.start(_showCustomerSelect(true, page)); };
   _pages.setHooks(std::move(hooks));
-  connect(state, &PosScreenState::cartChanged, this, &CheckoutFlow::followTransaction);
-  connect(state, &PosScreenState::transactionChanged, this, &CheckoutFlow::followTransaction);
 }
 
 CheckoutFlow::~CheckoutFlow() { dropPreparedSuccessDialog(); }
@@ -44,32 +43,25 @@ void CheckoutFlow::setBillHandlers(std::function<void(PaymentResult)> settleBill
   _secondaryAction = std::move(secondaryAction);
 }
 
-bool CheckoutFlow::isSelling() const { return _state->_isProcessingPayment || _submission.isProcessing(); }
-
 CartScreen* CheckoutFlow::cartPage() const { return _pages.cartPage(); }
 PaymentSheet* CheckoutFlow::paymentPage() const { return _pages.paymentPage(); }
 SuccessDialog* CheckoutFlow::successDialog() const { return _success; }
 
 Navigator* CheckoutFlow::navigator() const { return _host ? Navigator::of(_host) : nullptr; }
 
-CheckoutChoices CheckoutFlow::choices() const {
-  CheckoutChoices c;
-  c.customer = _state->_selectedCustomer;
-  c.loyaltyType = _state->_loyaltyType;
-  c.voucher = _state->_appliedVoucher;
-  c.discountType = _state->_globalDiscountType;
-  c.discountValue = _state->_globalDiscountValue;
-  return c;
+double CheckoutFlow::recordedAmountPaid(const PaymentOutcome& outcome) {
+  if (outcome.sale && outcome.sale->amountPaid > 0) return outcome.sale->amountPaid;
+  return outcome.shown.amountPaid;
 }
 
-CheckoutTotals CheckoutFlow::totals() const { return _state->totals(); }
-
-void CheckoutFlow::followTransaction() {
-  if (!_submission.currentKey().isEmpty())
-    _submission.follow(SaleSubmission::buildRequest(_state->_cart, choices(), totals(), PaymentResult{}));
+void CheckoutFlow::startCheckout() {
+  // The retry of a sale in doubt is that sale: straight to its payment.
+  if (_state->submission().uncertainAttempt(PaymentAction::Sale)) {
+    _pages.showPayment();
+    return;
+  }
+  _scope.start(_showCustomerSelect());
 }
-
-void CheckoutFlow::startCheckout() { _scope.start(_showCustomerSelect()); }
 
 void CheckoutFlow::confirmPayment(PaymentResult payment) { _scope.start(_processPayment(std::move(payment))); }
 
@@ -78,31 +70,26 @@ void CheckoutFlow::_openCartPage() {
   if (!nav) return;
   const bool billMode = _state->isBillMode();
   CartScreen::Params p;
-  p.cartItems = &_state->_cart;
-  p.enforceStock = !_state->_allowZeroQty;
-  p.getStockQty = [state = QPointer<PosScreenState>(_state)](qint64 product, std::optional<qint64> variant) -> qint64 {
-    return state ? state->_getStockQty(product, variant) : 0;
+  p.cart = &_state->cart();
+  p.edit = [state = QPointer<PosScreenState>(_state)](std::function<Cart::Edit()> change) -> QCoro::Task<Cart::Edit> {
+    if (!state) return []() -> QCoro::Task<Cart::Edit> { co_return Cart::Edit{}; }();
+    return state->editCart(std::move(change));
   };
-  p.globalDiscountType = _state->_globalDiscountType;
-  p.globalDiscountValue = _state->_globalDiscountValue;
-  p.onGlobalDiscountChanged = [this](DiscountType type, double value) { _state->setGlobalDiscount(type, value); };
   p.showGlobalDiscount = !billMode;
-  p.onItemDiscountChanged = [this](quint64, DiscountType, double) { _state->notifyCartChanged(); };
   p.onCheckout = [this, billMode] {
     if (billMode && _startBillSettle) _startBillSettle();
     else startCheckout();
   };
-  p.onCartChanged = [this] { _state->notifyCartChanged(); };
   p.onSecondaryAction = [this] {
     if (_secondaryAction) _secondaryAction();
   };
-  p.showSecondary = _state->_kitchenEnabled;
+  p.showSecondary = _state->kitchenEnabled();
   p.secondaryLabel = billMode ? QStringLiteral("Tambah Pesanan") : QStringLiteral("Open Bill");
-  if (billMode) p.sentItems = _state->_sentItems;
+  if (billMode) p.sentItems = _state->bill().sentItems();
   p.payWithoutLines = billMode;
   p.billMode = billMode;
-  p.billTotal = _state->_billTotal;
-  p.isBusy = [this] { return _state->_isProcessingPayment || _submission.isProcessing(); };
+  p.billTotal = _state->bill().total();
+  p.heldText = [state = QPointer<PosScreenState>(_state)] { return state ? state->blockedText() : QString(); };
   _pages.pushCartPage(new CartScreen(std::move(p)));
   prepareSuccessDialogWhenIdle();
 }
@@ -121,32 +108,34 @@ QCoro::Task<> CheckoutFlow::_showCustomerSelect(bool replaceCurrent, QPointer<QW
   const TaskScope::Token alive = _scope.token();
   Navigator* nav = navigator();
   if (!nav) co_return;
-  auto* page = new CustomerSelectSheet(!_state->_requireCustomer);
+  auto* page = new CustomerSelectSheet(!_state->requireCustomer());
   RouteHandle route = replaceCurrent && replacing ? nav->replaceRoute(replacing, page) : nav->pushRoute(page);
+  OpeningGuard::arm(page);
   QCoro::Task<std::optional<CustomerSelectResult>> answer = route.result<CustomerSelectResult>();
   const std::optional<CustomerSelectResult> result = co_await std::move(answer);
   if (!alive || !_host || !result) co_return;
   // A different customer, or none, starts the loyalty choices afresh.
-  CheckoutChoices next = choices();
-  next.setCustomer(result->customer);
-  _state->setSelectedCustomer(next.customer);
-  if (next.loyaltyType != _state->_loyaltyType || !next.voucher != !_state->_appliedVoucher)
-    _state->setLoyalty(next.loyaltyType, next.voucher);
+  QCoro::Task<Cart::Edit> choosing =
+      _state->editCart([cart = &_state->cart(), customer = result->customer] { return cart->setCustomer(customer); });
+  const Cart::Edit chosen = co_await std::move(choosing);
+  if (!alive || !_host) co_return;
+  if (chosen.kind == Cart::Edit::Kind::Held || chosen.kind == Cart::Edit::Kind::WouldEndAttempt) co_return;
   if (result->customer) {
-    co_await _pages.showLoyaltySelect();
-  } else if (result->skipped && !_state->_requireCustomer) {
+    QCoro::Task<> loyalty = _pages.showLoyaltySelect();
+    co_await std::move(loyalty);
+  } else if (result->skipped && !_state->requireCustomer()) {
     _pages.showPayment();
   }
 }
 
 QCoro::Task<> CheckoutFlow::_processPayment(PaymentResult payment) {
-  if (_state->_isProcessingPayment || _submission.isProcessing()) co_return;
+  PaymentSubmission& submission = _state->submission();
+  if (submission.isBusy()) co_return;
   if (_state->isBillMode()) {
     if (_settleBill) _settleBill(std::move(payment));
     co_return;
   }
   const TaskScope::Token alive = _scope.token();
-  _state->setProcessingPayment(true);
   // A quick answer puts the dialog over the cart page in the same paint as
   // the cart page itself; a slow one shows the cart page after a frame or two.
   RepaintHold hold(navigator(), kRepaintHoldCap);
@@ -160,30 +149,34 @@ QCoro::Task<> CheckoutFlow::_processPayment(PaymentResult payment) {
     if (page) RouteHandle::of(page).close();
   };
 
-  const CreateSaleRequest request = SaleSubmission::buildRequest(_state->_cart, choices(), totals(), payment);
-  QCoro::Task<SaleSubmission::Outcome> sending = _submission.submit(request, closePaymentPage);
-  const SaleSubmission::Outcome outcome = co_await std::move(sending);
+  const CheckoutTotals totals = _state->totals();
+  PaymentShown shown;
+  shown.paymentMethod = payment.paymentMethod;
+  shown.amountPaid = payment.amountPaid;
+  shown.orderName = payment.orderName;
+  shown.total = totals.payableTotal;
+  CreateSaleRequest request = PaymentRequests::sale(_state->cart(), totals, payment);
+  QCoro::Task<PaymentOutcome> sending = submission.sale(std::move(request), std::move(shown), closePaymentPage);
+  const PaymentOutcome outcome = co_await std::move(sending);
   // A sale that never got out leaves the payment page to close now.
   closePaymentPage();
   if (!alive) co_return;
-  _state->setProcessingPayment(false);
   Navigator* nav = navigator();
   if (!_host || !nav) co_return;
 
-  using Kind = SaleSubmission::Outcome::Kind;
+  using Kind = PaymentOutcome::Kind;
   switch (outcome.kind) {
     case Kind::Recorded:
-      openSuccessDialog(*outcome.sale, outcome.amountPaid, [this] { _newTransaction(); });
+      openSuccessDialog(*outcome.sale, recordedAmountPaid(outcome), [this] { _newTransaction(); });
       break;
     case Kind::RecordedUnreadable: {
-      _submission.reset();
       _pages.popToPos();
       _state->clearTransactionState();
-      _state->reloadProductsAndStock();
+      _state->catalogue().reload();
       _pages.showRecordedUnreadable();
       break;
     }
-    case Kind::Unknown:
+    case Kind::Uncertain:
       UncertainOutcomeNotice::open(nav, UncertainOutcomeNotice::Action::Sale);
       break;
     case Kind::Refused:
@@ -225,6 +218,7 @@ void CheckoutFlow::openSuccessDialog(const SaleResponse& sale, double amountPaid
   if (!_success) return;
   _success->fill(std::move(d));
   nav->openPrepared(prepared);
+  OpeningGuard::arm(_success);
 }
 
 void CheckoutFlow::prepareSuccessDialog() {
@@ -246,8 +240,9 @@ void CheckoutFlow::dropPreparedSuccessDialog() {
 
 void CheckoutFlow::_newTransaction() {
   _pages.popToPos();
+  // The grid comes back under the pointer that tapped "Transaksi Baru".
+  OpeningGuard::arm(_host);
   _state->clearTransactionState();
-  _submission.reset();
-  _state->reloadProductsAndStock();
+  _state->catalogue().reload();
   prepareSuccessDialogWhenIdle();
 }

@@ -11,12 +11,12 @@
 
 #include "models/checkout_totals.h"
 #include "navigation/route_handle.h"
-#include "screens/pos/checkout/checkout_choices.h"
 #include "screens/pos/checkout/checkout_pages.h"
 #include "screens/pos/checkout/payment_result.h"
-#include "screens/pos/checkout/sale_submission.h"
+#include "services/sales/payment_outcome.h"
 #include "services/app/task_scope.h"
 
+class Cart;
 class CartScreen;
 class Navigator;
 class PaymentSheet;
@@ -27,9 +27,15 @@ class SuccessDialog;
 
 // The road from the cart to a recorded sale, on top of the cashier screen's
 // state: the cart page, the customer, loyalty and payment pages in turn, the
-// sale with its failure handling, the success dialog and the next
-// transaction. `host` is the widget that stands on the navigator's route of
-// the cashier screen; every page goes on that navigator.
+// sale through the state's PaymentSubmission with its failure handling, the
+// success dialog and the next transaction. `host` is the widget that stands on
+// the navigator's route of the cashier screen; every page goes on that
+// navigator.
+//
+// A retry is the same payment: while a sale's outcome is in doubt, "Bayar"
+// opens the payment page on that attempt (its payment fixed, the change
+// worked out from it) without walking the customer and loyalty pages again;
+// "Batalkan percobaan ini" there ends the attempt after a question.
 class CheckoutFlow : public QObject {
   Q_OBJECT
 
@@ -48,7 +54,8 @@ class CheckoutFlow : public QObject {
   void setBillHandlers(std::function<void(PaymentResult)> settleBill, std::function<void()> startBillSettle,
                        std::function<void()> secondaryAction);
 
-  // The cart page's "Bayar" outside bill mode: the customer step and on.
+  // The cart page's "Bayar" outside bill mode: the customer step and on, or
+  // the payment page on the sale in doubt.
   void startCheckout();
   // The payment page's confirmation.
   void confirmPayment(PaymentResult payment);
@@ -72,14 +79,9 @@ class CheckoutFlow : public QObject {
   // waiting for the next one.
   void prepareSuccessDialog();
   void dropPreparedSuccessDialog();
-  // A sale or a bill settlement is on its way.
-  bool isSelling() const;
-
-  // What the sale sends and the pages show, from the state now.
-  CheckoutChoices choices() const;
-  CheckoutTotals totals() const;
-
-  SaleSubmission& submission() { return _submission; }
+  // What the success dialog and the receipt say was paid: what the server
+  // recorded, else what the attempt went out with.
+  static double recordedAmountPaid(const PaymentOutcome& outcome);
   // The loyalty and payment pages and the way back, which settling an open
   // bill walks too.
   CheckoutPages& pages() { return _pages; }
@@ -94,8 +96,6 @@ class CheckoutFlow : public QObject {
  private:
   Navigator* navigator() const;
   void prepareSuccessDialogWhenIdle();
-  // A change of the cart or the choices ends the sale's open attempt.
-  void followTransaction();
 
   PosScreenState* _state;
   QPointer<QWidget> _host;
@@ -103,7 +103,6 @@ class CheckoutFlow : public QObject {
   std::function<void(PaymentResult)> _settleBill;
   std::function<void()> _startBillSettle;
   std::function<void()> _secondaryAction;
-  SaleSubmission _submission;
   CheckoutPages _pages;
   QPointer<SuccessDialog> _success;
   QPointer<SuccessDialog> _preparedSuccess;

@@ -7,8 +7,10 @@
 
 #include "navigation/navigator.h"
 #include "navigation/route_handle.h"
+#include "screens/pos/checkout/attempt_prompt.h"
 #include "screens/pos/checkout/cart_screen.h"
 #include "screens/pos/checkout/loyalty_select_sheet.h"
+#include "screens/pos/checkout/opening_guard.h"
 #include "screens/pos/checkout/payment_sheet.h"
 #include "screens/pos/pos_screen_state.h"
 #include "widgets/notice_dialog.h"
@@ -27,6 +29,7 @@ void CheckoutPages::pushCartPage(CartScreen* page) {
   if (!nav) return;
   _cartPage = page;
   nav->pushRoute(page);
+  OpeningGuard::arm(page);
 }
 
 CartScreen* CheckoutPages::cartPage() const { return _cartPage; }
@@ -34,35 +37,37 @@ PaymentSheet* CheckoutPages::paymentPage() const { return _paymentPage; }
 
 QCoro::Task<> CheckoutPages::showLoyaltySelect() {
   const TaskScope::Token alive = _scope.token();
-  QCoro::Task<QList<LoyaltySettings>> load = _state->loyaltyService().getLoyaltySettings();
-  const QList<LoyaltySettings> settings = co_await std::move(load);
+  QCoro::Task<std::optional<QList<LoyaltySettings>>> load = _state->loyaltyService().getLoyaltySettings();
+  const std::optional<QList<LoyaltySettings>> settings = co_await std::move(load);
   if (!alive || !_host) co_return;
-  const bool active = std::any_of(settings.begin(), settings.end(), [](const LoyaltySettings& s) { return s.isActive; });
   Navigator* nav = navigator();
-  if (!active || !nav || !_state->_selectedCustomer) {
-    _state->setLoyalty(std::nullopt, std::nullopt);
+  const std::optional<Customer> customer = _state->cart().customer();
+  if (!settings || !nav || !customer) {
+    showPayment();
+    co_return;
+  }
+  const bool active = std::any_of(settings->begin(), settings->end(), [](const LoyaltySettings& s) { return s.isActive; });
+  if (!active) {
+    QCoro::Task<Cart::Edit> clearing = _state->editCart([cart = &_state->cart()] { return cart->setLoyalty(std::nullopt, std::nullopt); });
+    co_await std::move(clearing);
+    if (!alive || !_host) co_return;
     showPayment();
     co_return;
   }
   LoyaltySelectSheet::Params p;
-  p.customer = *_state->_selectedCustomer;
-  p.settings = settings;
+  p.customer = *customer;
+  p.settings = *settings;
   p.total = _state->totals().billAwareTotal;
-  p.initialVoucher = _state->_appliedVoucher;
-  p.onSelect = [this](QString type) {
-    if (_loyaltyPage) RouteHandle::of(_loyaltyPage).close();
-    _state->setLoyalty(type, _state->_appliedVoucher);
-    showPayment();
+  p.initialVoucher = _state->cart().voucher();
+  p.onSelect = [this](QString type) { _scope.start(chooseLoyalty(type)); };
+  p.onSkip = [this] { _scope.start(chooseLoyalty(std::nullopt)); };
+  p.onVoucherChanged = [this](std::optional<AppliedVoucher> voucher) {
+    _state->cart().setLoyalty(_state->cart().loyaltyType(), std::move(voucher));
   };
-  p.onSkip = [this] {
-    if (_loyaltyPage) RouteHandle::of(_loyaltyPage).close();
-    _state->setLoyalty(std::nullopt, _state->_appliedVoucher);
-    showPayment();
-  };
-  p.onVoucherChanged = [this](std::optional<AppliedVoucher> voucher) { _state->setLoyalty(_state->_loyaltyType, voucher); };
   auto* page = new LoyaltySelectSheet(std::move(p));
   _loyaltyPage = page;
   RouteHandle route = nav->pushRoute(page);
+  OpeningGuard::arm(page);
   // Back does not close the loyalty page: the customer page takes its place.
   route.setBackHandler([this, page = QPointer<QWidget>(page)] {
     // Paying an open bill: the customer is the bill's, so back just leaves.
@@ -74,18 +79,53 @@ QCoro::Task<> CheckoutPages::showLoyaltySelect() {
   });
 }
 
+QCoro::Task<> CheckoutPages::chooseLoyalty(std::optional<QString> type) {
+  const TaskScope::Token alive = _scope.token();
+  if (_loyaltyPage) RouteHandle::of(_loyaltyPage).close();
+  QCoro::Task<Cart::Edit> choosing = _state->editCart(
+      [cart = &_state->cart(), type] { return cart->setLoyalty(type, cart->voucher()); });
+  const Cart::Edit chosen = co_await std::move(choosing);
+  if (!alive || !_host) co_return;
+  if (chosen.kind == Cart::Edit::Kind::Held || chosen.kind == Cart::Edit::Kind::WouldEndAttempt) co_return;
+  showPayment();
+}
+
 void CheckoutPages::showPayment() {
   Navigator* nav = navigator();
   if (!nav) return;
+  PaymentSubmission& submission = _state->submission();
+  const bool billMode = _state->isBillMode();
   PaymentSheet::Params p;
   p.total = _state->totals().payableTotal;
-  p.isProcessing = _state->_isProcessingPayment || (_hooks.isBusy && _hooks.isBusy());
+  p.isProcessing = submission.isBusy();
   p.onConfirm = [this](PaymentResult result) {
     if (_hooks.onConfirm) _hooks.onConfirm(std::move(result));
   };
-  p.showOrderName = _state->_kitchenEnabled && !_state->isBillMode();
+  p.showOrderName = _state->kitchenEnabled() && !billMode;
+  const PaymentAttempt* open =
+      billMode ? submission.uncertainAttempt(PaymentAction::Settlement, _state->bill().id().value_or(0))
+               : submission.uncertainAttempt(PaymentAction::Sale);
+  if (open) {
+    p.fixed = open->shown;
+    p.total = open->shown.total;
+    p.showOrderName = open->shown.orderName.has_value();
+    p.onAbandon = [this] { _scope.start(abandonAttempt()); };
+  }
   _paymentPage = new PaymentSheet(std::move(p));
   nav->pushRoute(_paymentPage);
+  OpeningGuard::arm(_paymentPage);
+}
+
+QCoro::Task<> CheckoutPages::abandonAttempt() {
+  const TaskScope::Token alive = _scope.token();
+  const PaymentAttempt* open = _state->submission().attempt();
+  if (!open) co_return;
+  QCoro::Task<bool> asked = AttemptPrompt::confirmEnd(navigator(), open->action);
+  const bool ended = co_await std::move(asked);
+  if (!alive || !ended) co_return;
+  _state->submission().abandon();
+  // Back on the cart page: the next "Bayar" walks the whole checkout afresh.
+  if (_paymentPage) RouteHandle::of(_paymentPage).close();
 }
 
 void CheckoutPages::popToPos() {

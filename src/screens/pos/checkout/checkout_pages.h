@@ -3,9 +3,11 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 #include "screens/pos/checkout/payment_result.h"
 #include "services/app/task_scope.h"
@@ -26,8 +28,6 @@ class CheckoutPages : public QObject {
  public:
   // What the pages leave to the flow that walks them.
   struct Hooks {
-    // A sale or a settlement is on its way: the payment page opens busy.
-    std::function<bool()> isBusy;
     // The payment page's confirmation.
     std::function<void(PaymentResult)> onConfirm;
     // Back on the loyalty page outside bill mode: the customer page is to take its place.
@@ -50,9 +50,12 @@ class CheckoutPages : public QObject {
   void pushCartPage(CartScreen* page);
   CartScreen* cartPage() const;
   // The loyalty page when a customer is chosen and a loyalty programme is
-  // active, the payment page after it; otherwise loyalty unset and straight
-  // to the payment page.
+  // active, the payment page after it; with no programme, loyalty unset and
+  // straight to the payment page. Settings that could not be read change no
+  // choice: straight to the payment page with the choices as they are.
   [[nodiscard]] QCoro::Task<> showLoyaltySelect();
+  // The payment page; while a payment of this road is in doubt, on that
+  // attempt (its payment fixed, "Batalkan percobaan ini" offered).
   void showPayment();
   PaymentSheet* paymentPage() const;
   // Closes every page above the cashier screen.
@@ -62,6 +65,11 @@ class CheckoutPages : public QObject {
   void showRecordedUnreadable();
 
  private:
+  // The loyalty page's choice ("point", "stamp", or none for "Lewati").
+  [[nodiscard]] QCoro::Task<> chooseLoyalty(std::optional<QString> type);
+  // The payment page's "Batalkan percobaan ini".
+  [[nodiscard]] QCoro::Task<> abandonAttempt();
+
   PosScreenState* _state;
   QPointer<QWidget> _host;
   Hooks _hooks;

@@ -12,6 +12,7 @@
 #include "models/formatters.h"
 #include "models/money_input.h"
 #include "navigation/navigator.h"
+#include "screens/pos/checkout/attempt_prompt.h"
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
@@ -62,6 +63,10 @@ PaymentMethod PaymentSheet::defaultMethod() {
 PaymentSheet::PaymentSheet(Params params, QWidget* parent) : QWidget(parent), _params(std::move(params)) {
   _methods = {defaultMethod()};
   _selected = defaultMethod();
+  if (_params.fixed) {
+    _methods = {*fixedMethod()};
+    _selected = _methods.first();
+  }
 
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -76,6 +81,12 @@ PaymentSheet::PaymentSheet(Params params, QWidget* parent) : QWidget(parent), _p
   column->setContentsMargins(20, 20, 20, 20);
   column->setSpacing(14);
   column->addWidget(AppText::label(QStringLiteral("Pembayaran"), 20, QFont::Bold, AppPalette::ink, card));
+  if (_params.fixed) {
+    _retryNote = AppText::label(QString::fromUtf8(AttemptPrompt::kRetryText), 13.5, QFont::DemiBold, AppPalette::dangerDark, card);
+    _retryNote->setObjectName(QStringLiteral("retryNote"));
+    _retryNote->setWordWrap(true);
+    column->addWidget(_retryNote);
+  }
 
   auto* totalCard = new RoundedBox(AppPalette::primary, AppPalette::primary, 16, card);
   auto* totalColumn = new QVBoxLayout(totalCard);
@@ -101,6 +112,10 @@ PaymentSheet::PaymentSheet(Params params, QWidget* parent) : QWidget(parent), _p
     FieldIcons::addLeading(_orderField, AppIcons::icon(QStringLiteral("receipt_long"), AppPalette::muted, 20),
                            QStringLiteral("Nama Pesanan / No. Meja"));
     column->addWidget(_orderField);
+    if (_params.fixed) {
+      _orderField->setText(_params.fixed->orderName.value_or(QString()));
+      _orderField->setReadOnly(true);
+    }
   }
 
   _cashSection = new QWidget(card);
@@ -115,6 +130,7 @@ PaymentSheet::PaymentSheet(Params params, QWidget* parent) : QWidget(parent), _p
   _amountField->setAccessibleName(QStringLiteral("Jumlah Bayar"));
   _amountField->setInputMethodHints(Qt::ImhDigitsOnly);
   _amountField->setFont(AppTheme::font(18, QFont::Bold));
+  _amountField->setReadOnly(_params.fixed.has_value());
   connect(_amountField, &QLineEdit::textChanged, this, [this] { _redraw(); });
   connect(_amountField, &QLineEdit::returnPressed, this, [this] {
     if (_canPay()) _handleConfirm();
@@ -140,6 +156,16 @@ PaymentSheet::PaymentSheet(Params params, QWidget* parent) : QWidget(parent), _p
     if (_canPay()) _handleConfirm();
   });
   column->addWidget(_confirm);
+  if (_params.fixed) {
+    _abandon = new QPushButton(QString::fromUtf8(AttemptPrompt::kEndText), card);
+    _abandon->setProperty("variant", QStringLiteral("text"));
+    _abandon->setAccessibleName(QString::fromUtf8(AttemptPrompt::kEndText));
+    _abandon->setCursor(Qt::PointingHandCursor);
+    connect(_abandon, &QPushButton::clicked, this, [this] {
+      if (_params.onAbandon) _params.onAbandon();
+    });
+    column->addWidget(_abandon);
+  }
 
   scroll->column()->addWidget(card);
   scroll->column()->addStretch(1);
@@ -158,7 +184,7 @@ QCoro::Task<> PaymentSheet::_loadMethods() {
   QList<PaymentMethod> answer = co_await std::move(task);
   if (!alive) co_return;
   _methods = answer.isEmpty() ? QList<PaymentMethod>{defaultMethod()} : std::move(answer);
-  _selected = _methods.first();
+  _selected = fixedMethod().value_or(_methods.first());
   _loading = false;
   if (_selected.isCash) _fillTotal();
   _rebuildChips();
@@ -167,16 +193,37 @@ QCoro::Task<> PaymentSheet::_loadMethods() {
 }
 
 double PaymentSheet::_amountPaid() const {
+  if (_params.fixed) return _params.fixed->amountPaid;
   return MoneyInput::parse(_amountField->text()).value_or(0.0);
 }
 
+std::optional<PaymentMethod> PaymentSheet::fixedMethod() const {
+  if (!_params.fixed) return std::nullopt;
+  for (const auto& method : _methods)
+    if (method.code == _params.fixed->paymentMethod) return method;
+  // A method the list no longer offers is still the one the attempt went out with.
+  PaymentMethod sent;
+  sent.code = _params.fixed->paymentMethod;
+  sent.name = _params.fixed->paymentMethod;
+  sent.isCash = _params.fixed->paymentMethod == QLatin1String("cash");
+  sent.isActive = true;
+  return sent;
+}
+
 bool PaymentSheet::_canPay() const {
+  if (_params.fixed) return !_params.isProcessing;
   if (_params.isProcessing || _loading) return false;
   if (!_selected.isCash) return true;
   return _amountPaid() >= _params.total;
 }
 
 void PaymentSheet::_handleConfirm() {
+  if (_params.fixed) {
+    // The same payment as the attempt in doubt, whatever the page shows.
+    PaymentResult same{_params.fixed->paymentMethod, _params.fixed->amountPaid, _params.fixed->orderName};
+    if (_params.onConfirm) _params.onConfirm(std::move(same));
+    return;
+  }
   PaymentResult result;
   result.paymentMethod = _selected.code;
   result.amountPaid = _selected.isCash ? _amountPaid() : _params.total;
@@ -185,6 +232,7 @@ void PaymentSheet::_handleConfirm() {
 }
 
 void PaymentSheet::selectMethod(const QString& code) {
+  if (_params.fixed) return;
   for (const auto& method : _methods) {
     if (method.code != code) continue;
     _selected = method;
@@ -195,7 +243,9 @@ void PaymentSheet::selectMethod(const QString& code) {
   _redraw();
 }
 
-void PaymentSheet::_fillTotal() { _amountField->setText(wholeNumber(_params.total)); }
+void PaymentSheet::_fillTotal() {
+  _amountField->setText(wholeNumber(_params.fixed ? _params.fixed->amountPaid : _params.total));
+}
 
 void PaymentSheet::_rebuildChips() {
   for (QPushButton* chip : _chips) chip->deleteLater();
@@ -206,6 +256,11 @@ void PaymentSheet::_rebuildChips() {
     auto* chip = new QPushButton(method.name, _chipBox);
     chip->setCheckable(true);
     chip->setChecked(chosen);
+    // On a payment in doubt only its own method is offered, and fixed.
+    if (_params.fixed) {
+      chip->setEnabled(chosen);
+      if (!chosen) chip->hide();
+    }
     chip->setCursor(Qt::PointingHandCursor);
     chip->setAccessibleName(method.name);
     chip->setIcon(AppIcons::icon(iconName(method.icon()), chosen ? AppPalette::white : AppPalette::inkSoft, 18));

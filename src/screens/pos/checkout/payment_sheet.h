@@ -6,10 +6,12 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 #include "models/payment_method.h"
 #include "screens/pos/checkout/payment_result.h"
 #include "services/app/task_scope.h"
+#include "services/sales/payment_attempt.h"
 #include "services/sales/payment_method_service.h"
 
 class QLabel;
@@ -23,6 +25,11 @@ class RoundedBox;
 // received with its change (cash methods only), an optional order name, and
 // "Konfirmasi Pembayaran". It submits nothing: confirming hands a
 // PaymentResult to `onConfirm`, and the caller closes the page.
+//
+// On a payment in doubt (`fixed`) the page shows that attempt's method,
+// amount and order name fixed, the change worked out from them, the line that
+// says why, and "Batalkan percobaan ini" (`onAbandon`); confirming sends that
+// same payment again.
 class PaymentSheet : public QWidget {
   Q_OBJECT
 
@@ -33,6 +40,8 @@ class PaymentSheet : public QWidget {
     bool isProcessing = false;
     std::function<void(PaymentResult)> onConfirm;
     bool showOrderName = false;
+    std::optional<PaymentShown> fixed;
+    std::function<void()> onAbandon;
   };
 
   explicit PaymentSheet(Params params, QWidget* parent = nullptr);
@@ -57,12 +66,18 @@ class PaymentSheet : public QWidget {
   QLabel* changeLabel() const { return _changeLabel; }
   QLabel* changeAmount() const { return _changeAmount; }
   QList<QPushButton*> methodChips() const { return _chips; }
+  // Shown on a payment in doubt only.
+  QLabel* retryNote() const { return _retryNote; }
+  QPushButton* abandonButton() const { return _abandon; }
+  bool isFixed() const { return _params.fixed.has_value(); }
 
  signals:
   void methodsLoaded();
 
  private:
   void _fillTotal();
+  // The attempt's method, as the loaded list names it.
+  std::optional<PaymentMethod> fixedMethod() const;
   void _rebuildChips();
   void _redraw();
 
@@ -82,5 +97,7 @@ class PaymentSheet : public QWidget {
   QLabel* _changeLabel = nullptr;
   QLabel* _changeAmount = nullptr;
   ProgressButton* _confirm = nullptr;
+  QLabel* _retryNote = nullptr;
+  QPushButton* _abandon = nullptr;
   TaskScope _scope{QStringLiteral("[PaymentSheet]")};
 };

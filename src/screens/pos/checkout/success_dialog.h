@@ -69,6 +69,8 @@ class SuccessDialog : public QWidget {
   bool autoPrinted() const { return _autoPrinted; }
   std::optional<QString> printError() const { return _printError; }
   QString invoiceNumber() const { return _params.invoiceNumber; }
+  QString changeText() const { return _params.changeText; }
+  const ReceiptData& receiptData() const { return _params.receiptData; }
   QPushButton* printButton() const { return _printButton; }
   QPushButton* newTransactionButton() const { return _newButton; }
   // Null until the first failed print.

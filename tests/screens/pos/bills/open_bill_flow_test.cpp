@@ -15,6 +15,7 @@
 #include "screens/pos/checkout/payment_sheet.h"
 #include "screens/pos/checkout/success_dialog.h"
 #include "services/sales/sale_service.h"
+#include "support/bill_requests.h"
 #include "support/run_task.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/custom_input.h"
@@ -34,7 +35,7 @@ class OpenBillFlowTest : public CheckoutFixture {
  protected:
   void SetUp() override {
     CheckoutFixture::SetUp();
-    state->_kitchenEnabled = true;
+    state->setKitchenEnabled(true);
     bills = new OpenBillFlow(state, flow, host);
   }
   void TearDown() override {
@@ -44,7 +45,7 @@ class OpenBillFlowTest : public CheckoutFixture {
 
   // A bill opened on the server as another till would, with these lines.
   OpenBill openOnServer(const char* name, Json items) {
-    const SaleResponse opened = runTask(SaleService().openBill(Json{{"order_name", name}, {"items", std::move(items)}}));
+    const SaleResponse opened = runTask(SaleService().openBill(kaveron::test::billSaveOf(Json{{"order_name", name}, {"items", std::move(items)}})));
     return runTask(SaleService().getOpenBill(opened.id));
   }
 
@@ -85,9 +86,9 @@ class OpenBillFlowTest : public CheckoutFixture {
 };
 
 TEST_F(OpenBillFlowTest, SavesTheCartAsABillThroughTheInfoSheet) {
-  state->addLine(demoLine(2, 15000, 2));
-  state->addLine(demoLine(8, 12000));
-  state->setGlobalDiscount(DiscountType::percent, 10);
+  state->cart().add(demoLine(2, 15000, 2));
+  state->cart().add(demoLine(8, 12000));
+  state->cart().setGlobalDiscount(DiscountType::percent, 10);
   QSignalSpy done(bills, &OpenBillFlow::actionFinished);
   bills->saveOpenBill();
   ASSERT_TRUE(waitFor([&] { return top<BillInfoSheet>() != nullptr; }));
@@ -104,13 +105,13 @@ TEST_F(OpenBillFlowTest, SavesTheCartAsABillThroughTheInfoSheet) {
   EXPECT_EQ(posted[0].json().dump(),
             R"({"order_name":"Meja 4","discount_amount":4200.0,"discount_type":"percent","discount_value":10.0,)"
             R"("items":[{"product_id":2,"quantity":2,"discount":0.0},{"product_id":8,"quantity":1,"discount":0.0}]})");
-  EXPECT_TRUE(state->_cart.isEmpty());
-  EXPECT_DOUBLE_EQ(state->_globalDiscountValue, 0);
+  EXPECT_TRUE(state->cart().isEmpty());
+  EXPECT_DOUBLE_EQ(state->cart().discountValue(), 0);
   EXPECT_FALSE(state->isBillMode());
-  EXPECT_TRUE(waitFor([&] { return state->_openBillCount == 1; }));
+  EXPECT_TRUE(waitFor([&] { return state->bill().openBillCount() == 1; }));
 
   // Dismissing the sheet sends nothing; an empty cart is refused at once.
-  state->addLine(demoLine(2, 15000));
+  state->cart().add(demoLine(2, 15000));
   bills->saveOpenBill();
   ASSERT_TRUE(waitFor([&] { return top<BillInfoSheet>() != nullptr; }));
   nav->maybePop();
@@ -125,7 +126,7 @@ TEST_F(OpenBillFlowTest, SavesTheCartAsABillThroughTheInfoSheet) {
 TEST_F(OpenBillFlowTest, ASaveWhoseAnswerWasLostOpensOneBill) {
   useClientTimeout(400ms);
   server.script("POST", "/bills", Fault::applyThenStall(2000ms), 1);
-  state->addLine(demoLine(7, 15000));
+  state->cart().add(demoLine(7, 15000));
   const int before = billCount();
   for (int attempt = 0; attempt < 2; ++attempt) {
     QSignalSpy done(bills, &OpenBillFlow::actionFinished);
@@ -137,7 +138,7 @@ TEST_F(OpenBillFlowTest, ASaveWhoseAnswerWasLostOpensOneBill) {
   }
   // The first answer was lost and the cart stayed; the same cart again found its bill.
   EXPECT_EQ(billCount(), before + 1);
-  EXPECT_TRUE(state->_cart.isEmpty());
+  EXPECT_TRUE(state->cart().isEmpty());
   const auto posted = server.requestsTo("POST", "/bills");
   ASSERT_EQ(posted.size(), 2u);
   EXPECT_EQ(posted[0].header("Idempotency-Key"), posted[1].header("Idempotency-Key"));
@@ -147,8 +148,8 @@ TEST_F(OpenBillFlowTest, SettlingWithTwoNewLinesAddsThemFirstAndPrintsEveryLine)
   const OpenBill bill = openOnServer("Meja 2", Json::array({lineOf(2, 1)}));
   continueBill(bill);
   EXPECT_EQ(continuedSnack, "Melanjutkan bill: Meja 2");
-  state->addLine(demoLine(7, 15000));
-  state->addLine(demoLine(8, 12000));
+  state->cart().add(demoLine(7, 15000));
+  state->cart().add(demoLine(8, 12000));
   EXPECT_DOUBLE_EQ(state->totals().billAwareTotal, 42000);
 
   bills->_startBillSettle();
@@ -177,7 +178,7 @@ TEST_F(OpenBillFlowTest, SettlingWithTwoNewLinesAddsThemFirstAndPrintsEveryLine)
 
   QTest::mouseClick(dialog->newTransactionButton(), Qt::LeftButton);
   EXPECT_FALSE(state->isBillMode());
-  EXPECT_TRUE(state->_cart.isEmpty());
+  EXPECT_TRUE(state->cart().isEmpty());
   EXPECT_EQ(nav->depth(), 1);
   EXPECT_EQ(serverBill(bill.id).status, "settled");
 }
@@ -204,23 +205,23 @@ TEST_F(OpenBillFlowTest, AStaleRoundShowsTheServersMessageAndTheReReadTakesTheNe
   const OpenBill bill = openOnServer("Meja 5", Json::array({lineOf(2, 1)}));
   continueBill(bill);
   // Another till adds a round meanwhile.
-  runTask(SaleService().addBillItems(bill.id, Json{{"version", 1}, {"items", Json::array({lineOf(10, 1)})}}));
+  runTask(SaleService().addBillItems(bill.id, kaveron::test::roundOf(Json{{"version", 1}, {"items", Json::array({lineOf(10, 1)})}})));
 
-  state->addLine(demoLine(7, 15000));
+  state->cart().add(demoLine(7, 15000));
   runTask(bills->_addRound());
   EXPECT_EQ(nav->snackBars().currentText(), kStale);
   EXPECT_EQ(nav->snackBars().currentKind(), SnackKind::Error);
-  EXPECT_EQ(state->_billVersion, 2);
-  EXPECT_EQ(state->_sentItems.size(), 2);
-  EXPECT_EQ(state->_cart.size(), 1);
-  EXPECT_FALSE(state->_isBillBusy);
+  EXPECT_EQ(state->bill().version(), 2);
+  EXPECT_EQ(state->bill().sentItems().size(), 2);
+  EXPECT_EQ(state->cart().size(), 1);
+  EXPECT_FALSE(state->submission().isBusy());
 
   // The next attempt carries the version read.
   nav->snackBars().clear();
   runTask(bills->_addRound());
   EXPECT_EQ(nav->snackBars().currentText(), "Pesanan ditambahkan");
-  EXPECT_EQ(state->_billVersion, 3);
-  EXPECT_TRUE(state->_cart.isEmpty());
+  EXPECT_EQ(state->bill().version(), 3);
+  EXPECT_TRUE(state->cart().isEmpty());
   EXPECT_EQ(serverBill(bill.id).items.size(), 3u);
 }
 
@@ -229,15 +230,15 @@ TEST_F(OpenBillFlowTest, ARoundWhoseAnswerWasLostIsAddedOnce) {
   continueBill(bill);
   useClientTimeout(400ms);
   server.script("POST", "/bills/{id}/items", Fault::applyThenStall(2000ms), 1);
-  state->addLine(demoLine(7, 15000));
-  state->addLine(demoLine(8, 12000, 2));
+  state->cart().add(demoLine(7, 15000));
+  state->cart().add(demoLine(8, 12000, 2));
   runTask(bills->_addRound());
 
   // The re-read bill moved past the version sent and holds the lines: the cart is done with.
   EXPECT_EQ(nav->snackBars().currentText(), "Pesanan ditambahkan");
-  EXPECT_TRUE(state->_cart.isEmpty());
-  EXPECT_EQ(state->_billVersion, 2);
-  EXPECT_EQ(state->_sentItems.size(), 3);
+  EXPECT_TRUE(state->cart().isEmpty());
+  EXPECT_EQ(state->bill().version(), 2);
+  EXPECT_EQ(state->bill().sentItems().size(), 3);
   EXPECT_EQ(server.count("POST", "/bills/{id}/items"), 1);
   EXPECT_EQ(serverBill(bill.id).items.size(), 3u);
 }
@@ -272,7 +273,7 @@ TEST_F(OpenBillFlowTest, VoidingAsksFirstAndA404LeavesBillMode) {
     QTest::mouseClick(top<ConfirmDialog>()->confirmButton(), Qt::LeftButton);
     EXPECT_EQ(finish(done), c.snack);
     EXPECT_FALSE(state->isBillMode());
-    EXPECT_FALSE(state->_isBillBusy);
+    EXPECT_FALSE(state->submission().isBusy());
     EXPECT_EQ(serverBill(bill.id).status, c.settledElsewhere ? "settled" : "void");
   }
 }
@@ -280,12 +281,12 @@ TEST_F(OpenBillFlowTest, VoidingAsksFirstAndA404LeavesBillMode) {
 TEST_F(OpenBillFlowTest, AnOutletSwitchLeavesBillMode) {
   const OpenBill bill = openOnServer("Meja 7", Json::array({lineOf(2, 1)}));
   continueBill(bill);
-  state->addLine(demoLine(7, 15000));
+  state->cart().add(demoLine(7, 15000));
   state->refreshAfterOutletSwitch();
   EXPECT_FALSE(state->isBillMode());
-  EXPECT_TRUE(state->_sentItems.isEmpty());
-  EXPECT_DOUBLE_EQ(state->_billTotal, 0);
-  EXPECT_TRUE(state->_cart.isEmpty());
+  EXPECT_TRUE(state->bill().sentItems().isEmpty());
+  EXPECT_DOUBLE_EQ(state->bill().total(), 0);
+  EXPECT_TRUE(state->cart().isEmpty());
   EXPECT_EQ(serverBill(bill.id).status, "open");
 }
 
@@ -294,9 +295,9 @@ TEST_F(OpenBillFlowTest, KeluarLeavesTheBillListedAndItCanBeContinuedAgain) {
   continueBill(bill);
   bills->_exitBillMode();
   EXPECT_FALSE(state->isBillMode());
-  EXPECT_TRUE(state->_sentItems.isEmpty());
+  EXPECT_TRUE(state->bill().sentItems().isEmpty());
 
-  state->addLine(demoLine(8, 12000));
+  state->cart().add(demoLine(8, 12000));
   bills->showOpenBillsPage();
   ASSERT_TRUE(waitFor([&] { return bills->openBillsPage() && !bills->openBillsPage()->isLoading(); }));
   OpenBillsPage* page = bills->openBillsPage();
@@ -311,7 +312,7 @@ TEST_F(OpenBillFlowTest, KeluarLeavesTheBillListedAndItCanBeContinuedAgain) {
   QTest::mouseClick(top<ConfirmDialog>()->cancelButton(), Qt::LeftButton);
   QTest::qWait(20);
   EXPECT_FALSE(state->isBillMode());
-  EXPECT_EQ(state->_cart.size(), 1);
+  EXPECT_EQ(state->cart().size(), 1);
 
   bills->showOpenBillsPage();
   ASSERT_TRUE(waitFor([&] { return bills->openBillsPage() && !bills->openBillsPage()->isLoading(); }));
@@ -321,9 +322,9 @@ TEST_F(OpenBillFlowTest, KeluarLeavesTheBillListedAndItCanBeContinuedAgain) {
   QTest::mouseClick(top<ConfirmDialog>()->confirmButton(), Qt::LeftButton);
   EXPECT_EQ(finish(done), "Melanjutkan bill: Meja 8");
   EXPECT_TRUE(state->isBillMode());
-  EXPECT_TRUE(state->_cart.isEmpty());
-  EXPECT_EQ(state->_sentItems.size(), 2);
-  EXPECT_DOUBLE_EQ(state->_billTotal, 45000);
+  EXPECT_TRUE(state->cart().isEmpty());
+  EXPECT_EQ(state->bill().sentItems().size(), 2);
+  EXPECT_DOUBLE_EQ(state->bill().total(), 45000);
 }
 
 TEST_F(OpenBillFlowTest, NoBillsShowsTheEmptyText) {
@@ -340,9 +341,23 @@ TEST_F(OpenBillFlowTest, NoBillsShowsTheEmptyText) {
 TEST_F(OpenBillFlowTest, ASaleInProgressRefusesEveryBillAction) {
   const OpenBill bill = openOnServer("Meja 3", Json::array({lineOf(2, 1)}));
   continueBill(bill);
-  state->addLine(demoLine(7, 15000));
-  state->setProcessingPayment(true);
-  server.clearRecorded();
+  state->cart().add(demoLine(7, 15000));
+  // A sale on its way (its answer held back by the stand-in).
+  const auto sellSlowly = [&] {
+    server.script("POST", "/sales", Fault::delay(std::chrono::milliseconds(1500)), 1);
+    CreateSaleRequest sale;
+    sale.paymentMethod = QStringLiteral("cash");
+    sale.amountPaid = 20000;
+    sale.items = {demoLine(7, 15000).toSaleItem()};
+    return state->submission().sale(sale, PaymentShown{});
+  };
+  QCoro::Task<PaymentOutcome> selling = sellSlowly();
+  ASSERT_TRUE(state->submission().isBusy());
+  const auto billRequests = [&] {
+    return server.count("POST", "/bills") + server.count("POST", "/bills/{id}/items") +
+           server.count("POST", "/bills/{id}/void") + server.count("POST", "/bills/{id}/settle");
+  };
+  const int before = billRequests();
   const std::pair<const char*, std::function<void()>> actions[] = {
       {"add a round", [&] { bills->addRound(); }},
       {"void", [&] { bills->voidBill(); }},
@@ -359,17 +374,18 @@ TEST_F(OpenBillFlowTest, ASaleInProgressRefusesEveryBillAction) {
     EXPECT_EQ(nav->snackBars().currentText(), OpenBillFlow::kBusyText);
     EXPECT_EQ(nav->depth(), 1);
     EXPECT_TRUE(state->isBillMode());
-    EXPECT_EQ(state->_cart.size(), 1);
+    EXPECT_EQ(state->cart().size(), 1);
   }
+  runTask(std::move(selling));
   bills->_exitBillMode();
-  state->setProcessingPayment(false);
-  bills->_exitBillMode();
-  state->addLine(demoLine(7, 15000));
-  state->setProcessingPayment(true);
+  EXPECT_FALSE(state->isBillMode());
+  state->cart().add(demoLine(7, 15000));
+  QCoro::Task<PaymentOutcome> again = sellSlowly();
   nav->snackBars().clear();
   bills->saveOpenBill();
   EXPECT_EQ(nav->snackBars().currentText(), OpenBillFlow::kBusyText);
-  EXPECT_TRUE(server.requests().empty());
+  EXPECT_EQ(billRequests(), before);
+  runTask(std::move(again));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "navigation/navigator.h"
 #include "pos_store.h"
+#include "screens/pos/checkout/attempt_prompt.h"
 #include "screens/pos/checkout/checkout_flow.h"
 #include "screens/pos/pos_screen_state.h"
 #include "support/checkout_fakes.h"
@@ -25,6 +26,10 @@ class CheckoutFixture : public StandInFixture {
     host = new QWidget;
     nav->pushRoute(host);
     state = new PosScreenState;
+    // An edit that would end a payment in doubt asks, as the cashier screen does.
+    PosScreenState::Presenter presenter;
+    presenter.confirmEndAttempt = [this](PaymentAction action) { return AttemptPrompt::confirmEnd(nav, action); };
+    state->setPresenter(std::move(presenter));
     flow = new CheckoutFlow(state, host);
     flow->setReceiptPrinter(&printer);
     server.state().write([&](devserver::StoreData& d) {

@@ -8,25 +8,27 @@
 #include <QTest>
 
 #include "config/api_config.h"
+#include "screens/pos/checkout/cart_bottom_sheet.h"
 #include "screens/pos/checkout/cart_screen.h"
 #include "screens/pos/checkout/checkout_fixture.h"
 #include "screens/pos/checkout/customer_select_sheet.h"
 #include "screens/pos/checkout/loyalty_select_sheet.h"
 #include "screens/pos/checkout/payment_sheet.h"
 #include "screens/pos/checkout/success_dialog.h"
+#include "screens/pos/payment_requests.h"
 #include "services/api/api_service.h"
 #include "support/run_task.h"
 #include "widgets/notice_dialog.h"
 
 using devserver::Fault;
-using Kind = SaleSubmission::Outcome::Kind;
+using Kind = PaymentOutcome::Kind;
 
 namespace {
 
 class CheckoutFlowTest : public CheckoutFixture {
  protected:
   void fillDemoCart() {
-    for (const CartItem& line : demoCartOfFiftyThousand()) state->addLine(line);
+    for (const CartItem& line : demoCartOfFiftyThousand()) state->cart().add(line);
   }
 
   // Confirms the payment and waits for the sale's outcome.
@@ -52,9 +54,9 @@ TEST_F(CheckoutFlowTest, SendsTheExactSaleBodyOnceForADoubleConfirm) {
   Customer andi;
   andi.id = 1;
   andi.name = QStringLiteral("Andi Pratama");
-  state->setSelectedCustomer(andi);
-  state->setGlobalDiscount(DiscountType::percent, 20);
-  state->setLoyalty(QStringLiteral("point"), AppliedVoucher{QStringLiteral("GRATIS5K"), 5000, QStringLiteral("Potongan Rp5.000")});
+  state->cart().setCustomer(andi);
+  state->cart().setGlobalDiscount(DiscountType::percent, 20);
+  state->cart().setLoyalty(QStringLiteral("point"), AppliedVoucher{QStringLiteral("GRATIS5K"), 5000, QStringLiteral("Potongan Rp5.000")});
   EXPECT_DOUBLE_EQ(state->totals().cartTotal, 50000);
   EXPECT_DOUBLE_EQ(state->totals().grandTotal, 40000);
   EXPECT_DOUBLE_EQ(state->totals().payableTotal, 35000);
@@ -91,14 +93,14 @@ TEST_F(CheckoutFlowTest, SendsTheExactSaleBodyOnceForADoubleConfirm) {
   QTest::keyClick(nav, Qt::Key_Escape);
   EXPECT_FALSE(nav->maybePop());
   EXPECT_EQ(top<SuccessDialog>(), dialog);
-  EXPECT_EQ(state->_cart.size(), 3);
+  EXPECT_EQ(state->cart().size(), 3);
 
   QTest::mouseClick(dialog->newTransactionButton(), Qt::LeftButton);
   EXPECT_EQ(nav->depth(), 1);
-  EXPECT_TRUE(state->_cart.isEmpty());
-  EXPECT_FALSE(state->_selectedCustomer.has_value());
-  EXPECT_FALSE(state->_appliedVoucher.has_value());
-  EXPECT_DOUBLE_EQ(state->_globalDiscountValue, 0);
+  EXPECT_TRUE(state->cart().isEmpty());
+  EXPECT_FALSE(state->cart().customer().has_value());
+  EXPECT_FALSE(state->cart().voucher().has_value());
+  EXPECT_DOUBLE_EQ(state->cart().discountValue(), 0);
 }
 
 struct FailureCase {
@@ -124,7 +126,7 @@ TEST_F(CheckoutFlowTest, FailedSalesKeepTheCartAndSayWhy) {
   };
   fillDemoCart();
   const int salesBefore = sales();
-  state->setGlobalDiscount(DiscountType::nominal, 1000);
+  state->cart().setGlobalDiscount(DiscountType::nominal, 1000);
   flow->_openCartPage();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -133,9 +135,9 @@ TEST_F(CheckoutFlowTest, FailedSalesKeepTheCartAndSayWhy) {
     EXPECT_EQ(pay(cash(60000)), c.kind);
     EXPECT_EQ(nav->snackBars().currentText(), c.snack);
     EXPECT_EQ(nav->snackBars().currentKind(), SnackKind::Error);
-    EXPECT_EQ(state->_cart.size(), 3);
-    EXPECT_DOUBLE_EQ(state->_globalDiscountValue, 1000);
-    EXPECT_FALSE(state->_isProcessingPayment);
+    EXPECT_EQ(state->cart().size(), 3);
+    EXPECT_DOUBLE_EQ(state->cart().discountValue(), 1000);
+    EXPECT_FALSE(state->submission().isBusy());
     EXPECT_EQ(top<CartScreen>(), flow->cartPage());
   }
   EXPECT_EQ(sales(), salesBefore);
@@ -211,7 +213,7 @@ TEST_F(CheckoutFlowTest, ConnectionRefusedSaysSomethingWentWrong) {
   kaveron::test::runTask(ApiService::instance().initWithSlug(QString::fromStdString(slug)));
   EXPECT_EQ(pay(cash(60000)), Kind::Failed);
   EXPECT_EQ(nav->snackBars().currentText(), "Terjadi kesalahan");
-  EXPECT_EQ(state->_cart.size(), 3);
+  EXPECT_EQ(state->cart().size(), 3);
 }
 
 TEST_F(CheckoutFlowTest, ATimeOutAfterTheServerAppliedTheSaleIsPaidOnceOnRetry) {
@@ -222,12 +224,12 @@ TEST_F(CheckoutFlowTest, ATimeOutAfterTheServerAppliedTheSaleIsPaidOnceOnRetry) 
   server.script("POST", "/sales", Fault::applyThenStall(std::chrono::milliseconds(2500)), 1);
   flow->_openCartPage();
 
-  EXPECT_EQ(pay(cash(50000)), Kind::Unknown);
+  EXPECT_EQ(pay(cash(50000)), Kind::Uncertain);
   // The cashier is told to check the history first; the cart stays.
   NoticeDialog* notice = top<NoticeDialog>();
   ASSERT_NE(notice, nullptr);
   EXPECT_FALSE(nav->maybePop());
-  EXPECT_EQ(state->_cart.size(), 3);
+  EXPECT_EQ(state->cart().size(), 3);
   EXPECT_EQ(sales(), salesBefore + 1);
   QTest::mouseClick(notice->okButton(), Qt::LeftButton);
 
@@ -244,7 +246,7 @@ TEST_F(CheckoutFlowTest, ATimeOutAfterTheServerAppliedTheSaleIsPaidOnceOnRetry) 
 
   // A changed cart is a new sale with a new key.
   QTest::mouseClick(flow->successDialog()->newTransactionButton(), Qt::LeftButton);
-  state->addLine(demoLine(7, 15000));
+  state->cart().add(demoLine(7, 15000));
   useClientTimeout(std::chrono::milliseconds(5000));
   EXPECT_EQ(pay(cash(20000)), Kind::Recorded);
   const auto again = server.requestsTo("POST", "/sales");
@@ -259,7 +261,7 @@ TEST_F(CheckoutFlowTest, AnUnreadableAcceptedAnswerCountsAsRecorded) {
   server.script("POST", "/sales", Fault::raw(201, "{\"success\": true, \"data\": ", "application/json"), 1);
   EXPECT_EQ(pay(cash(50000)), Kind::RecordedUnreadable);
   // The cart is gone, so nothing invites a second payment.
-  EXPECT_TRUE(state->_cart.isEmpty());
+  EXPECT_TRUE(state->cart().isEmpty());
   NoticeDialog* notice = top<NoticeDialog>();
   ASSERT_NE(notice, nullptr);
   EXPECT_EQ(nav->depth(), 2);  // the cashier screen and the notice
@@ -273,17 +275,17 @@ TEST_F(CheckoutFlowTest, AnUnreadableAcceptedAnswerCountsAsRecorded) {
 // that arrives is the cart that was paid, and no second one goes out.
 TEST_F(CheckoutFlowTest, EveryCartActionIsRefusedWhileTheSaleIsOnItsWay) {
   fillDemoCart();
-  state->_kitchenEnabled = true;  // the cart page offers "Open Bill"
-  state->setGlobalDiscount(DiscountType::nominal, 1000);
+  state->setKitchenEnabled(true);  // the cart page offers "Open Bill"
+  state->cart().setGlobalDiscount(DiscountType::nominal, 1000);
   int openBills = 0, billSettles = 0;
   flow->setBillHandlers([](PaymentResult) {}, [&] { ++billSettles; }, [&] { ++openBills; });
   flow->_openCartPage();
   CartScreen* cart = flow->cartPage();
   ASSERT_NE(cart, nullptr);
-  const quint64 first = state->_cart[0].lineId;
-  const quint64 last = state->_cart[2].lineId;
+  const quint64 first = state->cart().lines()[0].lineId;
+  const quint64 last = state->cart().lines()[2].lineId;
   const auto snapshot = [&] {
-    return SaleSubmission::buildRequest(state->_cart, flow->choices(), state->totals(), cash(50000)).toJson().dump();
+    return PaymentRequests::sale(state->cart(), state->totals(), cash(50000)).toJson().dump();
   };
   const std::string paid = snapshot();
 
@@ -291,7 +293,13 @@ TEST_F(CheckoutFlowTest, EveryCartActionIsRefusedWhileTheSaleIsOnItsWay) {
   QSignalSpy finished(flow, &CheckoutFlow::saleFinished);
   flow->confirmPayment(cash(50000));
   ASSERT_TRUE(waitFor([&] { return server.count("POST", "/sales") == 1; }));
-  ASSERT_TRUE(state->_isProcessingPayment);
+  ASSERT_TRUE(state->submission().isBusy());
+  // What looks disabled is disabled: every control of the held cart page.
+  ASSERT_TRUE(waitFor([&] { return cart->sheet() && cart->sheet()->checkoutButton(); }));
+  for (QPushButton* button : cart->sheet()->findChildren<QPushButton*>()) {
+    SCOPED_TRACE(button->accessibleName().toStdString());
+    EXPECT_FALSE(button->isEnabled());
+  }
 
   struct Action {
     const char* name;
@@ -299,12 +307,12 @@ TEST_F(CheckoutFlowTest, EveryCartActionIsRefusedWhileTheSaleIsOnItsWay) {
     bool saysBusy;  // the cart page says why it refused
   };
   const Action actions[] = {
-      {"+", [&] { cart->_handleIncrement(first); }, true},
-      {"-", [&] { cart->_handleDecrement(first); }, true},
-      {"delete", [&] { cart->_removeItem(last); }, true},
-      {"line discount", [&] { cart->_handleItemDiscountChanged(first, DiscountType::percent, 50); }, true},
+      {"+", [&] { kaveron::test::runTask(cart->_handleIncrement(first)); }, true},
+      {"-", [&] { kaveron::test::runTask(cart->_handleDecrement(first)); }, true},
+      {"delete", [&] { kaveron::test::runTask(cart->_removeItem(last)); }, true},
+      {"line discount", [&] { kaveron::test::runTask(cart->_handleItemDiscountChanged(first, DiscountType::percent, 50)); }, true},
       {"line discount dialog", [&] { kaveron::test::runTask(cart->_editItemDiscount(first)); }, true},
-      {"cart discount", [&] { cart->_handleGlobalDiscountChanged(DiscountType::percent, 50); }, true},
+      {"cart discount", [&] { kaveron::test::runTask(cart->_handleGlobalDiscountChanged(DiscountType::percent, 50)); }, true},
       {"cart discount dialog", [&] { kaveron::test::runTask(cart->_editGlobalDiscount()); }, true},
       {"Bayar", [&] { cart->_handleCheckout(); }, true},
       {"Open Bill", [&] { cart->_handleSecondary(); }, true},
@@ -335,14 +343,14 @@ TEST_F(CheckoutFlowTest, EveryCartActionIsRefusedWhileTheSaleIsOnItsWay) {
   EXPECT_EQ(openBills, 0);
   EXPECT_EQ(billSettles, 0);
   // Every refusal above happened while the sale was still out.
-  EXPECT_TRUE(state->_isProcessingPayment);
+  EXPECT_TRUE(state->submission().isBusy());
   EXPECT_EQ(finished.count(), 0);
 
   ASSERT_TRUE(waitFor([&] { return finished.count() > 0; }, 15000));
   EXPECT_EQ(static_cast<Kind>(finished.first().first().toInt()), Kind::Recorded);
   EXPECT_EQ(server.count("POST", "/sales"), 1);
   EXPECT_EQ(server.requestsTo("POST", "/sales")[0].json().dump(),
-            SaleSubmission::buildRequest(state->_cart, flow->choices(), state->totals(), cash(50000)).toJson().dump());
+            PaymentRequests::sale(state->cart(), state->totals(), cash(50000)).toJson().dump());
   EXPECT_NE(flow->successDialog(), nullptr);
 }
 
@@ -395,7 +403,7 @@ TEST_F(CheckoutFlowTest, ThePaymentPageClosesOnceTheSaleHasLeft) {
 
 TEST_F(CheckoutFlowTest, RequiredCustomerOffersNoSkipAndASkipResultDoesNotPay) {
   fillDemoCart();
-  state->_requireCustomer = true;
+  state->setTillRules(false, true);
   flow->_openCartPage();
   flow->startCheckout();
   CustomerSelectSheet* page = top<CustomerSelectSheet>();
@@ -412,8 +420,8 @@ TEST_F(CheckoutFlowTest, SkippingTheCustomerDropsItsLoyaltyChoices) {
   fillDemoCart();
   Customer andi;
   andi.id = 1;
-  state->setSelectedCustomer(andi);
-  state->setLoyalty(QStringLiteral("point"), AppliedVoucher{QStringLiteral("GRATIS5K"), 5000, {}});
+  state->cart().setCustomer(andi);
+  state->cart().setLoyalty(QStringLiteral("point"), AppliedVoucher{QStringLiteral("GRATIS5K"), 5000, {}});
   flow->_openCartPage();
   flow->startCheckout();
   CustomerSelectSheet* page = top<CustomerSelectSheet>();
@@ -421,9 +429,9 @@ TEST_F(CheckoutFlowTest, SkippingTheCustomerDropsItsLoyaltyChoices) {
   ASSERT_NE(page->skipButton(), nullptr);
   QTest::mouseClick(page->skipButton(), Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return top<PaymentSheet>() != nullptr; }));
-  EXPECT_FALSE(state->_selectedCustomer.has_value());
-  EXPECT_FALSE(state->_loyaltyType.has_value());
-  EXPECT_FALSE(state->_appliedVoucher.has_value());
+  EXPECT_FALSE(state->cart().customer().has_value());
+  EXPECT_FALSE(state->cart().loyaltyType().has_value());
+  EXPECT_FALSE(state->cart().voucher().has_value());
   // The payment page asks for the cart without the dropped voucher.
   EXPECT_EQ(top<PaymentSheet>()->amountField()->text(), "50000");
 }
@@ -455,7 +463,7 @@ TEST_F(CheckoutFlowTest, BackOnTheLoyaltyPageBringsTheCustomerPageAndLewatiPaysW
   QTest::mouseClick(loyalty->applyButton(), Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return loyalty->appliedVoucher().has_value(); }));
   EXPECT_EQ(loyalty->appliedVoucher()->code, "GRATIS5K");
-  ASSERT_TRUE(state->_appliedVoucher.has_value());
+  ASSERT_TRUE(state->cart().voucher().has_value());
 
   QTest::mouseClick(loyalty->skipButton(), Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return top<PaymentSheet>() != nullptr; }));

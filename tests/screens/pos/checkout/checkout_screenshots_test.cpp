@@ -60,7 +60,7 @@ TEST_F(CheckoutScreenshots, EveryPageAtEveryWidth) {
     auto* host = new QWidget;
     nav.pushRoute(host);
     PosScreenState state;
-    state._kitchenEnabled = true;
+    state.setKitchenEnabled(true);
     CheckoutFlow flow(&state, host);
     FakePrinter printer;
     flow.setReceiptPrinter(&printer);
@@ -69,8 +69,8 @@ TEST_F(CheckoutScreenshots, EveryPageAtEveryWidth) {
     cart[1].quantity = 2;
     cart[1].discountType = DiscountType::percent;
     cart[1].discountValue = 10;
-    for (const CartItem& line : cart) state.addLine(line);
-    state.setGlobalDiscount(DiscountType::percent, 20);
+    for (const CartItem& line : cart) state.cart().add(line);
+    state.cart().setGlobalDiscount(DiscountType::percent, 20);
 
     flow._openCartPage();
     shoot(nav, "cart_" + w);

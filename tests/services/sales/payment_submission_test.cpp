@@ -1,0 +1,122 @@
+// The one road a payment takes, without a screen: one request at a time, one
+// attempt at a time, its key and first body kept across a try in doubt and
+// ended only by an answer that settles it, by abandon, or by its age.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "pos_store.h"
+#include "services/sales/payment_submission.h"
+#include "services/sales/payments_in_flight.h"
+#include "support/run_task.h"
+#include "support/stand_in_fixture.h"
+
+using devserver::Fault;
+using kaveron::test::runTask;
+using namespace std::chrono_literals;
+
+namespace {
+
+CreateSaleRequest saleOf(double paid, QString method = QStringLiteral("cash"), int product = 2) {
+  CreateSaleRequest r;
+  r.paymentMethod = std::move(method);
+  r.amountPaid = paid;
+  r.items = {Json{{"product_id", product}, {"quantity", 1}, {"discount", 0.0}}};
+  return r;
+}
+
+class PaymentSubmissionTest : public StandInFixture {
+ protected:
+  int sales() {
+    return server.state().write([&](devserver::StoreData& d) { return devserver::saleCount(d, slug); });
+  }
+  PaymentOutcome sell(CreateSaleRequest request) { return runTask(submission.sale(std::move(request), PaymentShown{})); }
+  std::string key(size_t i) const { return server.requestsTo("POST", "/sales")[i].header("Idempotency-Key"); }
+
+  SaleService service;
+  PaymentSubmission submission{&service};
+};
+
+// The transaction is the lines and the choices: the payment and the bill's
+// version are the first try's to repeat, not to change.
+TEST_F(PaymentSubmissionTest, WhatMakesTheSameTransaction) {
+  const QByteArray cash = PaymentSubmission::transactionOf(saleOf(100000), 0);
+  EXPECT_EQ(PaymentSubmission::transactionOf(saleOf(15000, QStringLiteral("qris")), 0), cash);
+  EXPECT_NE(PaymentSubmission::transactionOf(saleOf(100000, QStringLiteral("cash"), 3), 0), cash);
+  AddBillItemsRequest round{4, {Json{{"product_id", 2}, {"quantity", 1}}}};
+  const QByteArray atFour = PaymentSubmission::transactionOf(round, 7);
+  round.version = 5;
+  EXPECT_EQ(PaymentSubmission::transactionOf(round, 7), atFour);
+  EXPECT_NE(PaymentSubmission::transactionOf(round, 8), atFour) << "another bill";
+  SettleBillRequest settle{4, QStringLiteral("cash"), 50000, std::nullopt, std::nullopt};
+  const QByteArray paid = PaymentSubmission::transactionOf(settle, 7);
+  settle.amountPaid = 60000;
+  settle.version = 6;
+  EXPECT_EQ(PaymentSubmission::transactionOf(settle, 7), paid);
+  settle.loyaltyType = QStringLiteral("point");
+  EXPECT_NE(PaymentSubmission::transactionOf(settle, 7), paid);
+}
+
+// A try in doubt keeps the attempt: the next try of the same transaction,
+// whatever payment it carries, is the first body under the first key. A
+// refusal after it keeps it too (the earlier try may still land) and says
+// so; abandon and the age bound end it.
+TEST_F(PaymentSubmissionTest, AnAttemptInDoubtLivesUntilSettledAbandonedOrOld) {
+  const int before = sales();
+  server.script("POST", "/sales", Fault::applyThenReply(502, Json::object()), 1);
+  EXPECT_EQ(sell(saleOf(100000)).kind, PaymentOutcome::Kind::Uncertain);
+  ASSERT_NE(submission.uncertainAttempt(PaymentAction::Sale), nullptr);
+
+  server.script("POST", "/sales", Fault::reply(422, Json{{"message", "Stok tidak cukup"}}), 1);
+  const PaymentOutcome refused = sell(saleOf(15000, QStringLiteral("qris")));
+  EXPECT_EQ(refused.kind, PaymentOutcome::Kind::Refused);
+  EXPECT_TRUE(refused.earlierMayStand);
+  EXPECT_EQ(refused.message, QStringLiteral("Stok tidak cukup\n") + PaymentSubmission::earlierMayStandText(PaymentAction::Sale));
+  ASSERT_NE(submission.attempt(), nullptr);
+
+  const PaymentOutcome replayed = sell(saleOf(15000, QStringLiteral("qris")));
+  ASSERT_EQ(replayed.kind, PaymentOutcome::Kind::Recorded);
+  EXPECT_DOUBLE_EQ(replayed.sale->amountPaid, 100000) << "the first body, word for word";
+  EXPECT_EQ(sales(), before + 1);
+  const auto sent = server.requestsTo("POST", "/sales");
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_EQ(sent[2].body, sent[0].body);
+  EXPECT_EQ(key(2), key(0));
+  EXPECT_EQ(submission.attempt(), nullptr) << "a recorded sale ends it";
+
+  // Abandoned on purpose: a new key, a sale of its own.
+  server.script("POST", "/sales", Fault::applyThenDrop(), 1);
+  EXPECT_EQ(sell(saleOf(20000)).kind, PaymentOutcome::Kind::Uncertain);
+  submission.abandon();
+  EXPECT_EQ(sell(saleOf(20000)).kind, PaymentOutcome::Kind::Recorded);
+  EXPECT_NE(key(4), key(3));
+  EXPECT_EQ(sales(), before + 3);
+
+  // Past its age: over, by itself.
+  QDateTime now = QDateTime::currentDateTimeUtc();
+  submission.setClock([&] { return now; });
+  server.script("POST", "/sales", Fault::reply(503, Json::object()), 1);
+  EXPECT_EQ(sell(saleOf(20000)).kind, PaymentOutcome::Kind::Uncertain);
+  now = now.addSecs(std::chrono::seconds(PaymentSubmission::kMaxAge).count() - 5);
+  EXPECT_NE(submission.attempt(), nullptr);
+  now = now.addSecs(10);
+  EXPECT_EQ(submission.attempt(), nullptr);
+}
+
+// One request at a time, counted for the shell while it is out.
+TEST_F(PaymentSubmissionTest, OneRequestAtATimeCountedWhileOut) {
+  server.script("POST", "/sales", Fault::delay(800ms), 1);
+  QSignalSpy busy(&submission, &PaymentSubmission::busyChanged);
+  QCoro::Task<PaymentOutcome> first = submission.sale(saleOf(20000), PaymentShown{});
+  EXPECT_TRUE(submission.isBusy());
+  EXPECT_EQ(PaymentsInFlight::instance().count(), 1);
+  EXPECT_EQ(sell(saleOf(20000)).kind, PaymentOutcome::Kind::Busy);
+  EXPECT_EQ(runTask(submission.voidBill(1)).kind, PaymentOutcome::Kind::Busy);
+  EXPECT_TRUE(runTask(PaymentsInFlight::instance().settle(5s)));
+  EXPECT_EQ(runTask(std::move(first)).kind, PaymentOutcome::Kind::Recorded);
+  EXPECT_EQ(PaymentsInFlight::instance().count(), 0);
+  EXPECT_EQ(busy.count(), 2);
+  EXPECT_EQ(server.count("POST", "/sales"), 1);
+}
+
+}  // namespace
