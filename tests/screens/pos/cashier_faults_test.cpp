@@ -196,8 +196,9 @@ TEST_F(CashierFaultsTest, ARefusalAfterAnUncertainTryIsToldWithTheReminder) {
   ASSERT_EQ(sell(cash(20000)), Seen::Uncertain);
   goOn();
   server.script("POST", "/sales", Fault::reply(422, Json{{"message", "Stok tidak cukup"}}), 1);
-  ASSERT_EQ(sell(cash(20000)), Seen::Failure);
+  ASSERT_EQ(sell(cash(20000)), Seen::Uncertain) << "told the earlier try may stand";
   EXPECT_EQ(top<NoticeDialog>(), nullptr);
+  EXPECT_EQ(nav->snackBars().currentKind(), SnackKind::Error);
   const QString shown = nav->snackBars().currentText();
   EXPECT_TRUE(shown.startsWith(QStringLiteral("Stok tidak cukup"))) << shown.toStdString();
   EXPECT_TRUE(shown.contains(PaymentSubmission::earlierMayStandText(PaymentAction::Sale)));

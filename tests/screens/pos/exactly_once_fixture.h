@@ -107,7 +107,8 @@ class ExactlyOnceFixture : public CheckoutFixture {
   }
 
   // What the screen shows now: a success dialog or a green snack bar, the
-  // uncertain-outcome notice, or a red snack bar. The notice of a sale whose
+  // uncertain-outcome notice (or a refusal that says the earlier try may
+  // stand), or a red snack bar. The notice of a sale whose
   // answer was unreadable says it is recorded: a success.
   Seen seen() const {
     if (NoticeDialog* notice = top<NoticeDialog>()) {
@@ -120,9 +121,12 @@ class ExactlyOnceFixture : public CheckoutFixture {
       return Seen::Success;
     }
     if (top<SuccessDialog>()) return Seen::Success;
-    return nav->snackBars().currentKind() == SnackKind::Success && !nav->snackBars().currentText().isEmpty()
-               ? Seen::Success
-               : Seen::Failure;
+    const QString text = nav->snackBars().currentText();
+    if (nav->snackBars().currentKind() == SnackKind::Success && !text.isEmpty()) return Seen::Success;
+    // A refusal after a try in doubt says the earlier try may stand.
+    for (const auto action : {PaymentAction::Sale, PaymentAction::BillSave, PaymentAction::Round, PaymentAction::Settlement})
+      if (text.contains(PaymentSubmission::earlierMayStandText(action))) return Seen::Uncertain;
+    return Seen::Failure;
   }
 
   // ---- the stand-in's records ----

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "models/formatters.h"
-#include "screens/pos/checkout/cart_screen.h"
 #include "screens/pos/checkout/payment_sheet.h"
 #include "screens/pos/exactly_once_fixture.h"
 
@@ -124,15 +123,13 @@ class ExactlyOnceSoakTest : public ExactlyOnceFixture {
   // A round sent while the cashier taps "+" on the cart page before its
   // answer: the tap is refused, the line goes out as it was.
   Seen roundWithATap() {
-    if (!flow->cartPage()) flow->_openCartPage();
-    CartScreen* page = flow->cartPage();
     nav->snackBars().clear();
     QSignalSpy done(bills, &OpenBillFlow::actionFinished);
     const quint64 line = state->cart().isEmpty() ? 0 : state->cart().lines().first().lineId;
     bills->addRound();
-    if (page && line != 0 && state->submission().isBusy()) {
-      kaveron::test::runTask(page->_handleIncrement(line));
-      EXPECT_TRUE(state->cart().isEmpty() || state->cart().lines().first().quantity == 1) << "a tap slipped in";
+    if (line != 0 && state->submission().isBusy()) {
+      EXPECT_EQ(state->cart().increment(line).kind, Cart::Edit::Kind::Held) << "a tap slipped in";
+      EXPECT_EQ(state->cart().lines().first().quantity, 1);
     }
     EXPECT_TRUE(waitFor([&] { return done.count() > 0; }, 20000));
     return seen();
