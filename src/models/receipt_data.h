@@ -1,17 +1,42 @@
 #pragma once
 
-#include "models/json_reader.h"
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
 
 struct SaleResponse;
 
-// The record of one receipt to print: text keys to values of mixed type,
-// kept in build order. Amounts are real numbers, "points_earned" and item
-// quantities integers; the printer refuses a receipt whose amount is stored
-// as an integer, so receipts are built by the two writers below.
-class ReceiptData {
- public:
-  ReceiptData() : values_(Json::object()) {}
-  explicit ReceiptData(Json values) : values_(std::move(values)) {}
+// What one receipt prints of a sale, built once by the two writers below
+// (the receipt settings preview fills one by hand). The defaults are what the
+// receipt prints when a writer has nothing better.
+struct ReceiptData {
+  struct Item {
+    QString productName = QStringLiteral("Item");
+    qint64 quantity = 0;
+    // The price of one piece; the receipt never multiplies it.
+    double unitPrice = 0;
+    std::optional<QString> variantName;
+    // The add-on labels in order ("+ Extra Shot", "+ Oat Milk x2"); empty on
+    // a reprint.
+    QStringList modifiers;
+  };
+
+  QString invoiceNumber = QStringLiteral("N/A");
+  double subtotal = 0;
+  double discountAmount = 0;
+  double taxAmount = 0;
+  double grandTotal = 0;
+  // The method's code as the server returns it.
+  QString paymentMethod = QStringLiteral("Cash");
+  double amountPaid = 0;
+  double changeAmount = 0;
+  qint64 pointsEarned = 0;
+  QString cashierName = QStringLiteral("Kasir");
+  std::optional<QString> customerName;
+  bool isReprint = false;
+  QList<Item> items;
 
   // After a sale or a bill settlement: the server's answer and the amount
   // paid from the payment page. The change is what was paid above the
@@ -20,9 +45,4 @@ class ReceiptData {
   // A past sale printed again: the stored amounts and change, marked as a
   // reprint, without add-on lines.
   static ReceiptData forReprint(const SaleResponse& sale);
-
-  const Json& values() const { return values_; }
-
- private:
-  Json values_;
 };

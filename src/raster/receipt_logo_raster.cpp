@@ -24,6 +24,17 @@ bool ReceiptLogoRaster::isRemotePath(const QString& path) {
   return false;
 }
 
+// A small badge stays small: blown up to the paper's width it would print
+// blurred, take a hand's length of paper and, over a serial line, most of a
+// minute. Very tall pictures are shrunk so the logo never runs on for metres.
+QSize ReceiptLogoRaster::printedSize(const QSize& source, int dotWidth) {
+  if (source.width() <= 0 || source.height() <= 0) return {1, 1};
+  double scale = std::min(1.0, double(dotWidth) / source.width());
+  if (source.height() * scale > kMaxDotHeight) scale = double(kMaxDotHeight) / source.height();
+  return {std::clamp(int(source.width() * scale + 0.5), 1, dotWidth),
+          std::clamp(int(source.height() * scale + 0.5), 1, kMaxDotHeight)};
+}
+
 namespace {
 
 QImage loadLimited(const QString& path) {
@@ -52,12 +63,9 @@ QByteArray ReceiptLogoRaster::fromFile(const QString& path, int dotWidth) {
 
   QImage source = loadLimited(info.absoluteFilePath());
 
-  // Fit the paper's width; very tall pictures are shrunk further so the logo
-  // never runs on for metres of paper.
-  double scale = double(dotWidth) / source.width();
-  if (source.height() * scale > kMaxDotHeight) scale = double(kMaxDotHeight) / source.height();
-  const int w = std::clamp(int(source.width() * scale + 0.5), 1, dotWidth);
-  const int h = std::clamp(int(source.height() * scale + 0.5), 1, kMaxDotHeight);
+  const QSize printed = printedSize(source.size(), dotWidth);
+  const int w = printed.width();
+  const int h = printed.height();
 
   // Transparent areas print as paper.
   const QImage scaled = source.convertToFormat(QImage::Format_ARGB32)

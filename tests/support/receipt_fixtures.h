@@ -46,24 +46,18 @@ inline QDateTime goldenPrintTime() { return QDateTime(QDate(2025, 3, 5), QTime(9
 // A cash sale with add-ons, a customer and points: Rp35.000 paid with
 // Rp50.000.
 inline ReceiptData goldenSale58() {
-  return ReceiptData(Json::parse(R"({
-    "invoice_number": "INV-20250305-0007",
-    "subtotal": 35000.0,
-    "discount_amount": 0.0,
-    "tax_amount": 0.0,
-    "grand_total": 35000.0,
-    "payment_method": "cash",
-    "amount_paid": 50000.0,
-    "change_amount": 15000.0,
-    "points_earned": 35,
-    "cashier_name": "Kasir",
-    "customer_name": "Budi Santoso",
-    "items": [
-      {"product_name": "Kopi Susu Gula Aren", "quantity": 2, "unit_price": 15000.0, "variant_name": "Large",
-       "modifiers": ["+ Extra Shot", "+ Oat Milk x2"]},
-      {"product_name": "Roti Bakar", "quantity": 1, "unit_price": 5000.0, "variant_name": null, "modifiers": []}
-    ]
-  })"));
+  ReceiptData d;
+  d.invoiceNumber = "INV-20250305-0007";
+  d.subtotal = 35000.0;
+  d.grandTotal = 35000.0;
+  d.paymentMethod = "cash";
+  d.amountPaid = 50000.0;
+  d.changeAmount = 15000.0;
+  d.pointsEarned = 35;
+  d.customerName = "Budi Santoso";
+  d.items = {{"Kopi Susu Gula Aren", 2, 15000.0, "Large", {"+ Extra Shot", "+ Oat Milk x2"}},
+             {"Roti Bakar", 1, 5000.0, std::nullopt, {}}};
+  return d;
 }
 
 QByteArray readGolden(const QString& name);

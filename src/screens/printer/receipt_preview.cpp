@@ -40,21 +40,22 @@ ReceiptPreview::ReceiptPreview(QWidget* parent) : QWidget(parent) {
   setSettings(ReceiptSettings{});
 }
 
-ReceiptSaleFields ReceiptPreview::sampleSale() {
-  ReceiptSaleFields f;
+ReceiptData ReceiptPreview::sampleSale() {
+  ReceiptData f;
   f.invoiceNumber = QStringLiteral("INV-2025-0001");
   f.cashierName = QStringLiteral("Andi");
   f.customerName = QStringLiteral("Budi Santoso");
-  f.items = {{QStringLiteral("Produk A"), 2, 10000.0, {}}, {QStringLiteral("Produk B"), 1, 15000.0, {}}};
+  f.items = {{QStringLiteral("Produk A"), 2, 10000.0, std::nullopt, {}},
+             {QStringLiteral("Produk B"), 1, 15000.0, std::nullopt, {}}};
   // A discount and a tax, so that their switches show on the preview.
   f.subtotal = 35000.0;
-  f.discount = 3500.0;
-  f.tax = 3150.0;
+  f.discountAmount = 3500.0;
+  f.taxAmount = 3150.0;
   f.grandTotal = 34650.0;
   f.paymentMethod = QStringLiteral("Cash");
   f.amountPaid = 50000.0;
-  f.change = 15350.0;
-  f.points = 6;
+  f.changeAmount = 15350.0;
+  f.pointsEarned = 6;
   return f;
 }
 
@@ -68,7 +69,7 @@ void ReceiptPreview::setSettings(const ReceiptSettings& settings) {
   update();
 }
 
-// The logo prints across the whole paper, dithered to black dots; the
+// The logo prints dot for pixel, centred and dithered to black dots; the
 // preview shows it the same way. It is read again only when the file, its
 // date or the paper changes, not on every keystroke.
 void ReceiptPreview::loadLogo(const ReceiptSettings& settings) {
@@ -99,10 +100,7 @@ void ReceiptPreview::loadLogo(const ReceiptSettings& settings) {
       size.height() > ReceiptLogoRaster::kMaxSourceSide) {
     return;
   }
-  const int dots = columns_ * kDotsPerColumn;
-  double scale = double(dots) / size.width();
-  if (size.height() * scale > ReceiptLogoRaster::kMaxDotHeight) scale = double(ReceiptLogoRaster::kMaxDotHeight) / size.height();
-  reader.setScaledSize(QSize(std::max(1, int(size.width() * scale + 0.5)), std::max(1, int(size.height() * scale + 0.5))));
+  reader.setScaledSize(ReceiptLogoRaster::printedSize(size, columns_ * kDotsPerColumn));
   QImage image = reader.read();
   if (image.isNull()) return;
   // Transparent parts print as paper.
@@ -114,6 +112,11 @@ void ReceiptPreview::loadLogo(const ReceiptSettings& settings) {
   }
   logoImage_ = flat.convertToFormat(QImage::Format_Mono, Qt::MonoOnly | Qt::DiffuseDither);
   logo_ = Logo::Image;
+}
+
+double ReceiptPreview::logoWidthShare() const {
+  if (logo_ != Logo::Image) return 0;
+  return std::min(1.0, double(logoImage_.width()) / (columns_ * kDotsPerColumn));
 }
 
 ReceiptPreview::Metrics ReceiptPreview::metricsFor(int width) const {
@@ -131,7 +134,9 @@ ReceiptPreview::Metrics ReceiptPreview::metricsFor(int width) const {
   m.textWidth = m.charWidth * columns_;
   switch (logo_) {
     case Logo::Image:
-      m.logoHeight = int(std::ceil(m.textWidth * logoImage_.height() / std::max(1, logoImage_.width()))) + m.lineHeight;
+      m.logoHeight = int(std::ceil(m.textWidth * logoWidthShare() * logoImage_.height() /
+                                   std::max(1, logoImage_.width()))) +
+                     m.lineHeight;
       break;
     case Logo::Placeholder:
     case Logo::Broken:
@@ -144,23 +149,9 @@ ReceiptPreview::Metrics ReceiptPreview::metricsFor(int width) const {
   return m;
 }
 
-QStringList ReceiptPreview::shownLines() const {
-  QStringList out;
-  for (const QString& line : lines_) {
-    for (const QString& part : line.split(QLatin1Char('\n'))) {
-      if (part.isEmpty()) {
-        out << QString();
-        continue;
-      }
-      for (qsizetype at = 0; at < part.size(); at += columns_) out << part.mid(at, columns_);
-    }
-  }
-  return out;
-}
-
 int ReceiptPreview::heightForWidth(int width) const {
   const Metrics m = metricsFor(width);
-  return 2 * kPadding + m.logoHeight + int(shownLines().size()) * m.lineHeight;
+  return 2 * kPadding + m.logoHeight + int(lines_.size()) * m.lineHeight;
 }
 
 QSize ReceiptPreview::sizeHint() const { return {360, heightForWidth(360)}; }
@@ -179,9 +170,10 @@ void ReceiptPreview::paintEvent(QPaintEvent*) {
   const double left = sheet.left() + kPadding;
   double y = kPadding;
   if (logo_ == Logo::Image) {
-    const double h = m.textWidth * logoImage_.height() / std::max(1, logoImage_.width());
+    const double w = m.textWidth * logoWidthShare();
+    const double h = w * logoImage_.height() / std::max(1, logoImage_.width());
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.drawImage(QRectF(left, y, m.textWidth, h), logoImage_);
+    p.drawImage(QRectF(left + (m.textWidth - w) / 2.0, y, w, h), logoImage_);
     y += m.logoHeight;
   } else if (logo_ == Logo::Placeholder || logo_ == Logo::Broken) {
     const QRectF box(left + (m.textWidth - kPlaceholderSide) / 2.0, y, kPlaceholderSide, kPlaceholderSide);
@@ -202,7 +194,7 @@ void ReceiptPreview::paintEvent(QPaintEvent*) {
   p.setFont(m.font);
   p.setPen(AppPalette::ink);
   const QFontMetricsF fm(m.font);
-  for (const QString& line : shownLines()) {
+  for (const QString& line : lines_) {
     // Character by character on the column grid, so blanks line up exactly
     // as the printer's fixed columns do whatever the font's own pitch.
     for (qsizetype i = 0; i < line.size(); ++i) {

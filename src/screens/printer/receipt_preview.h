@@ -7,12 +7,13 @@
 #include <QWidget>
 
 #include "models/receipt_settings.h"
-#include "services/printing/receipt_sale_fields.h"
+#include "models/receipt_data.h"
 
 // The receipt settings' live preview: a sample sale laid out by the printed
 // receipt's own layout for the settings as they would be saved, in a fixed
-// pitch font on a paper-coloured sheet as wide as the paper's line. Lines
-// longer than the paper wrap, as the printer wraps them.
+// pitch font on a paper-coloured sheet as wide as the paper's line. It shows
+// the paper's own lines, so a footer too long for one line shows where the
+// receipt will break it, and letters as the printer prints them.
 class ReceiptPreview : public QWidget {
   Q_OBJECT
 
@@ -23,12 +24,15 @@ class ReceiptPreview : public QWidget {
 
   void setSettings(const ReceiptSettings& settings);
 
-  // The layout's lines for the sample sale (before wrapping).
+  // The layout's lines for the sample sale, as they print.
   const QStringList& lines() const { return lines_; }
   int columns() const { return columns_; }
   Logo logo() const { return logo_; }
+  // The logo's share of the paper's width, as it prints (1 for a picture as
+  // wide as the paper or wider).
+  double logoWidthShare() const;
 
-  static ReceiptSaleFields sampleSale();
+  static ReceiptData sampleSale();
   static QDateTime sampleTime();
 
   bool hasHeightForWidth() const override { return true; }
@@ -48,7 +52,6 @@ class ReceiptPreview : public QWidget {
     int logoHeight = 0;
   };
   Metrics metricsFor(int width) const;
-  QStringList shownLines() const;
   void loadLogo(const ReceiptSettings& settings);
 
   QStringList lines_;

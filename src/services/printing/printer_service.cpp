@@ -12,7 +12,7 @@
 #include "models/formatters.h"
 #include "raster/receipt_logo_raster.h"
 #include "services/printing/receipt_layout.h"
-#include "services/printing/receipt_sale_fields.h"
+#include "services/printing/receipt_charset.h"
 #include "services/session/preferences.h"
 #include "services/printing/receipt_settings_service.h"
 #include "services/app/log_categories.h"
@@ -415,54 +415,8 @@ int PrinterService::_lineWidth(int paperMm) { return ReceiptLayout::lineWidth(pa
 
 QString PrinterService::_centerText(const QString& text, int width) { return ReceiptLayout::centerText(text, width); }
 
-// ASCII and Latin-1 go out as their own codes. The initialisation bytes are
-// the only commands we send: a character that would land on a control byte
-// prints as "?" (a product name holding U+201D would otherwise send GS), the
-// common typographic characters are sent as their ASCII forms, and any other
-// character beyond Latin-1 prints as one "?" (a surrogate pair too), never
-// as an unrelated byte. A line break inside a text (an address or policy
-// typed on two lines) stays a line feed.
-QByteArray PrinterService::_encodeLine(const QString& text) {
-  QByteArray out;
-  out.reserve(text.size() + 1);
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const char16_t u = text[i].unicode();
-    if (QChar::isHighSurrogate(u) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
-      out.append('?');
-      ++i;
-      continue;
-    }
-    switch (u) {
-      case 0x2018: case 0x2019: case 0x201A: case 0x201B: case 0x2032:
-        out.append('\'');
-        continue;
-      case 0x201C: case 0x201D: case 0x201E: case 0x201F: case 0x2033:
-        out.append('"');
-        continue;
-      case 0x2010: case 0x2011: case 0x2012: case 0x2013: case 0x2014: case 0x2015: case 0x2212:
-        out.append('-');
-        continue;
-      case 0x2026:
-        out.append("...");
-        continue;
-      case 0x000A:
-        out.append('\n');
-        continue;
-      default:
-        break;
-    }
-    if (u > 0xFF) {
-      out.append('?');
-      continue;
-    }
-    const unsigned char low = static_cast<unsigned char>(u);
-    out.append(low < 0x20 || low == 0x7F ? '?' : char(low));
-  }
-  out.append('\n');
-  return out;
-}
+QByteArray PrinterService::_encodeLine(const QString& text) { return ReceiptCharset::encodeLine(text); }
 
-QString PrinterService::_oneLine(const QString& text) { return ReceiptLayout::oneLine(text); }
 
 QByteArray PrinterService::_logoBlock(const ReceiptSettings& settings, int width) {
   if (!ReceiptLayout::wantsLogo(settings)) return {};
@@ -482,7 +436,6 @@ QCoro::Task<bool> PrinterService::_printRawSaleReceipt(RawSink& sink, ReceiptDat
     sink.add(_receiptInitBytes());
     const ReceiptSettings s = co_await ReceiptSettingsService::instance().getSettings();
     const int w = _lineWidth(s.paperSizeMm());
-    const ReceiptSaleFields f = ReceiptSaleFields::read(data.values());
 
     const QByteArray logo = _logoBlock(s, w);
     if (!logo.isEmpty()) {
@@ -490,7 +443,7 @@ QCoro::Task<bool> PrinterService::_printRawSaleReceipt(RawSink& sink, ReceiptDat
       sink.add(QByteArray("\n"));
     }
     const QDateTime printedAt = _clock ? _clock() : QDateTime::currentDateTime();
-    for (const QString& text : ReceiptLayout::saleLines(s, f, printedAt)) sink.add(_encodeLine(text));
+    for (const QString& text : ReceiptLayout::saleLines(s, data, printedAt)) sink.add(_encodeLine(text));
     sink.add(QByteArray("\n\n\n\n"));
     co_await sink.flush();
     diag(QStringLiteral("Sale receipt sent"));

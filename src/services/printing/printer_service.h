@@ -80,10 +80,8 @@ class PrinterService {
   static QByteArray _receiptInitBytes();
   static int _lineWidth(int paperMm);
   static QString _centerText(const QString& text, int width);
-  // One line as the printer gets it: the text's bytes and a line feed.
+  // One line as the printer gets it: its printable bytes and a line feed.
   static QByteArray _encodeLine(const QString& text);
-  // A line break or tab in a one-line field as one blank.
-  static QString _oneLine(const QString& text);
   // The logo block for the settings, or nothing; never throws.
   static QByteArray _logoBlock(const ReceiptSettings& settings, int width);
 

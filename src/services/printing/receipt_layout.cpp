@@ -1,11 +1,38 @@
 #include "services/printing/receipt_layout.h"
 
 #include "models/formatters.h"
+#include "services/printing/receipt_charset.h"
+#include "services/printing/receipt_line_breaker.h"
 
 namespace {
 
+using Breaker = ReceiptLineBreaker;
+
 QString storeNameOf(const ReceiptSettings& s) {
   return s.storeName.isEmpty() ? QString::fromLatin1(ReceiptLayout::kFallbackStoreName) : s.storeName;
+}
+
+// A field that prints on one line of its own, in its printed form.
+QString field(const QString& text) { return ReceiptCharset::printable(Breaker::oneLine(text)); }
+
+// A settings text line by line as it was typed, each line broken to the
+// width and centred or not.
+QStringList block(const QString& text, int width, bool centre) {
+  QStringList out;
+  for (const QString& typed : Breaker::paragraphs(text)) {
+    const QString line = ReceiptCharset::printable(typed);
+    out << (centre ? Breaker::centred(line, width) : Breaker::wrap(line, width));
+  }
+  return out;
+}
+
+// The store's name, address and phone, centred, as both receipts start.
+QStringList storeHeader(const ReceiptSettings& s, int width, bool reprint) {
+  QStringList out = block(storeNameOf(s), width, true);
+  if (reprint) out << QStringLiteral(">>> RE-PRINT <<<");
+  if (s.showAddress && !s.storeAddress.isEmpty()) out << block(s.storeAddress, width, true);
+  if (s.showPhone && !s.storePhone.isEmpty()) out << block(s.storePhone, width, true);
+  return out;
 }
 
 }  // namespace
@@ -31,63 +58,45 @@ QString ReceiptLayout::printDate(const QDateTime& t) {
 
 bool ReceiptLayout::wantsLogo(const ReceiptSettings& s) { return s.showLogo && s.logoPath && !s.logoPath->isEmpty(); }
 
-// A field that is one line on the receipt: a line break or tab inside it
-// prints as one blank, so a name cannot start a forged line of its own.
-QString ReceiptLayout::oneLine(const QString& text) {
-  QString out;
-  out.reserve(text.size());
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const char16_t u = text[i].unicode();
-    const bool breaks = u == u'\n' || u == u'\r' || u == u'\t' || u == 0x0B || u == 0x0C || u == 0x85 ||
-                        u == 0x2028 || u == 0x2029;
-    if (!breaks) {
-      out.append(text[i]);
-      continue;
-    }
-    if (u == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-    out.append(u' ');
-  }
-  return out;
-}
-
-QStringList ReceiptLayout::saleLines(const ReceiptSettings& s, const ReceiptSaleFields& f, const QDateTime& printedAt) {
+QStringList ReceiptLayout::saleLines(const ReceiptSettings& s, const ReceiptData& d, const QDateTime& printedAt) {
   const int w = lineWidth(s.paperSizeMm());
   const QString separator(w, u'=');
-  QStringList out;
-  out << centerText(storeNameOf(s), w);
-  if (f.isReprint) out << QStringLiteral(">>> RE-PRINT <<<");
-  if (s.showAddress && !s.storeAddress.isEmpty()) out << centerText(s.storeAddress, w);
-  if (s.showPhone && !s.storePhone.isEmpty()) out << centerText(s.storePhone, w);
+  auto amount = [w](const char* label, const QString& value) {
+    return Breaker::labelAmount(QString::fromLatin1(label), value, w);
+  };
+  auto text = [w](const QString& label, const QString& value) { return Breaker::wrap(label + field(value), w); };
+  QStringList out = storeHeader(s, w, d.isReprint);
   out << separator;
-  out << "No. Invoice : " + oneLine(f.invoiceNumber);
+  out << text(QStringLiteral("No. Invoice : "), d.invoiceNumber);
   if (s.showDateTime) out << "Tanggal     : " + printDate(printedAt);
-  if (s.showCashier) out << "Kasir       : " + oneLine(f.cashierName);
-  if (s.showCustomer && f.customerName) out << "Pelanggan  : " + oneLine(*f.customerName);
+  if (s.showCashier) out << text(QStringLiteral("Kasir       : "), d.cashierName);
+  if (s.showCustomer && d.customerName) out << text(QStringLiteral("Pelanggan  : "), *d.customerName);
   out << separator;
-  for (const ReceiptSaleFields::Item& item : f.items) {
-    out << oneLine(item.productName) + " x" + QString::number(item.quantity);
+  for (const ReceiptData::Item& item : d.items) {
+    out << Breaker::item(field(item.productName), item.quantity, w);
     // The unit price alone, never multiplied by the quantity.
-    out << QString(19, u' ') + formatRupiah(item.unitPrice);
-    for (const QString& label : item.modifiers) out << "  " + oneLine(label);
+    out << amount("                   ", formatRupiah(item.unitPrice));
+    for (const QString& label : item.modifiers) out << Breaker::addOn(field(label), w);
   }
   out << separator;
-  out << "Subtotal   : " + formatRupiah(f.subtotal);
-  if (s.showDiscount && f.discount > 0) out << "Diskon     : -" + formatRupiah(f.discount);
-  if (s.showTax && f.tax > 0) out << "Pajak      : " + formatRupiah(f.tax);
-  out << centerText("TOTAL : " + formatRupiah(f.grandTotal), w);
+  out << amount("Subtotal   : ", formatRupiah(d.subtotal));
+  if (s.showDiscount && d.discountAmount > 0) out << amount("Diskon     : ", "-" + formatRupiah(d.discountAmount));
+  if (s.showTax && d.taxAmount > 0) out << amount("Pajak      : ", formatRupiah(d.taxAmount));
+  const QString total = "TOTAL : " + formatRupiah(d.grandTotal);
+  out << (total.size() <= w ? QStringList{centerText(total, w)} : amount("TOTAL : ", formatRupiah(d.grandTotal)));
   out << separator;
   if (s.showPaymentMethod) {
-    out << "Bayar (" + oneLine(f.paymentMethod) + ") : " + formatRupiah(f.amountPaid);
-    if (f.change > 0) out << "Kembalian       : " + formatRupiah(f.change);
+    out << Breaker::labelAmount("Bayar (" + field(d.paymentMethod) + ") : ", formatRupiah(d.amountPaid), w);
+    if (d.changeAmount > 0) out << amount("Kembalian       : ", formatRupiah(d.changeAmount));
     out << separator;
   }
-  if (s.showLoyalty && f.points > 0) {
-    out << "Anda mendapatkan +" + QString::number(f.points) + " poin";
+  if (s.showLoyalty && d.pointsEarned > 0) {
+    out << Breaker::wrap("Anda mendapatkan +" + QString::number(d.pointsEarned) + " poin", w);
     out << separator;
   }
-  // Sent as typed: the sale receipt does not centre the footer and policy.
-  if (s.showFooter && !s.footerText.isEmpty()) out << s.footerText;
-  if (s.showPolicy && !s.policyText.isEmpty()) out << s.policyText;
+  // The sale receipt does not centre the footer and policy.
+  if (s.showFooter && !s.footerText.isEmpty()) out << block(s.footerText, w, false);
+  if (s.showPolicy && !s.policyText.isEmpty()) out << block(s.policyText, w, false);
   out << centerText(QString::fromLatin1(kBrandLine), w);
   return out;
 }
@@ -95,17 +104,14 @@ QStringList ReceiptLayout::saleLines(const ReceiptSettings& s, const ReceiptSale
 QStringList ReceiptLayout::testLines(const ReceiptSettings& s) {
   const int w = lineWidth(s.paperSizeMm());
   const QString separator(w, u'=');
-  QStringList out;
-  out << centerText(storeNameOf(s), w);
-  if (s.showAddress && !s.storeAddress.isEmpty()) out << centerText(s.storeAddress, w);
-  if (s.showPhone && !s.storePhone.isEmpty()) out << centerText(s.storePhone, w);
+  QStringList out = storeHeader(s, w, false);
   out << separator;
   out << centerText(QStringLiteral("TEST PRINT BERHASIL!"), w);
   out << centerText(QStringLiteral("Printer terhubung dengan baik"), w);
   out << centerText("Ukuran kertas: " + QString::number(s.paperSizeMm()) + "mm", w);
   out << separator;
-  if (s.showFooter && !s.footerText.isEmpty()) out << centerText(s.footerText, w);
-  if (s.showPolicy && !s.policyText.isEmpty()) out << centerText(s.policyText, w);
+  if (s.showFooter && !s.footerText.isEmpty()) out << block(s.footerText, w, true);
+  if (s.showPolicy && !s.policyText.isEmpty()) out << block(s.policyText, w, true);
   out << centerText(QString::fromLatin1(kBrandLine), w);
   return out;
 }

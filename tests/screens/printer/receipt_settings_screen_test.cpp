@@ -236,10 +236,20 @@ TEST_F(ReceiptSettingsScreenTest, ThePreviewIsTheReceiptLayoutAndFollowsSwitches
   };
   EXPECT_EQ(page->preview()->lines(), layoutLines());
   EXPECT_TRUE(page->preview()->lines().contains("Kasir       : Andi"));
+  // The default footer is one character too long for 58 mm: the preview
+  // shows where the receipt breaks it, and no line is wider than the paper.
+  const QStringList shown = page->preview()->lines();
+  const qsizetype footer = shown.indexOf("Terima kasih atas kunjungan");
+  ASSERT_GE(footer, 0);
+  EXPECT_EQ(shown[footer + 1], "Anda!");
+  for (const QString& line : shown) EXPECT_LE(line.size(), 32) << line.toStdString();
 
   page->storeNameField()->clear();
   QTest::keyClicks(page->storeNameField(), "  Warung Bu Sri");
   EXPECT_EQ(page->preview()->lines().first(), ReceiptLayout::centerText("Warung Bu Sri", 32));
+  QTest::keyClicks(page->storeNameField(), QString::fromUtf8(" Caf\u00e9"));
+  EXPECT_EQ(page->preview()->lines().first(), ReceiptLayout::centerText("Warung Bu Sri Cafe", 32))
+      << "letters as the printer prints them";
   click(page->switchFor("Tampilkan Kasir"));
   EXPECT_FALSE(page->preview()->lines().contains("Kasir       : Andi"));
   click(page->paperTile(80));

@@ -57,32 +57,23 @@ class TransactionDetailTest : public SignedInFixture {
   }
 };
 
-// The reprint's record: its keys in order, reals even for integer amounts
-// from the server, no add-on lines, "Kasir" as the cashier.
+// The reprint's record: the stored amounts, no add-on lines, "Kasir" as the
+// cashier.
 TEST(TransactionDetailReprint, TheReprintRecord) {
   Json json = saleJson(3, "completed", "cash", 25000, "2026-12-15T02:00:00Z", 1);
   json["amount_paid"] = 30000;
   json["change_amount"] = 5000;
   json["items"][0]["modifiers"] = Json::array({Json{{"option_name", "Keju"}, {"quantity", 1}}});
   json["items"][0]["variant_name"] = "Large";
-  const SaleResponse sale = SaleResponse::fromJson(json);
-  const Json values = ReceiptData::forReprint(sale).values();
-  QStringList keys;
-  for (auto it = values.begin(); it != values.end(); ++it) keys << QString::fromStdString(it.key());
-  EXPECT_EQ(keys, QStringList({"invoice_number", "subtotal", "discount_amount", "tax_amount", "grand_total",
-                               "payment_method", "amount_paid", "change_amount", "points_earned", "cashier_name",
-                               "customer_name", "is_reprint", "items"}));
-  for (const char* key : {"subtotal", "discount_amount", "tax_amount", "grand_total", "amount_paid", "change_amount"})
-    EXPECT_TRUE(values[key].is_number_float()) << key;
-  EXPECT_TRUE(values["points_earned"].is_number_integer());
-  EXPECT_EQ(values["cashier_name"], "Kasir");
-  EXPECT_TRUE(values["customer_name"].is_null());
-  EXPECT_EQ(values["is_reprint"], true);
-  ASSERT_EQ(values["items"].size(), 1u);
-  EXPECT_FALSE(values["items"][0].contains("modifiers"));
-  EXPECT_TRUE(values["items"][0]["unit_price"].is_number_float());
-  EXPECT_TRUE(values["items"][0]["quantity"].is_number_integer());
-  EXPECT_EQ(values["items"][0]["variant_name"], "Large");
+  const ReceiptData d = ReceiptData::forReprint(SaleResponse::fromJson(json));
+  EXPECT_EQ(d.amountPaid, 30000.0);
+  EXPECT_EQ(d.changeAmount, 5000.0);
+  EXPECT_EQ(d.cashierName, "Kasir");
+  EXPECT_FALSE(d.customerName.has_value());
+  EXPECT_TRUE(d.isReprint);
+  ASSERT_EQ(d.items.size(), 1);
+  EXPECT_TRUE(d.items[0].modifiers.isEmpty());
+  EXPECT_EQ(d.items[0].variantName, "Large");
 }
 
 TEST(TransactionDetailRules, WhoMayConfirmAPayment) {

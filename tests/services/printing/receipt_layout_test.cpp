@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "models/formatters.h"
 #include "models/sale_response.h"
 #include "services/api/api_service.h"
 #include "services/printing/printer_service.h"
@@ -64,33 +68,28 @@ class ReceiptLayoutTest : public ::testing::Test {
 };
 
 ReceiptData reprint80() {
-  return ReceiptData(Json::parse(R"({
-    "invoice_number": "INV-20250301-0042",
-    "subtotal": 100000.0,
-    "discount_amount": 10000.0,
-    "tax_amount": 9900.0,
-    "grand_total": 99900.0,
-    "payment_method": "qris",
-    "amount_paid": 99900.0,
-    "change_amount": 0.0,
-    "points_earned": 0,
-    "cashier_name": "Kasir",
-    "customer_name": null,
-    "is_reprint": true,
-    "items": [
-      {"product_name": "Nasi Goreng Spesial", "quantity": 2, "unit_price": 35000.0, "variant_name": null},
-      {"product_name": "Es Teh Manis", "quantity": 3, "unit_price": 10000.0, "variant_name": null}
-    ]
-  })"));
+  ReceiptData d;
+  d.invoiceNumber = "INV-20250301-0042";
+  d.subtotal = 100000.0;
+  d.discountAmount = 10000.0;
+  d.taxAmount = 9900.0;
+  d.grandTotal = 99900.0;
+  d.paymentMethod = "qris";
+  d.amountPaid = 99900.0;
+  d.isReprint = true;
+  d.items = {{"Nasi Goreng Spesial", 2, 35000.0, std::nullopt, {}}, {"Es Teh Manis", 3, 10000.0, std::nullopt, {}}};
+  return d;
 }
 
 ReceiptData plainSale() {
-  return ReceiptData(Json::parse(R"({
-    "invoice_number": "INV-1", "subtotal": 15000.0, "discount_amount": 0.0, "tax_amount": 0.0,
-    "grand_total": 15000.0, "payment_method": "cash", "amount_paid": 15000.0, "change_amount": 0.0,
-    "points_earned": 0, "cashier_name": "Kasir", "customer_name": null,
-    "items": [{"product_name": "Teh", "quantity": 3, "unit_price": 5000.0, "variant_name": null, "modifiers": []}]
-  })"));
+  ReceiptData d;
+  d.invoiceNumber = "INV-1";
+  d.subtotal = 15000.0;
+  d.grandTotal = 15000.0;
+  d.paymentMethod = "cash";
+  d.amountPaid = 15000.0;
+  d.items = {{"Teh", 3, 5000.0, std::nullopt, {}}};
+  return d;
 }
 
 TEST_F(ReceiptLayoutTest, GoldenReceipts) {
@@ -155,8 +154,11 @@ TEST_F(ReceiptLayoutTest, LinesOfTheGoldenReceipts) {
       QString(32, '='),
       "Anda mendapatkan +35 poin",
       QString(32, '='),
-      "Terima kasih atas kunjungan Anda!",
-      "Barang yang sudah dibeli tidak dapat dikembalikan",
+      // Too long for 32 columns: broken between words by the receipt.
+      "Terima kasih atas kunjungan",
+      "Anda!",
+      "Barang yang sudah dibeli tidak",
+      "dapat dikembalikan",
       "       Powered by Kaveron",
   };
   EXPECT_EQ(sale, expected58);
@@ -173,6 +175,86 @@ TEST_F(ReceiptLayoutTest, LinesOfTheGoldenReceipts) {
   EXPECT_FALSE(reprint.filter("Kembalian").size());
   EXPECT_FALSE(reprint.filter("Pelanggan").size()) << "a null customer prints no line";
   EXPECT_TRUE(reprint.contains(QString(19, ' ') + "Rp10.000")) << "the unit price, never the line total";
+}
+
+// Long fields on every paper and amounts from nothing to the largest a shop
+// takes: the printer never has a line to wrap, so no amount, word or item
+// quantity is split by its wrap.
+TEST_F(ReceiptLayoutTest, LongFieldsNeverOverrunTheLine) {
+  const QString storeName = "Warung Makan Sederhana Barokah Jaya Abadi Sentosa Makmur";
+  const QString address = "Jl. Jenderal Sudirman Kav. 52-53, Senayan\nKebayoran Baru, Jakarta Selatan 12190";
+  const QString phone = "(021) 555-0123 / 0812-3456-7890 / 0856-7890-1234";
+  const QString footer = "Terima kasih atas kunjungan Anda! Sampai jumpa lagi di cabang kami yang lain";
+  const QString policy = "Barang yang sudah dibeli tidak dapat dikembalikan kecuali ada perjanjian tertulis";
+  const QString customer = "Raden Ayu Siti Nurhaliza Kusumawardhani Prawirodirdjo";
+  const QString method = "bank_transfer_virtual_account_mandiri_syariah";
+  const struct {
+    QString name;
+    qint64 quantity;
+  } items[] = {
+      {"Paket Nasi Goreng Seafood Spesial", 2},
+      {"Paket Nasi Goreng Seafood Spesial Pedas Level Lima Ekstra Telur", 12},
+      {"Pneumonoultramicroscopicsilicovolcanoconiosislezat", 3},  // one word longer than 48
+      {"Kopi", 999999},
+  };
+  const QString addOn = "+ Saus Sambal Matah Bali Ekstra Pedas Sekali x2";
+  const double amounts[] = {0, 5000, 150000, 1000000, 99999999, 999999999999};
+
+  for (const char* paper : {"58mm", "76mm", "80mm"}) {
+    ReceiptSettings s = storeSettings(paper);
+    s.storeName = storeName;
+    s.storeAddress = address;
+    s.storePhone = phone;
+    s.footerText = footer;
+    s.policyText = policy;
+    const int w = PrinterService::_lineWidth(s.paperSizeMm());
+    for (const double amount : amounts) {
+      SCOPED_TRACE(std::string(paper) + " " + formatRupiah(amount).toStdString());
+      ReceiptData d;
+      d.invoiceNumber = "INV-20250305-0007";
+      d.subtotal = d.discountAmount = d.taxAmount = d.grandTotal = d.amountPaid = d.changeAmount = amount;
+      d.paymentMethod = method;
+      d.pointsEarned = qint64(amount);
+      d.customerName = customer;
+      for (const auto& item : items) d.items << ReceiptData::Item{item.name, item.quantity, amount, std::nullopt, {addOn}};
+
+      useSettings(s);
+      const QStringList lines = textLines(printSale(d));
+      const QString all = lines.join('\n');
+      for (const QStringList& receipt : {lines, textLines(printTest())}) {
+        for (const QString& line : receipt) EXPECT_LE(line.size(), w) << line.toStdString();
+      }
+      const QString money = formatRupiah(amount);
+      auto endsALine = [&](const QString& text) {
+        return std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.endsWith(text); });
+      };
+      EXPECT_TRUE(endsALine(money)) << "the amount whole on one line:\n" << all.toStdString();
+      if (amount > 0) {
+        EXPECT_TRUE(endsALine("-" + money)) << "the discount keeps its sign";
+      }
+      for (const QString& text : {storeName, address, phone, footer, policy, customer, method, addOn}) {
+        for (const QString& word : text.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts)) {
+          if (word.size() > w - 2) continue;  // add-ons stand two blanks in
+          const bool whole =
+              std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.contains(word); });
+          EXPECT_TRUE(whole) << "word \"" << word.toStdString() << "\" split:\n" << all.toStdString();
+        }
+      }
+      for (const auto& item : items) {
+        const QString lastWord = item.name.split(' ').last();
+        const QString quantity = " x" + QString::number(item.quantity);
+        const bool withTheName = std::any_of(lines.begin(), lines.end(), [&](const QString& l) {
+          const QString name = l.chopped(std::min(l.size(), quantity.size()));
+          return l.endsWith(quantity) && !name.isEmpty() && item.name.endsWith(name);
+        });
+        EXPECT_TRUE(withTheName) << "the quantity with the end of " << item.name.toStdString() << ":\n"
+                                 << all.toStdString();
+        if (lastWord.size() <= w) {
+          EXPECT_TRUE(all.contains(lastWord + " x" + QString::number(item.quantity)));
+        }
+      }
+    }
+  }
 }
 
 TEST_F(ReceiptLayoutTest, SwitchesAndZeroAmounts) {
@@ -215,7 +297,7 @@ TEST_F(ReceiptLayoutTest, SwitchesAndZeroAmounts) {
   const qsizetype bayar = lines.indexOf("Bayar (cash) : Rp15.000");
   ASSERT_GE(bayar, 0);
   EXPECT_EQ(lines[bayar + 1], QString(32, '='));
-  EXPECT_EQ(lines[bayar + 2], "Terima kasih atas kunjungan Anda!");
+  EXPECT_EQ(lines[bayar + 2], "Terima kasih atas kunjungan");
   for (const char* gone : {"Diskon", "Pajak", "Kembalian", "Anda mendapatkan"}) {
     EXPECT_TRUE(lines.filter(gone).isEmpty()) << gone;
   }
@@ -240,46 +322,13 @@ TEST_F(ReceiptLayoutTest, Centring) {
   for (auto [mm, w] : {std::pair{58, 32}, {76, 40}, {80, 48}, {100, 32}}) EXPECT_EQ(PrinterService::_lineWidth(mm), w);
 }
 
-TEST_F(ReceiptLayoutTest, WronglyTypedValuesFailTheWholeReceipt) {
+// A record filled by hand prints the fallbacks of the fields it leaves alone.
+TEST_F(ReceiptLayoutTest, FieldsLeftAloneTakeTheirFallbacks) {
   useSettings(storeSettings("58mm"));
-  struct Case {
-    const char* name;
-    const char* key;
-    Json value;
-    bool inItem;
-  } cases[] = {
-      {"integer grand total", "grand_total", 35000, false},
-      {"integer unit price", "unit_price", 15000, true},
-      {"text subtotal", "subtotal", "35000", false},
-      {"real points", "points_earned", 3.0, false},
-      {"number as invoice", "invoice_number", 7, false},
-      {"items not a list", "items", "none", false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    Json values = kaveron::test::goldenSale58().values();
-    if (c.inItem) {
-      values["items"][0][c.key] = c.value;
-    } else {
-      values[c.key] = c.value;
-    }
-    CollectingSink sink;
-    EXPECT_FALSE(runTask(PrinterService::instance()._printRawSaleReceipt(sink, ReceiptData(values))));
-    EXPECT_EQ(sink.bytes(), init()) << "no text line is sent once the record fails";
-    EXPECT_EQ(sink.flushes(), 0);
-  }
-  expectGolden("sale_integer_amount_fails", [] {
-    Json values = kaveron::test::goldenSale58().values();
-    values["amount_paid"] = 50000;
-    CollectingSink sink;
-    runTask(PrinterService::instance()._printRawSaleReceipt(sink, ReceiptData(values)));
-    return sink.bytes();
-  }());
-}
-
-TEST_F(ReceiptLayoutTest, MissingValuesTakeTheirFallbacks) {
-  useSettings(storeSettings("58mm"));
-  const QStringList lines = textLines(printSale(ReceiptData(Json::parse(R"({"customer_name": "", "items": [{}]})"))));
+  ReceiptData d;
+  d.customerName = "";
+  d.items = {ReceiptData::Item{}};
+  const QStringList lines = textLines(printSale(d));
   for (const char* line : {"No. Invoice : N/A", "Kasir       : Kasir", "Pelanggan  : ", "Item x0",
                            "                   Rp0", "Subtotal   : Rp0", "Bayar (Cash) : Rp0"}) {
     EXPECT_TRUE(lines.contains(line)) << line;
@@ -296,40 +345,30 @@ TEST_F(ReceiptLayoutTest, FailingFlushReportsFailure) {
   EXPECT_FALSE(runTask(PrinterService::instance()._printRawTestReceipt(testSink)));
 }
 
-TEST_F(ReceiptLayoutTest, CharacterMapping) {
-  struct Case {
-    QString text;
-    QByteArray bytes;
-  } cases[] = {
-      {"Kopi 'Senja'", "Kopi 'Senja'\n"},
-      {QString::fromUtf8("Caf\u00e9 \u00d1"), "Caf\xe9 \xd1\n"},  // Latin-1 stays byte-identical
-      {QString::fromUtf8("\u2018a\u2019 \u201cb\u201d \u201bc"), "'a' \"b\" 'c\n"},
-      {QString::fromUtf8("1\u20132\u20143\u2026"), "1-2-3...\n"},
-      {QString::fromUtf8("\u011b\u010a"), "??\n"},  // low bytes 0x1B and 0x0A: neither ESC nor a feed
-      {QString::fromUtf8("a\x1b@b\x7f" "c\td"), "a?@b?c?d\n"},
-      // Beyond Latin-1 and the mapping: one "?" each, a surrogate pair too,
-      // never the low byte ("\u0151" was "Q", "\u20ac" was "\xac").
-      {QString::fromUtf8("\u4e2d"), "?\n"},
-      {QString::fromUtf8("\u0151 \u20ac"), "? ?\n"},
-      {QString::fromUtf8("a\U0001F600b"), "a?b\n"},
-      {"Jl. Merdeka 1\nJakarta", "Jl. Merdeka 1\nJakarta\n"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text.toStdString());
-    EXPECT_EQ(PrinterService::_encodeLine(c.text), c.bytes);
-  }
-
+// Letters with marks, typographic punctuation and what no printer table
+// holds, on a whole receipt: the bytes after the initialisation are printable
+// ASCII and line feeds only, and each text reads as its plain spelling.
+TEST_F(ReceiptLayoutTest, LettersPrintAsLetters) {
   ReceiptSettings s = storeSettings("58mm");
-  s.storeName = QString::fromUtf8("Kopi \u201cSenja\u201d \u2013 Caf\u00e9");
+  s.storeName = QString::fromUtf8("Café Ñandú");
+  s.footerText = QString::fromUtf8("Terima kasih… ‘sampai jumpa’");
   useSettings(s);
-  ReceiptData data(Json::parse(R"({"invoice_number": "INV-\u001d\u001bx", "customer_name": "O\u201dNeil",
-      "items": [{"product_name": "Es \u201bJeruk\u201b", "quantity": 1, "unit_price": 8000.0}]})"));
-  const QByteArray bytes = printSale(data);
-  EXPECT_EQ(bytes.left(8), init());
-  const QByteArray body = bytes.mid(8);
-  for (char c : body) {
+  ReceiptData d = plainSale();
+  d.invoiceNumber = QString::fromUtf8("INV-x");
+  d.customerName = QString::fromUtf8("Müller “Budi”");
+  d.items = {{QString::fromUtf8("Crème brûlée ü"), 1, 8000.0, std::nullopt,
+              {QString::fromUtf8("+ 😀 Topping…")}}};
+  const QByteArray bytes = printSale(d);
+  ASSERT_TRUE(bytes.startsWith(init()));
+  for (char c : bytes.mid(init().size())) {
     const auto b = static_cast<unsigned char>(c);
-    EXPECT_TRUE(b == '\n' || (b >= 0x20 && b != 0x7F)) << "control byte " << int(b);
+    EXPECT_TRUE(b == '\n' || (b >= 0x20 && b < 0x7F)) << "byte " << int(b);
+  }
+  const QStringList lines = textLines(bytes);
+  EXPECT_TRUE(lines.contains(PrinterService::_centerText("Cafe Nandu", 32)));
+  for (const char* line : {"No. Invoice : INV-??x", "Pelanggan  : Muller \"Budi\"",
+                           "Creme brulee u x1", "  + ? Topping...", "Terima kasih... 'sampai jumpa'"}) {
+    EXPECT_TRUE(lines.contains(line)) << line << "\n" << bytes.toStdString();
   }
   expectGolden("sale_58mm_character_mapping", bytes);
 }
@@ -337,35 +376,29 @@ TEST_F(ReceiptLayoutTest, CharacterMapping) {
 // A name is one line on the receipt: a line break or tab in it cannot start
 // a line of its own (such as a forged total). The address keeps its breaks.
 TEST_F(ReceiptLayoutTest, OneLineFieldsAndUnmappedCharacters) {
-  const struct {
-    QString text;
-    QString printed;
-  } cases[] = {
-      {"Es\nTOTAL : Rp1", "Es TOTAL : Rp1"},
-      {"a\r\nb\rc\td", "a b c d"},
-      {QString::fromUtf8("a\u2028b\u2029c"), "a b c"},
-      {"plain", "plain"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text.toStdString());
-    EXPECT_EQ(PrinterService::_oneLine(c.text), c.printed);
-  }
-
   ReceiptSettings s = storeSettings("58mm");
   s.storeAddress = QStringLiteral("Jl. Merdeka 1\nJakarta");
   useSettings(s);
-  ReceiptData data(Json::parse(R"({"invoice_number": "INV-1", "cashier_name": "Rina",
-      "customer_name": "Budi\nTOTAL : Rp1", "payment_method": "Tunai\t\u20ac",
-      "items": [{"product_name": "Kopi\r\nTOTAL : Rp1 \u0151", "quantity": 1, "unit_price": 8000.0,
-                 "modifiers": ["+ Gula\nTOTAL : Rp1", "+ \ud83d\ude00"]}],
-      "subtotal": 8000.0, "grand_total": 8000.0, "amount_paid": 10000.0, "change_amount": 2000.0})"));
-  const QByteArray bytes = printSale(data);
+  ReceiptData d;
+  d.invoiceNumber = "INV-1";
+  d.cashierName = "Rina";
+  d.customerName = "Budi\nTOTAL : Rp1";
+  d.paymentMethod = QString::fromUtf8("Tunai\t€");
+  d.items = {{QString::fromUtf8("Kopi\r\nTOTAL : Rp1 ő"), 1, 8000.0, std::nullopt,
+              {"+ Gula\nTOTAL : Rp1", QString::fromUtf8("+ 😀")}}};
+  d.subtotal = 8000.0;
+  d.grandTotal = 8000.0;
+  d.amountPaid = 10000.0;
+  d.changeAmount = 2000.0;
+  const QByteArray bytes = printSale(d);
   const QList<QByteArray> lines = bytes.mid(8).split('\n');
   int totals = 0;
   for (const QByteArray& l : lines) totals += l.trimmed().startsWith("TOTAL") ? 1 : 0;
   EXPECT_EQ(totals, 1) << "only the real total starts a line:\n" << bytes.toStdString();
-  EXPECT_TRUE(bytes.contains("Jl. Merdeka 1\n")) << "the address keeps its line break";
+  EXPECT_TRUE(bytes.contains(QString(9, u' ').toLatin1() + "Jl. Merdeka 1\n" + QString(12, u' ').toLatin1() + "Jakarta\n"))
+      << "the address centred line by line";
   EXPECT_TRUE(bytes.contains("+ ?\n")) << "an emoji prints as one \"?\"";
+  EXPECT_TRUE(bytes.contains("Bayar (Tunai ?) : Rp10.000\n"));
   expectGolden("sale_58mm_one_line_fields_unmapped_characters", bytes);
 }
 
@@ -379,12 +412,16 @@ QByteArray pgm(int w, int h) {
 
 TEST_F(ReceiptLayoutTest, LogoBlock) {
   QTemporaryDir dir;
-  const QString logo = dir.filePath("logo.pgm");
-  {
-    QFile f(logo);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(pgm(64, 8));
-  }
+  auto picture = [&](const char* name, int w, int h) {
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(pgm(w, h));
+    return path;
+  };
+  const QString strip = picture("strip.pgm", 64, 8);
+  const QString badge = picture("badge.pgm", 120, 120);
+  const QString wide = picture("wide.pgm", 800, 100);
   const QString junk = dir.filePath("junk.png");
   {
     QFile f(junk);
@@ -397,16 +434,21 @@ TEST_F(ReceiptLayoutTest, LogoBlock) {
     QString path;
     bool showLogo;
     int rowBytes;  // 0: no logo block
+    int dotsWide;  // the picture's printed width
+    int rows;
   } cases[] = {
-      {"58 mm: 384 dots", "58mm", logo, true, 48},
-      {"76 mm: 480 dots", "76mm", logo, true, 60},
-      {"80 mm: 576 dots", "80mm", logo, true, 72},
-      {"switch off", "58mm", logo, false, 0},
-      {"missing file", "58mm", dir.filePath("none.png"), true, 0},
-      {"not a picture", "58mm", junk, true, 0},
-      {"a folder", "58mm", dir.path(), true, 0},
-      {"UNC path", "58mm", "\\\\printserver\\share\\logo.png", true, 0},
-      {"network URL", "58mm", "http://127.0.0.1:9/logo.png", true, 0},
+      {"58 mm: a strip keeps its size", "58mm", strip, true, 48, 64, 8},
+      {"76 mm", "76mm", strip, true, 60, 64, 8},
+      {"80 mm", "80mm", strip, true, 72, 64, 8},
+      {"a 120 px badge stays 120 dots", "58mm", badge, true, 48, 120, 120},
+      {"wider than the paper: shrunk to 384 dots", "58mm", wide, true, 48, 384, 48},
+      {"wider than 80 mm paper: 576 dots", "80mm", wide, true, 72, 576, 72},
+      {"switch off", "58mm", strip, false, 0, 0, 0},
+      {"missing file", "58mm", dir.filePath("none.png"), true, 0, 0, 0},
+      {"not a picture", "58mm", junk, true, 0, 0, 0},
+      {"a folder", "58mm", dir.path(), true, 0, 0, 0},
+      {"UNC path", "58mm", "\\\\printserver\\share\\logo.png", true, 0, 0, 0},
+      {"network URL", "58mm", "http://127.0.0.1:9/logo.png", true, 0, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -422,17 +464,30 @@ TEST_F(ReceiptLayoutTest, LogoBlock) {
           << "no logo and no extra line feed";
       continue;
     }
-    // GS v 0, normal density, width in bytes, height in dots.
+    // GS v 0, normal density, width in bytes, height in dots; one band here.
     ASSERT_GE(afterInit.size(), 8);
     EXPECT_EQ(afterInit.left(4), QByteArray("\x1D\x76\x30\x00", 4));
     EXPECT_EQ(int(quint8(afterInit[4])) | (int(quint8(afterInit[5])) << 8), c.rowBytes);
     const int rows = int(quint8(afterInit[6])) | (int(quint8(afterInit[7])) << 8);
-    EXPECT_EQ(rows, c.rowBytes * 8 / 8) << "the picture keeps its 8:1 shape";
+    EXPECT_EQ(rows, c.rows) << "the picture keeps its shape";
     const qsizetype end = 8 + qsizetype(rows) * c.rowBytes;
     ASSERT_GT(afterInit.size(), end);
     EXPECT_EQ(afterInit[end], '\n') << "the block ends with one line feed";
+    // Dark dots only where the picture stands, centred, dark left, light right.
     const QByteArray raster = afterInit.mid(8, end - 8);
-    EXPECT_TRUE(raster.contains(char(0xFF)) && raster.contains(char(0x00))) << "dark left, light right";
+    const int left = (c.rowBytes * 8 - c.dotsWide) / 2;
+    int firstDark = c.rowBytes * 8, lastDark = -1, leftHalf = 0, rightHalf = 0;
+    for (int x = 0; x < c.rowBytes * 8; ++x) {
+      for (int y = 0; y < rows; ++y) {
+        if (!(quint8(raster[y * c.rowBytes + x / 8]) & (0x80 >> (x % 8)))) continue;
+        firstDark = std::min(firstDark, x);
+        lastDark = std::max(lastDark, x);
+        (x < left + c.dotsWide / 2 ? leftHalf : rightHalf) += 1;
+      }
+    }
+    EXPECT_EQ(firstDark, left) << "centred";
+    EXPECT_LT(lastDark, left + c.dotsWide) << "no wider than the picture";
+    EXPECT_GT(leftHalf, 2 * rightHalf);
     EXPECT_TRUE(afterInit.mid(end + 1).startsWith(" "));
   }
 }

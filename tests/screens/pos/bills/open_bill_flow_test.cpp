@@ -170,11 +170,11 @@ TEST_F(OpenBillFlowTest, SettlingWithTwoNewLinesAddsThemFirstAndPrintsEveryLine)
   ASSERT_NE(dialog, nullptr);
   QTest::mouseClick(dialog->printButton(), Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return printer.prints > 0; }));
-  const Json& items = printer.printed.front().values()["items"];
-  ASSERT_EQ(items.size(), 3u);
-  EXPECT_EQ(items[0]["product_name"], "Americano");
-  EXPECT_EQ(items[2]["product_name"], "Kentang Goreng");
-  EXPECT_DOUBLE_EQ(printer.printed.front().values()["change_amount"].get<double>(), 8000.0);
+  const QList<ReceiptData::Item>& items = printer.printed.front().items;
+  ASSERT_EQ(items.size(), 3);
+  EXPECT_EQ(items[0].productName, "Americano");
+  EXPECT_EQ(items[2].productName, "Kentang Goreng");
+  EXPECT_DOUBLE_EQ(printer.printed.front().changeAmount, 8000.0);
 
   QTest::mouseClick(dialog->newTransactionButton(), Qt::LeftButton);
   EXPECT_FALSE(state->isBillMode());

@@ -196,7 +196,7 @@ TEST_F(CheckoutFlowTest, TheReadyDialogStaysUnseenThroughARefusedSaleAndEachSale
     ASSERT_EQ(shown.invoices.size(), round + 1);
     EXPECT_EQ(shown.invoices.last(), dialog->invoiceNumber());
     ASSERT_TRUE(waitFor([&] { return printer.prints == round + 1; }, 4000));
-    printedInvoices.append(QString::fromStdString(printer.printed.last().values().value("invoice_number", "")));
+    printedInvoices.append(printer.printed.last().invoiceNumber);
     EXPECT_EQ(printedInvoices.last(), dialog->invoiceNumber());
     EXPECT_TRUE(waitFor([&] { return dialogsOnNavigator() == 1; }));
   }
