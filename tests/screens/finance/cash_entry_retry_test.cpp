@@ -32,6 +32,15 @@ class CashEntryRetryTest : public FinanceFixture {
     return dialog && dialog->objectName() == QLatin1String("sameEntryDialog") ? dialog : nullptr;
   }
   int posts() const { return server.count("POST", "/finances"); }
+  // The expense sheet holding Rp50.000 "Beli gas" under "Operasional".
+  AddTransactionSheet* openFilledSheet(FinanceScreen* screen) {
+    AddTransactionSheet* sheet = openSheet(screen, 0);
+    if (!sheet) return nullptr;
+    choose(sheet, "Operasional");
+    sheet->amountField()->setText("50000");
+    sheet->descriptionField()->setPlainText("Beli gas");
+    return sheet;
+  }
 
   // The amounts of the entries stored since the book had `before` of them.
   std::vector<double> amountsSince(int before) {
@@ -106,12 +115,9 @@ TEST_F(CashEntryRetryTest, AnEditAfterAnUncertainSaveKeepsTheKeyOnlyForTheSameEn
     nav.popToFirst();
     server.clearRecorded();
     const int before = entryCount();
-    QPointer<AddTransactionSheet> sheet = openSheet(screen, 0);
+    QPointer<AddTransactionSheet> sheet = openFilledSheet(screen);
     ASSERT_TRUE(sheet);
     const RouteHandle route = RouteHandle::of(sheet);
-    choose(sheet, "Operasional");
-    sheet->amountField()->setText("50000");
-    sheet->descriptionField()->setPlainText("Beli gas");
 
     switch (c.outcome) {
       case Outcome::Landed502:
@@ -159,12 +165,9 @@ TEST_F(CashEntryRetryTest, AnEditAfterAnUncertainSaveKeepsTheKeyOnlyForTheSameEn
 // Dismissing the question sends nothing and keeps the key for later.
 TEST_F(CashEntryRetryTest, DismissingTheQuestionSendsNothing) {
   FinanceScreen* screen = openScreen();
-  QPointer<AddTransactionSheet> sheet = openSheet(screen, 0);
+  QPointer<AddTransactionSheet> sheet = openFilledSheet(screen);
   ASSERT_TRUE(sheet);
   const RouteHandle route = RouteHandle::of(sheet);
-  choose(sheet, "Operasional");
-  sheet->amountField()->setText("50000");
-  sheet->descriptionField()->setPlainText("Beli gas");
   server.script("POST", "/finances", Fault::applyThenDrop(), 1);
   save(sheet, route);
   sheet->descriptionField()->setPlainText("Beli gas elpiji");
@@ -189,13 +192,10 @@ TEST_F(CashEntryRetryTest, A409ForAKeyStillBeingProcessedKeepsTheEntryUncertain)
   ApiConfig::setTimeoutForTesting(500ms);
   kaveron::test::runTask(ApiService::instance().initWithSlug(QString::fromLatin1(devserver::demo::kOwnerSlug)));
   FinanceScreen* screen = openScreen();
-  QPointer<AddTransactionSheet> sheet = openSheet(screen, 0);
+  const int before = entryCount();
+  QPointer<AddTransactionSheet> sheet = openFilledSheet(screen);
   ASSERT_TRUE(sheet);
   const RouteHandle route = RouteHandle::of(sheet);
-  const int before = entryCount();
-  choose(sheet, "Operasional");
-  sheet->amountField()->setText("50000");
-  sheet->descriptionField()->setPlainText("Beli gas");
 
   server.script("POST", "/finances", Fault::slowApply(2500ms), 1);
   save(sheet, route);
