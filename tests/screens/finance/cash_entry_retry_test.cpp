@@ -206,7 +206,7 @@ TEST_F(CashEntryRetryTest, A409ForAKeyStillBeingProcessedKeepsTheEntryUncertain)
             "Gagal menyimpan: HTTP 409: A request with this Idempotency-Key is still being processed");
   EXPECT_EQ(sheet->uncertainNoteText(), QString::fromUtf8(EntryAttempt::kUncertainText));
 
-  ASSERT_TRUE(waitFor([&] { return entryCount() == before + 1; }));
+  ASSERT_TRUE(waitFor([&] { return entryCount() == before + 1 && server.idempotency().processing() == 0; }));
   EXPECT_FALSE(save(sheet, route));
   EXPECT_TRUE(route.isGone());
   EXPECT_EQ(amountsSince(before), std::vector<double>{50000});
