@@ -6,7 +6,7 @@
 #include "theme/app_palette.h"
 #include "widgets/confirm_dialog.h"
 
-QCoro::Task<std::optional<bool>> askSameEntry(Navigator* nav, QString noun) {
+[[nodiscard]] QCoro::Task<std::optional<bool>> askSameEntry(Navigator* nav, QString noun) {
   if (!nav) co_return std::nullopt;
   QString title = noun;
   if (!title.isEmpty()) title[0] = title[0].toUpper();

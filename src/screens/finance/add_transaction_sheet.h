@@ -45,6 +45,8 @@ class AddTransactionSheet : public QWidget {
   QString saveErrorText() const;
   // The reminder shown while the last save may have stored the entry.
   QString uncertainNoteText() const;
+  // The same-entry question is open (or its answer not yet taken in).
+  bool isAsking() const { return _asking; }
 
   // "Simpan": checks the choice and the fields, then saves; after an
   // uncertain save of an entry changed since, it first asks whether it is
@@ -78,6 +80,5 @@ class AddTransactionSheet : public QWidget {
   QLabel* _saveError = nullptr;
   QLabel* _uncertainNote = nullptr;
   bool _filling = false;
-  // The same-entry question is open.
   bool _asking = false;
 };

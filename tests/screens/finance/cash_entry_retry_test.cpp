@@ -174,7 +174,7 @@ TEST_F(CashEntryRetryTest, DismissingTheQuestionSendsNothing) {
   sheet->_submit();
   ASSERT_TRUE(waitFor([&] { return question() != nullptr; }));
   RouteHandle::of(question()).close();
-  ASSERT_TRUE(waitFor([&] { return question() == nullptr; }));
+  ASSERT_TRUE(waitFor([&] { return question() == nullptr && !sheet->isAsking(); }));
   EXPECT_EQ(posts(), 1);
   // Put back as it was, the entry goes out under its key without a question.
   sheet->descriptionField()->setPlainText("Beli gas");
