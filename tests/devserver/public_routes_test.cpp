@@ -184,18 +184,23 @@ TEST_F(PublicRoutesTest, ResentRequestAfterAStalledAnswerIsNotAppliedTwice) {
   laundryHeaders.emplace("Idempotency-Key", "sale-1");
   EXPECT_EQ(json(post(owner("/orders", devserver::demo::kLaundrySlug), Json::object(), laundryHeaders))["run"], 2);
 
-  // A duplicate that arrives while the first is still being applied waits for it.
+  // A duplicate that arrives while the first is still being applied is
+  // turned away with 409 at once; the first lands all the same.
   headers.erase("Idempotency-Key");
   headers.emplace("Idempotency-Key", "sale-2");
+  server.script("POST", "/orders", devserver::Fault::slowApply(std::chrono::milliseconds(1000)), 1);
   Json earlyBody;
-  std::thread early([&] {
+  std::jthread early([&] {
     const auto r = second.Post(owner("/orders").c_str(), headers, "{}", "application/json");
     if (r) earlyBody = Json::parse(r->body, nullptr, false);
   });
+  while (server.idempotency().processing() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   const auto duplicate = post(owner("/orders"), Json::object(), headers);
-  early.join();
   ASSERT_TRUE(duplicate);
-  EXPECT_EQ(json(duplicate), earlyBody);
+  EXPECT_EQ(duplicate->status, 409);
+  early.join();
+  EXPECT_EQ(earlyBody["run"], 3);
+  EXPECT_EQ(json(post(owner("/orders"), Json::object(), headers)), earlyBody);
   EXPECT_EQ(runs, 3);
 }
 

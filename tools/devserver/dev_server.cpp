@@ -232,7 +232,8 @@ void DevServer::handle(const httplib::Request& raw, httplib::Response& res) {
     if (fault && fault->kind == Fault::Kind::Delay) pause(fault->wait);
     // Besides the API, a back office serves its uploaded files ("/storage/...") at the origin.
     const bool storage = !underApi && !segments.empty() && segments[0] == "storage";
-    reply = underApi || storage ? dispatch(request) : Reply::message(404, "Not found.");
+    const auto working = fault && fault->kind == Fault::Kind::SlowApply ? fault->wait : std::chrono::milliseconds(0);
+    reply = underApi || storage ? dispatch(request, working) : Reply::message(404, "Not found.");
     if (fault && fault->kind == Fault::Kind::ApplyThenStall) pause(fault->wait);
     if (fault && fault->kind == Fault::Kind::ApplyThenReply) reply = Reply::raw(fault->status, fault->body, fault->contentType);
     if (fault && fault->kind == Fault::Kind::ApplyThenDrop) {
@@ -246,7 +247,7 @@ void DevServer::handle(const httplib::Request& raw, httplib::Response& res) {
   writeReply(reply, raw.get_header_value("Accept-Encoding"), res);
 }
 
-Reply DevServer::dispatch(Request& request) {
+Reply DevServer::dispatch(Request& request, std::chrono::milliseconds working) {
   std::optional<Route> found;
   bool otherMethod = false;
   {
@@ -285,8 +286,12 @@ Reply DevServer::dispatch(Request& request) {
     // Every mutating route answers a repeat of its "Idempotency-Key" with
     // the first answer; a request refused above (no or stale token) is not
     // remembered, so its resend after a refresh still runs.
-    if (isMutating(request.method)) return idempotency_.once(request, [&] { return found->handler(request); });
-    return found->handler(request);
+    const auto run = [&] {
+      if (working.count() > 0) pause(working);
+      return found->handler(request);
+    };
+    if (isMutating(request.method)) return idempotency_.once(request, run);
+    return run();
   } catch (const std::exception& e) {
     std::cerr << "[devserver] " << request.method << ' ' << request.path << " failed: " << e.what() << '\n';
     return Reply::message(500, "Server Error");

@@ -128,7 +128,8 @@ class DevServer {
   };
 
   void handle(const httplib::Request& raw, httplib::Response& res);
-  Reply dispatch(Request& request);
+  // `working`: how long the route takes once the request holds its key.
+  Reply dispatch(Request& request, std::chrono::milliseconds working);
   std::optional<Fault> takeFault(const std::string& method, const std::vector<std::string>& segments);
   // Sleeps up to `wait`; returns early when the server stops.
   void pause(std::chrono::milliseconds wait);

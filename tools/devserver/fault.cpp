@@ -26,6 +26,12 @@ Fault Fault::delay(std::chrono::milliseconds wait) {
   return fault;
 }
 
+Fault Fault::slowApply(std::chrono::milliseconds wait) {
+  Fault fault = delay(wait);
+  fault.kind = Kind::SlowApply;
+  return fault;
+}
+
 Fault Fault::drop() {
   Fault fault;
   fault.kind = Kind::Drop;

@@ -16,8 +16,6 @@ Reply IdempotencyCache::once(const Request& request, const std::function<Reply()
   const std::string slot = request.slug + '\n' + request.method + '\n' + request.path + '\n' + key;
   if (producing.count(slot)) return produce();
 
-  std::promise<Reply> promise;
-  std::shared_future<Reply> seen;
   std::uint64_t serial = 0;
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -25,37 +23,39 @@ Reply IdempotencyCache::once(const Request& request, const std::function<Reply()
     const auto it = replies_.find(slot);
     if (it != replies_.end()) {
       if (it->second.body != request.body) return Reply::message(422, kReusedText);
-      seen = it->second.reply;
-    } else {
-      serial = nextSerial_++;
-      replies_.emplace(slot, Entry{request.body, promise.get_future().share(), now_(), serial});
-      arrival_.emplace(serial, slot);
-      prune(now_());
+      if (!it->second.reply) return Reply::message(409, kInFlightText);
+      return *it->second.reply;
     }
+    serial = nextSerial_++;
+    replies_.emplace(slot, Entry{request.body, std::nullopt, now_(), serial});
+    arrival_.emplace(serial, slot);
+    prune(now_());
   }
-  // Waited for outside the lock: the first request may still be running.
-  if (seen.valid()) return seen.get();
   producing.insert(slot);
   try {
     Reply reply = produce();
     producing.erase(slot);
-    promise.set_value(reply);
-    // A refusal applied nothing: the same key may try again.
-    if (!reply.ok()) forget(slot, serial);
+    finish(slot, serial, reply);
     return reply;
   } catch (...) {
     producing.erase(slot);
     // A handler that threw answered nothing worth repeating: forget the key.
-    promise.set_exception(std::current_exception());
-    forget(slot, serial);
+    finish(slot, serial, std::nullopt);
     throw;
   }
 }
 
-void IdempotencyCache::forget(const std::string& slot, std::uint64_t serial) {
+void IdempotencyCache::finish(const std::string& slot, std::uint64_t serial, const std::optional<Reply>& reply) {
   std::lock_guard<std::mutex> lock(mutex_);
   const auto it = replies_.find(slot);
-  if (it != replies_.end() && it->second.serial == serial) replies_.erase(it);
+  // Pruned (or cleared) while it ran: nothing left to fill in.
+  if (it == replies_.end() || it->second.serial != serial) return;
+  // A refusal applied nothing: unless kept, the same key may try again.
+  if (reply && (reply->ok() || keepsErrorAnswers_)) {
+    it->second.reply = *reply;
+    return;
+  }
+  replies_.erase(it);
   arrival_.erase(serial);
 }
 
@@ -77,6 +77,11 @@ void IdempotencyCache::setLimits(std::chrono::milliseconds retention, std::size_
   prune(now_());
 }
 
+void IdempotencyCache::setKeepsErrorAnswers(bool on) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  keepsErrorAnswers_ = on;
+}
+
 void IdempotencyCache::setClock(std::function<Clock::time_point()> now) {
   std::lock_guard<std::mutex> lock(mutex_);
   now_ = std::move(now);
@@ -85,6 +90,13 @@ void IdempotencyCache::setClock(std::function<Clock::time_point()> now) {
 int IdempotencyCache::size() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return static_cast<int>(replies_.size());
+}
+
+int IdempotencyCache::processing() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  int count = 0;
+  for (const auto& [slot, entry] : replies_) count += entry.reply ? 0 : 1;
+  return count;
 }
 
 void IdempotencyCache::clear() {

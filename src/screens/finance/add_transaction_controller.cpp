@@ -1,7 +1,5 @@
 #include "screens/finance/add_transaction_controller.h"
 
-#include <QUuid>
-
 #include <algorithm>
 
 #include "models/cash_amount_input.h"
@@ -121,16 +119,18 @@ FinanceTransaction AddTransactionController::buildEntry(const QString& amountTex
   return entry;
 }
 
+namespace {
+QByteArray bodyOf(const FinanceTransaction& entry) { return QByteArray::fromStdString(entry.toApiJson().dump()); }
+}  // namespace
+
+bool AddTransactionController::asksBeforeSaving(const FinanceTransaction& entry) const {
+  return _attempt.asksBeforeSending(bodyOf(entry));
+}
+
 QCoro::Task<std::optional<FinanceTransaction>> AddTransactionController::save(FinanceTransaction entry) {
   const TaskScope::Token alive = _scope.token();
   if (_isSaving) co_return std::nullopt;
-  // The same body again (a retry after a failure) keeps its key, so the
-  // server can tell a resend from a new entry.
-  const QString body = QString::fromStdString(entry.toApiJson().dump());
-  if (body != _lastBody || _lastKey.isEmpty()) {
-    _lastBody = body;
-    _lastKey = QUuid::createUuid().toString(QUuid::WithoutBraces);
-  }
+  const QString key = _attempt.keyFor(bodyOf(entry));
   _isSaving = true;
   _saveError.reset();
   emit changed();
@@ -138,12 +138,13 @@ QCoro::Task<std::optional<FinanceTransaction>> AddTransactionController::save(Fi
   std::optional<FinanceTransaction> stored;
   try {
     FinanceService service;
-    QCoro::Task<FinanceTransaction> request = service.addTransaction(std::move(entry), _lastKey);
+    QCoro::Task<FinanceTransaction> request = service.addTransaction(std::move(entry), key);
     stored = co_await std::move(request);
   } catch (...) {
     failure = std::current_exception();
   }
   if (!alive) co_return stored;
+  _attempt.conclude(failure);
   _isSaving = false;
   if (failure) _saveError = QStringLiteral("Gagal menyimpan: ") + errorText(failure);
   emit changed();

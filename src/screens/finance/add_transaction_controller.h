@@ -10,6 +10,7 @@
 #include "models/finance_category.h"
 #include "models/finance_transaction.h"
 #include "services/app/task_scope.h"
+#include "services/http/entry_attempt.h"
 
 // The add-entry sheet without its widgets: the categories of one kind, the
 // choice among them, the inline new-category form, the field checks and the
@@ -55,9 +56,15 @@ class AddTransactionController : public QObject {
   // The entry the form describes, dated now; needs a chosen category.
   FinanceTransaction buildEntry(const QString& amountText, const QString& descriptionText) const;
   // Sends the entry; the stored entry, or none after a failure (saveError()
-  // then holds the text). Resending the same entry reuses its key, so an entry
-  // whose answer was lost is not stored twice.
+  // then holds the text). After a save whose outcome is uncertain the entry
+  // keeps its key, so resending it cannot store it twice; a changed entry
+  // first needs the cashier's word (asksBeforeSaving): the same entry keeps
+  // the key, another one (startAnotherEntry) gets a new key.
   [[nodiscard]] QCoro::Task<std::optional<FinanceTransaction>> save(FinanceTransaction entry);
+  bool asksBeforeSaving(const FinanceTransaction& entry) const;
+  void startAnotherEntry() { _attempt.startAnotherEntry(); }
+  // The last save may have stored the entry although it failed.
+  bool isUncertain() const { return _attempt.isUncertain(); }
 
   static QList<FinanceCategory> withCategory(QList<FinanceCategory> categories, const FinanceCategory& added);
   static QString normalizeCategoryError(const QString& text);
@@ -80,6 +87,5 @@ class AddTransactionController : public QObject {
   std::optional<QString> _categoryError;
   bool _isSaving = false;
   std::optional<QString> _saveError;
-  QString _lastBody;
-  QString _lastKey;
+  EntryAttempt _attempt;
 };

@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "navigation/navigator.h"
 #include "navigation/navigator_key.h"
 #include "navigation/route_handle.h"
 #include "screens/finance/add_transaction_controller.h"
@@ -19,6 +20,7 @@
 #include "theme/app_theme.h"
 #include "widgets/circular_progress.h"
 #include "widgets/progress_button.h"
+#include "widgets/same_entry_dialog.h"
 
 namespace {
 
@@ -203,6 +205,9 @@ AddTransactionSheet::AddTransactionSheet(QString type, QWidget* parent)
   column->addWidget(_submitButton);
   _saveError = errorLine(body);
   column->addWidget(_saveError);
+  _uncertainNote = errorLine(body);
+  _uncertainNote->setText(QString::fromUtf8(EntryAttempt::kUncertainText));
+  column->addWidget(_uncertainNote);
 
   connect(_controller, &AddTransactionController::changed, this, [this] { _refresh(); });
   connect(_controller, &AddTransactionController::categoriesFailed, this,
@@ -223,6 +228,9 @@ QString AddTransactionSheet::categoryErrorText() const {
   return _categoryError->isVisibleTo(this) ? _categoryError->text() : QString();
 }
 QString AddTransactionSheet::saveErrorText() const { return _saveError->isVisibleTo(this) ? _saveError->text() : QString(); }
+QString AddTransactionSheet::uncertainNoteText() const {
+  return _uncertainNote->isVisibleTo(this) ? _uncertainNote->text() : QString();
+}
 
 void AddTransactionSheet::_fillCategoryBox() {
   _filling = true;
@@ -264,6 +272,7 @@ void AddTransactionSheet::_refresh() {
   _submitButton->setBusy(c.isSaving());
   _closeButton->setEnabled(!c.isSaving());
   setError(_saveError, c.saveError());
+  _uncertainNote->setVisible(c.isUncertain() && !c.isSaving());
   _scroll->updateGeometry();
 }
 
@@ -288,7 +297,7 @@ QCoro::Task<> AddTransactionSheet::_saveNewCategory() {
 }
 
 void AddTransactionSheet::_submit() {
-  if (_controller->isSaving()) return;
+  if (_controller->isSaving() || _asking) return;
   if (!_controller->selectedCategory()) {
     SnackBarOptions options;
     options.kind = SnackKind::Error;
@@ -308,6 +317,15 @@ void AddTransactionSheet::_submit() {
 
 QCoro::Task<> AddTransactionSheet::_save(FinanceTransaction entry) {
   AliveGuard alive(this);
+  if (_controller->asksBeforeSaving(entry)) {
+    _asking = true;
+    QCoro::Task<std::optional<bool>> asked = askSameEntry(Navigator::of(this), QStringLiteral("kas"));
+    const std::optional<bool> same = co_await std::move(asked);
+    if (!alive) co_return;
+    _asking = false;
+    if (!same) co_return;
+    if (!*same) _controller->startAnotherEntry();
+  }
   RouteHandle::of(this).setBackHandler(
       [guard = QPointer<AddTransactionSheet>(this)] { return !guard || !guard->_controller->isSaving(); });
   QCoro::Task<std::optional<FinanceTransaction>> saving = _controller->save(std::move(entry));

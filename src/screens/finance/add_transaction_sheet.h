@@ -43,8 +43,14 @@ class AddTransactionSheet : public QWidget {
   QString descriptionError() const;
   QString categoryErrorText() const;
   QString saveErrorText() const;
+  // The reminder shown while the last save may have stored the entry.
+  QString uncertainNoteText() const;
+  // The same-entry question is open (or its answer not yet taken in).
+  bool isAsking() const { return _asking; }
 
-  // "Simpan": checks the choice and the fields, then saves.
+  // "Simpan": checks the choice and the fields, then saves; after an
+  // uncertain save of an entry changed since, it first asks whether it is
+  // the same entry.
   void _submit();
   [[nodiscard]] QCoro::Task<> _saveNewCategory();
 
@@ -72,5 +78,7 @@ class AddTransactionSheet : public QWidget {
   QLabel* _descriptionError = nullptr;
   ProgressButton* _submitButton = nullptr;
   QLabel* _saveError = nullptr;
+  QLabel* _uncertainNote = nullptr;
   bool _filling = false;
+  bool _asking = false;
 };

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
-#include <QUuid>
 #include <QVBoxLayout>
 
 #include "models/formatters.h"
@@ -24,6 +23,7 @@
 #include "widgets/centered_scroll_area.h"
 #include "widgets/progress_button.h"
 #include "widgets/rounded_box.h"
+#include "widgets/same_entry_dialog.h"
 
 LaundryCreateScreen::LaundryCreateScreen(QWidget* parent) : PageScaffold(QStringLiteral("Kain Masuk"), true, parent) {
   scrollArea()->setMaxColumnWidth(760);
@@ -241,21 +241,28 @@ QCoro::Task<> LaundryCreateScreen::_submit() {
     showLaundrySnack(this, outcome.error, true);
     co_return;
   }
-  const QString sent = JsonRead::toQString(outcome.payload->dump());
-  if (sent != _lastPayload || _idempotencyKey.isEmpty()) {
-    _lastPayload = sent;
-    _idempotencyKey = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  const QByteArray sent = QByteArray::fromStdString(outcome.payload->dump());
+  if (_attempt.asksBeforeSending(sent)) {
+    _submitting = true;
+    QCoro::Task<std::optional<bool>> asked = askSameEntry(Navigator::of(this), QStringLiteral("order"));
+    const std::optional<bool> same = co_await std::move(asked);
+    if (!alive) co_return;
+    _submitting = false;
+    if (!same) co_return;
+    if (!*same) _attempt.startAnotherEntry();
   }
+  const QString key = _attempt.keyFor(sent);
   _submitting = true;
   _submitButton->setBusy(true);
   std::exception_ptr failure;
   try {
-    QCoro::Task<LaundryOrder> create = _service.createOrder(std::move(*outcome.payload), _idempotencyKey);
+    QCoro::Task<LaundryOrder> create = _service.createOrder(std::move(*outcome.payload), key);
     co_await std::move(create);
   } catch (...) {
     failure = std::current_exception();
   }
   if (!alive) co_return;
+  _attempt.conclude(failure);
   if (!failure) {
     showLaundrySnack(this, QStringLiteral("Kain masuk berhasil disimpan"));
     RouteHandle::of(this).closeWith(true);
@@ -270,5 +277,6 @@ QCoro::Task<> LaundryCreateScreen::_submit() {
     message = e.serverMessage().value_or(QStringLiteral("Gagal menyimpan kain masuk"));
   } catch (...) {
   }
+  if (_attempt.isUncertain()) message += QLatin1Char('\n') + QString::fromUtf8(EntryAttempt::kUncertainText);
   showLaundrySnack(this, message, true);
 }

@@ -7,6 +7,7 @@
 #include "models/laundry/service_option.h"
 #include "screens/laundry/laundry_order_form.h"
 #include "services/app/task_scope.h"
+#include "services/http/entry_attempt.h"
 #include "services/laundry/laundry_service.h"
 #include "widgets/page_scaffold.h"
 
@@ -67,10 +68,10 @@ class LaundryCreateScreen : public PageScaffold {
   QList<ServiceOption> _services;
   bool _servicesLoaded = false;
   bool _submitting = false;
-  // Sent again with the same key while the order is unchanged, so a resend
-  // after a lost answer does not take the laundry in twice.
-  QString _lastPayload;
-  QString _idempotencyKey;
+  // The order's key: kept after an uncertain save, so a resend after a lost
+  // answer does not take the laundry in twice; a changed order keeps it only
+  // when the cashier says it is the same order.
+  EntryAttempt _attempt;
 
   QLineEdit* _customerName = nullptr;
   QLineEdit* _customerPhone = nullptr;

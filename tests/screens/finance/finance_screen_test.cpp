@@ -28,31 +28,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class FinanceScreenTest : public FinanceFixture {
- protected:
-  FinanceScreen* openScreen() {
-    auto* screen = new FinanceScreen;
-    nav.pushRoute(screen);
-    screen->start();
-    EXPECT_TRUE(waitFor([&] { return !screen->controller()->isLoading(); }));
-    return screen;
-  }
-
-  AddTransactionSheet* openSheet(FinanceScreen* screen, int tab) {
-    screen->tabBar()->setCurrentIndex(tab);
-    screen->addButton()->click();
-    auto* sheet = qobject_cast<AddTransactionSheet*>(nav.currentContext());
-    EXPECT_TRUE(sheet);
-    if (sheet) {
-      EXPECT_TRUE(waitFor([&] { return !sheet->controller()->isLoadingCategories(); }));
-    }
-    return sheet;
-  }
-
-  static void choose(AddTransactionSheet* sheet, const QString& name) {
-    sheet->categoryBox()->setCurrentIndex(sheet->categoryBox()->findText(name));
-  }
-};
+using FinanceScreenTest = FinanceFixture;
 
 TEST_F(FinanceScreenTest, ShowsBothListsNewestFirstAndTheTotals) {
   FinanceScreen* screen = openScreen();

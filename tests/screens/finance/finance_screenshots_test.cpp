@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -73,6 +74,29 @@ TEST_F(FinanceScreenshots, CashBookSheetAndClaims) {
     claims->confirmButton(1)->click();
     shoot(QStringLiteral("claims-%1-dialog").arg(width));
     nav.maybePop();
+  }
+}
+
+// The sheet after a save whose answer was lost, and the question an edit
+// then brings.
+TEST_F(FinanceScreenshots, AnUncertainSaveAndTheSameEntryQuestion) {
+  for (int width : {400, 800, 1280}) {
+    FinanceScreen* screen = openAt(width);
+    screen->addButton()->click();
+    auto* sheet = qobject_cast<AddTransactionSheet*>(nav.currentContext());
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(waitFor([&] { return !sheet->controller()->isLoadingCategories(); }));
+    sheet->categoryBox()->setCurrentIndex(sheet->categoryBox()->findText("Operasional"));
+    sheet->amountField()->setText("50000");
+    sheet->descriptionField()->setPlainText("Beli gas");
+    server.script("POST", "/finances", devserver::Fault::applyThenDrop(), 1);
+    sheet->_submit();
+    ASSERT_TRUE(waitFor([&] { return sheet->controller()->isUncertain() && !sheet->controller()->isSaving(); }));
+    shoot(QStringLiteral("cashbook-%1-sheet-uncertain").arg(width));
+    sheet->amountField()->setText("5000");
+    sheet->_submit();
+    ASSERT_TRUE(waitFor([&] { return nav.currentContext() != sheet; }));
+    shoot(QStringLiteral("cashbook-%1-same-entry-question").arg(width));
   }
 }
 

@@ -1,9 +1,16 @@
 #pragma once
 
+#include <QComboBox>
 #include <QObject>
+#include <QPushButton>
 #include <QStringList>
+#include <QTabBar>
 
 #include "finance_store.h"
+#include "screens/finance/add_transaction_controller.h"
+#include "screens/finance/add_transaction_sheet.h"
+#include "screens/finance/cash_book_controller.h"
+#include "screens/finance/finance_screen.h"
 #include "support/answer_fence.h"
 #include "screens/shell/shell_test_fixture.h"
 
@@ -17,6 +24,29 @@ class FinanceFixture : public SignedInFixture {
     Preferences::setInt("outlet_id", devserver::demo::kMainOutletId);
     QObject::connect(&nav.snackBars(), &SnackBarHost::shown, &nav, [this](const QString& text) { snacks << text; });
     nav.show();
+  }
+
+  FinanceScreen* openScreen() {
+    auto* screen = new FinanceScreen;
+    nav.pushRoute(screen);
+    screen->start();
+    EXPECT_TRUE(waitFor([&] { return !screen->controller()->isLoading(); }));
+    return screen;
+  }
+
+  AddTransactionSheet* openSheet(FinanceScreen* screen, int tab) {
+    screen->tabBar()->setCurrentIndex(tab);
+    screen->addButton()->click();
+    auto* sheet = qobject_cast<AddTransactionSheet*>(nav.currentContext());
+    EXPECT_TRUE(sheet);
+    if (sheet) {
+      EXPECT_TRUE(waitFor([&] { return !sheet->controller()->isLoadingCategories(); }));
+    }
+    return sheet;
+  }
+
+  static void choose(AddTransactionSheet* sheet, const QString& name) {
+    sheet->categoryBox()->setCurrentIndex(sheet->categoryBox()->findText(name));
   }
 
   bool snackSeen(const QString& text) {

@@ -154,20 +154,7 @@ TEST(LaundryOrderFormTable, RowsAndServiceChoice) {
   EXPECT_EQ(LaundryItemRow{}.unitLabel(), "unit");
 }
 
-class LaundryCreateTest : public LaundryFixture {
- protected:
-  LaundryCreateScreen* openForm() {
-    auto* page = open(new LaundryCreateScreen);
-    EXPECT_TRUE(waitFor([&] { return page->servicesLoaded(); }));
-    return page;
-  }
-
-  static void type(QLineEdit* field, const QString& text) {
-    field->selectAll();
-    QTest::keyClick(field, Qt::Key_Delete);
-    QTest::keyClicks(field, text);
-  }
-};
+using LaundryCreateTest = LaundryFixture;
 
 TEST_F(LaundryCreateTest, ANewFormAndItsRows) {
   LaundryCreateScreen* page = openForm();
@@ -291,8 +278,11 @@ TEST_F(LaundryCreateTest, RefusalsSendNothingAndASaveCloses) {
   EXPECT_EQ(sent[1].body,
             R"({"customer_name":"Ani","items":[{"service_name":"Selimut","quantity":1.0,"unit_price":5000.0}],)"
             R"("paid":true,"payment_method":"cash","amount_paid":0})");
-  // The resend of the same order carried the same key as the refused try.
-  EXPECT_EQ(sent[0].header("Idempotency-Key"), sent[1].header("Idempotency-Key"));
+  // The refusal settled that try (nothing was taken in): the resend is a new
+  // request under a new key, which a server that keeps refusals under their
+  // key would otherwise answer with the same refusal.
+  EXPECT_FALSE(sent[0].header("Idempotency-Key").empty());
+  EXPECT_NE(sent[0].header("Idempotency-Key"), sent[1].header("Idempotency-Key"));
 }
 
 // What cannot be a price or a quantity stops the form with a red snack that

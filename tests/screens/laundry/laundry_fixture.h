@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
+#include <QTest>
 
 #include "navigation/navigator.h"
+#include "screens/laundry/laundry_create_screen.h"
 #include "screens/shell/shell_test_fixture.h"
 
 // The laundry demo tenant signed in, a navigator the screens stand on, and
@@ -29,6 +32,19 @@ class LaundryFixture : public SignedInFixture {
   Page* open(Page* page) {
     nav.pushRoute(page);
     return page;
+  }
+
+  // The new-order form, once its catalogue is in.
+  LaundryCreateScreen* openForm() {
+    auto* page = open(new LaundryCreateScreen);
+    EXPECT_TRUE(waitFor([&] { return page->servicesLoaded(); }));
+    return page;
+  }
+
+  static void type(QLineEdit* field, const QString& text) {
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, text);
   }
 
   int requests(const char* method, const char* path) const { return server.count(method, path); }

@@ -62,8 +62,10 @@ TEST_F(SaleServiceTest, ResendAfterATimeOutRecordsOneSale) {
     EXPECT_EQ(e.kind(), HttpError::Kind::Timeout);
   }
   // On a loaded machine the client can give up before the stand-in has got
-  // as far as applying the sale; it applies it all the same.
-  EXPECT_TRUE(QTest::qWaitFor([&] { return sales() == salesBefore + 1; }, 5000));
+  // as far as applying the sale; it applies it all the same. A resend while
+  // it is still at it would get a 409.
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return sales() == salesBefore + 1 && server.idempotency().processing() == 0; }, 5000));
 
   const SaleResponse again = runTask(SaleService().createSale(cashSale(), "sale-key-1"));
   EXPECT_EQ(sales(), salesBefore + 1);
@@ -102,6 +104,9 @@ TEST_F(SaleServiceTest, SettlementResendIsAppliedOnce) {
   server.script("POST", "/bills/{id}/settle", Fault::applyThenStall(std::chrono::milliseconds(2000)), 1);
   const Json body{{"version", 1}, {"payment_method", "cash"}, {"amount_paid", 20000.0}};
   EXPECT_THROW(runTask(SaleService().settleBill(opened.id, kaveron::test::settlementOf(body), "settle-1")), HttpError);
+  // Resent once the stand-in is done with the first (a resend before that gets a 409).
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return sales() == salesBefore + 1 && server.idempotency().processing() == 0; }, 5000));
   const SaleResponse paid = runTask(SaleService().settleBill(opened.id, kaveron::test::settlementOf(body), "settle-1"));
   EXPECT_EQ(paid.status, "completed");
   EXPECT_EQ(sales(), salesBefore + 1);
