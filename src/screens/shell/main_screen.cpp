@@ -7,6 +7,7 @@
 #include "navigation/app_lifecycle.h"
 #include "navigation/navigator.h"
 #include "navigation/snack_bar_clearance.h"
+#include "screens/shell/outlet_notice.h"
 #include "screens/shell/payment_wait.h"
 #include "screens/shell/screen_factory.h"
 #include "screens/shell/screen_navigation.h"
@@ -35,10 +36,15 @@ MainScreen::MainScreen(Options options, QWidget* parent)
   connect(&_controller, &ShellController::outletNameResolved, this, [this] { _onOutletNameResolved(); });
   connect(&_controller, &ShellController::outletSwitchApplied, this, [this] { _refreshAllTabs(); });
   connect(&_controller, &ShellController::outletSettled, this, [this] { _startTabs(); });
+  connect(&_controller, &ShellController::outletStateChanged, this, [this] { _updateSelection(); });
 
   _panel = new ShellContentPanel(this);
   _stack = new QStackedWidget;
   _panel->setContent(_stack);
+  // After the tab screens, which take the positions of the visible tabs.
+  _outletNotice = new OutletNotice;
+  _stack->addWidget(_outletNotice);
+  connect(_outletNotice, &OutletNotice::retryRequested, this, [this] { _controller.retryOutletLookup(); });
   _rail = new ShellRail(this);
   connect(_rail, &ShellRail::destinationClicked, this, &MainScreen::_onTabChanged);
   _bottomBar = new ShellBottomBar(this);
@@ -152,7 +158,16 @@ void MainScreen::_rebuildDestinations() {
 void MainScreen::_updateSelection() {
   if (_controller.visible().isEmpty()) return;
   const int current = _controller.currentIndex();
-  _stack->setCurrentIndex(current);
+  // The cashier tab cannot show an outlet's stock without an outlet.
+  const ShellController::OutletState outlet = _controller.outletState();
+  const bool noOutlet =
+      outlet == ShellController::OutletState::Unknown || outlet == ShellController::OutletState::Retrying;
+  if (noOutlet && _controller.currentTabId() == QLatin1String("pos")) {
+    _outletNotice->showState(outlet);
+    _stack->setCurrentWidget(_outletNotice);
+  } else {
+    _stack->setCurrentIndex(current);
+  }
   for (const QList<NavDestination*>& buttons : {railDestinations(), barDestinations()})
     for (int i = 0; i < buttons.size(); ++i) buttons[i]->setSelected(i == current);
 }
@@ -222,6 +237,7 @@ SettingsScreen* MainScreen::settingsScreen() const {
   return qobject_cast<SettingsScreen*>(tabScreen(QStringLiteral("settings")));
 }
 
+QWidget* MainScreen::shownPage() const { return _stack->currentWidget(); }
 QWidget* MainScreen::navigationRail() const { return _rail; }
 QWidget* MainScreen::bottomBar() const { return _bottomBar; }
 QWidget* MainScreen::contentPanel() const { return _panel; }

@@ -12,6 +12,7 @@
 
 class AppLifecycle;
 class NavDestination;
+class OutletNotice;
 class QStackedWidget;
 class SettingsScreen;
 class ShellTabScreen;
@@ -81,6 +82,10 @@ class MainScreen : public QWidget {
   QWidget* bottomBar() const;
   QWidget* contentPanel() const;
   QWidget* outletChip() const;
+  // What stands in the cashier tab's place while the outlet is unknown.
+  OutletNotice* outletNotice() const { return _outletNotice; }
+  // The page the content panel shows.
+  QWidget* shownPage() const;
   QList<NavDestination*> railDestinations() const;
   QList<NavDestination*> barDestinations() const;
 
@@ -113,6 +118,7 @@ class MainScreen : public QWidget {
   ShellContentPanel* _panel = nullptr;
   ShellRail* _rail = nullptr;
   ShellBottomBar* _bottomBar = nullptr;
+  OutletNotice* _outletNotice = nullptr;
   // Last member: destroyed first, so none of its requests outlives the tabs.
   ShellController _controller;
 };

@@ -5,6 +5,7 @@
 #include "models/user.h"
 #include "services/app/log_categories.h"
 #include "services/http/error_text.h"
+#include "services/session/session_epoch.h"
 #include "services/session/auth_service.h"
 #include "services/session/preferences.h"
 #include "services/session/session_store.h"
@@ -112,6 +113,8 @@ QCoro::Task<> SettingsController::_switchOutlet(Outlet outlet) {
   } catch (const std::exception& error) {
     if (!alive) co_return;
     _switchingOutletId.reset();
+    // Signed out before the answer came: nothing failed that anyone should hear.
+    if (SessionEpoch::isEnded(error)) co_return;
     emit switchFailed(QStringLiteral("Gagal beralih outlet: ") + errorText(error));
     co_return;
   }

@@ -4,9 +4,12 @@
 
 #include <climits>
 
+#include <QCoroTimer>
+
 #include "models/user.h"
 #include "services/api/api_service.h"
 #include "services/app/log_categories.h"
+#include "services/session/session_epoch.h"
 #include "services/sales/loyalty_service.h"
 #include "services/session/preferences.h"
 #include "services/session/session_store.h"
@@ -18,9 +21,12 @@ const QString kOutletName = QStringLiteral("outlet_name");
 const QString kOutletId = QStringLiteral("outlet_id");
 const QString kSettingsTab = QStringLiteral("settings");
 
+bool outletStored() { return Preferences::getInt(kOutletId).value_or(0) > 0; }
+
 }  // namespace
 
-ShellController::ShellController(Options options, QObject* parent) : QObject(parent) {
+ShellController::ShellController(Options options, QObject* parent)
+    : QObject(parent), _profileAttempts(options.profileAttempts), _profileRetryDelay(options.profileRetryDelay) {
   _sessionTimer.setInterval(options.sessionCheckInterval);
   _claimPollTimer.setInterval(options.claimPollInterval);
   connect(&_sessionTimer, &QTimer::timeout, this, [this] { _scope.start(_checkSession()); });
@@ -176,25 +182,94 @@ QCoro::Task<> ShellController::_refreshPendingClaims() {
 QCoro::Task<> ShellController::_initOutletData() {
   const TaskScope::Token alive = _scope.token();
   const QString name = Preferences::getString(kOutletName).value_or(QString());
-  const std::optional<qint64> outletId = Preferences::getInt(kOutletId);
-  // A stored outlet is the one to work in, whatever its name turns out to
-  // be. With a name but no outlet nothing is looked up: nothing to wait for.
-  if ((outletId && *outletId > 0) || !name.isEmpty()) _settleOutlet();
   if (!name.isEmpty()) {
     _outletName = name;
     emit outletNameChanged();
-    co_return;
   }
-  if (outletId && *outletId > 0) {
-    QCoro::Task<> naming = _resolveOutletNameFromTenant(*outletId);
-    co_await std::move(naming);
-    if (!alive) co_return;
-    if (!_outletName.isEmpty()) co_return;
+  // A stored outlet is the one to work in, whatever its name turns out to be.
+  if (outletStored()) {
+    _setOutletState(OutletState::Known);
+    _settleOutlet();
+    if (!name.isEmpty()) co_return;
   }
-  QCoro::Task<> choosing = _resolveOutletFromProfile();
-  co_await std::move(choosing);
+  QCoro::Task<bool> looking = _lookUpOutlet();
+  const bool current = co_await std::move(looking);
   // Chosen and stored, or no outlet to be had: the tabs wait no longer.
-  if (alive) _settleOutlet();
+  if (alive && current) _settleOutlet();
+}
+
+void ShellController::retryOutletLookup() {
+  if (_outletState != OutletState::Unknown) return;
+  _setOutletState(OutletState::Retrying);
+  _scope.start(_retryOutletLookup());
+}
+
+QCoro::Task<> ShellController::_retryOutletLookup() {
+  const TaskScope::Token alive = _scope.token();
+  QCoro::Task<bool> looking = _lookUpOutlet();
+  co_await std::move(looking);
+  // The tabs loaded without an outlet: they load again for the one found.
+  if (alive && _outletState == OutletState::Known) emit outletSwitchApplied();
+}
+
+QCoro::Task<bool> ShellController::_lookUpOutlet() {
+  const TaskScope::Token alive = _scope.token();
+  std::optional<User> profile;
+  try {
+    QCoro::Task<std::optional<User>> reading = _readProfile();
+    profile = co_await std::move(reading);
+  } catch (const std::exception& error) {
+    // The session is over: this shell is on its way out and says nothing.
+    qCDebug(lcScreens).noquote() << "[MainScreen] Outlet lookup dropped:" << error.what();
+    co_return false;
+  }
+  if (!alive) co_return false;
+  if (profile) _adoptOutlet(*profile);
+  _setOutletState(outletStored() ? OutletState::Known : OutletState::Unknown);
+  co_return true;
+}
+
+QCoro::Task<std::optional<User>> ShellController::_readProfile() {
+  const TaskScope::Token alive = _scope.token();
+  // Read before any wait: the shell may be gone when one ends.
+  const int attempts = qMax(1, _profileAttempts);
+  const std::chrono::milliseconds delay = _profileRetryDelay;
+  for (int attempt = 1; attempt <= attempts; ++attempt) {
+    if (attempt > 1) {
+      QCoro::Task<> pause = QCoro::sleepFor(delay);
+      co_await std::move(pause);
+      if (!alive) co_return std::nullopt;
+    }
+    try {
+      TenantService tenants;
+      QCoro::Task<User> loading = tenants.getProfile();
+      User profile = co_await std::move(loading);
+      co_return profile;
+    } catch (const std::exception& error) {
+      if (SessionEpoch::isEnded(error)) throw;
+      qCDebug(lcScreens).noquote()
+          << QStringLiteral("[MainScreen] Outlet lookup failed (%1/%2):").arg(attempt).arg(attempts) << error.what();
+    }
+  }
+  co_return std::nullopt;
+}
+
+void ShellController::_adoptOutlet(const User& profile) {
+  if (profile.outlets.isEmpty()) return;
+  const std::optional<qint64> stored = Preferences::getInt(kOutletId);
+  Outlet chosen = profile.outlets.first();
+  if (!stored || *stored < 1) {
+    Preferences::setInt(kOutletId, chosen.id);
+  } else {
+    // The stored outlet keeps its id; an unlisted one borrows the first name.
+    for (const Outlet& outlet : profile.outlets) {
+      if (outlet.id == *stored) {
+        chosen = outlet;
+        break;
+      }
+    }
+  }
+  _persistOutletName(chosen.name);
 }
 
 void ShellController::_settleOutlet() {
@@ -204,46 +279,10 @@ void ShellController::_settleOutlet() {
   _scope.start(_initClaimWatch());
 }
 
-QCoro::Task<> ShellController::_resolveOutletNameFromTenant(qint64 outletId) {
-  const TaskScope::Token alive = _scope.token();
-  try {
-    TenantService tenants;
-    QCoro::Task<User> loading = tenants.getProfile();
-    const User profile = co_await std::move(loading);
-    if (!alive) co_return;
-    for (const Outlet& outlet : profile.outlets) {
-      if (outlet.id != outletId) continue;
-      if (!outlet.name.isEmpty()) _persistOutletName(outlet.name);
-      break;
-    }
-  } catch (const std::exception& error) {
-    qCDebug(lcScreens).noquote() << "[MainScreen] Outlet name lookup failed:" << error.what();
-  }
-}
-
-QCoro::Task<> ShellController::_resolveOutletFromProfile() {
-  const TaskScope::Token alive = _scope.token();
-  try {
-    TenantService tenants;
-    QCoro::Task<User> loading = tenants.getProfile();
-    const User profile = co_await std::move(loading);
-    if (!alive || profile.outlets.isEmpty()) co_return;
-    const std::optional<qint64> stored = Preferences::getInt(kOutletId);
-    Outlet chosen = profile.outlets.first();
-    if (!stored || *stored < 1) {
-      Preferences::setInt(kOutletId, chosen.id);
-    } else {
-      for (const Outlet& outlet : profile.outlets) {
-        if (outlet.id == *stored) {
-          chosen = outlet;
-          break;
-        }
-      }
-    }
-    _persistOutletName(chosen.name);
-  } catch (const std::exception& error) {
-    qCDebug(lcScreens).noquote() << "[MainScreen] Outlet lookup failed:" << error.what();
-  }
+void ShellController::_setOutletState(OutletState state) {
+  if (state == _outletState) return;
+  _outletState = state;
+  emit outletStateChanged();
 }
 
 void ShellController::_persistOutletName(const QString& name) {
@@ -259,6 +298,7 @@ void ShellController::outletSwitched() {
   const std::optional<QString> stored = Preferences::getString(kOutletName);
   if (stored && !stored->isEmpty()) _outletName = *stored;
   emit outletNameChanged();
+  if (outletStored()) _setOutletState(OutletState::Known);
   // Tabs that have not loaded yet load for the new outlet in the first place.
   if (!_outletSettled) {
     _settleOutlet();

@@ -8,7 +8,9 @@
 #include <QTimer>
 
 #include <chrono>
+#include <optional>
 
+#include "models/user.h"
 #include "services/app/task_scope.h"
 
 // One tab of the shell: what it is called and shows, and the menu
@@ -32,7 +34,17 @@ class ShellController : public QObject {
   struct Options {
     std::chrono::milliseconds sessionCheckInterval{std::chrono::seconds(60)};
     std::chrono::milliseconds claimPollInterval{std::chrono::seconds(60)};
+    // A profile read that fails is tried this many times in all, this far
+    // apart, before the shell gives up on it.
+    int profileAttempts = 3;
+    std::chrono::milliseconds profileRetryDelay{std::chrono::seconds(2)};
   };
+
+  // Whether the shell knows the outlet to work in ("outlet_id" above 0).
+  // Looking: the first lookup runs. Unknown: the lookup failed (or the
+  // profile lists no outlet), so nothing that belongs to an outlet can be
+  // shown right; Retrying: the user asked for another lookup.
+  enum class OutletState { Looking, Known, Unknown, Retrying };
 
   explicit ShellController(Options options, QObject* parent = nullptr);
   ~ShellController() override;
@@ -62,6 +74,10 @@ class ShellController : public QObject {
   // (the profile failed or lists no outlet). Until then nothing that belongs
   // to an outlet may be read: the tabs wait, and so does the claim count.
   bool isOutletSettled() const { return _outletSettled; }
+  OutletState outletState() const { return _outletState; }
+  // While the outlet is unknown: look it up again (the profile, with the
+  // same bounded retries). Once known, every work tab reloads for it.
+  void retryOutletLookup();
   bool isSessionCheckRunning() const { return _sessionTimer.isActive(); }
   bool isClaimPollRunning() const { return _claimPollTimer.isActive(); }
 
@@ -87,8 +103,10 @@ class ShellController : public QObject {
   void outletNameResolved();
   // Once per shell, when the outlet is settled: the tabs load for it.
   void outletSettled();
-  // After outletSwitched(): every work tab reloads for the new outlet.
+  // After outletSwitched(), or once a retried lookup found the outlet:
+  // every work tab reloads for the new outlet.
   void outletSwitchApplied();
+  void outletStateChanged();
 
  private:
   void _startSessionCheck();
@@ -98,10 +116,17 @@ class ShellController : public QObject {
   [[nodiscard]] QCoro::Task<> _refreshPendingClaims();
   [[nodiscard]] QCoro::Task<> _initClaimWatch();
   [[nodiscard]] QCoro::Task<> _initOutletData();
-  [[nodiscard]] QCoro::Task<> _resolveOutletNameFromTenant(qint64 outletId);
-  [[nodiscard]] QCoro::Task<> _resolveOutletFromProfile();
+  [[nodiscard]] QCoro::Task<> _retryOutletLookup();
+  // Reads the profile and adopts its outlet; then the outlet is known or
+  // not. False when the session ended meanwhile (nothing changed).
+  [[nodiscard]] QCoro::Task<bool> _lookUpOutlet();
+  // The profile, tried up to profileAttempts times; none when every attempt
+  // failed. A dropped answer of an ended session is passed on at once.
+  [[nodiscard]] QCoro::Task<std::optional<User>> _readProfile();
+  void _adoptOutlet(const User& profile);
   void _persistOutletName(const QString& name);
   void _settleOutlet();
+  void _setOutletState(OutletState state);
 
   QList<int> _visible;
   int _currentIndex = 0;
@@ -111,6 +136,9 @@ class ShellController : public QObject {
   bool _claimWatchEnabled = false;
   QString _outletName;
   bool _outletSettled = false;
+  OutletState _outletState = OutletState::Looking;
+  int _profileAttempts;
+  std::chrono::milliseconds _profileRetryDelay;
   RequestGeneration _claimLoads;
   // Last member: destroyed first, so no task outlives what it touches.
   TaskScope _scope{QStringLiteral("ShellController")};

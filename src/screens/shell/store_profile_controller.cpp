@@ -1,6 +1,7 @@
 #include "screens/shell/store_profile_controller.h"
 
 #include "services/app/log_categories.h"
+#include "services/session/session_epoch.h"
 
 StoreProfileController::StoreProfileController(QObject* parent) : QObject(parent) {}
 
@@ -20,19 +21,23 @@ QCoro::Task<> StoreProfileController::_load() {
   std::optional<Tenant> tenant;
   std::optional<User> profile;
   bool failed = false;
+  bool sessionEnded = false;
   try {
     tenant = co_await std::move(tenantTask);
   } catch (const std::exception& error) {
     failed = true;
+    sessionEnded = sessionEnded || SessionEpoch::isEnded(error);
     qCDebug(lcScreens).noquote() << "[StoreProfile] Tenant load failed:" << error.what();
   }
   try {
     profile = co_await std::move(profileTask);
   } catch (const std::exception& error) {
     failed = true;
+    sessionEnded = sessionEnded || SessionEpoch::isEnded(error);
     qCDebug(lcScreens).noquote() << "[StoreProfile] Profile load failed:" << error.what();
   }
-  if (!alive) co_return;
+  // An answer of a session that is over shows nothing, not even a failure.
+  if (!alive || sessionEnded) co_return;
   if (!_loads.isCurrent(load)) {
     ++_staleAnswers;
     co_return;

@@ -10,6 +10,7 @@
 #include "services/api/owner_slug.h"
 #include "services/http/http_logger.h"
 #include "services/session/preferences.h"
+#include "services/session/session_epoch.h"
 #include "services/session/session_tokens.h"
 #include "services/app/log_categories.h"
 
@@ -84,10 +85,20 @@ QCoro::Task<> ApiService::awaitReady() {
   diag("ApiService ready.");
 }
 
+// An answer belongs to the session its request was sent in: the request is
+// stamped before anything else, and after every wait here, in the response
+// hook and in the error hook a request whose session has ended fails with
+// SessionEpoch::endedError. No service can forget it, and no answer of an
+// ended session reaches its caller as a success, refreshes the next user's
+// token or signs them out.
 QCoro::Task<HttpRequest> ApiService::_onRequest(HttpRequest request) {
+  _stampSession(request);
   QString token = _accessToken();
   if (!_isAuthRequest(request.path) && !token.isEmpty() && _isJwtExpired(token)) {
     const bool refreshed = co_await _refreshTokenSafely();
+    // Signed out while the token was refreshed: neither the next user's token
+    // nor a forced sign-out of theirs belongs to this request.
+    SessionEpoch::require(request);
     if (!refreshed) {
       if (!_isWithinIdleWindow()) co_await _forceLogout();
       HttpResponse local;
@@ -99,17 +110,18 @@ QCoro::Task<HttpRequest> ApiService::_onRequest(HttpRequest request) {
     token = _accessToken();
   }
   if (!token.isEmpty()) request.setHeader("Authorization", "Bearer " + token.toUtf8());
-  _stampSession(request);
   if (!_ready) {
     diag("Request arrived before init complete, waiting...");
     co_await awaitReady();
     diag("Init complete, proceeding with request.");
+    SessionEpoch::require(request);
   }
   co_return request;
 }
 
 QCoro::Task<HttpResponse> ApiService::_onResponse(HttpResponse response) {
-  if (!_isAuthRequest(response.request.path) && _isCurrentSession(response.request)) co_await _markSessionActive();
+  SessionEpoch::require(response.request);
+  if (!_isAuthRequest(response.request.path)) co_await _markSessionActive();
   co_return response;
 }
 

@@ -16,6 +16,7 @@
 #include "services/session/auth_service.h"
 #include "services/session/preferences.h"
 #include "services/session/session_clock.h"
+#include "services/session/session_epoch.h"
 #include "services/session/session_tokens.h"
 #include "services/app/log_categories.h"
 
@@ -30,7 +31,6 @@ constexpr int kForcedSignOutGuardMs = 2000;
 constexpr qint64 kActivityStampIntervalMs = 60 * 1000;
 
 constexpr const char* kRetriedMarker = "_retried_after_refresh";
-constexpr const char* kGenerationMarker = "_session_generation";
 
 }  // namespace
 
@@ -131,15 +131,9 @@ QCoro::Task<> ApiService::_markSessionActive() {
   co_return;
 }
 
-void ApiService::_stampSession(HttpRequest& request) {
-  request.extra[kGenerationMarker] = QVariant::fromValue(SessionTokens::instance().generation());
-}
+void ApiService::_stampSession(HttpRequest& request) { SessionEpoch::stamp(request); }
 
-bool ApiService::_isCurrentSession(const HttpRequest& request) {
-  const QVariant stamp = request.extra.value(kGenerationMarker);
-  if (!stamp.isValid()) return true;
-  return stamp.value<quint64>() == SessionTokens::instance().generation();
-}
+bool ApiService::_isCurrentSession(const HttpRequest& request) { return SessionEpoch::isCurrent(request); }
 
 QString ApiService::_accessToken() const { return SessionTokens::instance().accessToken(); }
 
@@ -244,6 +238,7 @@ QCoro::Task<> ApiService::_forceLogout() {
 
 QCoro::Task<bool> ApiService::hasValidSession() {
   co_await SessionTokens::instance().load();
+  const quint64 epoch = SessionTokens::instance().epoch();
   const QString token = _accessToken();
   if (token.isEmpty()) co_return false;
   if (!_isWithinIdleWindow()) {
@@ -256,6 +251,8 @@ QCoro::Task<bool> ApiService::hasValidSession() {
       diag("Token refresh failed, session invalid");
       co_return false;
     }
+    // The session asked about ended while its token was refreshed.
+    if (SessionTokens::instance().epoch() != epoch) co_return false;
   }
   co_await _markSessionActive();
   co_return true;
@@ -263,6 +260,9 @@ QCoro::Task<bool> ApiService::hasValidSession() {
 
 QCoro::Task<HttpResponse> ApiService::_onError(HttpError error) {
   const HttpRequest& failed = error.request();
+  // A failure of an ended session is no reason to refresh or sign out the
+  // session that replaced it.
+  SessionEpoch::require(failed);
   if (failed.extra.value(kRetriedMarker).toBool() || _isAuthRequest(failed.path) ||
       !_isAccessTokenExpiredError(error)) {
     throw error;
@@ -280,6 +280,7 @@ QCoro::Task<HttpResponse> ApiService::_onError(HttpError error) {
   }
 
   const bool refreshed = co_await _refreshTokenSafely();
+  SessionEpoch::require(failed);
   const QString token = _accessToken();
   if (refreshed && !token.isEmpty()) {
     HttpRequest again = failed;
@@ -306,6 +307,7 @@ QCoro::Task<HttpResponse> ApiService::_resendWithToken(HttpRequest again, QStrin
   } catch (const HttpError& e) {
     resendError = e;
   }
+  SessionEpoch::require(resendError->request());
   if (_isAccessTokenExpiredError(*resendError) && !_isWithinIdleWindow()) co_await _forceLogout();
   throw *resendError;
 }

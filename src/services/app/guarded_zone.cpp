@@ -6,6 +6,8 @@
 #include <stdexcept>
 
 #include "services/app/error_log_service.h"
+#include "services/app/log_categories.h"
+#include "services/session/session_epoch.h"
 
 #if __has_include(<execinfo.h>)
 #include <execinfo.h>
@@ -43,6 +45,11 @@ std::optional<QString> currentStackTrace() {
 
 void report(std::exception_ptr error, const QString& tag) {
   const QString text = describe(error);
+  // An answer of a session that has ended was dropped on purpose: no fault.
+  if (SessionEpoch::isEnded(error)) {
+    qCDebug(lcApp).noquote() << QStringLiteral("[%1] %2").arg(tag, text);
+    return;
+  }
   // The exception's own stack is gone once it was caught; what is known is
   // where it was caught.
   const std::optional<QString> stack = currentStackTrace();

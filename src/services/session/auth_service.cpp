@@ -8,6 +8,7 @@
 #include "services/api/api_service.h"
 #include "services/session/preferences.h"
 #include "services/session/session_clock.h"
+#include "services/session/session_epoch.h"
 #include "services/session/session_store.h"
 #include "services/session/session_tokens.h"
 #include "services/app/log_categories.h"
@@ -76,6 +77,9 @@ QCoro::Task<AuthResponse> AuthService::login(QString email, QString password) {
   const QString path = QStringLiteral("/auth/login");
   const HttpResponse response = co_await client->post(path, body);
   AuthResponse auth = readAuthData(response.body);
+  // Whatever session this machine had ends here: its answers still on the
+  // way are dropped when they come.
+  SessionTokens::instance().beginSession();
   co_await _saveTokens(auth);
   // Also with an empty slug: the shared client then talks to the bare base URL.
   co_await ApiService::instance().initWithSlug(auth.slug);
@@ -124,7 +128,12 @@ QCoro::Task<AuthResponse> AuthService::switchOutlet(qint64 outletId, QString out
 }
 
 QCoro::Task<> AuthService::_saveTokens(AuthResponse response, std::optional<QString> outletName) {
-  co_await SessionTokens::instance().replaceSession(response.accessToken, response.refreshToken);
+  SessionTokens& tokens = SessionTokens::instance();
+  const quint64 epoch = tokens.epoch();
+  co_await tokens.replaceTokens(response.accessToken, response.refreshToken);
+  // Signed out while the keychain was written: the rest of this answer
+  // belongs to a session that is over.
+  if (tokens.epoch() != epoch) throw SessionEpoch::endedError(epoch);
   if (!response.slug.isEmpty()) {
     Preferences::setString("owner_slug", response.slug);
     co_await ApiService::instance().initWithSlug(response.slug);

@@ -11,6 +11,22 @@ void diag(const QString& text) { qCDebug(lcSession).noquote() << "[SessionTokens
 
 }  // namespace
 
+// Held for one storage operation: its turn comes once every earlier one is
+// done, and it is done when this goes, whatever happened in between.
+struct SessionTokens::StoreTurn {
+  explicit StoreTurn(SessionTokens& owner) : tokens(owner), number(++owner.turnsTaken_) {}
+  ~StoreTurn() {
+    ++tokens.turnsDone_;
+    tokens.turnDone_.release();
+  }
+  StoreTurn(const StoreTurn&) = delete;
+  StoreTurn& operator=(const StoreTurn&) = delete;
+  bool isDue() const { return tokens.turnsDone_ + 1 == number; }
+
+  SessionTokens& tokens;
+  const quint64 number;
+};
+
 SessionTokens& SessionTokens::instance() {
   static SessionTokens tokens;
   return tokens;
@@ -26,6 +42,7 @@ void SessionTokens::useStore(std::shared_ptr<TokenStore> store) {
   refresh_.clear();
   loaded_ = false;
   ++generation_;
+  ++epoch_;
 }
 
 TokenStore& SessionTokens::store() { return *store_; }
@@ -58,7 +75,14 @@ QCoro::Task<> SessionTokens::load() {
   refresh_ = refresh.value_or(QString());
 }
 
+void SessionTokens::beginSession() { ++epoch_; }
+
 QCoro::Task<> SessionTokens::replaceSession(QString accessToken, QString refreshToken) {
+  beginSession();
+  co_await replaceTokens(std::move(accessToken), std::move(refreshToken));
+}
+
+QCoro::Task<> SessionTokens::replaceTokens(QString accessToken, QString refreshToken) {
   ++generation_;
   loaded_ = true;
   co_await writeThrough(std::move(accessToken), std::move(refreshToken));
@@ -72,6 +96,8 @@ QCoro::Task<> SessionTokens::writeThrough(QString accessToken, QString refreshTo
   access_ = accessToken;
   refresh_ = refreshToken;
   auto store = store_;
+  const StoreTurn turn(*this);
+  while (!turn.isDue()) co_await turnDone_.wait();
   // The memory copy already serves this run. When the keychain refuses, the
   // session still works until the program closes; the next start asks for a
   // new sign-in. No value is ever written to a plain file instead.
@@ -85,10 +111,13 @@ QCoro::Task<> SessionTokens::writeThrough(QString accessToken, QString refreshTo
 
 QCoro::Task<> SessionTokens::clear() {
   ++generation_;
+  ++epoch_;
   loaded_ = true;
   access_.clear();
   refresh_.clear();
   auto store = store_;
+  const StoreTurn turn(*this);
+  while (!turn.isDue()) co_await turnDone_.wait();
   try {
     co_await store->remove(kAccessTokenKey);
   } catch (const TokenStoreError& e) {

@@ -13,11 +13,13 @@
 // call), so a memory copy serves every request and each change is written
 // through to the storage. The copy is loaded once at start-up.
 //
-// The generation changes whenever a session is replaced or removed (sign-in,
-// outlet switch, sign-out). Work that started under one generation and
-// finishes under another (a late refresh answer, a late response) must write
-// nothing, or it would put tokens back into a signed-out store or over the
-// next user's session.
+// Two counters tell work that started earlier whether it still belongs:
+// - the epoch is the session itself: a sign-in starts a new one, a sign-out
+//   ends it. An answer of an earlier epoch is dropped unread (the shared
+//   client does that for every request), so nothing of an ended session
+//   writes the preferences, the tokens or the screen of the next one;
+// - the generation is the token pair: it also changes when an outlet switch
+//   hands out new tokens, so a refresh of the replaced pair stores nothing.
 class SessionTokens {
  public:
   static SessionTokens& instance();
@@ -39,17 +41,27 @@ class SessionTokens {
   QString refreshToken() const { return refresh_; }
 
   quint64 generation() const { return generation_; }
+  quint64 epoch() const { return epoch_; }
 
-  // A new session (sign-in, outlet switch): starts a new generation.
+  // Sign-in: whatever session there was has ended; a new epoch starts.
+  void beginSession();
+  // beginSession() with the new session's tokens.
   QCoro::Task<> replaceSession(QString accessToken, QString refreshToken);
+  // New tokens for the same session (an outlet switch): a new generation.
+  QCoro::Task<> replaceTokens(QString accessToken, QString refreshToken);
   // A refresh of the current session: same generation.
   QCoro::Task<> updateTokens(QString accessToken, QString refreshToken);
-  // Sign-out: removes both tokens and starts a new generation.
+  // Sign-out: removes both tokens; the session's epoch is over.
   QCoro::Task<> clear();
 
  private:
   SessionTokens();
   QCoro::Task<> writeThrough(QString accessToken, QString refreshToken);
+
+  // Writes and removals reach the storage one after another, in the order
+  // they were asked for, however long each takes: a sign-out while an outlet
+  // switch's tokens are still being written removes them after, not before.
+  struct StoreTurn;
 
   std::shared_ptr<TokenStore> store_;
   QString access_;
@@ -58,4 +70,8 @@ class SessionTokens {
   bool loading_ = false;
   SharedWait loadDone_;
   quint64 generation_ = 0;
+  quint64 epoch_ = 0;
+  quint64 turnsTaken_ = 0;
+  quint64 turnsDone_ = 0;
+  SharedWait turnDone_;
 };

@@ -103,6 +103,7 @@ TEST_F(ShellControllersTest, TheShellAdoptsTheFirstOutletAndSaysSoOnce) {
 
 // The tabs load when the outlet is settled: at once when one is stored, else
 // once the lookup has stored the first outlet or given up, and only once.
+// Without a stored outlet the outlet is unknown until the lookup finds one.
 TEST_F(ShellControllersTest, TheOutletSettlesOnceAndOnlyWhenItIsKnown) {
   struct Case {
     const char* name;
@@ -116,7 +117,7 @@ TEST_F(ShellControllersTest, TheOutletSettlesOnceAndOnlyWhenItIsKnown) {
   const Case cases[] = {
       {"an outlet stored without its name", devserver::demo::kBranchOutletId, "", false, true,
        devserver::demo::kBranchOutletId},
-      {"a name stored without an outlet: nothing is looked up", std::nullopt, "Pusat", false, true, std::nullopt},
+      {"a name stored without an outlet: the outlet is looked up", std::nullopt, "Pusat", false, false, main},
       {"nothing stored: the first outlet is stored first", std::nullopt, "", false, false, main},
       {"outlet 0 counts as none", 0, "", false, false, main},
       {"the lookup fails: the tabs load without one", std::nullopt, "", true, false, std::nullopt},
@@ -128,8 +129,9 @@ TEST_F(ShellControllersTest, TheOutletSettlesOnceAndOnlyWhenItIsKnown) {
     Preferences::remove("outlet_name");
     if (c.storedId) Preferences::setInt("outlet_id", *c.storedId);
     if (!c.storedName.isEmpty()) Preferences::setString("outlet_name", c.storedName);
-    if (c.lookupFails) server.script("GET", "/auth/me", devserver::Fault::reply(500, {{"message", "rusak"}}), 1);
-    ShellController shell(ShellController::Options{1h, 1h});
+    // Every attempt fails.
+    if (c.lookupFails) server.script("GET", "/auth/me", devserver::Fault::reply(500, {{"message", "rusak"}}), 3);
+    ShellController shell(ShellController::Options{1h, 1h, 3, 10ms});
     std::vector<std::optional<qint64>> settledWith;
     QObject::connect(&shell, &ShellController::outletSettled,
                      [&] { settledWith.push_back(Preferences::getInt("outlet_id")); });
@@ -139,6 +141,8 @@ TEST_F(ShellControllersTest, TheOutletSettlesOnceAndOnlyWhenItIsKnown) {
     ASSERT_TRUE(kaveron::test::drainAnswers(server));
     ASSERT_EQ(settledWith.size(), 1u);
     EXPECT_EQ(settledWith.front(), c.idWhenSettled);
+    EXPECT_EQ(shell.outletState(),
+              c.idWhenSettled ? ShellController::OutletState::Known : ShellController::OutletState::Unknown);
     server.clearFaults();
   }
 }

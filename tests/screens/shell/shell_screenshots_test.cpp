@@ -114,3 +114,23 @@ TEST_F(ShellScreenshots, SheetsDialogsAndPages) {
 }
 
 }  // namespace
+
+// The cashier tab while the outlet is unknown: the profile could not be read.
+TEST_F(ShellScreenshots, UnknownOutletAtEveryWidth) {
+  for (int width : {400, 800, 1280}) {
+    Preferences::remove("outlet_id");
+    Preferences::remove("outlet_name");
+    server.script("GET", "/auth/me", devserver::Fault::reply(503, {{"message", "sibuk"}}), 1);
+    nav.clearAndPushRoute(new QWidget);
+    nav.resize(width, 800);
+    nav.show();
+    MainScreen::Options o;
+    o.sessionCheckInterval = 1h;
+    o.claimPollInterval = 1h;
+    o.profileAttempts = 1;
+    auto* shell = new MainScreen(o);
+    nav.clearAndPushRoute(shell);
+    ASSERT_TRUE(waitFor([&] { return shell->controller().outletState() == ShellController::OutletState::Unknown; }));
+    shoot(QStringLiteral("shell-%1-outlet-unknown").arg(width));
+  }
+}

@@ -484,7 +484,7 @@ TEST_F(TokenRefreshTest, LateAnswersAfterSignOutWriteNothing) {
   signIn(3600);
   server.script("GET", "/ping", devserver::Fault::delay(std::chrono::milliseconds(600)), 1);
   runTask(signOutDuring(sendOne(ApiService::instance().client(), "GET", "/ping"), &late));
-  EXPECT_TRUE(late.ok);
+  EXPECT_FALSE(late.ok) << "an answer of an ended session is dropped, not handed over";
   EXPECT_FALSE(Preferences::contains("session_last_active_at")) << "a late answer does not reopen the window";
 }
 
@@ -501,7 +501,7 @@ TEST_F(TokenRefreshTest, ALateAnswerDoesNotMarkTheNextUsersSession) {
   const qint64 signedInAt = SessionClock::nowMs();
   Preferences::setInt("session_last_active_at", signedInAt);
   moveClock(0);
-  EXPECT_TRUE(runTask(std::move(pending)).ok);
+  EXPECT_FALSE(runTask(std::move(pending)).ok);
   EXPECT_EQ(Preferences::getInt("session_last_active_at"), signedInAt);
 }
 

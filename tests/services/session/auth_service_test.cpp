@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoroTimer>
 #include <QFile>
 
 #include <map>
@@ -11,6 +12,7 @@
 #include "services/session/memory_token_store.h"
 #include "services/session/preferences.h"
 #include "services/session/session_clock.h"
+#include "services/session/session_epoch.h"
 #include "services/session/session_tokens.h"
 #include "support/log_categories_on.h"
 #include "support/loopback_server.h"
@@ -547,6 +549,58 @@ TEST_F(AuthServiceTest, RegistrationStatus) {
   }
   replyRaw(R"({"data":null})");
   EXPECT_THROW(runTask(auth.checkRegistrationStatus("t")), std::runtime_error);
+}
+
+// A keychain that takes its time over every write.
+class SlowTokenStore : public MemoryTokenStore {
+ public:
+  QCoro::Task<> write(QString key, QString value) override {
+    QCoro::Task<> pause = QCoro::sleepFor(std::chrono::milliseconds(150));
+    co_await std::move(pause);
+    QCoro::Task<> writing = MemoryTokenStore::write(std::move(key), std::move(value));
+    co_await std::move(writing);
+  }
+};
+
+QCoro::Task<> signOutAfter(std::chrono::milliseconds wait) {
+  QCoro::Task<> pause = QCoro::sleepFor(wait);
+  co_await std::move(pause);
+  AuthService auth;
+  QCoro::Task<> leaving = auth.logout();
+  co_await std::move(leaving);
+}
+
+QCoro::Task<> saveAndSignOutMeanwhile(AuthResponse reply, std::exception_ptr* failure) {
+  QCoro::Task<> signingOut = signOutAfter(std::chrono::milliseconds(20));
+  try {
+    AuthService auth;
+    QCoro::Task<> saving = auth._saveTokens(reply, QStringLiteral("Cabang"));
+    co_await std::move(saving);
+  } catch (...) {
+    *failure = std::current_exception();
+  }
+  co_await std::move(signingOut);
+}
+
+// Signed out while an outlet switch's tokens were being written: the rest of
+// that answer is not stored, and the caller hears the session ended.
+TEST(SaveTokens, ASignOutWhileTheKeychainWritesEndsTheAnswer) {
+  Preferences::clearForTesting();
+  auto store = std::make_shared<SlowTokenStore>();
+  SessionTokens::instance().useStore(store);
+  const AuthResponse reply = AuthResponse::fromJson(
+      Json{{"user", {{"name", "Rina"}, {"email", "rina@example.com"}, {"role", "super_admin"}, {"outlet_id", 2}}},
+           {"access_token", "a2"},
+           {"refresh_token", "r2"},
+           {"permissions", {"pos"}}});
+  std::exception_ptr failure;
+  runTask(saveAndSignOutMeanwhile(reply, &failure));
+  EXPECT_TRUE(SessionEpoch::isEnded(failure));
+  for (const QString& key : AuthService::sessionKeys().mid(2))
+    EXPECT_FALSE(Preferences::contains(key)) << key.toStdString();
+  EXPECT_EQ(SessionTokens::instance().accessToken(), QString());
+  EXPECT_EQ(store->peek("access_token"), std::nullopt);
+  EXPECT_EQ(store->peek("refresh_token"), std::nullopt);
 }
 
 }  // namespace

@@ -100,6 +100,24 @@ TEST_F(SessionTokensTest, WritesThroughAndCountsGenerations) {
   EXPECT_EQ(store->peek("refresh_token"), std::nullopt);
 }
 
+// The epoch is the session: a sign-in starts one and a sign-out ends it; new
+// tokens of the same session (an outlet switch, a refresh) keep it.
+TEST_F(SessionTokensTest, OnlySignInAndSignOutEndTheSession) {
+  runTask(tokens.replaceSession("a1", "r1"));
+  const quint64 signedIn = tokens.epoch();
+  const quint64 generation = tokens.generation();
+  runTask(tokens.replaceTokens("a2", "r2"));
+  EXPECT_EQ(tokens.epoch(), signedIn) << "an outlet switch";
+  EXPECT_NE(tokens.generation(), generation) << "but a refresh of the old pair stores nothing";
+  runTask(tokens.updateTokens("a3", "r3"));
+  EXPECT_EQ(tokens.epoch(), signedIn) << "a refresh";
+  runTask(tokens.clear());
+  const quint64 signedOut = tokens.epoch();
+  EXPECT_NE(signedOut, signedIn);
+  tokens.beginSession();
+  EXPECT_NE(tokens.epoch(), signedOut) << "the next sign-in";
+}
+
 TEST_F(SessionTokensTest, RefusingStorageKeepsTheSessionForThisRunOnly) {
   store->setFailing(true);
   EXPECT_NO_THROW(runTask(tokens.replaceSession("a1", "r1")));

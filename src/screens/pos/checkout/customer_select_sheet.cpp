@@ -205,16 +205,18 @@ void CustomerSelectSheet::showForm(bool form) {
 
 QCoro::Task<> CustomerSelectSheet::_loadCustomers(std::optional<QString> search) {
   AliveGuard alive(this);
+  // Searches overlap while the cashier types: only the newest one's answer counts.
+  const quint64 load = _loads.next();
   _loading = true;
   _redraw();
   try {
     QCoro::Task<QList<Customer>> task = _service.getCustomers(search);
     QList<Customer> answer = co_await std::move(task);
-    if (!alive) co_return;
+    if (!alive || !_loads.isCurrent(load)) co_return;
     _customers = std::move(answer);
     _rebuildList();
   } catch (const std::exception&) {
-    if (!alive) co_return;
+    if (!alive || !_loads.isCurrent(load)) co_return;
     // The last list stays; the page says nothing.
   }
   _loading = false;

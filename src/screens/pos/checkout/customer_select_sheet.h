@@ -79,6 +79,7 @@ class CustomerSelectSheet : public QWidget {
   bool _showForm = false;
   bool _saving = false;
   QTimer _searchTimer;
+  RequestGeneration _loads;
 
   QPushButton* _skip = nullptr;
   QStackedWidget* _views = nullptr;
