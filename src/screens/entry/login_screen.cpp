@@ -194,8 +194,9 @@ QString LoginScreen::_errorText(std::exception_ptr error) {
   try {
     std::rethrow_exception(error);
   } catch (const HttpError& e) {
-    if (e.kind() == HttpError::Kind::Timeout) return QStringLiteral("Koneksi timeout. Periksa koneksi internet Anda.");
-    if (e.kind() == HttpError::Kind::Connection) return QStringLiteral("Tidak bisa terhubung ke server.");
+    // No answer, or one that is not the server's: the client names the fault
+    // (certificate, refused, name not found, time-out, unreadable answer).
+    if (!e.response()) return e.message().isEmpty() ? QString::fromUtf8(HttpFault::kNoConnection) : e.message();
     const std::optional<QString> message = e.serverMessage();
     switch (e.status().value_or(0)) {
       case 400:
@@ -205,7 +206,9 @@ QString LoginScreen::_errorText(std::exception_ptr error) {
       case 422:
         return message.value_or(QStringLiteral("Data tidak valid."));
       default:
-        return message.value_or(QStringLiteral("Login gagal. Periksa email dan password."));
+        // Only the server's refusal of the credentials blames them.
+        return message.value_or(QStringLiteral("Login gagal: server menjawab HTTP %1. Coba lagi nanti.")
+                                    .arg(e.status().value_or(0)));
     }
   } catch (...) {
     return QStringLiteral("Terjadi kesalahan. Silakan coba lagi.");

@@ -156,9 +156,10 @@ PosScreen::PosScreen(QWidget* parent)
   {
     auto* errorColumn = new QVBoxLayout(error_);
     errorColumn->addStretch(1);
-    auto* text = AppText::label(QStringLiteral("Gagal memuat produk"), 15, QFont::DemiBold, dangerDark, error_);
-    text->setAlignment(Qt::AlignHCenter);
-    errorColumn->addWidget(text);
+    errorViewText_ = AppText::label(QStringLiteral("Gagal memuat produk"), 15, QFont::DemiBold, dangerDark, error_);
+    errorViewText_->setAlignment(Qt::AlignHCenter);
+    errorViewText_->setWordWrap(true);
+    errorColumn->addWidget(errorViewText_);
     auto* again = new QPushButton(QStringLiteral("Coba Lagi"), error_);
     again->setAccessibleName(QStringLiteral("Coba Lagi"));
     connect(again, &QPushButton::clicked, this, [this] { state_->reloadProductsAndStock(); });
@@ -255,6 +256,7 @@ void PosScreen::onProductsChanged() {
   const bool failed = !state_->_productLoadError.isEmpty();
   productError_->setVisible(failed && !loading && !state_->_products.isEmpty());
   if (errorText_) errorText_->setText(state_->_productLoadError + ". Menampilkan produk dari muatan terakhir.");
+  if (failed) errorViewText_->setText(state_->_productLoadError);
   if (loading) {
     stack_->setCurrentWidget(shimmerScroll_);
   } else if (state_->_products.isEmpty()) {
