@@ -24,6 +24,7 @@
 #include "widgets/centered_scroll_area.h"
 #include "widgets/circular_progress.h"
 #include "widgets/custom_input.h"
+#include "widgets/storage_notice.h"
 #include "widgets/inline_error_box.h"
 #include "widgets/progress_button.h"
 #include "widgets/rounded_box.h"
@@ -40,6 +41,9 @@ QString bodyText(const HttpError& error) {
 
 LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent) {
   setAutoFillBackground(true);
+  // Preferences or a keyring that cannot keep a session, or a sign-out that
+  // could not remove the tokens: said where the next sign-in starts.
+  StorageNotice::showPendingSoon(this);
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   scroll_ = new CenteredScrollArea(this);
@@ -235,7 +239,11 @@ QCoro::Task<> LoginScreen::_handleLogin() {
   setBusy(false);
   if (!failure) {
     // No version check on this road.
-    if (Navigator* navigator = Navigator::of(this)) navigator->replaceRoute(this, Routes::mainScreen());
+    if (Navigator* navigator = Navigator::of(this)) {
+      navigator->replaceRoute(this, Routes::mainScreen());
+      // A keyring that refused the new tokens: this session ends with the program.
+      StorageNotice::showPending(navigator);
+    }
     co_return;
   }
   try {
