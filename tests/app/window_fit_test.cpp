@@ -90,7 +90,9 @@ TEST(WindowFitTest, DISABLED_OpensWithinItsScreen) {
   EXPECT_TRUE(available.contains(window.frameGeometry())) << "frame " << window.frameGeometry().width() << "x"
                                                           << window.frameGeometry().height();
   EXPECT_LE(window.minimumHeight(), available.height());
-  if (scale == 1) EXPECT_EQ(window.size(), WindowFit::firstSize(QSize(1280, 800)));
+  if (scale == 1) {
+    EXPECT_EQ(window.size(), WindowFit::firstSize(QSize(1280, 800)));
+  }
 
   // "Masuk" can be reached: the form scrolls to it inside the window.
   auto* login = new LoginScreen;

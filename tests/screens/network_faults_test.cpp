@@ -15,6 +15,7 @@
 #include "support/loopback_server.h"
 #include "support/tls_front.h"
 #include "widgets/custom_input.h"
+#include "widgets/progress_button.h"
 #include "widgets/inline_error_box.h"
 
 using devserver::Fault;

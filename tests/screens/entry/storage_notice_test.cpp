@@ -12,6 +12,7 @@
 #include "services/session/memory_token_store.h"
 #include "services/session/session_tokens.h"
 #include "widgets/custom_input.h"
+#include "widgets/progress_button.h"
 
 namespace {
 

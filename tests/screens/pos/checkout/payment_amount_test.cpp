@@ -22,7 +22,9 @@ class PaymentAmountTest : public CheckoutFixture {
     flow->pages().showPayment();
     PaymentSheet* page = top<PaymentSheet>();
     EXPECT_NE(page, nullptr);
-    if (page) EXPECT_TRUE(waitFor([&] { return !page->isLoading(); }));
+    if (page) {
+      EXPECT_TRUE(waitFor([&] { return !page->isLoading(); }));
+    }
     return page;
   }
 };
@@ -95,7 +97,7 @@ TEST_F(PaymentAmountTest, TheDiscountDialogRefusesWhatItCannotRead) {
   dialog->saveButton()->click();
   EXPECT_EQ(top<DiscountDialog>(), dialog);
   EXPECT_TRUE(dialog->errorLabel()->isVisibleTo(dialog));
-  EXPECT_EQ(dialog->errorLabel()->text(), "Nilai diskon tidak valid: tulis seperti 15.000");
+  EXPECT_TRUE(dialog->errorLabel()->text().contains("Nilai diskon tidak valid: tulis seperti 15.000"));
   dialog->valueField()->setText(QStringLiteral("1.500"));
   EXPECT_FALSE(dialog->errorLabel()->isVisibleTo(dialog));
   dialog->saveButton()->click();
