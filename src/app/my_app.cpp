@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/splash_screen.h"
+#include "app/window_fit.h"
 #include "navigation/app_lifecycle.h"
 #include "navigation/navigator_key.h"
 #include "screens/shell/routes.h"
@@ -45,8 +46,7 @@ void MyApp::start() {
   // event loop), but they no longer hold back the window itself.
   auto* window = new QWidget;
   window->setWindowTitle(QString::fromLatin1(kTitle));
-  window->setMinimumSize(360, 560);
-  window->resize(1280, 800);
+  WindowFit::apply(window);
   auto* layout = new QVBoxLayout(window);
   layout->setContentsMargins(0, 0, 0, 0);
   auto* navigator = new Navigator(window);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "models/cash_amount_input.h"
 #include "models/cash_book_format.h"
 #include "models/finance_category.h"
 #include "models/finance_transaction.h"
@@ -131,39 +130,6 @@ TEST(FinanceRecordsTest, CashBookMoneyAndDate) {
   EXPECT_EQ(CashBookFormat::date(QDateTime(QDate(2026, 8, 5), QTime(9, 0))), "05 Agu 2026");
   EXPECT_EQ(CashBookFormat::date(QDateTime(QDate(2026, 12, 31), QTime(0, 0))), "31 Des 2026");
   EXPECT_EQ(CashBookFormat::date(QDateTime()), "");
-}
-
-TEST(FinanceRecordsTest, AmountFieldKeepsItsShape) {
-  struct Case {
-    const char* typed;
-    const char* kept;
-  } cases[] = {
-      {"12,50", "12"}, {"1250", "1250"}, {"7.125", "7.12"}, {".5", ""},    {"1e5", "1"},
-      {"12.", "12."},  {"0", "0"},       {"-5", ""},        {" 5", ""},    {"5 000", "5"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.typed);
-    EXPECT_EQ(CashAmountInput::filter(c.typed), c.kept);
-  }
-
-  struct Check {
-    const char* text;
-    std::optional<QString> message;
-  } checks[] = {
-      {"", QString("Masukkan jumlah")},
-      {"abc", QString("Jumlah tidak valid")},
-      {"1e5", QString("Jumlah tidak valid")},
-      {"inf", QString("Jumlah tidak valid")},
-      {"0", QString("Jumlah harus lebih dari 0")},
-      {"0.00", QString("Jumlah harus lebih dari 0")},
-      {"12.", std::nullopt},
-      {"0.5", std::nullopt},
-  };
-  for (const auto& c : checks) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(CashAmountInput::validate(c.text), c.message);
-  }
-  EXPECT_EQ(CashAmountInput::validate(QString(400, '9')), QString::fromUtf8(CashAmountInput::kTooLong));
 }
 
 }  // namespace

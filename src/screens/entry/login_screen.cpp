@@ -24,6 +24,7 @@
 #include "widgets/centered_scroll_area.h"
 #include "widgets/circular_progress.h"
 #include "widgets/custom_input.h"
+#include "widgets/storage_notice.h"
 #include "widgets/inline_error_box.h"
 #include "widgets/progress_button.h"
 #include "widgets/rounded_box.h"
@@ -40,6 +41,9 @@ QString bodyText(const HttpError& error) {
 
 LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent) {
   setAutoFillBackground(true);
+  // Preferences or a keyring that cannot keep a session, or a sign-out that
+  // could not remove the tokens: said where the next sign-in starts.
+  StorageNotice::showPendingSoon(this);
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   scroll_ = new CenteredScrollArea(this);
@@ -194,8 +198,9 @@ QString LoginScreen::_errorText(std::exception_ptr error) {
   try {
     std::rethrow_exception(error);
   } catch (const HttpError& e) {
-    if (e.kind() == HttpError::Kind::Timeout) return QStringLiteral("Koneksi timeout. Periksa koneksi internet Anda.");
-    if (e.kind() == HttpError::Kind::Connection) return QStringLiteral("Tidak bisa terhubung ke server.");
+    // No answer, or one that is not the server's: the client names the fault
+    // (certificate, refused, name not found, time-out, unreadable answer).
+    if (!e.response()) return e.message().isEmpty() ? QString::fromUtf8(HttpFault::kNoConnection) : e.message();
     const std::optional<QString> message = e.serverMessage();
     switch (e.status().value_or(0)) {
       case 400:
@@ -205,7 +210,9 @@ QString LoginScreen::_errorText(std::exception_ptr error) {
       case 422:
         return message.value_or(QStringLiteral("Data tidak valid."));
       default:
-        return message.value_or(QStringLiteral("Login gagal. Periksa email dan password."));
+        // Only the server's refusal of the credentials blames them.
+        return message.value_or(QStringLiteral("Login gagal: server menjawab HTTP %1. Coba lagi nanti.")
+                                    .arg(e.status().value_or(0)));
     }
   } catch (...) {
     return QStringLiteral("Terjadi kesalahan. Silakan coba lagi.");
@@ -232,7 +239,11 @@ QCoro::Task<> LoginScreen::_handleLogin() {
   setBusy(false);
   if (!failure) {
     // No version check on this road.
-    if (Navigator* navigator = Navigator::of(this)) navigator->replaceRoute(this, Routes::mainScreen());
+    if (Navigator* navigator = Navigator::of(this)) {
+      navigator->replaceRoute(this, Routes::mainScreen());
+      // A keyring that refused the new tokens: this session ends with the program.
+      StorageNotice::showPending(navigator);
+    }
     co_return;
   }
   try {

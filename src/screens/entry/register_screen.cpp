@@ -206,9 +206,9 @@ QString RegisterScreen::_errorText(std::exception_ptr error) {
     std::rethrow_exception(error);
   } catch (const HttpError& e) {
     if (e.kind() == HttpError::Kind::Timeout) return QStringLiteral("Koneksi timeout. Pastikan backend server berjalan.");
-    if (e.kind() == HttpError::Kind::Connection) {
-      return QStringLiteral("Tidak bisa terhubung ke server. Pastikan backend berjalan di port 8080.");
-    }
+    // A certificate, a refused connection, an unknown name or an answer
+    // that is not the server's: the client's own text names which.
+    if (!e.response() && !e.message().isEmpty()) return e.message();
     const std::optional<Json> body = e.response() ? e.response()->body : std::nullopt;
     return _extractMessage(body).value_or(QStringLiteral("Registrasi gagal. Silakan coba lagi."));
   } catch (...) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "models/cash_amount_input.h"
+#include "models/money_input.h"
 #include "services/finance/finance_service.h"
 #include "services/http/error_text.h"
 
@@ -100,7 +100,8 @@ QCoro::Task<bool> AddTransactionController::saveNewCategory(QString name) {
 AddTransactionController::Checks AddTransactionController::validate(const QString& amountText,
                                                                     const QString& descriptionText) {
   Checks checks;
-  checks.amount = CashAmountInput::validate(amountText);
+  const MoneyInput::FieldReading amount = MoneyInput::readField(MoneyInput::Field::cashBook, amountText);
+  if (!amount.value) checks.amount = amount.error;
   // Not trimmed: blanks count as a description.
   if (descriptionText.isEmpty()) checks.description = QStringLiteral("Masukkan deskripsi");
   return checks;
@@ -110,7 +111,7 @@ FinanceTransaction AddTransactionController::buildEntry(const QString& amountTex
                                                         const QString& descriptionText) const {
   FinanceTransaction entry;
   entry.type = _type;
-  entry.amount = CashAmountInput::parse(amountText).value_or(0.0);
+  entry.amount = MoneyInput::readField(MoneyInput::Field::cashBook, amountText).value.value_or(0.0);
   const std::optional<FinanceCategory> category = selectedCategory();
   entry.category = category ? category->name : QString();
   entry.financeCategoryId = category ? std::optional<qint64>(category->id) : std::nullopt;

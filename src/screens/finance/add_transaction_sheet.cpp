@@ -14,7 +14,6 @@
 #include "navigation/navigator_key.h"
 #include "navigation/route_handle.h"
 #include "screens/finance/add_transaction_controller.h"
-#include "screens/finance/amount_validator.h"
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
@@ -179,10 +178,11 @@ AddTransactionSheet::AddTransactionSheet(QString type, QWidget* parent)
   _amountField->setAccessibleName(QStringLiteral("Jumlah"));
   _amountField->setPlaceholderText(QStringLiteral("0"));
   _amountField->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-  // Room for an amount that is too long, so that it is refused as typed
+  // Whatever is typed stays as typed (a dropped mark would turn "1.000" into
+  // another amount); the check on submit says what cannot be read. There is
+  // room for an amount that is too long, so that it is refused as typed
   // instead of being cut to one that looks right.
-  _amountField->setMaxLength(32);
-  _amountField->setValidator(new AmountValidator(_amountField));
+  _amountField->setMaxLength(40);
   amountRow->addWidget(_amountField, 1);
   column->addLayout(amountRow);
   _amountError = errorLine(body);

@@ -8,8 +8,7 @@ namespace {
 
 // The typed price; an empty one is 0.
 std::optional<double> readPrice(const QString& price) {
-  if (price.trimmed().isEmpty()) return 0.0;
-  return MoneyInput::parseDecimal(price);
+  return MoneyInput::readField(MoneyInput::Field::laundryPrice, price).value;
 }
 
 }  // namespace

@@ -29,6 +29,12 @@ namespace PosLoads {
     answer.list = std::move(list);
   } catch (const HttpError& e) {
     answer.failure = QStringLiteral("Gagal memuat produk");
+    // No answer, or one that is not the server's: say which fault it was.
+    if (!e.response() && !e.message().isEmpty()) {
+      QString fault = e.message();
+      if (fault.endsWith(u'.')) fault.chop(1);
+      answer.failure += QStringLiteral(": ") + fault;
+    }
     qCDebug(lcScreens).noquote() << "[POS] Error loading products:" << cut(e.text());
     if (const auto& response = e.response()) {
       if (response->body) qCDebug(lcScreens).noquote() << "[POS] Response:" << cut(QString::fromStdString(response->body->dump()));

@@ -160,9 +160,10 @@ PosScreen::PosScreen(QWidget* parent)
   {
     auto* errorColumn = new QVBoxLayout(error_);
     errorColumn->addStretch(1);
-    auto* text = AppText::label(QStringLiteral("Gagal memuat produk"), 15, QFont::DemiBold, dangerDark, error_);
-    text->setAlignment(Qt::AlignHCenter);
-    errorColumn->addWidget(text);
+    errorViewText_ = AppText::label(QStringLiteral("Gagal memuat produk"), 15, QFont::DemiBold, dangerDark, error_);
+    errorViewText_->setAlignment(Qt::AlignHCenter);
+    errorViewText_->setWordWrap(true);
+    errorColumn->addWidget(errorViewText_);
     auto* again = new QPushButton(QStringLiteral("Coba Lagi"), error_);
     again->setAccessibleName(QStringLiteral("Coba Lagi"));
     connect(again, &QPushButton::clicked, this, [this] { state_->catalogue().reload(); });
@@ -269,6 +270,7 @@ void PosScreen::onProductsChanged() {
   const bool failed = !catalogue.productLoadError().isEmpty();
   productError_->setVisible(failed && !loading && !catalogue.products().isEmpty());
   if (errorText_) errorText_->setText(catalogue.productLoadError() + ". Menampilkan produk dari muatan terakhir.");
+  if (failed) errorViewText_->setText(catalogue.productLoadError());
   if (loading) {
     stack_->setCurrentWidget(shimmerScroll_);
   } else if (catalogue.products().isEmpty()) {

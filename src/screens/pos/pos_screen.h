@@ -66,6 +66,8 @@ class PosScreen : public ShellTabScreen {
   QWidget* stockWarning() const { return stockWarning_; }
   QWidget* productErrorBar() const { return productError_; }
   QWidget* sellingBlockedBar() const { return blockedBar_; }
+  // The text in place of the grid when the products could not be loaded.
+  QLabel* productErrorText() const { return errorViewText_; }
   QToolButton* syncButton() const { return sync_; }
   QToolButton* billsButton() const { return bills_; }
   BillBanner* billBanner() const { return billBanner_; }
@@ -118,6 +120,7 @@ class PosScreen : public ShellTabScreen {
   QWidget* empty_ = nullptr;
   QWidget* error_ = nullptr;
   QLabel* errorText_ = nullptr;
+  QLabel* errorViewText_ = nullptr;
   QScrollArea* gridScroll_ = nullptr;
   ProductGrid* grid_ = nullptr;
   CartBadge* cartBar_ = nullptr;

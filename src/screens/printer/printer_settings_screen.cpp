@@ -14,6 +14,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
 #include "widgets/app_text.h"
+#include "widgets/storage_notice.h"
 #include "widgets/centered_scroll_area.h"
 #include "widgets/choice_tile.h"
 #include "widgets/circular_progress.h"
@@ -78,6 +79,7 @@ QHBoxLayout* pairRow(QWidget* left, QWidget* right) {
 }  // namespace
 
 PrinterSettingsScreen::PrinterSettingsScreen(QWidget* parent) : QWidget(parent) {
+  StorageNotice::showPendingSoon(this);
   controller_ = new PrinterSettingsController([this] { return isMounted(this); }, this);
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(0, 0, 0, 0);
@@ -346,4 +348,6 @@ void PrinterSettingsScreen::showMessage(const QString& text, SnackKind kind) {
   if (!isMounted(this)) return;
   if (Navigator* nav = Navigator::of(this)) nav->showSnackBar(text, kind);
   else navigatorKey().showSnackBar(text, kind);
+  // A printer choice the preferences cannot keep is gone after a restart.
+  StorageNotice::showPending(this);
 }

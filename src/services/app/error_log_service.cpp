@@ -1,5 +1,6 @@
 #include "services/app/error_log_service.h"
 #include "services/app/log_categories.h"
+#include "services/app/storage_problems.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -10,6 +11,7 @@
 
 #include <chrono>
 #include <stdexcept>
+#include <utility>
 
 ErrorLogService& ErrorLogService::instance() {
   static ErrorLogService service;
@@ -34,18 +36,22 @@ void ErrorLogService::_initialize() {
     const QString folder = _documentsFolder();
     if (folder.isEmpty()) throw std::runtime_error("no Documents folder");
     const QString path = folder + "/" + kFileName;
-    if (!QFileInfo::exists(path)) {
-      if (!QDir().mkpath(folder)) throw std::runtime_error("cannot create " + folder.toStdString());
-      QFile file(path);
-      if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw std::runtime_error(file.errorString().toStdString());
-    }
+    if (!QFileInfo::exists(path) && !QDir().mkpath(folder))
+      throw std::runtime_error("cannot create " + folder.toStdString());
+    // Opened for appending whether it exists or not: a folder of that name,
+    // or a file nobody may write, is no log.
+    if (QFileInfo(path).isDir()) throw std::runtime_error(path.toStdString() + " is a folder");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+      throw std::runtime_error(path.toStdString() + ": " + file.errorString().toStdString());
+    file.close();
     _currentFile = path;
     _rotateIfNeeded();
     qCDebug(lcApp).noquote() << "[ErrorLog] file:" << path;
   } catch (const std::exception& e) {
     _currentFile.clear();
     qCDebug(lcApp).noquote() << "[ErrorLog] init failed:" << e.what();
+    StorageProblems::instance().report(StorageProblems::Kind::errorLog, QString::fromUtf8(e.what()));
   }
 }
 
@@ -75,10 +81,16 @@ void ErrorLogService::logError(const QString& error, const std::optional<QString
   // hook and must not fail in turn.
   try {
     QFile file(_currentFile);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-      file.write(bytes);
-      file.flush();
-      file.close();
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Append) && file.write(bytes) == bytes.size() &&
+                         file.flush();
+    file.close();
+    if (!written) {
+      const QString reason = file.errorString();
+      // Said once (and not written here, since this file is the one failing).
+      const QString path = std::exchange(_currentFile, QString());
+      StorageProblems::instance().report(StorageProblems::Kind::errorLog, path + ": " + reason);
+      _currentFile = path;
+      return;
     }
     _rotateIfNeeded();
   } catch (...) {

@@ -55,10 +55,44 @@ HttpError::Kind kindOf(QNetworkReply::NetworkError error) {
     case QNetworkReply::ProxyConnectionClosedError:
     case QNetworkReply::ProxyNotFoundError:
     case QNetworkReply::ContentReSendError:
+    case QNetworkReply::SslHandshakeFailedError:
       return HttpError::Kind::Connection;
     default:
       return HttpError::Kind::Other;
   }
+}
+
+// The fault named for what it is; Qt's own text (English) stays for the log.
+QString faultText(QNetworkReply::NetworkError error, const QString& qtText) {
+  switch (error) {
+    case QNetworkReply::SslHandshakeFailedError:
+      return QString::fromUtf8(HttpFault::kUntrustedCertificate);
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+      return QString::fromUtf8(HttpFault::kRefused);
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::ProxyNotFoundError:
+      return QString::fromUtf8(HttpFault::kHostNotFound);
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::ProxyTimeoutError:
+      return QString::fromUtf8(HttpFault::kTimeout);
+    default:
+      break;
+  }
+  if (kindOf(error) == HttpError::Kind::Connection) return QString::fromUtf8(HttpFault::kNoConnection);
+  return qtText;
+}
+
+// A success answer a reader can use holds a JSON object or list. An empty
+// body, a page of HTML (a captive portal's, a proxy's) or a bare text is not
+// the server speaking, and must not read as "nothing there". Requests that
+// change data keep their answer as it came unless the client asks otherwise:
+// their services decide what an unreadable acceptance means.
+bool unreadableSuccess(const HttpRequest& request, int status, const QByteArray& bytes,
+                       const std::optional<Json>& body, bool readableAnswersOnly) {
+  if (request.isMutating() && !readableAnswersOnly) return false;
+  if (status == 204 && bytes.isEmpty()) return false;
+  return !body || !(body->is_object() || body->is_array());
 }
 
 // Failures that prove the request never left: nothing can have happened at
@@ -70,6 +104,7 @@ bool neverSent(QNetworkReply::NetworkError error) {
     case QNetworkReply::ProxyConnectionRefusedError:
     case QNetworkReply::ProxyNotFoundError:
     case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::SslHandshakeFailedError:
       return true;
     default:
       return false;
@@ -275,8 +310,13 @@ QCoro::Task<HttpResponse> HttpClient::transfer(HttpRequest request) {
   }
   if (timedOut || !statusAttr.isValid() || brokenTransfer) {
     std::optional<HttpError> failure;
-    if (timedOut) failure.emplace(HttpError::Kind::Timeout, request, std::nullopt, QStringLiteral("Request timed out"));
-    else failure.emplace(kindOf(netError), request, std::nullopt, reply->errorString());
+    if (timedOut) {
+      failure.emplace(HttpError::Kind::Timeout, request, std::nullopt, QString::fromUtf8(HttpFault::kTimeout));
+      failure->setDetail(QStringLiteral("Request timed out"));
+    } else {
+      failure.emplace(kindOf(netError), request, std::nullopt, faultText(netError, reply->errorString()));
+      failure->setDetail(reply->errorString());
+    }
     failure->setOutcomeUnknown(request.isMutating() && (timedOut || !neverSent(netError)));
     throw *failure;
   }
@@ -309,6 +349,14 @@ QCoro::Task<HttpResponse> HttpClient::transfer(HttpRequest request) {
   }
   response.body = std::move(decoded.body);
 
+  if (success && unreadableSuccess(request, response.status, bytes, response.body, options_.readableAnswersOnly)) {
+    HttpError unreadable(HttpError::Kind::BadResponse, request, std::nullopt,
+                         QString::fromUtf8(HttpFault::kUnreadableAnswer));
+    unreadable.setDetail(QStringLiteral("HTTP %1, %2 bytes that are no JSON object or list")
+                             .arg(response.status)
+                             .arg(bytes.size()));
+    throw unreadable;
+  }
   if (!success)
     throw HttpError(HttpError::Kind::BadResponse, request, std::move(response), QString());
   co_return response;

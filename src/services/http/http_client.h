@@ -21,6 +21,10 @@ struct HttpClientOptions {
   std::chrono::milliseconds receiveTimeout{0};
   // A larger answer is unreadable; checked while it arrives.
   qint64 maxResponseBytes = 32 * 1024 * 1024;
+  // A success answer that is no JSON object or list fails as unreadable for
+  // every request, not only for reads (a client whose requests record
+  // nothing, such as sign-in).
+  bool readableAnswersOnly = false;
 };
 
 // Our HTTP client over QNetworkAccessManager. The base URL is joined to the
@@ -28,7 +32,9 @@ struct HttpClientOptions {
 // Statuses 200-299 succeed; any other raises a bad-response HttpError that
 // carries the response. An answer larger than `maxResponseBytes` or nested
 // deeper than JsonNesting::kMaxDepth is unreadable: a 2xx fails without a
-// response, any other status keeps its status and drops the body.
+// response, any other status keeps its status and drops the body. So does a
+// 2xx answer to a read that is no JSON object or list (empty, HTML, a bare
+// text). Transport faults carry an Indonesian message (HttpFault).
 //
 // Requests that change data (POST, PUT, PATCH, DELETE) get an
 // "Idempotency-Key" when the caller gave none, one per call and kept on every

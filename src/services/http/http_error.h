@@ -8,6 +8,18 @@
 
 #include "services/http/http_types.h"
 
+// What the client says, in the cashier's language, when the network and not
+// the server's answer is at fault; the message of an HttpError without a
+// response, so every screen that shows the error's own text names the fault.
+namespace HttpFault {
+inline constexpr const char* kUntrustedCertificate = "Sambungan aman ke server gagal: sertifikat tidak sah.";
+inline constexpr const char* kUnreadableAnswer = "Jawaban server tidak dapat dibaca.";
+inline constexpr const char* kRefused = "Server menolak sambungan. Pastikan alamat server benar dan server berjalan.";
+inline constexpr const char* kHostNotFound = "Alamat server tidak ditemukan. Periksa koneksi internet Anda.";
+inline constexpr const char* kTimeout = "Koneksi timeout. Periksa koneksi internet Anda.";
+inline constexpr const char* kNoConnection = "Tidak bisa terhubung ke server.";
+}  // namespace HttpFault
+
 // The one error the HTTP client raises and services let travel to screens.
 class HttpError : public std::exception {
  public:
@@ -26,6 +38,10 @@ class HttpError : public std::exception {
   const std::optional<HttpResponse>& response() const { return response_; }
   std::optional<int> status() const;
   const QString& message() const { return message_; }
+  // The network layer's own words for a transport fault (English, with the
+  // host name), for diagnostic lines only.
+  const QString& detail() const { return detail_; }
+  void setDetail(QString detail) { detail_ = std::move(detail); }
 
   // True when the request changes data on the server and it broke off after
   // it may have reached the server (the connection closed or the time-out ran
@@ -47,6 +63,7 @@ class HttpError : public std::exception {
   HttpRequest request_;
   std::optional<HttpResponse> response_;
   QString message_;
+  QString detail_;
   std::string what_;
   bool outcomeUnknown_ = false;
 };

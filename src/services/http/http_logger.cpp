@@ -101,7 +101,8 @@ QCoro::Task<HttpResponse> HttpLogger::onResponse(HttpResponse response) {
 
 QCoro::Task<HttpResponse> HttpLogger::onError(HttpError error) {
   if (!lcHttp().isDebugEnabled()) throw error;
-  line("<-- ERROR " + QString::fromLatin1(error.request().method) + " " + uri(error.request()) + ": " + error.text());
+  line("<-- ERROR " + QString::fromLatin1(error.request().method) + " " + uri(error.request()) + ": " + error.text() +
+       (error.detail().isEmpty() ? QString() : QStringLiteral(" (") + error.detail().left(300) + QStringLiteral(")")));
   if (error.response()) line("  body: " + bodyText(error.response()->body, error.response()->bodyBytes));
   throw error;
   co_return HttpResponse{};

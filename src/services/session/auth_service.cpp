@@ -53,6 +53,9 @@ std::shared_ptr<HttpClient> AuthService::_client() const {
   options.headers = {{"Content-Type", "application/json"}};
   options.connectTimeout = ApiConfig::timeout(kTimeout);
   options.receiveTimeout = ApiConfig::timeout(kTimeout);
+  // Sign-in records nothing: a page that is not the server's answer is
+  // named as such, not taken for a refusal.
+  options.readableAnswersOnly = true;
   _authClient = HttpClient::create(std::move(options));
   return _authClient;
 }

@@ -18,13 +18,13 @@ QCoro::Task<std::optional<QString>> MemoryTokenStore::read(QString key) {
 
 QCoro::Task<> MemoryTokenStore::write(QString key, QString value) {
   ++writes_;
-  failIf(failing_, key);
+  failIf(failing_ || refuseWrites_, key);
   values_.insert(key, value);
   co_return;
 }
 
 QCoro::Task<> MemoryTokenStore::remove(QString key) {
-  failIf(failing_, key);
+  failIf(failing_ || refuseRemovals_, key);
   values_.remove(key);
   co_return;
 }

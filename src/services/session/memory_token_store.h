@@ -16,12 +16,20 @@ class MemoryTokenStore : public TokenStore {
   // What is stored, read without going through the asynchronous interface.
   std::optional<QString> peek(const QString& key) const;
   void setFailing(bool failing) { failing_ = failing; }
+  // Refuses only writes, or only removals (a keyring that reads but will not
+  // change an entry).
+  void setRefusing(bool writes, bool removals) {
+    refuseWrites_ = writes;
+    refuseRemovals_ = removals;
+  }
   int writeCount() const { return writes_; }
   int readCount() const { return reads_; }
 
  private:
   QHash<QString, QString> values_;
   bool failing_ = false;
+  bool refuseWrites_ = false;
+  bool refuseRemovals_ = false;
   int writes_ = 0;
   int reads_ = 0;
 };

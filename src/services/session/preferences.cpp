@@ -9,6 +9,8 @@
 
 #include <memory>
 
+#include "services/app/storage_problems.h"
+
 namespace {
 
 // One store for the process: opening and parsing the file for every read and
@@ -29,19 +31,30 @@ Store& store() {
   return s;
 }
 
+void reportUnwritable(const QSettings& settings, const char* when) {
+  StorageProblems::instance().report(StorageProblems::Kind::preferences,
+                                     QStringLiteral("%1 %2").arg(QString::fromLatin1(when), settings.fileName()));
+}
+
 QSettings& settingsLocked(Store& s) {
   if (!s.settings) {
     if (!s.testFile.isEmpty())
       s.settings = std::make_unique<QSettings>(s.testFile, QSettings::IniFormat);
     else
       s.settings = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "Kaveron", "KaveronPOS");
+    // Probes the file (or, when there is none yet, its folder) at once: a
+    // store that cannot be written works for this run and loses everything
+    // at the next start, so it is said before anyone relies on it.
+    if (!s.settings->isWritable()) reportUnwritable(*s.settings, "cannot write");
   }
   return *s.settings;
 }
 
 void flushLocked(Store& s) {
   s.flushScheduled = false;
-  if (s.settings) s.settings->sync();
+  if (!s.settings) return;
+  s.settings->sync();
+  if (s.settings->status() == QSettings::AccessError) reportUnwritable(*s.settings, "could not save");
 }
 
 // Called with the mutex held after a change. Without an event loop's thread

@@ -3,6 +3,7 @@
 #include <QDebug>
 
 #include "services/session/keychain_token_store.h"
+#include "services/session/reporting_token_store.h"
 #include "services/app/log_categories.h"
 
 namespace {
@@ -32,10 +33,10 @@ SessionTokens& SessionTokens::instance() {
   return tokens;
 }
 
-SessionTokens::SessionTokens() : store_(std::make_shared<KeychainTokenStore>()) {}
+SessionTokens::SessionTokens() : store_(std::make_shared<ReportingTokenStore>(std::make_shared<KeychainTokenStore>())) {}
 
 void SessionTokens::useStore(std::shared_ptr<TokenStore> store) {
-  store_ = std::move(store);
+  store_ = std::make_shared<ReportingTokenStore>(std::move(store));
   loading_ = false;
   loadDone_.release();
   access_.clear();
@@ -60,7 +61,9 @@ QCoro::Task<> SessionTokens::load() {
   std::optional<QString> refresh;
   try {
     access = co_await store->read(kAccessTokenKey);
-    refresh = co_await store->read(kRefreshTokenKey);
+    // Without an access token there is no session to keep, and a keyring
+    // that is locked would only ask to be unlocked a second time.
+    if (access) refresh = co_await store->read(kRefreshTokenKey);
   } catch (const TokenStoreError& e) {
     diag(QString("Stored session could not be read: ") + e.what());
     loading_ = false;

@@ -80,7 +80,7 @@ TEST_F(LoginScreenTest, AFailedSignInShowsTheTextOfItsKindAndKeepsTheForm) {
       {"422 without a message", Fault::reply(422, {{"errors", {{"email", {"x"}}}}}), "Data tidak valid."},
       {"500 with a text message", Fault::reply(500, {{"message", "Server sibuk"}}), "Server sibuk"},
       {"500 with a message that is no text", Fault::reply(500, {{"message", 42}}),
-       "Login gagal. Periksa email dan password."},
+       "Login gagal: server menjawab HTTP 500. Coba lagi nanti."},
       {"success without data", Fault::reply(200, {{"success", true}}), "Terjadi kesalahan. Silakan coba lagi."},
       {"wrong password, no fault", std::nullopt, "Email atau password salah."},
   };
@@ -108,7 +108,7 @@ TEST_F(LoginScreenTest, TransportFailuresHaveTheirOwnTexts) {
   ApiConfig::setBaseUrlForTesting(QString("http://127.0.0.1:%1/api/v1").arg(kaveron::test::closedLoopbackPort()));
   submit(devserver::demo::kCashierEmail, devserver::demo::kCashierPassword);
   ASSERT_TRUE(waitUntil([&] { return !screen->isBusy(); }));
-  EXPECT_EQ(boxText(), "Tidak bisa terhubung ke server.");
+  EXPECT_EQ(boxText(), HttpFault::kRefused);
 }
 
 TEST_F(LoginScreenTest, ASuccessfulSignInReplacesThePageWithTheShell) {

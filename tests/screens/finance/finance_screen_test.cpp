@@ -11,7 +11,7 @@
 #include <QTabBar>
 
 #include "finance_test_fixture.h"
-#include "models/cash_amount_input.h"
+#include "models/money_input.h"
 #include "models/formatters.h"
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
@@ -159,17 +159,23 @@ TEST_F(FinanceScreenTest, TheSheetFollowsTheSelectedTab) {
   EXPECT_EQ(queryOfLast("GET", "/finance-categories"), "type=income&outlet_id=1");
 }
 
-TEST_F(FinanceScreenTest, AmountFieldKeepsWhatItsShapeAllows) {
+// The field keeps every key as typed or pasted: dropping a mark would turn
+// "1.000" into another amount. The check on submit reads it as written.
+TEST_F(FinanceScreenTest, AmountFieldKeepsWhatIsTypedAndReadsItAsWritten) {
   FinanceScreen* screen = openScreen();
   AddTransactionSheet* sheet = openSheet(screen, 0);
   ASSERT_TRUE(sheet);
+  choose(sheet, "Sewa");
+  sheet->descriptionField()->setPlainText("Sewa ruko");
   struct Case {
     const char* typed;
-    const char* kept;
     bool pasted;
+    const char* error;
   } cases[] = {
-      {"12,50", "1250", false}, {"7.125", "7.12", false}, {".5", "5", false},
-      {".", "", false},         {"1e5", "1", true},      {"25.5abc", "25.5", true},
+      {"1.00", false, "Jumlah tidak valid"},
+      {"7.125", false, ""},
+      {"25.5abc", true, "Jumlah tidak valid"},
+      {"Rp 1.000", true, ""},
   };
   QLineEdit* amount = sheet->amountField();
   for (const Case& c : cases) {
@@ -178,8 +184,10 @@ TEST_F(FinanceScreenTest, AmountFieldKeepsWhatItsShapeAllows) {
     amount->setFocus();
     if (c.pasted) amount->insert(c.typed);
     else QTest::keyClicks(amount, c.typed);
-    EXPECT_EQ(amount->text(), c.kept);
+    EXPECT_EQ(amount->text(), c.typed);
+    EXPECT_EQ(AddTransactionController::validate(amount->text(), "Sewa ruko").amount.value_or(QString()), c.error);
   }
+  EXPECT_EQ(server.count("POST", "/finances"), 0);
 }
 
 TEST_F(FinanceScreenTest, ChecksRunOnSubmitInOrder) {
@@ -203,7 +211,8 @@ TEST_F(FinanceScreenTest, ChecksRunOnSubmitInOrder) {
       {"", "", "Masukkan jumlah", "Masukkan deskripsi"},
       {"12,5", "", "", "Masukkan deskripsi"},
       {"0", "Sewa ruko", "Jumlah harus lebih dari 0", ""},
-      {"0.00", "   ", "Jumlah harus lebih dari 0", ""},
+      {"0,00", "   ", "Jumlah harus lebih dari 0", ""},
+      {"1.00", "Sewa ruko", "Jumlah tidak valid", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.amount);
@@ -234,7 +243,7 @@ TEST_F(FinanceScreenTest, AnAmountBeyondFifteenDigitsIsRefusedAsTyped) {
     QTest::keyClicks(sheet->amountField(), typed);
     EXPECT_EQ(sheet->amountField()->text(), typed);
     sheet->_submit();
-    EXPECT_EQ(sheet->amountError(), QString::fromUtf8(CashAmountInput::kTooLong));
+    EXPECT_EQ(sheet->amountError(), QString::fromUtf8(MoneyInput::kTooLong));
     EXPECT_EQ(sheet->amountField()->text(), typed);
     EXPECT_FALSE(route.isGone());
   }
@@ -305,7 +314,7 @@ TEST_F(FinanceScreenTest, AFailedSaveKeepsTheSheetAndARetrySavesOnce) {
   const RouteHandle route = RouteHandle::of(sheet);
   const int before = entryCount();
   choose(sheet, "Peralatan");
-  QTest::keyClicks(sheet->amountField(), "125000.50");
+  QTest::keyClicks(sheet->amountField(), "125.000,50");
   sheet->descriptionField()->setPlainText("Beli blender");
 
   server.script("POST", "/finances", Fault::reply(500, Json{{"message", "Server sibuk"}}), 1);
@@ -313,7 +322,7 @@ TEST_F(FinanceScreenTest, AFailedSaveKeepsTheSheetAndARetrySavesOnce) {
   ASSERT_TRUE(waitFor([&] { return server.count("POST", "/finances") == 1 && !sheet->controller()->isSaving(); }));
   EXPECT_FALSE(route.isGone());
   EXPECT_EQ(sheet->saveErrorText(), "Gagal menyimpan: HTTP 500: Server sibuk");
-  EXPECT_EQ(sheet->amountField()->text(), "125000.50");
+  EXPECT_EQ(sheet->amountField()->text(), "125.000,50");
   EXPECT_EQ(sheet->descriptionField()->toPlainText(), "Beli blender");
   EXPECT_EQ(entryCount(), before);
 

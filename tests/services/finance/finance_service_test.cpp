@@ -153,8 +153,9 @@ TEST_F(FinanceServiceTest, ListAndSummaryReplies) {
     EXPECT_DOUBLE_EQ(s.totalIncome, c.totals->first);
     EXPECT_DOUBLE_EQ(s.totalExpense, c.totals->second);
   }
+  // An empty answer is no summary of zero: it is not the server's answer.
   server.script("GET", "/finances/summary", Fault::raw(200, "", "application/json"), 1);
-  EXPECT_DOUBLE_EQ(runTask(FinanceService().getSummary()).totalIncome, 0);
+  EXPECT_THROW(runTask(FinanceService().getSummary()), HttpError);
 }
 
 TEST_F(FinanceServiceTest, WriteFailures) {

@@ -39,6 +39,19 @@ class HttpClientTest : public ::testing::Test {
       res.set_content(R"({"data": [1, 2,)", "application/json");
     });
     s.Get("/api/v1/empty", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
+    s.Get("/api/v1/portal", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("<html><body>Masuk ke Wi-Fi</body></html>", "text/html");
+    });
+    s.Get("/api/v1/empty-200", [](const httplib::Request&, httplib::Response& res) { res.status = 200; });
+    s.Get("/api/v1/bare-text", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(R"("ok")", "application/json");
+    });
+    s.Get("/api/v1/bare-list", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("[]", "application/json");
+    });
+    s.Post("/api/v1/portal", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("<html></html>", "text/html");
+    });
     s.Get("/api/v1/slow", [](const httplib::Request&, httplib::Response& res) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1500));
       res.set_content("{}", "application/json");
@@ -117,29 +130,66 @@ TEST_F(HttpClientTest, ErrorAnswersCarryTheResponse) {
   EXPECT_EQ(html.text(), "HTTP 500") << "the text form never holds a whole body";
 }
 
-TEST_F(HttpClientTest, MalformedJsonOnSuccessAndEmptyBody) {
+// A success answer a reader could take for "nothing there" (HTML from a
+// captive portal, an empty body, a bare text, broken JSON) fails as
+// unreadable, without a response; 204 and a JSON list or object are answers.
+// Requests that change data get the answer as it came, for their service to
+// judge, unless the client is one whose answers must all be readable.
+TEST_F(HttpClientTest, SuccessAnswersThatAreNotTheServersJsonAreUnreadable) {
   auto client = makeClient();
-  HttpResponse bad = runTask(client->get("/malformed"));
-  ASSERT_TRUE(bad.body);
-  EXPECT_TRUE(bad.body->is_string());
-  HttpResponse empty = runTask(client->get("/empty"));
-  EXPECT_EQ(empty.status, 204);
-  EXPECT_FALSE(empty.body.has_value());
+  struct Case {
+    const char* path;
+    bool unreadable;
+  } cases[] = {
+      {"/portal", true}, {"/empty-200", true}, {"/bare-text", true}, {"/malformed", true},
+      {"/empty", false}, {"/bare-list", false}, {"/ok", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    if (!c.unreadable) {
+      EXPECT_NO_THROW(runTask(client->get(c.path)));
+      continue;
+    }
+    HttpError e = expectError([&] { return client->get(c.path); });
+    EXPECT_EQ(e.kind(), HttpError::Kind::BadResponse);
+    EXPECT_FALSE(e.response());
+    EXPECT_EQ(e.message(), HttpFault::kUnreadableAnswer);
+    EXPECT_EQ(e.text(), HttpFault::kUnreadableAnswer);
+  }
+  HttpResponse posted = runTask(client->post("/portal"));
+  EXPECT_TRUE(posted.body && posted.body->is_string());
+
+  HttpClientOptions strict;
+  strict.baseUrl = QString::fromStdString(server.url()) + "/api/v1";
+  strict.readableAnswersOnly = true;
+  auto signIn = HttpClient::create(strict);
+  EXPECT_EQ(expectError([&] { return signIn->post("/portal"); }).message(), HttpFault::kUnreadableAnswer);
 }
 
-TEST_F(HttpClientTest, TransportFailures) {
+// Each transport fault names itself in Indonesian; Qt's own words stay in
+// detail() for the diagnostic line.
+TEST_F(HttpClientTest, TransportFailuresAreNamedForWhatTheyAre) {
   HttpClientOptions o;
   o.baseUrl = QString("http://127.0.0.1:%1/api/v1").arg(kaveron::test::closedLoopbackPort());
   auto refused = HttpClient::create(o);
   HttpError e = expectError([&] { return refused->get("/ok"); });
   EXPECT_EQ(e.kind(), HttpError::Kind::Connection);
   EXPECT_FALSE(e.response());
-  EXPECT_FALSE(e.text().isEmpty());
+  EXPECT_EQ(e.text(), HttpFault::kRefused);
+  EXPECT_FALSE(e.detail().isEmpty());
+
+  o.baseUrl = QStringLiteral("http://kaveron-test-host.invalid/api/v1");  // a name that never resolves
+  o.connectTimeout = std::chrono::seconds(20);
+  auto unknown = HttpClient::create(o);
+  HttpError n = expectError([&] { return unknown->get("/ok"); });
+  EXPECT_EQ(n.kind(), HttpError::Kind::Connection);
+  EXPECT_EQ(n.text(), HttpFault::kHostNotFound);
 
   auto impatient = makeClient(std::chrono::milliseconds(300));
   HttpError t = expectError([&] { return impatient->get("/slow"); });
   EXPECT_EQ(t.kind(), HttpError::Kind::Timeout);
   EXPECT_FALSE(t.response());
+  EXPECT_EQ(t.text(), HttpFault::kTimeout);
 }
 
 TEST_F(HttpClientTest, RequestTextKeepsQueryOrderEncodingHeadersAndBodyOrder) {

@@ -137,7 +137,7 @@ TEST_F(LaundryServiceTest, ServicesNeverFail) {
       {"server error", 500, R"({"message":"rusak"})", true},
       {"a bad element", 200, R"({"data":[{"id":1,"name":"Cuci"},{"id":"2"}]})", true},
       {"data not a list", 200, R"({"data":{"items":[]}})", false},
-      {"not JSON", 200, "<html>", false},
+      {"not JSON", 200, "<html>", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -8,6 +8,7 @@
 
 #include "config/api_config.h"
 #include "services/api/api_service.h"
+#include "services/http/http_error.h"
 #include "services/session/auth_service.h"
 #include "services/session/memory_token_store.h"
 #include "services/session/preferences.h"
@@ -364,18 +365,19 @@ TEST_F(AuthServiceTest, UnusableRepliesWriteNothing) {
     bool isSwitch;
     std::string body;
     bool plainInvalid;  // "Invalid response from server"; otherwise a type error
+    bool unreadable;  // no JSON at all: the client's own unreadable-answer error
   } cases[] = {
-      {"sign-in without data", false, R"({"message":"ok"})", true},
-      {"sign-in with null data", false, R"({"data":null})", true},
-      {"sign-in without body", false, "", true},
-      {"sign-in with an empty access token", false, sparseReply("").dump(), true},
-      {"sign-in without user", false, R"({"data":{"access_token":"a"}})", false},
-      {"sign-in with data not an object", false, R"({"data":[1]})", false},
-      {"sign-in body not an object", false, R"([{"data":{}}])", false},
+      {"sign-in without data", false, R"({"message":"ok"})", true, false},
+      {"sign-in with null data", false, R"({"data":null})", true, false},
+      {"sign-in without body", false, "", false, true},
+      {"sign-in with an empty access token", false, sparseReply("").dump(), true, false},
+      {"sign-in without user", false, R"({"data":{"access_token":"a"}})", false, false},
+      {"sign-in with data not an object", false, R"({"data":[1]})", false, false},
+      {"sign-in body not an object", false, R"([{"data":{}}])", false, false},
       {"sign-in user outlet as text", false,
-       R"({"data":{"access_token":"a","user":{"outlet_id":"3"}}})", false},
-      {"switch without data", true, R"({"message":"ok"})", true},
-      {"switch with an empty access token", true, sparseReply("").dump(), true},
+       R"({"data":{"access_token":"a","user":{"outlet_id":"3"}}})", false, false},
+      {"switch without data", true, R"({"message":"ok"})", true, false},
+      {"switch with an empty access token", true, sparseReply("").dump(), true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -394,7 +396,8 @@ TEST_F(AuthServiceTest, UnusableRepliesWriteNothing) {
     } catch (const JsonReadError&) {
       EXPECT_FALSE(c.plainInvalid);
     } catch (const HttpError& e) {
-      ADD_FAILURE() << "HTTP error " << e.what();
+      EXPECT_TRUE(c.unreadable) << "HTTP error " << e.what();
+      EXPECT_EQ(e.message(), HttpFault::kUnreadableAnswer);
     } catch (const std::runtime_error& e) {
       EXPECT_TRUE(c.plainInvalid) << e.what();
       EXPECT_STREQ(e.what(), "Invalid response from server");
@@ -525,12 +528,16 @@ TEST_F(AuthServiceTest, OwnerRegistration) {
     std::lock_guard lock(mutex);
     EXPECT_EQ(seen.back().body.find("address"), std::string::npos) << "a blank address is left out";
   }
+  // An empty body is no answer of the server's at all.
   for (const char* body : {R"({"data":"x"})", R"({"message":"ok"})", R"([1])", ""}) {
     SCOPED_TRACE(body);
     replyRaw(body);
     try {
       runTask(auth.registerOwner(std::nullopt, "o@example.com", "pw", "B", "O", "1", "s"));
       ADD_FAILURE() << "succeeded";
+    } catch (const HttpError& e) {
+      EXPECT_EQ(*body, '\0');
+      EXPECT_EQ(e.message(), HttpFault::kUnreadableAnswer);
     } catch (const std::runtime_error& e) {
       EXPECT_STREQ(e.what(), "Invalid response from server");
     }

@@ -92,10 +92,10 @@ TEST_F(TenantServiceServerTest, TenantFailuresReachTheCallerAsHttpErrors) {
   } cases[] = {
       {"success without data", Fault::reply(200, Json{{"success", true}}), HttpError::Kind::BadResponse, 200,
        "Tenant data is null from server"},
-      {"empty success body", Fault::raw(200, "", "application/json"), HttpError::Kind::BadResponse, 200,
-       "Response is null"},
+      {"empty success body", Fault::raw(200, "", "application/json"), HttpError::Kind::BadResponse, std::nullopt,
+       HttpFault::kUnreadableAnswer},
       {"html on a success status", Fault::raw(200, "<html><body>Bad gateway</body></html>", "text/html"),
-       HttpError::Kind::BadResponse, std::nullopt, "Failed to parse tenant: key 'body': expected an object"},
+       HttpError::Kind::BadResponse, std::nullopt, HttpFault::kUnreadableAnswer},
       {"a date of the wrong type", Fault::reply(200, Json::parse(R"({"data": {"created_at": 1700000000}})")),
        HttpError::Kind::BadResponse, std::nullopt, "Failed to parse tenant: key 'created_at': expected a text"},
       {"server error travels unchanged", Fault::reply(500, Json{{"message", "Server rusak"}}),

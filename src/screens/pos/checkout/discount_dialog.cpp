@@ -16,9 +16,9 @@
 #include "theme/app_theme.h"
 #include "widgets/app_text.h"
 
-double DiscountDialog::readValue(DiscountType type, const QString& text) {
-  const auto value = type == DiscountType::percent ? PercentInput::parse(text) : MoneyInput::parse(text);
-  return value.value_or(0.0);
+std::optional<double> DiscountDialog::readValue(DiscountType type, const QString& text) {
+  if (type == DiscountType::percent) return PercentInput::parse(text).value_or(0.0);
+  return MoneyInput::readField(MoneyInput::Field::nominalDiscount, text).value;
 }
 
 DiscountDialog::DiscountDialog(const QString& title, const QString& subtitle, DiscountType type, double value,
@@ -66,6 +66,10 @@ DiscountDialog::DiscountDialog(const QString& title, const QString& subtitle, Di
   valueRow->addWidget(_field, 1);
   valueRow->addWidget(_suffix);
   column->addLayout(valueRow);
+  _error = AppText::paragraph(QString(), 12.5, AppPalette::dangerDark, 1.3, Qt::AlignLeft, this);
+  _error->setObjectName(QStringLiteral("discountError"));
+  _error->hide();
+  column->addWidget(_error);
   column->addSpacing(8);
 
   auto* actions = new QHBoxLayout;
@@ -87,8 +91,17 @@ DiscountDialog::DiscountDialog(const QString& title, const QString& subtitle, Di
   _save = new QPushButton(QStringLiteral("Simpan"), this);
   _save->setAccessibleName(QStringLiteral("Simpan"));
   _save->setStyleSheet(QStringLiteral("QPushButton { min-height: 40px; padding: 0 18px; }"));
-  connect(_save, &QPushButton::clicked, this,
-          [this] { RouteHandle::of(this).closeWith(Choice{_type, readValue(_type, _field->text())}); });
+  connect(_save, &QPushButton::clicked, this, [this] {
+    const std::optional<double> value = readValue(_type, _field->text());
+    if (!value) {
+      // Refused rather than saved as some other amount.
+      AppText::setParagraphText(_error, MoneyInput::readField(MoneyInput::Field::nominalDiscount, _field->text()).error);
+      _error->show();
+      return;
+    }
+    RouteHandle::of(this).closeWith(Choice{_type, *value});
+  });
+  connect(_field, &QLineEdit::textChanged, _error, &QWidget::hide);
   connect(_field, &QLineEdit::returnPressed, _save, &QPushButton::click);
   actions->addWidget(_save);
   column->addLayout(actions);
@@ -99,6 +112,7 @@ DiscountDialog::DiscountDialog(const QString& title, const QString& subtitle, Di
 
 void DiscountDialog::chooseType(DiscountType type) {
   _type = type;
+  _error->hide();
   _redraw();
 }
 

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 #include "models/discount_type.h"
 
 class QLabel;
@@ -25,9 +27,11 @@ class DiscountDialog : public QWidget {
   DiscountDialog(const QString& title, const QString& subtitle, DiscountType type, double value,
                  QWidget* parent = nullptr);
 
-  // The typed value: an amount reads "1.500" as 1500, a percentage "12,5" as
-  // 12.5; text that holds no number reads 0.
-  static double readValue(DiscountType type, const QString& text);
+  // The typed value: an amount is read as written ("1.500" is 1500, "1,5" is
+  // refused: a discount has no sen), a percentage "12,5" as 12.5; an empty
+  // field reads 0. None for an amount that cannot be read, which "Simpan"
+  // refuses with the reason under the field.
+  static std::optional<double> readValue(DiscountType type, const QString& text);
 
   DiscountType chosenType() const { return _type; }
   void chooseType(DiscountType type);
@@ -37,6 +41,7 @@ class DiscountDialog : public QWidget {
   QPushButton* cancelButton() const { return _cancel; }
   QPushButton* nominalChip() const { return _nominal; }
   QPushButton* percentChip() const { return _percent; }
+  QLabel* errorLabel() const { return _error; }
 
  private:
   void _redraw();
@@ -47,6 +52,7 @@ class DiscountDialog : public QWidget {
   QLabel* _prefix = nullptr;
   QLabel* _suffix = nullptr;
   QLineEdit* _field = nullptr;
+  QLabel* _error = nullptr;
   QPushButton* _clear = nullptr;
   QPushButton* _cancel = nullptr;
   QPushButton* _save = nullptr;

@@ -18,6 +18,7 @@
 #include "theme/app_theme.h"
 #include "widgets/app_text.h"
 #include "widgets/centered_scroll_area.h"
+#include "widgets/confirm_dialog.h"
 #include "widgets/field_icons.h"
 #include "widgets/flow_layout.h"
 #include "widgets/page_scaffold.h"
@@ -194,7 +195,7 @@ QCoro::Task<> PaymentSheet::_loadMethods() {
 
 double PaymentSheet::_amountPaid() const {
   if (_params.fixed) return _params.fixed->amountPaid;
-  return MoneyInput::parse(_amountField->text()).value_or(0.0);
+  return MoneyInput::readField(MoneyInput::Field::cashReceived, _amountField->text()).value.value_or(0.0);
 }
 
 std::optional<PaymentMethod> PaymentSheet::fixedMethod() const {
@@ -224,6 +225,28 @@ void PaymentSheet::_handleConfirm() {
     if (_params.onConfirm) _params.onConfirm(std::move(same));
     return;
   }
+  if (_selected.isCash && MoneyInput::needsCashConfirmation(_amountPaid(), _params.total)) {
+    _scope.start(_confirmLargeCash());
+    return;
+  }
+  _sendResult();
+}
+
+QCoro::Task<> PaymentSheet::_confirmLargeCash() {
+  AliveGuard alive(this);
+  Navigator* nav = Navigator::of(this);
+  if (!nav) co_return;
+  auto* dialog = new ConfirmDialog(QStringLiteral("Periksa Jumlah Bayar"),
+                                   MoneyInput::cashConfirmationText(_amountPaid(), _params.total),
+                                   QStringLiteral("Ubah"), QStringLiteral("Ya, Benar"));
+  dialog->setObjectName(QStringLiteral("largeCashDialog"));
+  QCoro::Task<std::optional<bool>> asked = nav->showDialog<bool>(dialog);
+  const std::optional<bool> yes = co_await std::move(asked);
+  if (!alive || !yes.value_or(false) || !_canPay()) co_return;
+  _sendResult();
+}
+
+void PaymentSheet::_sendResult() {
   PaymentResult result;
   result.paymentMethod = _selected.code;
   result.amountPaid = _selected.isCash ? _amountPaid() : _params.total;
@@ -281,9 +304,10 @@ void PaymentSheet::_rebuildChips() {
 void PaymentSheet::_redraw() {
   _cashSection->setVisible(_selected.isCash);
   const double change = _change();
-  const bool enough = change >= 0;
-  _changeLabel->setText(enough ? QStringLiteral("Kembalian") : QStringLiteral("Kurang Bayar"));
-  _changeAmount->setText(formatRupiah(std::abs(change)));
+  const QString refusal = MoneyInput::readField(MoneyInput::Field::cashReceived, _amountField->text()).error;
+  const bool enough = change >= 0 && refusal.isEmpty();
+  _changeLabel->setText(!refusal.isEmpty() ? refusal : enough ? QStringLiteral("Kembalian") : QStringLiteral("Kurang Bayar"));
+  _changeAmount->setText(refusal.isEmpty() ? formatRupiah(std::abs(change)) : QString());
   const QColor ink = enough ? AppPalette::successDark : AppPalette::dangerDark;
   AppText::setColour(_changeLabel, ink);
   AppText::setColour(_changeAmount, ink);

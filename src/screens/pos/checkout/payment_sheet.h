@@ -53,6 +53,7 @@ class PaymentSheet : public QWidget {
   double _amountPaid() const;
   double _change() const { return _amountPaid() - _params.total; }
   bool _canPay() const;
+  // Cash far above the total is confirmed first (a slip of the finger).
   void _handleConfirm();
   void selectMethod(const QString& code);
 
@@ -75,6 +76,8 @@ class PaymentSheet : public QWidget {
   void methodsLoaded();
 
  private:
+  [[nodiscard]] QCoro::Task<> _confirmLargeCash();
+  void _sendResult();
   void _fillTotal();
   // The attempt's method, as the loaded list names it.
   std::optional<PaymentMethod> fixedMethod() const;

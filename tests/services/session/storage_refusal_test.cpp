@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+#include "services/app/error_log_service.h"
+#include "services/app/storage_problems.h"
+#include "services/session/auth_service.h"
+#include "services/session/memory_token_store.h"
+#include "services/session/preferences.h"
+#include "services/session/session_tokens.h"
+#include "support/run_task.h"
+
+using kaveron::test::runTask;
+
+namespace {
+
+using Kind = StorageProblems::Kind;
+
+// Storage this machine cannot write: each problem is said once, in the
+// error log when that works, and sign-out never leaves a usable token
+// without a word.
+class StorageRefusalTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    StorageProblems::instance().resetForTesting();
+    ErrorLogService::instance().resetForTesting();
+    ErrorLogService::instance().setFolderForTesting(folder.path() + "/Documents");
+    runTask(ErrorLogService::instance().init());
+    SessionTokens::instance().useStore(store);
+  }
+  void TearDown() override {
+    Preferences::useFileForTesting(folder.path() + "/fine.ini");
+    ErrorLogService::instance().resetForTesting();
+  }
+
+  QString errorLog() const {
+    QFile file(folder.path() + "/Documents/error_log.txt");
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+  }
+
+  QTemporaryDir folder;
+  std::shared_ptr<MemoryTokenStore> store = std::make_shared<MemoryTokenStore>();
+  SessionTokens& tokens = SessionTokens::instance();
+};
+
+TEST_F(StorageRefusalTest, PreferencesThatCannotBeSavedAreSaidOnce) {
+  struct Case {
+    const char* name;
+    std::function<QString(const QString&)> prepare;  // gives the preferences file
+    bool needsNonRoot;
+  } cases[] = {
+      {"its folder is a file",
+       [](const QString& base) {
+         QFile file(base + "/not-a-folder");
+         (void)file.open(QIODevice::WriteOnly);
+         return base + "/not-a-folder/preferences.ini";
+       },
+       false},
+      {"its folder is read-only",
+       [](const QString& base) {
+         QDir(base).mkdir("locked");
+         QFile::setPermissions(base + "/locked", QFile::ReadOwner | QFile::ExeOwner);
+         return base + "/locked/preferences.ini";
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.needsNonRoot && ::geteuid() == 0) continue;  // root writes anywhere
+    StorageProblems::instance().resetForTesting();
+    Preferences::useFileForTesting(c.prepare(folder.path()));
+    Preferences::setString("printer_type", "network");
+    Preferences::flush();
+    EXPECT_EQ(Preferences::getString("printer_type"), QString("network")) << "this run still has it";
+    ASSERT_TRUE(StorageProblems::instance().has(Kind::preferences));
+    EXPECT_EQ(StorageProblems::instance().takeNotice(), StorageProblems::textOf(Kind::preferences));
+    Preferences::setString("printer_type", "serial");
+    Preferences::flush();
+    EXPECT_EQ(StorageProblems::instance().takeNotice(), "") << "said once";
+  }
+  EXPECT_EQ(errorLog().count(StorageProblems::textOf(Kind::preferences)), ::geteuid() == 0 ? 1 : 2);
+}
+
+// The keyring removes nothing but takes writes: sign-out empties both
+// entries, so nothing usable is left, and there is nothing to tell the user.
+TEST_F(StorageRefusalTest, ASignOutTheKeyringWillNotDeleteLeavesEmptyEntries) {
+  runTask(tokens.replaceSession("a1", "r1"));
+  store->setRefusing(false, true);
+  runTask(AuthService().logout());
+  EXPECT_EQ(store->peek("access_token"), QString(""));
+  EXPECT_EQ(store->peek("refresh_token"), QString(""));
+  EXPECT_FALSE(StorageProblems::instance().has(Kind::keyringDelete));
+  EXPECT_TRUE(errorLog().contains("Sign-out emptied \"refresh_token\""));
+
+  // The next start finds no session in them.
+  tokens.useStore(store);
+  runTask(tokens.load());
+  EXPECT_EQ(tokens.accessToken(), "");
+  EXPECT_EQ(tokens.refreshToken(), "");
+}
+
+// A keyring that refuses writes and removals: the session lasts this run and
+// says so; the earlier user's tokens it cannot remove are named at sign-out.
+TEST_F(StorageRefusalTest, AKeyringThatRefusesEverythingIsNamedAtSignInAndSignOut) {
+  runTask(store->write("access_token", "earlier-access"));
+  runTask(store->write("refresh_token", "earlier-refresh"));
+  store->setRefusing(true, true);
+  runTask(tokens.replaceSession("a1", "r1"));
+  EXPECT_EQ(tokens.accessToken(), "a1") << "kept for this run";
+  EXPECT_EQ(StorageProblems::instance().takeNotice(), StorageProblems::textOf(Kind::keyring));
+
+  runTask(AuthService().logout());
+  EXPECT_EQ(tokens.accessToken(), "");
+  EXPECT_EQ(tokens.refreshToken(), "");
+  EXPECT_EQ(StorageProblems::instance().takeNotice(), StorageProblems::textOf(Kind::keyringDelete));
+  EXPECT_TRUE(errorLog().contains(StorageProblems::textOf(Kind::keyringDelete)));
+  EXPECT_FALSE(errorLog().contains("earlier-refresh")) << "never a token in the log";
+}
+
+// Locked at start (its unlock dialog dismissed): one question, and no
+// further one for every key the session would write.
+TEST_F(StorageRefusalTest, ALockedKeyringIsAskedOnceAtStart) {
+  store->setFailing(true);
+  runTask(tokens.load());
+  EXPECT_EQ(store->readCount(), 1);
+  runTask(tokens.replaceSession("a1", "r1"));
+  runTask(tokens.updateTokens("a2", "r2"));
+  EXPECT_EQ(store->writeCount(), 0);
+  EXPECT_EQ(tokens.accessToken(), "a2");
+  EXPECT_EQ(StorageProblems::instance().takeNotice(), StorageProblems::textOf(Kind::keyring));
+
+  // Nothing stored: a missing access token asks nothing more either.
+  auto empty = std::make_shared<MemoryTokenStore>();
+  tokens.useStore(empty);
+  runTask(tokens.load());
+  EXPECT_EQ(empty->readCount(), 1);
+}
+
+TEST_F(StorageRefusalTest, AnErrorLogThatIsAFolderIsOffAndSaidSo) {
+  ErrorLogService& log = ErrorLogService::instance();
+  log.resetForTesting();
+  QDir(folder.path()).mkpath("Docs/error_log.txt");
+  log.setFolderForTesting(folder.path() + "/Docs");
+  runTask(log.init());
+  EXPECT_EQ(log.currentFilePath(), "");
+  log.logError("lost", std::nullopt, "Zone");  // nothing raised, nothing written
+  EXPECT_TRUE(StorageProblems::instance().has(Kind::errorLog));
+  EXPECT_EQ(StorageProblems::instance().takeNotice(), StorageProblems::textOf(Kind::errorLog));
+}
+
+}  // namespace
