@@ -247,7 +247,7 @@ TEST_F(ReceiptSettingsScreenTest, ThePreviewIsTheReceiptLayoutAndFollowsSwitches
   page->storeNameField()->clear();
   QTest::keyClicks(page->storeNameField(), "  Warung Bu Sri");
   EXPECT_EQ(page->preview()->lines().first(), ReceiptLayout::centerText("Warung Bu Sri", 32));
-  QTest::keyClicks(page->storeNameField(), QString::fromUtf8(" Caf\u00e9"));
+  page->storeNameField()->insert(QString::fromUtf8(" Caf\u00e9"));
   EXPECT_EQ(page->preview()->lines().first(), ReceiptLayout::centerText("Warung Bu Sri Cafe", 32))
       << "letters as the printer prints them";
   click(page->switchFor("Tampilkan Kasir"));
