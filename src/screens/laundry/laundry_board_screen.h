@@ -40,9 +40,9 @@ class LaundryBoardScreen : public PageScaffold {
   QRect buttonArea(qint64 orderId, LaundryCardButton::Kind kind) const;
 
   [[nodiscard]] QCoro::Task<> _cancelOrder(LaundryOrder order);
-  QCoro::Task<> _payOrder(LaundryOrder order);
+  [[nodiscard]] QCoro::Task<> _payOrder(LaundryOrder order);
   [[nodiscard]] QCoro::Task<> _openCreate();
-  QCoro::Task<> _openReport();
+  [[nodiscard]] QCoro::Task<> _openReport();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -51,7 +51,7 @@ class LaundryCreateScreen : public PageScaffold {
   // A text of a row changed: subtotals and the total follow.
   void _rowEdited();
   [[nodiscard]] QCoro::Task<> _loadServices();
-  QCoro::Task<> _pickPaymentMethod();
+  [[nodiscard]] QCoro::Task<> _pickPaymentMethod();
   [[nodiscard]] QCoro::Task<> _submit();
 
  private:

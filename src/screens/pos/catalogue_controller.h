@@ -83,7 +83,7 @@ class CatalogueController : public QObject {
     Kind kind = Kind::Stale;
     StockMap map;
   };
-  QCoro::Task<StockAnswer> fetchStock();
+  [[nodiscard]] QCoro::Task<StockAnswer> fetchStock();
   // Applies a fresh map or notes a failure; says whether anything changed.
   bool applyStock(StockAnswer answer);
 

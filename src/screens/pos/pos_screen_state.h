@@ -103,17 +103,17 @@ class PosScreenState : public QObject {
   void setKitchenEnabled(bool enabled);
 
   // ---- loads ----
-  QCoro::Task<> _loadPosSettings();
+  [[nodiscard]] QCoro::Task<> _loadPosSettings();
   [[nodiscard]] QCoro::Task<> _loadKitchenModule();
-  QCoro::Task<> _loadOpenBillCount();
+  [[nodiscard]] QCoro::Task<> _loadOpenBillCount();
   // The application came back (AppLifecycle::resumed).
   void _onResumed();
   [[nodiscard]] QCoro::Task<> _checkSessionAndReload();
-  QCoro::Task<> _autoConnectPrinterIfNeeded();
+  [[nodiscard]] QCoro::Task<> _autoConnectPrinterIfNeeded();
 
   // ---- adding to the cart ----
   [[nodiscard]] QCoro::Task<> _addToCart(Product product);
-  QCoro::Task<> _addToCartWithVariant(Product product, ProductVariant variant);
+  [[nodiscard]] QCoro::Task<> _addToCartWithVariant(Product product, ProductVariant variant);
   bool _enforceStockFor(const Product& product) const;
   qint64 _getStockQty(qint64 productId, std::optional<qint64> variantId = std::nullopt) const;
   QString _formatPrice(double amount) const;

@@ -66,16 +66,16 @@ class PrinterSettingsController : public QObject {
   // Starts the printer load and the POS settings load together.
   void open();
   [[nodiscard]] QCoro::Task<> loadPrinter();
-  QCoro::Task<> loadPosSettings();
+  [[nodiscard]] QCoro::Task<> loadPosSettings();
   // Only "network" and "serial" can be chosen; the kind on show does nothing.
   [[nodiscard]] QCoro::Task<> chooseKind(QString kind);
   void refreshPorts();
   [[nodiscard]] QCoro::Task<> connectNetwork();
-  QCoro::Task<> connectSerial();
+  [[nodiscard]] QCoro::Task<> connectSerial();
   [[nodiscard]] QCoro::Task<> testPrint();
-  QCoro::Task<> disconnectPrinter();
+  [[nodiscard]] QCoro::Task<> disconnectPrinter();
   [[nodiscard]] QCoro::Task<> setAutoPrint(bool on);
-  QCoro::Task<> choosePaperSize(int millimetres);
+  [[nodiscard]] QCoro::Task<> choosePaperSize(int millimetres);
 
   // Runs `task` in this page's scope (failures are reported, never lost).
   template <typename T>

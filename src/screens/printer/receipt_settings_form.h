@@ -60,7 +60,7 @@ class ReceiptSettingsForm : public QObject {
   void clearLogo();
 
   [[nodiscard]] QCoro::Task<> load();
-  QCoro::Task<> save();
+  [[nodiscard]] QCoro::Task<> save();
 
   template <typename T>
   void start(QCoro::Task<T> task) const {

@@ -27,7 +27,7 @@ class DailySalesReportScreen : public ShellTabScreen {
 
   DailySalesReportScreenState& state() { return _state; }
   [[nodiscard]] QCoro::Task<> _pickReportDate();
-  QCoro::Task<> _showPaymentMethodOptions();
+  [[nodiscard]] QCoro::Task<> _showPaymentMethodOptions();
 
   // Widest the column gets: 1240 from a window of 1850, 1160 from 1500, 1060
   // from 1080, the window's width below.

@@ -32,7 +32,7 @@ class HistoryScreen : public ShellTabScreen {
 
   HistoryScreenState& state() { return _state; }
   [[nodiscard]] QCoro::Task<> _showFilterOptions();
-  QCoro::Task<> _showDateRangePicker();
+  [[nodiscard]] QCoro::Task<> _showDateRangePicker();
   void _showDetail(const SaleResponse& sale);
 
   // What is on screen, for tests.

@@ -30,7 +30,7 @@ class TransactionDetailScreenState : public QObject {
   void print();
 
   [[nodiscard]] QCoro::Task<> _loadSaleDetail();
-  QCoro::Task<> _confirmPayment(QString reference);
+  [[nodiscard]] QCoro::Task<> _confirmPayment(QString reference);
   [[nodiscard]] QCoro::Task<> _printReceipt();
 
   // A pending sale paid by a method other than cash (neither trimmed; an

@@ -61,7 +61,7 @@ class SuccessDialog : public QWidget {
   static QString printErrorText(bool answeredNo, const QString& failureText, const QString& printerKind);
 
   [[nodiscard]] QCoro::Task<> _maybeAutoPrint();
-  QCoro::Task<> _printReceipt();
+  [[nodiscard]] QCoro::Task<> _printReceipt();
   void _dismissPrintError();
 
   // What is on screen, for tests.
