@@ -40,6 +40,12 @@ class IdempotencyTest : public DevServerTest {
     });
     server.idempotency().setClock([this] { return now; });
   }
+  // The route reads this fixture's members: no request may still run once
+  // they are gone (a failed check can leave one behind).
+  ~IdempotencyTest() override {
+    release();
+    server.stop();
+  }
 
   httplib::Result job(const std::string& key, const Json& body = Json{{"item", 1}}) {
     return post(api("/jobs"), body, {{"Idempotency-Key", key}});
@@ -227,9 +233,11 @@ TEST_F(IdempotencyTest, FaultsAfterApplyKeepTheWorkAndTheRetryGetsTheFirstAnswer
       {"closed after apply", Fault::applyThenDrop(), 0},
       {"stalled after apply", Fault::applyThenStall(10s), 0},
   };
-  client->set_read_timeout(0, 300'000);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    // Only the stalled answer is waited out; the others may be slow to come.
+    if (c.status) client->set_read_timeout(5, 0);
+    else client->set_read_timeout(0, 300'000);
     const int before = applied;
     const std::string key = std::string("after-") + c.name;
     server.script("POST", "/jobs", c.fault, 1);
@@ -242,7 +250,8 @@ TEST_F(IdempotencyTest, FaultsAfterApplyKeepTheWorkAndTheRetryGetsTheFirstAnswer
     }
     // The work is done although no answer came (a slow machine may still be on it).
     const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (applied == before && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(5ms);
+    while ((applied == before || server.idempotency().processing() > 0) && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(5ms);
     EXPECT_EQ(applied, before + 1) << "the work was done";
     const auto retry = job(key);
     ASSERT_TRUE(retry);
