@@ -96,17 +96,18 @@ QCoro::Task<HttpRequest> ApiService::_onRequest(HttpRequest request) {
   QString token = _accessToken();
   if (!_isAuthRequest(request.path) && !token.isEmpty() && _isJwtExpired(token)) {
     const bool refreshed = co_await _refreshTokenSafely();
-    // Signed out while the token was refreshed: neither the next user's token
-    // nor a forced sign-out of theirs belongs to this request.
-    SessionEpoch::require(request);
+    // Signed out while the token was refreshed (by the user, or by another
+    // request's forced sign-out): the request is not sent, and neither the
+    // next user's token nor a sign-out of theirs belongs to it.
     if (!refreshed) {
-      if (!_isWithinIdleWindow()) co_await _forceLogout();
+      if (SessionEpoch::isCurrent(request) && !_isWithinIdleWindow()) co_await _forceLogout();
       HttpResponse local;
       local.status = 401;
       local.body = Json{{"message", "Sesi Anda telah berakhir. Silakan login kembali."}};
       local.request = request;
       throw HttpError(HttpError::Kind::BadResponse, request, std::move(local), QString());
     }
+    SessionEpoch::require(request);
     token = _accessToken();
   }
   if (!token.isEmpty()) request.setHeader("Authorization", "Bearer " + token.toUtf8());

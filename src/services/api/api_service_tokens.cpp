@@ -280,16 +280,18 @@ QCoro::Task<HttpResponse> ApiService::_onError(HttpError error) {
   }
 
   const bool refreshed = co_await _refreshTokenSafely();
-  SessionEpoch::require(failed);
   const QString token = _accessToken();
   if (refreshed && !token.isEmpty()) {
+    // The new token belongs to the session this request was sent in, or to none.
+    SessionEpoch::require(failed);
     HttpRequest again = failed;
     QCoro::Task<HttpResponse> resend = _resendWithToken(std::move(again), token);
     HttpResponse response = co_await std::move(resend);
     co_return response;
   }
 
-  if (!_isWithinIdleWindow()) co_await _forceLogout();
+  // Only a failure of the current session signs it out.
+  if (SessionEpoch::isCurrent(failed) && !_isWithinIdleWindow()) co_await _forceLogout();
   throw error;
 }
 
@@ -307,8 +309,9 @@ QCoro::Task<HttpResponse> ApiService::_resendWithToken(HttpRequest again, QStrin
   } catch (const HttpError& e) {
     resendError = e;
   }
-  SessionEpoch::require(resendError->request());
-  if (_isAccessTokenExpiredError(*resendError) && !_isWithinIdleWindow()) co_await _forceLogout();
+  if (SessionEpoch::isCurrent(resendError->request()) && _isAccessTokenExpiredError(*resendError) &&
+      !_isWithinIdleWindow())
+    co_await _forceLogout();
   throw *resendError;
 }
 
