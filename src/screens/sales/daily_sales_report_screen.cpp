@@ -186,7 +186,7 @@ QWidget* DailySalesReportScreen::_buildFilterBar() {
   const QString method = _state._activePaymentFilterLabel();
   _methodButton = SaleWidgets::filterBox({QStringLiteral("payments"), method, QStringLiteral("methodButton"), true, !_tablet}, bar);
   _methodButton->setAccessibleName(QStringLiteral("Metode: ") + method);
-  connect(_methodButton, &QPushButton::clicked, this, [this] { _showPaymentMethodOptions(); });
+  connect(_methodButton, &QPushButton::clicked, this, [this] { _scope.start(_showPaymentMethodOptions()); });
   row->addWidget(_methodButton, 1);
   return bar;
 }
