@@ -91,7 +91,7 @@ TEST_F(CashierFaultsTest, ARetryIsTheSamePaymentShownFixed) {
   SuccessDialog* dialog = flow->successDialog();
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->changeText(), "Rp85.000") << "the change of the money the first try took";
-  EXPECT_DOUBLE_EQ(dialog->receiptData().values().value("amount_paid", 0.0), 100000.0);
+  EXPECT_DOUBLE_EQ(dialog->receiptData().amountPaid, 100000.0);
   EXPECT_EQ(sales(), before + 1);
 }
 

@@ -112,7 +112,7 @@ TEST_F(SalesScreenshots, DailyReport) {
     waitFor([&] { return !report->state().isLoading(); });
     shoot(QStringLiteral("report-%1").arg(width));
     if (width == 400) {
-      report->_showPaymentMethodOptions();
+      [[maybe_unused]] QCoro::Task<> sheet = report->_showPaymentMethodOptions();
       waitFor([&] { return report->methodSheet().isActive(); });
       shoot(QStringLiteral("report-methods-%1").arg(width));
       report->methodSheet().close();

@@ -202,7 +202,7 @@ TEST_F(LateAnswersTest, AnUnknownOutletIsSaidInTheCashierTabUntilARetryFindsIt) 
   options.tabFactory = [](const QString& id) { return new SpyTab(id); };
   MainScreen shell(options);
   shell.resize(1280, 800);
-  auto* pos = qobject_cast<SpyTab*>(shell.tabScreen("pos"));
+  auto* pos = dynamic_cast<SpyTab*>(shell.tabScreen("pos"));
   ASSERT_NE(pos, nullptr);
 
   ASSERT_TRUE(waitFor([&] { return shell.controller().outletState() == ShellController::OutletState::Unknown; }));

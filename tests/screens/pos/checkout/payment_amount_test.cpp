@@ -17,7 +17,7 @@ namespace {
 class PaymentAmountTest : public CheckoutFixture {
  protected:
   PaymentSheet* openPayment() {
-    for (const CartItem& line : demoCartOfFiftyThousand()) state->addLine(line);
+    for (const CartItem& line : demoCartOfFiftyThousand()) state->cart().add(line);
     flow->_openCartPage();
     flow->pages().showPayment();
     PaymentSheet* page = top<PaymentSheet>();
