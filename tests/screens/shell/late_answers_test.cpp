@@ -193,7 +193,9 @@ TEST_F(LateAnswersTest, AnUnknownOutletIsSaidInTheCashierTabUntilARetryFindsIt) 
   constexpr int kAttempts = 3;
   signIn();
   ASSERT_FALSE(Preferences::contains("outlet_id"));
-  server.script("GET", "/auth/me", devserver::Fault::reply(503, {{"message", "sibuk"}}), kAttempts);
+  // The settings tab reads the profile once for itself too, so it takes one of the busy answers.
+  constexpr int kReads = kAttempts + 1;
+  server.script("GET", "/auth/me", devserver::Fault::reply(503, {{"message", "sibuk"}}), kReads);
   MainScreen::Options options;
   options.sessionCheckInterval = 1h;
   options.claimPollInterval = 1h;
@@ -206,7 +208,7 @@ TEST_F(LateAnswersTest, AnUnknownOutletIsSaidInTheCashierTabUntilARetryFindsIt) 
   ASSERT_NE(pos, nullptr);
 
   ASSERT_TRUE(waitFor([&] { return shell.controller().outletState() == ShellController::OutletState::Unknown; }));
-  EXPECT_EQ(server.count("GET", "/auth/me"), kAttempts) << "tried again, a bounded number of times";
+  EXPECT_EQ(server.count("GET", "/auth/me"), kReads) << "tried again, a bounded number of times";
   EXPECT_EQ(pos->starts, 1) << "the tabs do not wait for ever";
   EXPECT_EQ(shell.shownPage(), shell.outletNotice());
   EXPECT_EQ(shell.outletNotice()->scaffold()->errorMessage(), QString::fromUtf8(OutletNotice::kMessage));

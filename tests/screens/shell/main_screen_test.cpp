@@ -446,6 +446,7 @@ TEST_F(MainScreenTest, OutletNameComesFromTheProfileWhenNoneIsStored) {
 
 TEST_F(MainScreenTest, StoredOutletNameNeedsNoLookup) {
   signIn();
+  Preferences::setInt("outlet_id", 1);
   Preferences::setString("outlet_name", "Outlet Tersimpan");
   server.clearRecorded();
   auto* shell = openShell();
