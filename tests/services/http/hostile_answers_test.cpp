@@ -4,8 +4,11 @@
 
 #include <pthread.h>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "models/json_reader.h"
 #include "services/api/api_service.h"
@@ -27,6 +30,9 @@ namespace {
 constexpr int kHostileDepth = 100000;
 // A Windows UI thread's default stack.
 constexpr std::size_t kSmallStack = 1024 * 1024;
+
+// A JSON list of one string, 1 MiB in all.
+std::string justFits() { return "[\"" + std::string(1024 * 1024 - 4, 'a') + "\"]"; }
 
 std::string nested(int depth, const std::string& inner = "1") {
   return std::string(std::size_t(depth), '[') + inner + std::string(std::size_t(depth), ']');
@@ -71,14 +77,39 @@ class HostileAnswersTest : public ::testing::Test {
     s.Get("/sized", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("\"" + std::string(3 * 1024 * 1024, 'a') + "\"", "application/json");
     });
-    // No length announced and no end: only a check while it arrives stops it.
+    // No length announced and no end: only a check while it arrives stops it,
+    // whether the body runs until the connection closes or comes in chunks.
     // Sent as opaque bytes: compressed, a run of blanks would take the server
     // far longer to turn into the megabyte the client counts than the test
-    // has on a busy machine.
-    s.Get("/endless", [](const httplib::Request&, httplib::Response& res) {
-      res.set_chunked_content_provider("application/octet-stream", [](size_t, httplib::DataSink& sink) {
-        static const std::string chunk(64 * 1024, ' ');
-        return sink.write(chunk.data(), chunk.size());
+    // has on a busy machine. Sent at a network's pace, a chunk a millisecond:
+    // Qt's network thread goes on reading while the socket holds bytes and
+    // holds back the progress signals while data it read is still queued, so
+    // a loopback writer that never paused could keep the check from running
+    // for minutes on a busy machine, a thing no server across a link can do.
+    const auto endless = [](size_t, httplib::DataSink& sink) {
+      static const std::string chunk(64 * 1024, ' ');
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      return sink.write(chunk.data(), chunk.size());
+    };
+    s.Get("/endless", [endless](const httplib::Request&, httplib::Response& res) {
+      res.set_content_provider("application/octet-stream", endless);
+    });
+    s.Get("/endless-chunked", [endless](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("application/octet-stream", endless);
+    });
+    // Exactly the limit, announced and not: read whole.
+    s.Get("/just-fits", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(justFits(), "application/json");
+    });
+    s.Get("/just-fits-chunked", [](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("application/json", [](size_t offset, httplib::DataSink& sink) {
+        static const std::string body = justFits();
+        if (offset >= body.size()) {
+          sink.done();
+          return true;
+        }
+        const std::size_t n = std::min<std::size_t>(64 * 1024, body.size() - offset);
+        return sink.write(body.data() + offset, n);
       });
     });
     server.start();
@@ -213,7 +244,7 @@ TEST_F(HostileAnswersTest, DecodedTreesAreTheLibrarysParse) {
 // The size limit holds whether or not the answer announces its length, and
 // it is checked while the body arrives: an answer without end fails too.
 TEST_F(HostileAnswersTest, AnswersLargerThanTheLimitAreUnreadable) {
-  for (const char* path : {"/sized", "/endless"}) {
+  for (const char* path : {"/sized", "/endless", "/endless-chunked"}) {
     SCOPED_TRACE(path);
     const HttpError e = failure(path);
     EXPECT_EQ(e.kind(), HttpError::Kind::BadResponse);
@@ -221,6 +252,14 @@ TEST_F(HostileAnswersTest, AnswersLargerThanTheLimitAreUnreadable) {
     EXPECT_TRUE(e.message().contains("more than the limit of 1048576")) << e.message().toStdString();
   }
   EXPECT_TRUE(failure("/sized").message().contains("3145730 bytes")) << "the announced size is named";
+
+  for (const char* path : {"/just-fits", "/just-fits-chunked"}) {
+    SCOPED_TRACE(path);
+    QCoro::Task<HttpResponse> t = client->get(path);
+    const HttpResponse answer = runTask(std::move(t));
+    ASSERT_TRUE(answer.body && answer.body->is_array());
+    EXPECT_EQ(answer.body->at(0).get<std::string>().size(), std::size_t(1024 * 1024 - 4));
+  }
 }
 
 TEST_F(HostileAnswersTest, DiagnosticBodyLinesAreCut) {
