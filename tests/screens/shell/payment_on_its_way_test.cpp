@@ -75,6 +75,8 @@ TEST_F(PaymentOnItsWayTest, LeavingWaitsForTheSaleAndShowsWhatBecameOfIt) {
 
     switch (c.trigger) {
       case Trigger::SignOut: {
+        // Back from the cart page to the shell, and on to Pengaturan → Keluar.
+        checkout()->pages().popToPos();
         clickTab(QStringLiteral("Pengaturan"));
         QTest::mouseClick(shell->settingsScreen()->logoutButton(), Qt::LeftButton);
         auto* ask = qobject_cast<ConfirmDialog*>(nav.currentContext());

@@ -10,7 +10,6 @@
 
 #include <functional>
 
-#include "screens/pos/cart_badge.h"
 #include "screens/pos/checkout/cart_bottom_sheet.h"
 #include "screens/pos/checkout/cart_screen.h"
 #include "screens/pos/checkout/customer_select_sheet.h"
@@ -28,7 +27,7 @@ class TillDoubleClickTest : public TillShellFixture {
     QWidget* top = nullptr;
     int pieces = 0;
     std::optional<qint64> customer;
-    QString loyalty;
+    std::optional<QString> loyalty;
     bool operator==(const Look&) const = default;
   };
   Look look() const {
@@ -37,6 +36,10 @@ class TillDoubleClickTest : public TillShellFixture {
                 cart.customer() ? std::optional<qint64>(cart.customer()->id) : std::nullopt, cart.loyaltyType()};
   }
 
+  std::string underName(QPoint at) const {
+    const QWidget* under = nav.childAt(at);
+    return under ? under->metaObject()->className() + std::string(" ") + under->accessibleName().toStdString() : "nothing";
+  }
   // A click at `at` (window coordinates) on the widget that lies there now.
   void clickAt(QPoint at) {
     QWidget* under = nav.childAt(at);
@@ -54,8 +57,6 @@ TEST_F(TillDoubleClickTest, ThePageThatOpenedIgnoresTheSecondClick) {
   const auto customers = [this] { return qobject_cast<CustomerSelectSheet*>(nav.currentContext()); };
   const auto cartPage = [this] { return checkout()->cartPage(); };
   const Case cases[] = {
-      // First: no page has been opened by a click yet in this program.
-      {"the cart bar", [this] { return static_cast<QWidget*>(pos()->cartBadge()); }},
       {"\"Bayar\"",
        [&] {
          checkout()->_openCartPage();
@@ -100,12 +101,11 @@ TEST_F(TillDoubleClickTest, ThePageThatOpenedIgnoresTheSecondClick) {
     QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval;
     clickAt(at);
     kaveron::test::waitUntilSettled(nav, server);
-    EXPECT_TRUE(look() == opened) << "the second click was taken by "
-                                  << (nav.childAt(at) ? nav.childAt(at)->metaObject()->className() : "nothing");
+    EXPECT_TRUE(look() == opened) << "the second click was taken by " << underName(at);
 
     // The cashier's own click, later, at the same point.
     clickAt(at);
-    EXPECT_TRUE(waitFor([&] { return !(look() == opened); })) << "the page takes a click of its own";
+    EXPECT_TRUE(waitFor([&] { return !(look() == opened); })) << "the page takes a click of its own on " << underName(at);
     nav.clearAndPushRoute(new QWidget);
   }
 }

@@ -47,6 +47,7 @@ TEST_F(TillDuringOutletSwitchTest, APendingSwitchSellsNothingAndItsAnswerMovesTh
   for (OutletTile* tile : sheet->tiles())
     if (tile->outlet().id == demo::kBranchOutletId) branch = tile;
   ASSERT_NE(branch, nullptr);
+  const QString branchName = branch->outlet().name;
   server.script("POST", "/auth/switch-outlet", devserver::Fault::applyThenStall(1500ms), 1);
   // The till's reload on its tab, still for the old outlet, comes back after
   // the switch's answer.
@@ -75,10 +76,12 @@ TEST_F(TillDuringOutletSwitchTest, APendingSwitchSellsNothingAndItsAnswerMovesTh
   // The answer: the hold lifts only with the old outlet's cart and stock gone.
   ASSERT_TRUE(waitFor([&] { return !till()->isOutletSwitchPending(); }, 10000));
   const auto answered = std::chrono::system_clock::now();
-  EXPECT_EQ(till()->outletName(), "Kopi Senja Cabang");
-  EXPECT_EQ(pos()->scaffold()->appBar()->subtitle(), "Kopi Senja Cabang");
+  EXPECT_EQ(till()->outletName(), branchName);
+  EXPECT_EQ(pos()->scaffold()->appBar()->subtitle(), branchName);
+  EXPECT_EQ(shell->outletName(), branchName);
   EXPECT_TRUE(till()->cart().isEmpty());
-  EXPECT_FALSE(tileStock(kCroissant) == 49) << "the old outlet's stock is not on screen";
+  EXPECT_TRUE(till()->catalogue().products().isEmpty()) << "nothing of the old outlet's catalogue to tap";
+  EXPECT_NE(pos()->body(), PosScreen::Body::Grid);
   EXPECT_FALSE(pos()->sellingBlockedBar()->isVisible());
   // Once the late reload for the old outlet is in too, the branch's stock stands.
   ASSERT_TRUE(kaveron::test::waitUntilSettled(*shell, server));

@@ -125,4 +125,44 @@ TEST_F(CheckoutScreenshots, EveryPageAtEveryWidth) {
   }
 }
 
+// The payment page on a sale whose answer was lost: the attempt's method and
+// amount fixed, the line saying why, and "Batalkan percobaan ini" with its
+// question.
+TEST_F(CheckoutScreenshots, TheFixedPaymentPageOfAnUncertainSale) {
+  for (int width : {400, 800, 1280}) {
+    const QString w = QString::number(width);
+    Navigator nav;
+    nav.resize(width, 800);
+    nav.show();
+    auto* host = new QWidget;
+    nav.pushRoute(host);
+    PosScreenState state;
+    state.setKitchenEnabled(true);
+    CheckoutFlow flow(&state, host);
+    FakePrinter printer;
+    flow.setReceiptPrinter(&printer);
+    for (const CartItem& line : demoCartOfFiftyThousand()) state.cart().add(line);
+    flow._openCartPage();
+
+    server.script("POST", "/sales", devserver::Fault::applyThenDrop(), 1);
+    QSignalSpy finished(&flow, &CheckoutFlow::saleFinished);
+    flow.confirmPayment(PaymentResult{QStringLiteral("cash"), 100000, QStringLiteral("Meja 4")});
+    ASSERT_TRUE(finished.wait(5000));
+    auto* notice = qobject_cast<NoticeDialog*>(nav.currentContext());
+    ASSERT_NE(notice, nullptr);
+    QTest::mouseClick(notice->okButton(), Qt::LeftButton);
+
+    flow.startCheckout();
+    auto* payment = qobject_cast<PaymentSheet*>(nav.currentContext());
+    ASSERT_NE(payment, nullptr);
+    ASSERT_TRUE(payment->isFixed());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !payment->isLoading(); }, 5000));
+    shoot(nav, "payment_fixed_" + w);
+    QTest::mouseClick(payment->abandonButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nav.currentContext() != payment; }, 5000));
+    shoot(nav, "payment_fixed_end_attempt_" + w);
+    nav.pop();
+  }
+}
+
 }  // namespace
