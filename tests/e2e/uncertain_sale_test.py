@@ -34,7 +34,8 @@ def check(condition, message):
 
 
 def editable(node):
-    return node.getState().contains(e2e.pyatspi.STATE_EDITABLE)
+    states = node.getState()
+    return states.contains(e2e.pyatspi.STATE_EDITABLE) and not states.contains(e2e.pyatspi.STATE_READ_ONLY)
 
 
 def open_checkout(app):
@@ -77,7 +78,11 @@ def test(stand_in, start_app):
     app.find("label", RETRY_LINE)
     amount = app.find("text", "Jumlah Bayar")
     check(app.text_of(amount) == str(PAID), f"the amount reads {app.text_of(amount)!r}")
+    e2e.log("amount states: " + ", ".join(str(s) for s in amount.getState().getStates()))
     check(not editable(amount), "the amount of the attempt in doubt can be edited")
+    # Typing through the accessibility layer changes nothing either.
+    app.type_into(amount, "15000")
+    check(app.text_of(amount) == str(PAID), f"the fixed amount took typed text: {app.text_of(amount)!r}")
     methods = [n for n in ("Tunai", "QRIS", "Kartu Debit") if app.find_all(None, n)]
     check(methods == ["Tunai"], f"methods offered on the retry: {methods}")
     app.find("label", "Rp5.000")  # the change of the money the first try took
