@@ -48,10 +48,10 @@ TEST_F(TillDuringOutletSwitchTest, APendingSwitchSellsNothingAndItsAnswerMovesTh
     if (tile->outlet().id == demo::kBranchOutletId) branch = tile;
   ASSERT_NE(branch, nullptr);
   const QString branchName = branch->outlet().name;
-  server.script("POST", "/auth/switch-outlet", devserver::Fault::applyThenStall(1500ms), 1);
+  server.script("POST", "/auth/switch-outlet", devserver::Fault::applyThenStall(3000ms), 1);
   // The till's reload on its tab, still for the old outlet, comes back after
   // the switch's answer.
-  server.script("GET", "/stocks", devserver::Fault::delay(2500ms), 1);
+  server.script("GET", "/stocks", devserver::Fault::delay(4000ms), 1);
   QTest::mouseClick(branch, Qt::LeftButton);
   ASSERT_TRUE(settings->switchingOutletId().has_value());
 

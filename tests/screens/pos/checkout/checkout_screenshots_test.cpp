@@ -47,6 +47,27 @@ class CheckoutScreenshots : public StandInFixture {
   kaveron::test::ScreenshotFolder shots;
 };
 
+// A till `width` wide: the navigator with the cashier's page, its state
+// (kitchen on) and the checkout on it with a fake printer.
+struct Till {
+  explicit Till(int width) : host(hostOn(nav, width)), flow(&state, host) {
+    state.setKitchenEnabled(true);
+    flow.setReceiptPrinter(&printer);
+  }
+  static QWidget* hostOn(Navigator& nav, int width) {
+    nav.resize(width, 800);
+    nav.show();
+    auto* host = new QWidget;
+    nav.pushRoute(host);
+    return host;
+  }
+  Navigator nav;
+  QWidget* host;
+  PosScreenState state;
+  CheckoutFlow flow;
+  FakePrinter printer;
+};
+
 TEST_F(CheckoutScreenshots, EveryPageAtEveryWidth) {
   for (int width : {400, 800, 1280}) {
     const QString w = QString::number(width);
@@ -54,16 +75,11 @@ TEST_F(CheckoutScreenshots, EveryPageAtEveryWidth) {
     server.state().write([&](devserver::StoreData& d) {
       for (auto& v : devserver::posTenant(d, slug).vouchers) v.used = false;
     });
-    Navigator nav;
-    nav.resize(width, 800);
-    nav.show();
-    auto* host = new QWidget;
-    nav.pushRoute(host);
-    PosScreenState state;
-    state.setKitchenEnabled(true);
-    CheckoutFlow flow(&state, host);
-    FakePrinter printer;
-    flow.setReceiptPrinter(&printer);
+    Till till(width);
+    Navigator& nav = till.nav;
+    PosScreenState& state = till.state;
+    CheckoutFlow& flow = till.flow;
+    FakePrinter& printer = till.printer;
 
     QList<CartItem> cart = demoCartOfFiftyThousand();
     cart[1].quantity = 2;
@@ -131,16 +147,10 @@ TEST_F(CheckoutScreenshots, EveryPageAtEveryWidth) {
 TEST_F(CheckoutScreenshots, TheFixedPaymentPageOfAnUncertainSale) {
   for (int width : {400, 800, 1280}) {
     const QString w = QString::number(width);
-    Navigator nav;
-    nav.resize(width, 800);
-    nav.show();
-    auto* host = new QWidget;
-    nav.pushRoute(host);
-    PosScreenState state;
-    state.setKitchenEnabled(true);
-    CheckoutFlow flow(&state, host);
-    FakePrinter printer;
-    flow.setReceiptPrinter(&printer);
+    Till till(width);
+    Navigator& nav = till.nav;
+    PosScreenState& state = till.state;
+    CheckoutFlow& flow = till.flow;
     for (const CartItem& line : demoCartOfFiftyThousand()) state.cart().add(line);
     flow._openCartPage();
 
