@@ -172,6 +172,9 @@ Navigator::~Navigator() {
     (*it)->result.reset();
     resumeAll(std::exchange((*it)->waiters, {}));
   }
+  // The routes' widgets go while this is still a navigator: what they own may
+  // close a route of its own on the way out (a prepared dialog never opened).
+  while (QWidget* child = findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) delete child;
 }
 
 Navigator* Navigator::of(const QWidget* widget) {

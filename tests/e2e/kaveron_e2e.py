@@ -105,8 +105,8 @@ class Visit:
 class StandIn:
     """The stand-in back office on a free loopback port."""
 
-    def __init__(self, executable):
-        self.process = subprocess.Popen([executable, "--port", "0"], stdout=subprocess.PIPE,
+    def __init__(self, executable, args=()):
+        self.process = subprocess.Popen([executable, "--port", "0", *args], stdout=subprocess.PIPE,
                                         stderr=subprocess.STDOUT, text=True)
         self.base_url = None
         deadline = time.monotonic() + DEFAULT_TIMEOUT
@@ -336,11 +336,12 @@ def _stop(process):
         process.wait()
 
 
-def run(test, *, devserver, program):
+def run(test, *, devserver, program, stand_in_args=()):
     """Runs `test(stand_in, start_app)`; start_app() starts the program once
-    the stand-in is up. Everything started is stopped afterwards."""
+    the stand-in (started with `stand_in_args`) is up. Everything started is
+    stopped afterwards."""
     started = []
-    stand_in = StandIn(devserver)
+    stand_in = StandIn(devserver, stand_in_args)
     started.append(stand_in)
 
     def start_app(**kwargs):
@@ -363,12 +364,13 @@ def run(test, *, devserver, program):
     return 0
 
 
-def main(test):
+def main(test, stand_in_args=()):
     """Entry point for a test script: `main(test_function)`; the executables
-    come from KAVERON_E2E_DEVSERVER and KAVERON_E2E_PROGRAM."""
+    come from KAVERON_E2E_DEVSERVER and KAVERON_E2E_PROGRAM, `stand_in_args`
+    are added to the stand-in's command line (its scripted faults)."""
     devserver = os.environ.get("KAVERON_E2E_DEVSERVER")
     program = os.environ.get("KAVERON_E2E_PROGRAM")
     if not devserver or not program:
         log("KAVERON_E2E_DEVSERVER and KAVERON_E2E_PROGRAM must name the executables")
         sys.exit(2)
-    sys.exit(run(test, devserver=devserver, program=program))
+    sys.exit(run(test, devserver=devserver, program=program, stand_in_args=stand_in_args))

@@ -52,6 +52,7 @@ check "kaveron-devserver with an unknown option" 2 "^$" "^usage: kaveron-devserv
 check "kaveron-devserver with a port that is no number" 2 "^$" "bad argument: --port 80x" "$devserver" --port 80x
 check "kaveron-devserver with an empty port" 2 "^$" "bad argument" "$devserver" --port ""
 check "kaveron-devserver without a port after --port" 2 "^$" "bad argument" "$devserver" --port
+check "kaveron-devserver --lose-answer without a path" 2 "^$" "bad argument: --lose-answer" "$devserver" --lose-answer POST
 
 # A second stand-in on the port of a running one is refused.
 "$devserver" --port 0 >"$work/first" 2>&1 &

@@ -28,6 +28,7 @@ MainScreen::MainScreen(Options options, QWidget* parent)
       _controller(_options) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   connect(&_controller, &ShellController::sessionExpired, this, [this] { returnToSignIn(this); });
+  connect(&_controller, &ShellController::sessionEndWaitsForPayment, this, [this] { PaymentWait::notice(this); });
   connect(&_controller, &ShellController::pendingClaimsChanged, this, [this] { _updateBadges(); });
   connect(&_controller, &ShellController::pendingClaimsCounted, this, [this](int count) {
     if (SettingsScreen* settings = settingsScreen()) settings->setPendingClaims(count);

@@ -6,14 +6,10 @@
 #include "screens/shell/screen_navigation.h"
 #include "services/sales/payments_in_flight.h"
 
-namespace {
-
-void notice(const QWidget* from) {
+void PaymentWait::notice(const QWidget* from) {
   if (Navigator* nav = from ? navigatorFor(from) : nullptr)
     nav->showSnackBar(QString::fromUtf8(PaymentsInFlight::kBusyText), SnackKind::Error);
 }
-
-}  // namespace
 
 QCoro::Task<bool> PaymentWait::beforeLeaving(QPointer<QWidget> from) {
   PaymentsInFlight& payments = PaymentsInFlight::instance();

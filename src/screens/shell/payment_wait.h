@@ -25,6 +25,9 @@ class PaymentWait : public QObject {
   // notice; a close asked again after the bounded wait goes through.
   static void guardClose(QWidget* window);
 
+  // Says "Pembayaran sedang diproses" on the navigator `from` stands on.
+  static void notice(const QWidget* from);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -132,6 +132,7 @@ QCoro::Task<> ShellController::_checkSession() {
   if (!alive || valid) co_return;
   if (PaymentsInFlight::instance().count() > 0) {
     // The payment's answer is shown first; the next check decides.
+    emit sessionEndWaitsForPayment();
     QCoro::Task<bool> settling = PaymentsInFlight::instance().settle();
     co_await std::move(settling);
     co_return;

@@ -79,7 +79,9 @@ TEST_F(CashierFaultsTest, ARetryIsTheSamePaymentShownFixed) {
   EXPECT_EQ(page->changeAmount()->text(), "Rp85.000");
   // Another method, or the exact amount, cannot be chosen.
   page->selectMethod(QStringLiteral("qris"));
+  // Typed as the accessibility layer types into a read-only field.
   page->amountField()->setText(QStringLiteral("15000"));
+  EXPECT_EQ(page->amountField()->text(), "100000");
   EXPECT_EQ(page->selectedMethod().code, "cash");
   EXPECT_EQ(page->changeAmount()->text(), "Rp85.000");
 
@@ -180,6 +182,8 @@ TEST_F(CashierFaultsTest, AnEditAfterAnUncertainBillSaveAsksAndTheRetryOpensOneB
   BillInfoSheet* sheet = top<BillInfoSheet>();
   EXPECT_TRUE(sheet->isFixed());
   EXPECT_EQ(sheet->nameField()->text(), "Meja 7");
+  sheet->nameField()->setText(QStringLiteral("Meja 9"));
+  EXPECT_EQ(sheet->nameField()->text(), "Meja 7") << "the name the save went out with";
   sheet->confirm();
   ASSERT_TRUE(waitFor([&] { return done.count() > 0; }, 10000));
   EXPECT_EQ(seen(), Seen::Success);

@@ -112,6 +112,8 @@ TEST_F(PaymentSubmissionTest, OneRequestAtATimeCountedWhileOut) {
   EXPECT_EQ(PaymentsInFlight::instance().count(), 1);
   EXPECT_EQ(sell(saleOf(20000)).kind, PaymentOutcome::Kind::Busy);
   EXPECT_EQ(runTask(submission.voidBill(1)).kind, PaymentOutcome::Kind::Busy);
+  EXPECT_FALSE(runTask(PaymentsInFlight::instance().settle(100ms))) << "a wait for it is bounded";
+  EXPECT_EQ(PaymentsInFlight::instance().count(), 1);
   EXPECT_TRUE(runTask(PaymentsInFlight::instance().settle(5s)));
   EXPECT_EQ(runTask(std::move(first)).kind, PaymentOutcome::Kind::Recorded);
   EXPECT_EQ(PaymentsInFlight::instance().count(), 0);

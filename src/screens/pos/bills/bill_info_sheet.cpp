@@ -12,6 +12,7 @@
 #include "theme/app_palette.h"
 #include "widgets/app_text.h"
 #include "widgets/custom_input.h"
+#include "widgets/fixed_text.h"
 
 using namespace AppPalette;
 
@@ -55,10 +56,8 @@ BillInfoSheet::BillInfoSheet(QWidget* parent) : QWidget(parent) {
 
 void BillInfoSheet::showFixed(const QString& name, std::optional<qint64> guests) {
   fixed_ = true;
-  name_->setText(name);
-  guests_->setText(guests ? QString::number(*guests) : QString());
-  name_->lineEdit()->setReadOnly(true);
-  guests_->lineEdit()->setReadOnly(true);
+  FixedText::hold(name_->lineEdit(), name);
+  FixedText::hold(guests_->lineEdit(), guests ? QString::number(*guests) : QString());
   auto* note = AppText::label(QString::fromUtf8(AttemptPrompt::kRetryText), 13.5, QFont::DemiBold, dangerDark, this);
   note->setObjectName(QStringLiteral("retryNote"));
   note->setWordWrap(true);

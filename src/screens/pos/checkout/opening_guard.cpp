@@ -46,7 +46,13 @@ class InputRecord : public QObject {
   using QObject::QObject;
 };
 
+// On record from the application's start: the press that opens the first
+// page of all must be known when that page's guard is armed.
+void startInputRecord() { InputRecord::instance(); }
+
 }  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(startInputRecord)
 
 void OpeningGuard::arm(QWidget* page) {
   if (page && qApp) new OpeningGuard(page);

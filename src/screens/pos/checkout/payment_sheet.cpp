@@ -20,6 +20,7 @@
 #include "widgets/centered_scroll_area.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/field_icons.h"
+#include "widgets/fixed_text.h"
 #include "widgets/flow_layout.h"
 #include "widgets/page_scaffold.h"
 #include "widgets/progress_button.h"
@@ -113,10 +114,7 @@ PaymentSheet::PaymentSheet(Params params, QWidget* parent) : QWidget(parent), _p
     FieldIcons::addLeading(_orderField, AppIcons::icon(QStringLiteral("receipt_long"), AppPalette::muted, 20),
                            QStringLiteral("Nama Pesanan / No. Meja"));
     column->addWidget(_orderField);
-    if (_params.fixed) {
-      _orderField->setText(_params.fixed->orderName.value_or(QString()));
-      _orderField->setReadOnly(true);
-    }
+    if (_params.fixed) FixedText::hold(_orderField, _params.fixed->orderName.value_or(QString()));
   }
 
   _cashSection = new QWidget(card);
@@ -131,7 +129,7 @@ PaymentSheet::PaymentSheet(Params params, QWidget* parent) : QWidget(parent), _p
   _amountField->setAccessibleName(QStringLiteral("Jumlah Bayar"));
   _amountField->setInputMethodHints(Qt::ImhDigitsOnly);
   _amountField->setFont(AppTheme::font(18, QFont::Bold));
-  _amountField->setReadOnly(_params.fixed.has_value());
+  if (_params.fixed) FixedText::hold(_amountField, wholeNumber(_params.fixed->amountPaid));
   connect(_amountField, &QLineEdit::textChanged, this, [this] { _redraw(); });
   connect(_amountField, &QLineEdit::returnPressed, this, [this] {
     if (_canPay()) _handleConfirm();

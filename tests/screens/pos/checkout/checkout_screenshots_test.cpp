@@ -47,6 +47,27 @@ class CheckoutScreenshots : public StandInFixture {
   kaveron::test::ScreenshotFolder shots;
 };
 
+// A till `width` wide: the navigator with the cashier's page, its state
+// (kitchen on) and the checkout on it with a fake printer.
+struct Till {
+  explicit Till(int width) : host(hostOn(nav, width)), flow(&state, host) {
+    state.setKitchenEnabled(true);
+    flow.setReceiptPrinter(&printer);
+  }
+  static QWidget* hostOn(Navigator& nav, int width) {
+    nav.resize(width, 800);
+    nav.show();
+    auto* host = new QWidget;
+    nav.pushRoute(host);
+    return host;
+  }
+  Navigator nav;
+  QWidget* host;
+  PosScreenState state;
+  CheckoutFlow flow;
+  FakePrinter printer;
+};
+
 TEST_F(CheckoutScreenshots, EveryPageAtEveryWidth) {
   for (int width : {400, 800, 1280}) {
     const QString w = QString::number(width);
@@ -54,16 +75,11 @@ TEST_F(CheckoutScreenshots, EveryPageAtEveryWidth) {
     server.state().write([&](devserver::StoreData& d) {
       for (auto& v : devserver::posTenant(d, slug).vouchers) v.used = false;
     });
-    Navigator nav;
-    nav.resize(width, 800);
-    nav.show();
-    auto* host = new QWidget;
-    nav.pushRoute(host);
-    PosScreenState state;
-    state.setKitchenEnabled(true);
-    CheckoutFlow flow(&state, host);
-    FakePrinter printer;
-    flow.setReceiptPrinter(&printer);
+    Till till(width);
+    Navigator& nav = till.nav;
+    PosScreenState& state = till.state;
+    CheckoutFlow& flow = till.flow;
+    FakePrinter& printer = till.printer;
 
     QList<CartItem> cart = demoCartOfFiftyThousand();
     cart[1].quantity = 2;
@@ -121,6 +137,40 @@ TEST_F(CheckoutScreenshots, EveryPageAtEveryWidth) {
 
     UncertainOutcomeNotice::open(&nav, UncertainOutcomeNotice::Action::Sale);
     shoot(nav, "payment_unknown_notice_" + w);
+    nav.pop();
+  }
+}
+
+// The payment page on a sale whose answer was lost: the attempt's method and
+// amount fixed, the line saying why, and "Batalkan percobaan ini" with its
+// question.
+TEST_F(CheckoutScreenshots, TheFixedPaymentPageOfAnUncertainSale) {
+  for (int width : {400, 800, 1280}) {
+    const QString w = QString::number(width);
+    Till till(width);
+    Navigator& nav = till.nav;
+    PosScreenState& state = till.state;
+    CheckoutFlow& flow = till.flow;
+    for (const CartItem& line : demoCartOfFiftyThousand()) state.cart().add(line);
+    flow._openCartPage();
+
+    server.script("POST", "/sales", devserver::Fault::applyThenDrop(), 1);
+    QSignalSpy finished(&flow, &CheckoutFlow::saleFinished);
+    flow.confirmPayment(PaymentResult{QStringLiteral("cash"), 100000, QStringLiteral("Meja 4")});
+    ASSERT_TRUE(finished.wait(5000));
+    auto* notice = qobject_cast<NoticeDialog*>(nav.currentContext());
+    ASSERT_NE(notice, nullptr);
+    QTest::mouseClick(notice->okButton(), Qt::LeftButton);
+
+    flow.startCheckout();
+    auto* payment = qobject_cast<PaymentSheet*>(nav.currentContext());
+    ASSERT_NE(payment, nullptr);
+    ASSERT_TRUE(payment->isFixed());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !payment->isLoading(); }, 5000));
+    shoot(nav, "payment_fixed_" + w);
+    QTest::mouseClick(payment->abandonButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nav.currentContext() != payment; }, 5000));
+    shoot(nav, "payment_fixed_end_attempt_" + w);
     nav.pop();
   }
 }
