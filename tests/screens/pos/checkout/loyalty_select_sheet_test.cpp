@@ -35,7 +35,7 @@ class LoyaltySelectSheetTest : public SignedInFixture {
 
   // Presses "Pakai" with `code` and waits for the answer.
   static void check(LoyaltySelectSheet* sheet, const QString& code) {
-    QSignalSpy checked(sheet, &LoyaltySelectSheet::voucherChecked);
+    QSignalSpy checked(sheet->controller(), &LoyaltyController::voucherChecked);
     sheet->codeField()->setText(code);
     QTest::mouseClick(sheet->applyButton(), Qt::LeftButton);
     EXPECT_TRUE(waitFor([&] { return checked.count() > 0; }));
