@@ -18,7 +18,7 @@
 #include "screens/pos/checkout/customer_select_sheet.h"
 #include "screens/pos/checkout/loyalty_select_sheet.h"
 #include "screens/pos/checkout/opening_guard.h"
-#include "screens/pos/checkout/payment_sheet.h"
+#include "screens/pos/checkout/payment_page.h"
 #include "screens/pos/exactly_once_fixture.h"
 #include "screens/shell/payment_wait.h"
 #include "services/sales/payments_in_flight.h"
@@ -33,14 +33,14 @@ namespace {
 class CashierFaultsTest : public ExactlyOnceFixture {
  protected:
   // The payment page as "Bayar" opens it now (on the attempt in doubt, if any).
-  PaymentSheet* openPayment() {
+  PaymentPage* openPayment() {
     if (!flow->cartPage()) flow->_openCartPage();
     flow->startCheckout();
-    EXPECT_TRUE(waitFor([&] { return top<PaymentSheet>() != nullptr; }));
-    return top<PaymentSheet>();
+    EXPECT_TRUE(waitFor([&] { return top<PaymentPage>() != nullptr; }));
+    return top<PaymentPage>();
   }
   // Confirms what the payment page shows and waits for the outcome.
-  Seen confirmShown(PaymentSheet* page) {
+  Seen confirmShown(PaymentPage* page) {
     nav->snackBars().clear();
     QSignalSpy finished(flow, &CheckoutFlow::saleFinished);
     page->_handleConfirm();
@@ -69,7 +69,7 @@ TEST_F(CashierFaultsTest, ARetryIsTheSamePaymentShownFixed) {
   ASSERT_EQ(sell(cash(100000)), Seen::Uncertain);
   goOn();
 
-  PaymentSheet* page = openPayment();
+  PaymentPage* page = openPayment();
   ASSERT_NE(page, nullptr);
   EXPECT_TRUE(page->isFixed());
   ASSERT_NE(page->retryNote(), nullptr);
@@ -110,7 +110,7 @@ TEST_F(CashierFaultsTest, TheRetryKeepsTheChoicesWhenTheLoyaltyReadFails) {
   goOn();
   server.script("GET", "/loyalty/settings", Fault::reply(500, Json{{"message", "x"}}), 5);
 
-  PaymentSheet* page = openPayment();
+  PaymentPage* page = openPayment();
   ASSERT_NE(page, nullptr);
   EXPECT_TRUE(page->isFixed());
   EXPECT_EQ(server.count("GET", "/loyalty/settings"), 0) << "no loyalty page on the retry";
@@ -127,7 +127,7 @@ TEST_F(CashierFaultsTest, TheRetryKeepsTheChoicesWhenTheLoyaltyReadFails) {
   state->cart().setLoyalty(QStringLiteral("stamp"), std::nullopt);
   kaveron::test::runTask(flow->pages().showLoyaltySelect());
   EXPECT_EQ(state->cart().loyaltyType(), QStringLiteral("stamp"));
-  EXPECT_NE(top<PaymentSheet>(), nullptr);
+  EXPECT_NE(top<PaymentPage>(), nullptr);
 }
 
 // 4: "+" while a round is on its way is refused, visibly: the bill gets the
@@ -244,7 +244,7 @@ TEST_F(CashierFaultsTest, SellingTheSameCartAfreshIsChosenOnPurpose) {
   goOn();
   EXPECT_EQ(sales(), before + 1);
 
-  PaymentSheet* page = openPayment();
+  PaymentPage* page = openPayment();
   ASSERT_NE(page, nullptr);
   ASSERT_NE(page->abandonButton(), nullptr);
   QTest::mouseClick(page->abandonButton(), Qt::LeftButton);

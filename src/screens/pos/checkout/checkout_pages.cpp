@@ -11,7 +11,7 @@
 #include "screens/pos/checkout/cart_screen.h"
 #include "screens/pos/checkout/loyalty_select_sheet.h"
 #include "screens/pos/checkout/opening_guard.h"
-#include "screens/pos/checkout/payment_sheet.h"
+#include "screens/pos/checkout/payment_page.h"
 #include "screens/pos/pos_screen_state.h"
 #include "widgets/notice_dialog.h"
 
@@ -33,7 +33,7 @@ void CheckoutPages::pushCartPage(CartScreen* page) {
 }
 
 CartScreen* CheckoutPages::cartPage() const { return _cartPage; }
-PaymentSheet* CheckoutPages::paymentPage() const { return _paymentPage; }
+PaymentPage* CheckoutPages::paymentPage() const { return _paymentPage; }
 
 QCoro::Task<> CheckoutPages::showLoyaltySelect() {
   const TaskScope::Token alive = _scope.token();
@@ -95,7 +95,7 @@ void CheckoutPages::showPayment() {
   if (!nav) return;
   PaymentSubmission& submission = _state->submission();
   const bool billMode = _state->isBillMode();
-  PaymentSheet::Params p;
+  PaymentPage::Params p;
   p.total = _state->totals().payableTotal;
   p.isProcessing = submission.isBusy();
   p.onConfirm = [this](PaymentResult result) {
@@ -111,7 +111,7 @@ void CheckoutPages::showPayment() {
     p.showOrderName = open->shown.orderName.has_value();
     p.onAbandon = [this] { _scope.start(abandonAttempt()); };
   }
-  _paymentPage = new PaymentSheet(std::move(p));
+  _paymentPage = new PaymentPage(std::move(p));
   nav->pushRoute(_paymentPage);
   OpeningGuard::arm(_paymentPage);
 }

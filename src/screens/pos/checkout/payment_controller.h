@@ -77,5 +77,5 @@ class PaymentController : public QObject {
   PaymentMethod _selected;
   bool _loading = true;
   QString _cashText;
-  TaskScope _scope{QStringLiteral("[PaymentSheet]")};
+  TaskScope _scope{QStringLiteral("[PaymentPage]")};
 };

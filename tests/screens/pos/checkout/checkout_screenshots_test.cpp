@@ -15,7 +15,7 @@
 #include "screens/pos/checkout/customer_select_sheet.h"
 #include "screens/pos/checkout/discount_dialog.h"
 #include "screens/pos/checkout/loyalty_select_sheet.h"
-#include "screens/pos/checkout/payment_sheet.h"
+#include "screens/pos/checkout/payment_page.h"
 #include "screens/pos/checkout/success_dialog.h"
 #include "screens/pos/checkout/uncertain_outcome_notice.h"
 #include "screens/pos/pos_screen_state.h"
@@ -101,7 +101,7 @@ TEST_F(CheckoutScreenshots, EveryPageAtEveryWidth) {
     shoot(nav, "loyalty_voucher_" + w);
 
     QTest::mouseClick(loyalty->pointCard(), Qt::LeftButton);
-    auto* payment = qobject_cast<PaymentSheet*>(nav.currentContext());
+    auto* payment = qobject_cast<PaymentPage*>(nav.currentContext());
     ASSERT_NE(payment, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !payment->isLoading(); }, 5000));
     payment->amountField()->setText(QStringLiteral("50.000"));

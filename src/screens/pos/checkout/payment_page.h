@@ -30,7 +30,7 @@ class RoundedBox;
 // amount and order name fixed, the change worked out from them, the line that
 // says why, and "Batalkan percobaan ini" (`onAbandon`); confirming sends that
 // same payment again. Its state and rules are PaymentController's.
-class PaymentSheet : public QWidget {
+class PaymentPage : public QWidget {
   Q_OBJECT
 
  public:
@@ -44,7 +44,7 @@ class PaymentSheet : public QWidget {
     std::function<void()> onAbandon;
   };
 
-  explicit PaymentSheet(Params params, QWidget* parent = nullptr);
+  explicit PaymentPage(Params params, QWidget* parent = nullptr);
 
   // Cash far above the total is confirmed first (a slip of the finger).
   void _handleConfirm();
@@ -88,5 +88,5 @@ class PaymentSheet : public QWidget {
   ProgressButton* _confirm = nullptr;
   QLabel* _retryNote = nullptr;
   QPushButton* _abandon = nullptr;
-  TaskScope _scope{QStringLiteral("[PaymentSheet]")};
+  TaskScope _scope{QStringLiteral("[PaymentPage]")};
 };

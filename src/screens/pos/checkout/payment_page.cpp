@@ -1,4 +1,4 @@
-#include "screens/pos/checkout/payment_sheet.h"
+#include "screens/pos/checkout/payment_page.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,7 +46,7 @@ QString iconName(PaymentMethod::Icon icon) {
 
 }  // namespace
 
-PaymentSheet::PaymentSheet(Params params, QWidget* parent)
+PaymentPage::PaymentPage(Params params, QWidget* parent)
     : QWidget(parent),
       _params(std::move(params)),
       _controller(new PaymentController({.total = _params.total,
@@ -171,9 +171,9 @@ PaymentSheet::PaymentSheet(Params params, QWidget* parent)
   _scope.start(_controller->loadMethods());
 }
 
-QPushButton* PaymentSheet::confirmButton() const { return _confirm; }
+QPushButton* PaymentPage::confirmButton() const { return _confirm; }
 
-void PaymentSheet::_handleConfirm() {
+void PaymentPage::_handleConfirm() {
   if (_controller->needsCashConfirmation()) {
     _scope.start(_confirmLargeCash());
     return;
@@ -181,7 +181,7 @@ void PaymentSheet::_handleConfirm() {
   _sendResult();
 }
 
-QCoro::Task<> PaymentSheet::_confirmLargeCash() {
+QCoro::Task<> PaymentPage::_confirmLargeCash() {
   AliveGuard alive(this);
   Navigator* nav = Navigator::of(this);
   if (!nav) co_return;
@@ -195,21 +195,21 @@ QCoro::Task<> PaymentSheet::_confirmLargeCash() {
   _sendResult();
 }
 
-void PaymentSheet::_sendResult() {
+void PaymentPage::_sendResult() {
   PaymentResult result = _controller->result(_orderField ? _orderField->text() : QString());
   if (_params.onConfirm) _params.onConfirm(std::move(result));
 }
 
-void PaymentSheet::selectMethod(const QString& code) {
+void PaymentPage::selectMethod(const QString& code) {
   if (_controller->isFixed()) return;
   if (_controller->selectMethod(code) && _controller->selectedMethod().isCash) _fillTotal();
   _rebuildChips();
   _redraw();
 }
 
-void PaymentSheet::_fillTotal() { _amountField->setText(_controller->amountText()); }
+void PaymentPage::_fillTotal() { _amountField->setText(_controller->amountText()); }
 
-void PaymentSheet::_rebuildChips() {
+void PaymentPage::_rebuildChips() {
   for (QPushButton* chip : _chips) chip->deleteLater();
   _chips.clear();
   while (QLayoutItem* item = _chipLayout->takeAt(0)) delete item;
@@ -240,7 +240,7 @@ void PaymentSheet::_rebuildChips() {
   _chipBox->updateGeometry();
 }
 
-void PaymentSheet::_redraw() {
+void PaymentPage::_redraw() {
   _cashSection->setVisible(_controller->selectedMethod().isCash);
   const double change = _controller->change();
   const QString refusal = _controller->refusal();
