@@ -15,7 +15,7 @@
 #include "screens/pos/checkout/attempt_prompt.h"
 #include "screens/pos/checkout/cart_bottom_sheet.h"
 #include "screens/pos/checkout/cart_screen.h"
-#include "screens/pos/checkout/customer_select_sheet.h"
+#include "screens/pos/checkout/customer_page.h"
 #include "screens/pos/checkout/loyalty_select_sheet.h"
 #include "screens/pos/checkout/opening_guard.h"
 #include "screens/pos/checkout/payment_page.h"
@@ -274,7 +274,7 @@ TEST_F(CashierFaultsTest, APendingOutletSwitchHoldsTheTill) {
   nav->snackBars().clear();
   flow->cartPage()->_handleCheckout();
   EXPECT_EQ(nav->snackBars().currentText(), PosScreenState::kSwitchingText);
-  EXPECT_EQ(top<CustomerSelectSheet>(), nullptr);
+  EXPECT_EQ(top<CustomerPage>(), nullptr);
   state->refreshAfterOutletSwitch();
   EXPECT_FALSE(state->isSellingBlocked());
   EXPECT_TRUE(state->cart().isEmpty());
@@ -300,8 +300,8 @@ TEST_F(CashierFaultsTest, ADoubleClickNeverChoosesForTheCashier) {
   };
   send(pay, QEvent::MouseButtonPress, at, t0);
   send(pay, QEvent::MouseButtonRelease, at, t0 + 60);
-  ASSERT_TRUE(waitFor([&] { return top<CustomerSelectSheet>() != nullptr; }));
-  CustomerSelectSheet* customers = top<CustomerSelectSheet>();
+  ASSERT_TRUE(waitFor([&] { return top<CustomerPage>() != nullptr; }));
+  CustomerPage* customers = top<CustomerPage>();
   ASSERT_TRUE(waitFor([&] { return !customers->isLoading() && customers->tileAt(0); }));
   // Whatever lies under the pointer now takes the second click.
   QWidget* under = pay->window()->childAt(inWindow);
@@ -310,7 +310,7 @@ TEST_F(CashierFaultsTest, ADoubleClickNeverChoosesForTheCashier) {
   send(under, QEvent::MouseButtonDblClick, local, t0 + 120);
   send(under, QEvent::MouseButtonRelease, local, t0 + 180);
   QTest::qWait(20);
-  EXPECT_EQ(top<CustomerSelectSheet>(), customers) << "nothing was chosen";
+  EXPECT_EQ(top<CustomerPage>(), customers) << "nothing was chosen";
   EXPECT_FALSE(state->cart().customer().has_value());
   // A click of its own, later, is the cashier's.
   send(customers->tileAt(0), QEvent::MouseButtonPress, QPoint(5, 5), t0 + 2000);

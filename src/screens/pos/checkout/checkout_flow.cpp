@@ -11,7 +11,7 @@
 #include "navigation/teardown_hold.h"
 #include "screens/pos/checkout/cart_screen.h"
 #include "screens/pos/checkout/customer_select_result.h"
-#include "screens/pos/checkout/customer_select_sheet.h"
+#include "screens/pos/checkout/customer_page.h"
 #include "screens/pos/checkout/opening_guard.h"
 #include "screens/pos/checkout/payment_page.h"
 #include "screens/pos/checkout/success_dialog.h"
@@ -108,7 +108,7 @@ QCoro::Task<> CheckoutFlow::_showCustomerSelect(bool replaceCurrent, QPointer<QW
   const TaskScope::Token alive = _scope.token();
   Navigator* nav = navigator();
   if (!nav) co_return;
-  auto* page = new CustomerSelectSheet(!_state->requireCustomer());
+  auto* page = new CustomerPage(!_state->requireCustomer());
   RouteHandle route = replaceCurrent && replacing ? nav->replaceRoute(replacing, page) : nav->pushRoute(page);
   OpeningGuard::arm(page);
   QCoro::Task<std::optional<CustomerSelectResult>> answer = route.result<CustomerSelectResult>();

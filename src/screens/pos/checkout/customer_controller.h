@@ -79,5 +79,5 @@ class CustomerController : public QObject {
   QString _pendingSearch;
   QTimer _searchTimer;
   RequestGeneration _loads;
-  TaskScope _scope{QStringLiteral("[CustomerSelect]")};
+  TaskScope _scope{QStringLiteral("[CustomerPage]")};
 };

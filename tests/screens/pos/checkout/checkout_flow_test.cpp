@@ -11,7 +11,7 @@
 #include "screens/pos/checkout/cart_bottom_sheet.h"
 #include "screens/pos/checkout/cart_screen.h"
 #include "screens/pos/checkout/checkout_fixture.h"
-#include "screens/pos/checkout/customer_select_sheet.h"
+#include "screens/pos/checkout/customer_page.h"
 #include "screens/pos/checkout/loyalty_select_sheet.h"
 #include "screens/pos/checkout/payment_page.h"
 #include "screens/pos/checkout/success_dialog.h"
@@ -406,7 +406,7 @@ TEST_F(CheckoutFlowTest, RequiredCustomerOffersNoSkipAndASkipResultDoesNotPay) {
   state->setTillRules(false, true);
   flow->_openCartPage();
   flow->startCheckout();
-  CustomerSelectSheet* page = top<CustomerSelectSheet>();
+  CustomerPage* page = top<CustomerPage>();
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->skipButton(), nullptr);
   CustomerSelectResult skipped;
@@ -424,7 +424,7 @@ TEST_F(CheckoutFlowTest, SkippingTheCustomerDropsItsLoyaltyChoices) {
   state->cart().setLoyalty(QStringLiteral("point"), AppliedVoucher{QStringLiteral("GRATIS5K"), 5000, {}});
   flow->_openCartPage();
   flow->startCheckout();
-  CustomerSelectSheet* page = top<CustomerSelectSheet>();
+  CustomerPage* page = top<CustomerPage>();
   ASSERT_NE(page, nullptr);
   ASSERT_NE(page->skipButton(), nullptr);
   QTest::mouseClick(page->skipButton(), Qt::LeftButton);
@@ -440,7 +440,7 @@ TEST_F(CheckoutFlowTest, BackOnTheLoyaltyPageBringsTheCustomerPageAndLewatiPaysW
   fillDemoCart();
   flow->_openCartPage();
   flow->startCheckout();
-  CustomerSelectSheet* customers = top<CustomerSelectSheet>();
+  CustomerPage* customers = top<CustomerPage>();
   ASSERT_NE(customers, nullptr);
   ASSERT_TRUE(waitFor([&] { return !customers->isLoading() && customers->tileAt(0); }));
   QTest::mouseClick(customers->tileAt(0), Qt::LeftButton);  // Andi Pratama
@@ -449,9 +449,9 @@ TEST_F(CheckoutFlowTest, BackOnTheLoyaltyPageBringsTheCustomerPageAndLewatiPaysW
 
   // Back is refused; the customer page takes the loyalty page's place.
   EXPECT_FALSE(nav->maybePop());
-  ASSERT_TRUE(waitFor([&] { return top<CustomerSelectSheet>() != nullptr; }));
+  ASSERT_TRUE(waitFor([&] { return top<CustomerPage>() != nullptr; }));
   EXPECT_EQ(nav->depth(), depth);
-  customers = top<CustomerSelectSheet>();
+  customers = top<CustomerPage>();
   ASSERT_TRUE(waitFor([&] { return !customers->isLoading() && customers->tileAt(0); }));
   QTest::mouseClick(customers->tileAt(0), Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return top<LoyaltySelectSheet>() != nullptr; }));

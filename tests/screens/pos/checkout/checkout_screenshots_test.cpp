@@ -12,7 +12,7 @@
 #include "pos_store.h"
 #include "screens/pos/checkout/cart_screen.h"
 #include "screens/pos/checkout/checkout_flow.h"
-#include "screens/pos/checkout/customer_select_sheet.h"
+#include "screens/pos/checkout/customer_page.h"
 #include "screens/pos/checkout/discount_dialog.h"
 #include "screens/pos/checkout/loyalty_select_sheet.h"
 #include "screens/pos/checkout/payment_page.h"
@@ -82,7 +82,7 @@ TEST_F(CheckoutScreenshots, EveryPageAtEveryWidth) {
     kaveron::test::runTask(std::move(editing));
 
     flow.startCheckout();
-    auto* customers = qobject_cast<CustomerSelectSheet*>(nav.currentContext());
+    auto* customers = qobject_cast<CustomerPage*>(nav.currentContext());
     ASSERT_NE(customers, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !customers->isLoading(); }, 5000));
     shoot(nav, "customer_list_" + w);

@@ -1,4 +1,4 @@
-#include "screens/pos/checkout/customer_select_sheet.h"
+#include "screens/pos/checkout/customer_page.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,21 +31,21 @@ void showError(QWidget* from, const QString& text) {
 
 }  // namespace
 
-QString CustomerSelectSheet::_membershipLabel(const QString& level) {
+QString CustomerPage::_membershipLabel(const QString& level) {
   if (level == QLatin1String("silver")) return QStringLiteral("Silver");
   if (level == QLatin1String("gold")) return QStringLiteral("Gold");
   if (level == QLatin1String("platinum")) return QStringLiteral("Platinum");
   return QStringLiteral("Bronze");
 }
 
-QColor CustomerSelectSheet::_membershipColor(const QString& level) {
+QColor CustomerPage::_membershipColor(const QString& level) {
   if (level == QLatin1String("silver")) return AppPalette::muted;
   if (level == QLatin1String("gold")) return AppPalette::warning;
   if (level == QLatin1String("platinum")) return AppPalette::violet;
   return QColor::fromRgba(0xFFB45309u);  // bronze
 }
 
-CustomerSelectSheet::CustomerSelectSheet(bool showSkip, QWidget* parent)
+CustomerPage::CustomerPage(bool showSkip, QWidget* parent)
     : QWidget(parent), _showSkip(showSkip), _controller(new CustomerController(this)) {
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -156,25 +156,25 @@ CustomerSelectSheet::CustomerSelectSheet(bool showSkip, QWidget* parent)
   _scope.start(_controller->loadCustomers());
 }
 
-QPushButton* CustomerSelectSheet::submitButton() const { return _submit; }
+QPushButton* CustomerPage::submitButton() const { return _submit; }
 
-QPushButton* CustomerSelectSheet::tileAt(int index) const {
+QPushButton* CustomerPage::tileAt(int index) const {
   return index >= 0 && index < _tiles.size() ? _tiles[index] : nullptr;
 }
 
-void CustomerSelectSheet::showForm(bool form) {
+void CustomerPage::showForm(bool form) {
   _showForm = form;
   _redraw();
   if (form) _name->lineEdit()->setFocus();
 }
 
-void CustomerSelectSheet::_choose(const Customer& customer) {
+void CustomerPage::_choose(const Customer& customer) {
   CustomerSelectResult result;
   result.customer = customer;
   RouteHandle::of(this).closeWith(result);
 }
 
-void CustomerSelectSheet::_submitNewCustomer() {
+void CustomerPage::_submitNewCustomer() {
   if (_controller->isSaving()) return;
   const CustomerController::NewCustomer form{_name->text(), _phone->text(), _email->text(), _address->text()};
   const CustomerController::FormErrors errors = CustomerController::validate(form);
@@ -184,7 +184,7 @@ void CustomerSelectSheet::_submitNewCustomer() {
   _scope.start(_controller->submit(form));
 }
 
-void CustomerSelectSheet::_rebuildList() {
+void CustomerPage::_rebuildList() {
   for (QPushButton* tile : _tiles) tile->deleteLater();
   _tiles.clear();
   for (const Customer& customer : _controller->customers()) {
@@ -232,7 +232,7 @@ void CustomerSelectSheet::_rebuildList() {
   }
 }
 
-void CustomerSelectSheet::_redraw() {
+void CustomerPage::_redraw() {
   _views->setCurrentWidget(_showForm ? _formView : _listView);
   if (_controller->isLoading()) _listBody->setCurrentWidget(_progress);
   else if (_controller->customers().isEmpty()) _listBody->setCurrentWidget(_empty);

@@ -22,11 +22,11 @@ class ProgressButton;
 // without one. It closes its route with a CustomerSelectResult; the back
 // button closes it with nothing. Its state and rules are
 // CustomerController's.
-class CustomerSelectSheet : public QWidget {
+class CustomerPage : public QWidget {
   Q_OBJECT
 
  public:
-  explicit CustomerSelectSheet(bool showSkip, QWidget* parent = nullptr);
+  explicit CustomerPage(bool showSkip, QWidget* parent = nullptr);
 
   static QString _membershipLabel(const QString& level);
   static QColor _membershipColor(const QString& level);
@@ -76,5 +76,5 @@ class CustomerSelectSheet : public QWidget {
   CustomInput* _email = nullptr;
   CustomInput* _address = nullptr;
   ProgressButton* _submit = nullptr;
-  TaskScope _scope{QStringLiteral("[CustomerSelect]")};
+  TaskScope _scope{QStringLiteral("[CustomerPage]")};
 };
