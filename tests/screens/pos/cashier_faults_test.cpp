@@ -16,7 +16,7 @@
 #include "screens/pos/checkout/cart_bottom_sheet.h"
 #include "screens/pos/checkout/cart_screen.h"
 #include "screens/pos/checkout/customer_page.h"
-#include "screens/pos/checkout/loyalty_select_sheet.h"
+#include "screens/pos/checkout/loyalty_page.h"
 #include "screens/pos/checkout/opening_guard.h"
 #include "screens/pos/checkout/payment_page.h"
 #include "screens/pos/exactly_once_fixture.h"

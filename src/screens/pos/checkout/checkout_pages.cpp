@@ -9,7 +9,7 @@
 #include "navigation/route_handle.h"
 #include "screens/pos/checkout/attempt_prompt.h"
 #include "screens/pos/checkout/cart_screen.h"
-#include "screens/pos/checkout/loyalty_select_sheet.h"
+#include "screens/pos/checkout/loyalty_page.h"
 #include "screens/pos/checkout/opening_guard.h"
 #include "screens/pos/checkout/payment_page.h"
 #include "screens/pos/pos_screen_state.h"
@@ -54,7 +54,7 @@ QCoro::Task<> CheckoutPages::showLoyaltySelect() {
     showPayment();
     co_return;
   }
-  LoyaltySelectSheet::Params p;
+  LoyaltyPage::Params p;
   p.customer = *customer;
   p.settings = *settings;
   p.total = _state->totals().billAwareTotal;
@@ -64,7 +64,7 @@ QCoro::Task<> CheckoutPages::showLoyaltySelect() {
   p.onVoucherChanged = [this](std::optional<AppliedVoucher> voucher) {
     _state->cart().setLoyalty(_state->cart().loyaltyType(), std::move(voucher));
   };
-  auto* page = new LoyaltySelectSheet(std::move(p));
+  auto* page = new LoyaltyPage(std::move(p));
   _loyaltyPage = page;
   RouteHandle route = nav->pushRoute(page);
   OpeningGuard::arm(page);

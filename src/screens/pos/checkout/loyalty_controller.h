@@ -65,5 +65,5 @@ class LoyaltyController : public QObject {
   std::optional<AppliedVoucher> _voucher;
   bool _checking = false;
   std::optional<QString> _refusal;
-  TaskScope _scope{QStringLiteral("[LoyaltySelect]")};
+  TaskScope _scope{QStringLiteral("[LoyaltyPage]")};
 };

@@ -12,7 +12,7 @@
 #include "screens/pos/checkout/cart_screen.h"
 #include "screens/pos/checkout/checkout_fixture.h"
 #include "screens/pos/checkout/customer_page.h"
-#include "screens/pos/checkout/loyalty_select_sheet.h"
+#include "screens/pos/checkout/loyalty_page.h"
 #include "screens/pos/checkout/payment_page.h"
 #include "screens/pos/checkout/success_dialog.h"
 #include "screens/pos/payment_requests.h"
@@ -444,7 +444,7 @@ TEST_F(CheckoutFlowTest, BackOnTheLoyaltyPageBringsTheCustomerPageAndLewatiPaysW
   ASSERT_NE(customers, nullptr);
   ASSERT_TRUE(waitFor([&] { return !customers->isLoading() && customers->tileAt(0); }));
   QTest::mouseClick(customers->tileAt(0), Qt::LeftButton);  // Andi Pratama
-  ASSERT_TRUE(waitFor([&] { return top<LoyaltySelectSheet>() != nullptr; }));
+  ASSERT_TRUE(waitFor([&] { return top<LoyaltyPage>() != nullptr; }));
   const int depth = nav->depth();
 
   // Back is refused; the customer page takes the loyalty page's place.
@@ -454,9 +454,9 @@ TEST_F(CheckoutFlowTest, BackOnTheLoyaltyPageBringsTheCustomerPageAndLewatiPaysW
   customers = top<CustomerPage>();
   ASSERT_TRUE(waitFor([&] { return !customers->isLoading() && customers->tileAt(0); }));
   QTest::mouseClick(customers->tileAt(0), Qt::LeftButton);
-  ASSERT_TRUE(waitFor([&] { return top<LoyaltySelectSheet>() != nullptr; }));
+  ASSERT_TRUE(waitFor([&] { return top<LoyaltyPage>() != nullptr; }));
 
-  LoyaltySelectSheet* loyalty = top<LoyaltySelectSheet>();
+  LoyaltyPage* loyalty = top<LoyaltyPage>();
   ASSERT_NE(loyalty->pointCard(), nullptr);
   EXPECT_EQ(loyalty->stampCard(), nullptr);
   loyalty->codeField()->setText(QStringLiteral("  gratis5k "));

@@ -14,7 +14,7 @@
 #include "screens/pos/checkout/checkout_flow.h"
 #include "screens/pos/checkout/customer_page.h"
 #include "screens/pos/checkout/discount_dialog.h"
-#include "screens/pos/checkout/loyalty_select_sheet.h"
+#include "screens/pos/checkout/loyalty_page.h"
 #include "screens/pos/checkout/payment_page.h"
 #include "screens/pos/checkout/success_dialog.h"
 #include "screens/pos/checkout/uncertain_outcome_notice.h"
@@ -92,8 +92,8 @@ TEST_F(CheckoutScreenshots, EveryPageAtEveryWidth) {
     shoot(nav, "customer_form_" + w);
     customers->showForm(false);
     QTest::mouseClick(customers->tileAt(0), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<LoyaltySelectSheet*>(nav.currentContext()) != nullptr; }, 5000));
-    auto* loyalty = qobject_cast<LoyaltySelectSheet*>(nav.currentContext());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<LoyaltyPage*>(nav.currentContext()) != nullptr; }, 5000));
+    auto* loyalty = qobject_cast<LoyaltyPage*>(nav.currentContext());
     ASSERT_NE(loyalty, nullptr);
     loyalty->codeField()->setText(QStringLiteral("gratis5k"));
     QTest::mouseClick(loyalty->applyButton(), Qt::LeftButton);

@@ -1,4 +1,4 @@
-#include "screens/pos/checkout/loyalty_select_sheet.h"
+#include "screens/pos/checkout/loyalty_page.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -66,7 +66,7 @@ QPushButton* optionCard(const QString& icon, const QColor& colour, const QString
 
 }  // namespace
 
-LoyaltySelectSheet::LoyaltySelectSheet(Params params, QWidget* parent)
+LoyaltyPage::LoyaltyPage(Params params, QWidget* parent)
     : QWidget(parent),
       _params(std::move(params)),
       _controller(new LoyaltyController({.customer = _params.customer,
@@ -202,14 +202,14 @@ LoyaltySelectSheet::LoyaltySelectSheet(Params params, QWidget* parent)
   _redraw();
 }
 
-QPushButton* LoyaltySelectSheet::applyButton() const { return _apply; }
+QPushButton* LoyaltyPage::applyButton() const { return _apply; }
 
-void LoyaltySelectSheet::_clearVoucher() {
+void LoyaltyPage::_clearVoucher() {
   _codeField->clear();
   _controller->clearVoucher();
 }
 
-void LoyaltySelectSheet::_redraw() {
+void LoyaltyPage::_redraw() {
   const std::optional<AppliedVoucher>& voucher = _controller->appliedVoucher();
   const std::optional<QString>& refusal = _controller->refusal();
   _entry->setVisible(!voucher);

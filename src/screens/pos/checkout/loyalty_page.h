@@ -25,7 +25,7 @@ class ProgressButton;
 // through the callbacks; the caller closes the page, and catches its back
 // action (the customer page takes its place). Its state and rules are
 // LoyaltyController's.
-class LoyaltySelectSheet : public QWidget {
+class LoyaltyPage : public QWidget {
   Q_OBJECT
 
  public:
@@ -40,7 +40,7 @@ class LoyaltySelectSheet : public QWidget {
     std::function<void(std::optional<AppliedVoucher>)> onVoucherChanged;
   };
 
-  explicit LoyaltySelectSheet(Params params, QWidget* parent = nullptr);
+  explicit LoyaltyPage(Params params, QWidget* parent = nullptr);
 
   static constexpr const char* kRefusedText = LoyaltyController::kRefusedText;
   static constexpr const char* kUnreachableText = LoyaltyController::kUnreachableText;
@@ -76,5 +76,5 @@ class LoyaltySelectSheet : public QWidget {
   QLabel* _appliedTitle = nullptr;
   QLabel* _appliedDiscount = nullptr;
   QPushButton* _removeVoucher = nullptr;
-  TaskScope _scope{QStringLiteral("[LoyaltySelect]")};
+  TaskScope _scope{QStringLiteral("[LoyaltyPage]")};
 };
