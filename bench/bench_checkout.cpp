@@ -27,7 +27,7 @@
 #include "pos_store.h"
 #include "screens/pos/checkout/cart_screen.h"
 #include "screens/pos/checkout/checkout_flow.h"
-#include "screens/pos/checkout/payment_sheet.h"
+#include "screens/pos/checkout/payment_page.h"
 #include "screens/pos/checkout/success_dialog.h"
 #include "screens/pos/payment_requests.h"
 #include "screens/pos/pos_screen_state.h"
@@ -82,7 +82,7 @@ struct Till {
     flow->_openCartPage();
     if (!waitPainted(flow->cartPage())) return false;
     flow->pages().showPayment();
-    PaymentSheet* page = flow->paymentPage();
+    PaymentPage* page = flow->paymentPage();
     if (!page || !QTest::qWaitFor([&] { return !page->isLoading(); }, 10000)) return false;
     page->amountField()->setText(QStringLiteral("20000"));
     return waitPainted(page) && page->confirmButton()->isEnabled();

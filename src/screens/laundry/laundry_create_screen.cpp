@@ -15,7 +15,6 @@
 #include "screens/laundry/laundry_payment_method_sheet.h"
 #include "screens/laundry/laundry_snack.h"
 #include "screens/laundry/laundry_vocabulary.h"
-#include "services/http/http_error.h"
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
@@ -25,7 +24,8 @@
 #include "widgets/rounded_box.h"
 #include "widgets/same_entry_dialog.h"
 
-LaundryCreateScreen::LaundryCreateScreen(QWidget* parent) : PageScaffold(QStringLiteral("Kain Masuk"), true, parent) {
+LaundryCreateScreen::LaundryCreateScreen(QWidget* parent)
+    : PageScaffold(QStringLiteral("Kain Masuk"), true, parent), _controller(new LaundryCreateController(this)) {
   scrollArea()->setMaxColumnWidth(760);
   scrollArea()->setOuterMargins(16, 16, 16, 24);
   QVBoxLayout* column = scrollArea()->column();
@@ -36,9 +36,18 @@ LaundryCreateScreen::LaundryCreateScreen(QWidget* parent) : PageScaffold(QString
   column->addWidget(_buildTotalCard());
   column->addStretch(1);
 
+  connect(_controller, &LaundryCreateController::servicesChanged, this, [this] {
+    for (LaundryItemRowView* view : _rowViews) view->refreshServices(_controller->services());
+  });
+  connect(_controller, &LaundryCreateController::sendingChanged, this,
+          [this] { _submitButton->setBusy(_controller->isSending()); });
+  connect(_controller, &LaundryCreateController::snack, this,
+          [this](const QString& message, bool error) { showLaundrySnack(this, message, error); });
+  connect(_controller, &LaundryCreateController::saved, this, [this] { RouteHandle::of(this).closeWith(true); });
+
   // The form starts with one manual row.
   _addRowView();
-  _scope.start(_loadServices());
+  _scope.start(_controller->loadServices());
 }
 
 QWidget* LaundryCreateScreen::_card(const QString& title, QWidget* trailing, QVBoxLayout** body) {
@@ -64,8 +73,8 @@ QWidget* LaundryCreateScreen::_buildCustomerCard() {
   body->addWidget(LaundryFormField::make(QStringLiteral("No. HP"), QStringLiteral("Opsional"), &_customerPhone, card));
   _customerPhone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
   // Any change, typed, pasted or set by assistive technology.
-  connect(_customerName, &QLineEdit::textChanged, this, [this](const QString& t) { _form.customerName = t; });
-  connect(_customerPhone, &QLineEdit::textChanged, this, [this](const QString& t) { _form.customerPhone = t; });
+  connect(_customerName, &QLineEdit::textChanged, this, [this](const QString& t) { _controller->form().customerName = t; });
+  connect(_customerPhone, &QLineEdit::textChanged, this, [this](const QString& t) { _controller->form().customerPhone = t; });
 
   QLabel* noteCaption = AppText::label(QStringLiteral("Catatan"), 12.5, QFont::DemiBold, AppPalette::slate, card);
   body->addWidget(noteCaption);
@@ -77,7 +86,7 @@ QWidget* LaundryCreateScreen::_buildCustomerCard() {
   _note->setFont(AppTheme::font(14));
   _note->setFixedHeight(_note->fontMetrics().lineSpacing() * 2 + 26);
   noteCaption->setBuddy(_note);
-  connect(_note, &QTextEdit::textChanged, this, [this] { _form.note = _note->toPlainText(); });
+  connect(_note, &QTextEdit::textChanged, this, [this] { _controller->form().note = _note->toPlainText(); });
   body->addWidget(_note);
   return card;
 }
@@ -89,7 +98,7 @@ QWidget* LaundryCreateScreen::_buildItemsCard() {
   _addRow->setIcon(AppIcons::icon(QStringLiteral("add"), AppPalette::primary, 18));
   _addRow->setCursor(Qt::PointingHandCursor);
   connect(_addRow, &QPushButton::clicked, this, [this] {
-    _form.addRow();
+    _controller->form().addRow();
     _addRowView();
   });
   QVBoxLayout* body = nullptr;
@@ -116,7 +125,7 @@ QWidget* LaundryCreateScreen::_buildPaymentCard() {
   _payNow->setAccessibleName(QStringLiteral("Tandai lunas"));
   _payNow->setCursor(Qt::PointingHandCursor);
   connect(_payNow, &QCheckBox::toggled, this, [this](bool on) {
-    _form.payNow = on;
+    _controller->form().payNow = on;
     _refreshPayment();
   });
   line->addWidget(_payNow, 0, Qt::AlignVCenter);
@@ -164,13 +173,15 @@ QWidget* LaundryCreateScreen::_buildTotalCard() {
   _submitButton = new ProgressButton(QStringLiteral("Simpan Kain Masuk"), QStringLiteral("filled"), card);
   _submitButton->setAccessibleName(QStringLiteral("Simpan Kain Masuk"));
   _submitButton->setMinimumHeight(AppTheme::kButtonHeight);
-  connect(_submitButton, &QPushButton::clicked, this, [this] { _scope.start(_submit()); });
+  connect(_submitButton, &QPushButton::clicked, this, [this] {
+    _scope.start(_controller->submit([this] { return askSameEntry(Navigator::of(this), QStringLiteral("order")); }));
+  });
   column->addWidget(_submitButton);
   return card;
 }
 
 void LaundryCreateScreen::_addRowView() {
-  auto* view = new LaundryItemRowView(&_form, int(_rowViews.size()), _services);
+  auto* view = new LaundryItemRowView(&_controller->form(), int(_rowViews.size()), _controller->services());
   connect(view, &LaundryItemRowView::removeRequested, this, &LaundryCreateScreen::_removeRow);
   connect(view, &LaundryItemRowView::serviceChosen, this, &LaundryCreateScreen::_onServiceChanged);
   connect(view, &LaundryItemRowView::edited, this, &LaundryCreateScreen::_rowEdited);
@@ -181,7 +192,7 @@ void LaundryCreateScreen::_addRowView() {
 }
 
 void LaundryCreateScreen::_removeRow(int index) {
-  if (!_form.removeRow(index)) return;
+  if (!_controller->form().removeRow(index)) return;
   LaundryItemRowView* view = _rowViews.takeAt(index);
   _rowsColumn->removeWidget(view);
   view->hide();
@@ -196,32 +207,22 @@ void LaundryCreateScreen::_renumber() {
 }
 
 void LaundryCreateScreen::_onServiceChanged(int index, qint64 serviceId) {
-  if (index < 0 || index >= _form.rows.size()) return;
-  _form.rows[index].chooseService(serviceId, _services);
+  _controller->chooseService(index, serviceId);
   _rowEdited();
 }
 
 void LaundryCreateScreen::_rowEdited() {
   for (LaundryItemRowView* view : _rowViews) view->refresh();
-  _totalLabel->setText(formatRupiah(_form.total()));
+  _totalLabel->setText(formatRupiah(_controller->form().total()));
 }
 
 void LaundryCreateScreen::_refreshPayment() {
-  _methodButton->setVisible(_form.payNow);
-  const bool chosen = _form.paymentMethod && !_form.paymentMethod->isEmpty();
-  _methodLabel->setText(chosen ? laundryPaymentLabel(*_form.paymentMethod) : QStringLiteral("Pilih metode pembayaran"));
+  const LaundryOrderForm& form = _controller->form();
+  _methodButton->setVisible(form.payNow);
+  const bool chosen = form.paymentMethod && !form.paymentMethod->isEmpty();
+  _methodLabel->setText(chosen ? laundryPaymentLabel(*form.paymentMethod) : QStringLiteral("Pilih metode pembayaran"));
   AppText::setColour(_methodLabel, chosen ? AppPalette::ink : AppPalette::faint);
   _methodButton->setAccessibleName(QStringLiteral("Metode pembayaran: ") + _methodLabel->text());
-}
-
-QCoro::Task<> LaundryCreateScreen::_loadServices() {
-  AliveGuard alive(this);
-  QCoro::Task<QList<ServiceOption>> load = _service.getServices();
-  QList<ServiceOption> services = co_await std::move(load);
-  if (!alive) co_return;
-  _services = std::move(services);
-  _servicesLoaded = true;
-  for (LaundryItemRowView* view : _rowViews) view->refreshServices(_services);
 }
 
 QCoro::Task<> LaundryCreateScreen::_pickPaymentMethod() {
@@ -229,54 +230,6 @@ QCoro::Task<> LaundryCreateScreen::_pickPaymentMethod() {
   QCoro::Task<std::optional<QString>> asked = showLaundryPaymentMethodSheet(Navigator::of(this));
   const std::optional<QString> method = co_await std::move(asked);
   if (!alive || !method) co_return;
-  _form.paymentMethod = method;
+  _controller->setPaymentMethod(*method);
   _refreshPayment();
-}
-
-QCoro::Task<> LaundryCreateScreen::_submit() {
-  if (_submitting) co_return;
-  AliveGuard alive(this);
-  LaundryOrderForm::Outcome outcome = _form.build();
-  if (!outcome.payload) {
-    showLaundrySnack(this, outcome.error, true);
-    co_return;
-  }
-  const QByteArray sent = QByteArray::fromStdString(outcome.payload->dump());
-  if (_attempt.asksBeforeSending(sent)) {
-    _submitting = true;
-    QCoro::Task<std::optional<bool>> asked = askSameEntry(Navigator::of(this), QStringLiteral("order"));
-    const std::optional<bool> same = co_await std::move(asked);
-    if (!alive) co_return;
-    _submitting = false;
-    if (!same) co_return;
-    if (!*same) _attempt.startAnotherEntry();
-  }
-  const QString key = _attempt.keyFor(sent);
-  _submitting = true;
-  _submitButton->setBusy(true);
-  std::exception_ptr failure;
-  try {
-    QCoro::Task<LaundryOrder> create = _service.createOrder(std::move(*outcome.payload), key);
-    co_await std::move(create);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!alive) co_return;
-  _attempt.conclude(failure);
-  if (!failure) {
-    showLaundrySnack(this, QStringLiteral("Kain masuk berhasil disimpan"));
-    RouteHandle::of(this).closeWith(true);
-    co_return;
-  }
-  _submitting = false;
-  _submitButton->setBusy(false);
-  QString message = QStringLiteral("Terjadi kesalahan");
-  try {
-    std::rethrow_exception(failure);
-  } catch (const HttpError& e) {
-    message = e.serverMessage().value_or(QStringLiteral("Gagal menyimpan kain masuk"));
-  } catch (...) {
-  }
-  if (_attempt.isUncertain()) message += QLatin1Char('\n') + QString::fromUtf8(EntryAttempt::kUncertainText);
-  showLaundrySnack(this, message, true);
 }

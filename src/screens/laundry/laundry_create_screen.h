@@ -5,10 +5,9 @@
 #include <QString>
 
 #include "models/laundry/service_option.h"
+#include "screens/laundry/laundry_create_controller.h"
 #include "screens/laundry/laundry_order_form.h"
 #include "services/app/task_scope.h"
-#include "services/http/entry_attempt.h"
-#include "services/laundry/laundry_service.h"
 #include "widgets/page_scaffold.h"
 
 class QCheckBox;
@@ -23,17 +22,19 @@ class LaundryItemRowView;
 
 // The "Kain Masuk" page: customer data, item rows (catalogue service or
 // manual item), the paid switch with its method, the running total and the
-// send. Closes with true once the order is saved.
+// send. Closes with true once the order is saved. Its state and rules are
+// LaundryCreateController's.
 class LaundryCreateScreen : public PageScaffold {
   Q_OBJECT
 
  public:
   explicit LaundryCreateScreen(QWidget* parent = nullptr);
 
-  const LaundryOrderForm& form() const { return _form; }
-  const QList<ServiceOption>& services() const { return _services; }
-  bool isSubmitting() const { return _submitting; }
-  bool servicesLoaded() const { return _servicesLoaded; }
+  LaundryCreateController* controller() const { return _controller; }
+  const LaundryOrderForm& form() const { return _controller->form(); }
+  const QList<ServiceOption>& services() const { return _controller->services(); }
+  bool isSubmitting() const { return _controller->isSubmitting(); }
+  bool servicesLoaded() const { return _controller->servicesLoaded(); }
 
   QLineEdit* customerNameField() const { return _customerName; }
   QLineEdit* customerPhoneField() const { return _customerPhone; }
@@ -50,9 +51,7 @@ class LaundryCreateScreen : public PageScaffold {
   void _onServiceChanged(int index, qint64 serviceId);
   // A text of a row changed: subtotals and the total follow.
   void _rowEdited();
-  [[nodiscard]] QCoro::Task<> _loadServices();
   [[nodiscard]] QCoro::Task<> _pickPaymentMethod();
-  [[nodiscard]] QCoro::Task<> _submit();
 
  private:
   QWidget* _card(const QString& title, QWidget* trailing = nullptr, QVBoxLayout** body = nullptr);
@@ -63,16 +62,7 @@ class LaundryCreateScreen : public PageScaffold {
   void _renumber();
   void _refreshPayment();
 
-  LaundryService _service;
-  LaundryOrderForm _form;
-  QList<ServiceOption> _services;
-  bool _servicesLoaded = false;
-  bool _submitting = false;
-  // The order's key: kept after an uncertain save, so a resend after a lost
-  // answer does not take the laundry in twice; a changed order keeps it only
-  // when the cashier says it is the same order.
-  EntryAttempt _attempt;
-
+  LaundryCreateController* _controller;
   QLineEdit* _customerName = nullptr;
   QLineEdit* _customerPhone = nullptr;
   QTextEdit* _note = nullptr;

@@ -11,7 +11,6 @@
 #include "navigation/navigator.h"
 #include "screens/laundry/laundry_layout.h"
 #include "screens/laundry/laundry_vocabulary.h"
-#include "services/http/http_error.h"
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
@@ -31,18 +30,25 @@ constexpr int kColumnShares[] = {4, 2, 2, 3};
 }  // namespace
 
 LaundryReportScreen::LaundryReportScreen(Clock clock, QWidget* parent)
-    : PageScaffold(QStringLiteral("Laporan Laundry"), true, parent), _clock(std::move(clock)) {
-  _range = LaundryReportRange::monthOf(_now().date());
-  addRefreshAction([this] { _scope.start(_fetch()); });
+    : PageScaffold(QStringLiteral("Laporan Laundry"), true, parent),
+      _controller(new LaundryReportController(std::move(clock), this)) {
+  addRefreshAction([this] { _scope.start(_controller->fetch()); });
   static_cast<QVBoxLayout*>(layout())->insertWidget(1, _buildDateBar());
   scrollArea()->setMaxColumnWidth(kLaundryColumnWidth);
   scrollArea()->setOuterMargins(16, 16, 16, 24);
   scrollArea()->column()->setSpacing(16);
   _refreshDateFields();
-  _scope.start(_fetch());
+  // A page already taken off the navigator draws nothing more.
+  connect(_controller, &LaundryReportController::changed, this, [this] {
+    if (!isMounted(this)) return;
+    _refreshDateFields();
+    _showState();
+  });
+  connect(_controller, &LaundryReportController::fetchFinished, this, [this] {
+    if (isMounted(this)) emit fetchFinished();
+  });
+  _scope.start(_controller->fetch());
 }
-
-QDateTime LaundryReportScreen::_now() const { return _clock ? _clock() : QDateTime::currentDateTime(); }
 
 QWidget* LaundryReportScreen::_buildDateBar() {
   auto* bar = new QWidget(this);
@@ -96,42 +102,17 @@ void LaundryReportScreen::_refreshDateFields() {
     field->findChild<QLabel*>(QStringLiteral("dateValue"))->setText(text);
     field->setAccessibleName(label + QStringLiteral(": ") + text);
   };
-  set(_startField, QStringLiteral("Dari"), _range.start);
-  set(_endField, QStringLiteral("Sampai"), _range.end);
-}
-
-QCoro::Task<> LaundryReportScreen::_fetch() {
-  const TaskScope::Token alive = _scope.token();
-  const quint64 request = _loads.next();
-  _isLoading = true;
-  _error.reset();
-  _showState();
-
-  std::optional<LaundryReport> report;
-  QString failure;
-  try {
-    QCoro::Task<LaundryReport> load = _service.report(toApiDate(midnight(_range.start)), toApiDate(midnight(_range.end)));
-    report = co_await std::move(load);
-  } catch (const HttpError& e) {
-    failure = e.serverMessage().value_or(QString::fromUtf8(kLoadError));
-  } catch (const std::exception&) {
-    failure = QString::fromUtf8(kLoadError);
-  }
-  if (!alive || !isMounted(this) || !_loads.isCurrent(request)) co_return;
-  if (report) _report = std::move(*report);
-  else _error = failure;
-  _isLoading = false;
-  _showState();
-  emit fetchFinished();
+  set(_startField, QStringLiteral("Dari"), _controller->range().start);
+  set(_endField, QStringLiteral("Sampai"), _controller->range().end);
 }
 
 void LaundryReportScreen::_showState() {
-  if (_isLoading) {
+  if (_controller->isLoading()) {
     showLoading();
     return;
   }
-  if (_error) {
-    showError(*_error, [this] { _scope.start(_fetch()); });
+  if (const std::optional<QString>& error = _controller->error()) {
+    showError(*error, [this] { _scope.start(_controller->fetch()); });
     return;
   }
   QVBoxLayout* column = scrollArea()->column();
@@ -151,11 +132,11 @@ QWidget* LaundryReportScreen::_buildSummaryCards() {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(12);
   layout->addWidget(_summaryCard(AppPalette::primaryTint, AppPalette::primary, QStringLiteral("laundry"),
-                                 QStringLiteral("Total Kain Masuk"), QString::number(_report.totalOrders),
+                                 QStringLiteral("Total Kain Masuk"), QString::number(_controller->report().totalOrders),
                                  QStringLiteral("totalOrders")),
                     1);
   layout->addWidget(_summaryCard(AppPalette::successTint, AppPalette::successDark, QStringLiteral("wallet"),
-                                 QStringLiteral("Total Nilai"), formatRupiah(_report.totalAmount),
+                                 QStringLiteral("Total Nilai"), formatRupiah(_controller->report().totalAmount),
                                  QStringLiteral("totalAmount")),
                     1);
   return row;
@@ -212,13 +193,13 @@ QWidget* LaundryReportScreen::_buildServiceTable() {
   divider->setFixedHeight(1);
   divider->setStyleSheet(QStringLiteral("background: %1;").arg(AppPalette::css(AppPalette::border)));
   grid->addWidget(divider, 1, 0, 1, 4);
-  if (_report.services.isEmpty()) {
+  if (_controller->report().services.isEmpty()) {
     QLabel* none = AppText::label(QStringLiteral("Belum ada data pada rentang ini."), 13.5, QFont::Medium, AppPalette::muted);
     none->setObjectName(QStringLiteral("noServices"));
     grid->addWidget(none, 2, 0, 1, 4);
   }
   int row = 2;
-  for (const LaundryReportService& s : _report.services) {
+  for (const LaundryReportService& s : _controller->report().services) {
     _tableRow(grid, row++,
               {s.serviceName, QString::number(s.orderCount), formatQty(s.totalQty), formatRupiah(s.totalAmount)}, false);
   }
@@ -230,8 +211,8 @@ QCoro::Task<> LaundryReportScreen::_pickDate(bool start) {
   AliveGuard alive(this);
   Navigator* nav = Navigator::of(this);
   if (!nav) co_return;
-  const QDateTime now = _now();
-  const QDate current = start ? _range.start : _range.end;
+  const QDateTime now = _controller->now();
+  const QDate current = start ? _controller->range().start : _controller->range().end;
   DatePickerDialog::Options options;
   options.mode = DatePickerDialog::Mode::Day;
   options.title = start ? QStringLiteral("Dari") : QStringLiteral("Sampai");
@@ -245,11 +226,4 @@ QCoro::Task<> LaundryReportScreen::_pickDate(bool start) {
   const std::optional<DateRange> picked = co_await std::move(asked);
   if (!alive || !picked || !picked->first.isValid()) co_return;
   _applyPick(start, LaundryReportRange::clampToSelectable(picked->first, now));
-}
-
-void LaundryReportScreen::_applyPick(bool start, const QDate& picked) {
-  if (start) _range.pickStart(picked);
-  else _range.pickEnd(picked);
-  _refreshDateFields();
-  _scope.start(_fetch());
 }

@@ -15,10 +15,10 @@
 #include "screens/pos/checkout/attempt_prompt.h"
 #include "screens/pos/checkout/cart_bottom_sheet.h"
 #include "screens/pos/checkout/cart_screen.h"
-#include "screens/pos/checkout/customer_select_sheet.h"
-#include "screens/pos/checkout/loyalty_select_sheet.h"
+#include "screens/pos/checkout/customer_page.h"
+#include "screens/pos/checkout/loyalty_page.h"
 #include "screens/pos/checkout/opening_guard.h"
-#include "screens/pos/checkout/payment_sheet.h"
+#include "screens/pos/checkout/payment_page.h"
 #include "screens/pos/exactly_once_fixture.h"
 #include "screens/shell/payment_wait.h"
 #include "services/sales/payments_in_flight.h"
@@ -33,14 +33,14 @@ namespace {
 class CashierFaultsTest : public ExactlyOnceFixture {
  protected:
   // The payment page as "Bayar" opens it now (on the attempt in doubt, if any).
-  PaymentSheet* openPayment() {
+  PaymentPage* openPayment() {
     if (!flow->cartPage()) flow->_openCartPage();
     flow->startCheckout();
-    EXPECT_TRUE(waitFor([&] { return top<PaymentSheet>() != nullptr; }));
-    return top<PaymentSheet>();
+    EXPECT_TRUE(waitFor([&] { return top<PaymentPage>() != nullptr; }));
+    return top<PaymentPage>();
   }
   // Confirms what the payment page shows and waits for the outcome.
-  Seen confirmShown(PaymentSheet* page) {
+  Seen confirmShown(PaymentPage* page) {
     nav->snackBars().clear();
     QSignalSpy finished(flow, &CheckoutFlow::saleFinished);
     page->_handleConfirm();
@@ -69,7 +69,7 @@ TEST_F(CashierFaultsTest, ARetryIsTheSamePaymentShownFixed) {
   ASSERT_EQ(sell(cash(100000)), Seen::Uncertain);
   goOn();
 
-  PaymentSheet* page = openPayment();
+  PaymentPage* page = openPayment();
   ASSERT_NE(page, nullptr);
   EXPECT_TRUE(page->isFixed());
   ASSERT_NE(page->retryNote(), nullptr);
@@ -112,7 +112,7 @@ TEST_F(CashierFaultsTest, TheRetryKeepsTheChoicesWhenTheLoyaltyReadFails) {
   goOn();
   server.script("GET", "/loyalty/settings", Fault::reply(500, Json{{"message", "x"}}), 5);
 
-  PaymentSheet* page = openPayment();
+  PaymentPage* page = openPayment();
   ASSERT_NE(page, nullptr);
   EXPECT_TRUE(page->isFixed());
   EXPECT_EQ(server.count("GET", "/loyalty/settings"), 0) << "no loyalty page on the retry";
@@ -129,7 +129,7 @@ TEST_F(CashierFaultsTest, TheRetryKeepsTheChoicesWhenTheLoyaltyReadFails) {
   state->cart().setLoyalty(QStringLiteral("stamp"), std::nullopt);
   kaveron::test::runTask(flow->pages().showLoyaltySelect());
   EXPECT_EQ(state->cart().loyaltyType(), QStringLiteral("stamp"));
-  EXPECT_NE(top<PaymentSheet>(), nullptr);
+  EXPECT_NE(top<PaymentPage>(), nullptr);
 }
 
 // 4: "+" while a round is on its way is refused, visibly: the bill gets the
@@ -248,7 +248,7 @@ TEST_F(CashierFaultsTest, SellingTheSameCartAfreshIsChosenOnPurpose) {
   goOn();
   EXPECT_EQ(sales(), before + 1);
 
-  PaymentSheet* page = openPayment();
+  PaymentPage* page = openPayment();
   ASSERT_NE(page, nullptr);
   ASSERT_NE(page->abandonButton(), nullptr);
   QTest::mouseClick(page->abandonButton(), Qt::LeftButton);
@@ -278,7 +278,7 @@ TEST_F(CashierFaultsTest, APendingOutletSwitchHoldsTheTill) {
   nav->snackBars().clear();
   flow->cartPage()->_handleCheckout();
   EXPECT_EQ(nav->snackBars().currentText(), PosScreenState::kSwitchingText);
-  EXPECT_EQ(top<CustomerSelectSheet>(), nullptr);
+  EXPECT_EQ(top<CustomerPage>(), nullptr);
   state->refreshAfterOutletSwitch();
   EXPECT_FALSE(state->isSellingBlocked());
   EXPECT_TRUE(state->cart().isEmpty());
@@ -304,8 +304,8 @@ TEST_F(CashierFaultsTest, ADoubleClickNeverChoosesForTheCashier) {
   };
   send(pay, QEvent::MouseButtonPress, at, t0);
   send(pay, QEvent::MouseButtonRelease, at, t0 + 60);
-  ASSERT_TRUE(waitFor([&] { return top<CustomerSelectSheet>() != nullptr; }));
-  CustomerSelectSheet* customers = top<CustomerSelectSheet>();
+  ASSERT_TRUE(waitFor([&] { return top<CustomerPage>() != nullptr; }));
+  CustomerPage* customers = top<CustomerPage>();
   ASSERT_TRUE(waitFor([&] { return !customers->isLoading() && customers->tileAt(0); }));
   // Whatever lies under the pointer now takes the second click.
   QWidget* under = pay->window()->childAt(inWindow);
@@ -314,7 +314,7 @@ TEST_F(CashierFaultsTest, ADoubleClickNeverChoosesForTheCashier) {
   send(under, QEvent::MouseButtonDblClick, local, t0 + 120);
   send(under, QEvent::MouseButtonRelease, local, t0 + 180);
   QTest::qWait(20);
-  EXPECT_EQ(top<CustomerSelectSheet>(), customers) << "nothing was chosen";
+  EXPECT_EQ(top<CustomerPage>(), customers) << "nothing was chosen";
   EXPECT_FALSE(state->cart().customer().has_value());
   // A click of its own, later, is the cashier's.
   send(customers->tileAt(0), QEvent::MouseButtonPress, QPoint(5, 5), t0 + 2000);

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "models/formatters.h"
-#include "screens/pos/checkout/payment_sheet.h"
+#include "screens/pos/checkout/payment_page.h"
 #include "screens/pos/exactly_once_fixture.h"
 
 using devserver::Fault;
@@ -103,7 +103,7 @@ class ExactlyOnceSoakTest : public ExactlyOnceFixture {
     server.script("GET", "/customers", Fault::reply(500, Json{{"message", "x"}}), 1);
     if (!flow->cartPage()) flow->_openCartPage();
     flow->startCheckout();
-    PaymentSheet* page = top<PaymentSheet>();
+    PaymentPage* page = top<PaymentPage>();
     EXPECT_NE(page, nullptr);
     if (!page) return Seen::Failure;
     EXPECT_TRUE(page->isFixed()) << tag << ": the retry is the same payment";

@@ -15,7 +15,7 @@
 #include "screens/pos/checkout/cart_screen.h"
 #include "screens/pos/checkout/checkout_flow.h"
 #include "screens/pos/checkout/opening_guard.h"
-#include "screens/pos/checkout/payment_sheet.h"
+#include "screens/pos/checkout/payment_page.h"
 #include "screens/pos/checkout/uncertain_outcome_notice.h"
 #include "screens/pos/payment_requests.h"
 #include "screens/pos/pos_screen.h"
@@ -312,7 +312,7 @@ QCoro::Task<> OpenBillFlow::_settleBill(PaymentResult payment) {
   const TaskScope::Token alive = scope_.token();
   const qint64 billId = *state_->bill().id();
   const quint64 session = state_->bill().session();
-  if (PaymentSheet* page = checkout_ ? checkout_->pages().paymentPage() : nullptr) RouteHandle::of(page).close();
+  if (PaymentPage* page = checkout_ ? checkout_->pages().paymentPage() : nullptr) RouteHandle::of(page).close();
 
   const QString fixedText = QStringLiteral("Gagal menyelesaikan bill");
   if (!state_->cart().isEmpty()) {

@@ -11,9 +11,9 @@
 #include "navigation/teardown_hold.h"
 #include "screens/pos/checkout/cart_screen.h"
 #include "screens/pos/checkout/customer_select_result.h"
-#include "screens/pos/checkout/customer_select_sheet.h"
+#include "screens/pos/checkout/customer_page.h"
 #include "screens/pos/checkout/opening_guard.h"
-#include "screens/pos/checkout/payment_sheet.h"
+#include "screens/pos/checkout/payment_page.h"
 #include "screens/pos/checkout/success_dialog.h"
 #include "screens/pos/checkout/uncertain_outcome_notice.h"
 #include "screens/pos/payment_requests.h"
@@ -44,7 +44,7 @@ void CheckoutFlow::setBillHandlers(std::function<void(PaymentResult)> settleBill
 }
 
 CartScreen* CheckoutFlow::cartPage() const { return _pages.cartPage(); }
-PaymentSheet* CheckoutFlow::paymentPage() const { return _pages.paymentPage(); }
+PaymentPage* CheckoutFlow::paymentPage() const { return _pages.paymentPage(); }
 SuccessDialog* CheckoutFlow::successDialog() const { return _success; }
 
 Navigator* CheckoutFlow::navigator() const { return _host ? Navigator::of(_host) : nullptr; }
@@ -108,7 +108,7 @@ QCoro::Task<> CheckoutFlow::_showCustomerSelect(bool replaceCurrent, QPointer<QW
   const TaskScope::Token alive = _scope.token();
   Navigator* nav = navigator();
   if (!nav) co_return;
-  auto* page = new CustomerSelectSheet(!_state->requireCustomer());
+  auto* page = new CustomerPage(!_state->requireCustomer());
   RouteHandle route = replaceCurrent && replacing ? nav->replaceRoute(replacing, page) : nav->pushRoute(page);
   OpeningGuard::arm(page);
   QCoro::Task<std::optional<CustomerSelectResult>> answer = route.result<CustomerSelectResult>();
@@ -145,7 +145,7 @@ QCoro::Task<> CheckoutFlow::_processPayment(PaymentResult payment) {
   // The payment page goes once the sale has left: the network thread needs
   // this one to hand the body over, so the page swap (and the cart page's
   // layout) waits for the answer instead of holding the sale back.
-  const auto closePaymentPage = [page = QPointer<PaymentSheet>(_pages.paymentPage())] {
+  const auto closePaymentPage = [page = QPointer<PaymentPage>(_pages.paymentPage())] {
     if (page) RouteHandle::of(page).close();
   };
 

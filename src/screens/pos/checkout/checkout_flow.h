@@ -19,7 +19,7 @@
 class Cart;
 class CartScreen;
 class Navigator;
-class PaymentSheet;
+class PaymentPage;
 class PosScreen;
 class PosScreenState;
 class ReceiptPrinter;
@@ -86,7 +86,7 @@ class CheckoutFlow : public QObject {
   // bill walks too.
   CheckoutPages& pages() { return _pages; }
   CartScreen* cartPage() const;
-  PaymentSheet* paymentPage() const;
+  PaymentPage* paymentPage() const;
   SuccessDialog* successDialog() const;
 
  signals:

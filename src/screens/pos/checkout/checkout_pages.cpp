@@ -9,9 +9,9 @@
 #include "navigation/route_handle.h"
 #include "screens/pos/checkout/attempt_prompt.h"
 #include "screens/pos/checkout/cart_screen.h"
-#include "screens/pos/checkout/loyalty_select_sheet.h"
+#include "screens/pos/checkout/loyalty_page.h"
 #include "screens/pos/checkout/opening_guard.h"
-#include "screens/pos/checkout/payment_sheet.h"
+#include "screens/pos/checkout/payment_page.h"
 #include "screens/pos/pos_screen_state.h"
 #include "widgets/notice_dialog.h"
 
@@ -33,7 +33,7 @@ void CheckoutPages::pushCartPage(CartScreen* page) {
 }
 
 CartScreen* CheckoutPages::cartPage() const { return _cartPage; }
-PaymentSheet* CheckoutPages::paymentPage() const { return _paymentPage; }
+PaymentPage* CheckoutPages::paymentPage() const { return _paymentPage; }
 
 QCoro::Task<> CheckoutPages::showLoyaltySelect() {
   const TaskScope::Token alive = _scope.token();
@@ -54,7 +54,7 @@ QCoro::Task<> CheckoutPages::showLoyaltySelect() {
     showPayment();
     co_return;
   }
-  LoyaltySelectSheet::Params p;
+  LoyaltyPage::Params p;
   p.customer = *customer;
   p.settings = *settings;
   p.total = _state->totals().billAwareTotal;
@@ -64,7 +64,7 @@ QCoro::Task<> CheckoutPages::showLoyaltySelect() {
   p.onVoucherChanged = [this](std::optional<AppliedVoucher> voucher) {
     _state->cart().setLoyalty(_state->cart().loyaltyType(), std::move(voucher));
   };
-  auto* page = new LoyaltySelectSheet(std::move(p));
+  auto* page = new LoyaltyPage(std::move(p));
   _loyaltyPage = page;
   RouteHandle route = nav->pushRoute(page);
   OpeningGuard::arm(page);
@@ -95,7 +95,7 @@ void CheckoutPages::showPayment() {
   if (!nav) return;
   PaymentSubmission& submission = _state->submission();
   const bool billMode = _state->isBillMode();
-  PaymentSheet::Params p;
+  PaymentPage::Params p;
   p.total = _state->totals().payableTotal;
   p.isProcessing = submission.isBusy();
   p.onConfirm = [this](PaymentResult result) {
@@ -111,7 +111,7 @@ void CheckoutPages::showPayment() {
     p.showOrderName = open->shown.orderName.has_value();
     p.onAbandon = [this] { _scope.start(abandonAttempt()); };
   }
-  _paymentPage = new PaymentSheet(std::move(p));
+  _paymentPage = new PaymentPage(std::move(p));
   nav->pushRoute(_paymentPage);
   OpeningGuard::arm(_paymentPage);
 }

@@ -14,7 +14,7 @@
 
 class CartScreen;
 class Navigator;
-class PaymentSheet;
+class PaymentPage;
 class PosScreenState;
 
 // The pages a payment walks on the cashier screen's navigator, shared by a
@@ -57,7 +57,7 @@ class CheckoutPages : public QObject {
   // The payment page; while a payment of this road is in doubt, on that
   // attempt (its payment fixed, "Batalkan percobaan ini" offered).
   void showPayment();
-  PaymentSheet* paymentPage() const;
+  PaymentPage* paymentPage() const;
   // Closes every page above the cashier screen.
   void popToPos();
   // The payment stands on the server but its answer could not be read: a
@@ -74,7 +74,7 @@ class CheckoutPages : public QObject {
   QPointer<QWidget> _host;
   Hooks _hooks;
   QPointer<CartScreen> _cartPage;
-  QPointer<PaymentSheet> _paymentPage;
+  QPointer<PaymentPage> _paymentPage;
   QPointer<QWidget> _loyaltyPage;
   TaskScope _scope{QStringLiteral("[Checkout]")};
 };

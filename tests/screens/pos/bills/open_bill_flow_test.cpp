@@ -12,7 +12,7 @@
 #include "screens/pos/checkout/cart_bottom_sheet.h"
 #include "screens/pos/checkout/cart_screen.h"
 #include "screens/pos/checkout/checkout_fixture.h"
-#include "screens/pos/checkout/payment_sheet.h"
+#include "screens/pos/checkout/payment_page.h"
 #include "screens/pos/checkout/success_dialog.h"
 #include "services/sales/sale_service.h"
 #include "support/bill_requests.h"
@@ -153,7 +153,7 @@ TEST_F(OpenBillFlowTest, SettlingWithTwoNewLinesAddsThemFirstAndPrintsEveryLine)
   EXPECT_DOUBLE_EQ(state->totals().billAwareTotal, 42000);
 
   bills->_startBillSettle();
-  PaymentSheet* payment = top<PaymentSheet>();
+  PaymentPage* payment = top<PaymentPage>();
   ASSERT_NE(payment, nullptr);
   pay(cash(50000));
 
@@ -193,7 +193,7 @@ TEST_F(OpenBillFlowTest, ABillWithNothingNewIsPaidStraightFromTheCartPage) {
   ASSERT_NE(bayar, nullptr);
   EXPECT_EQ(bayar->text(), "Bayar - Rp30.000");
   QTest::mouseClick(bayar, Qt::LeftButton);
-  ASSERT_NE(top<PaymentSheet>(), nullptr);
+  ASSERT_NE(top<PaymentPage>(), nullptr);
   pay(cash(30000));
   EXPECT_EQ(server.count("POST", "/bills/{id}/items"), 0);
   EXPECT_EQ(server.count("POST", "/bills/{id}/settle"), 1);

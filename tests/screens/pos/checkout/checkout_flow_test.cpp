@@ -11,9 +11,9 @@
 #include "screens/pos/checkout/cart_bottom_sheet.h"
 #include "screens/pos/checkout/cart_screen.h"
 #include "screens/pos/checkout/checkout_fixture.h"
-#include "screens/pos/checkout/customer_select_sheet.h"
-#include "screens/pos/checkout/loyalty_select_sheet.h"
-#include "screens/pos/checkout/payment_sheet.h"
+#include "screens/pos/checkout/customer_page.h"
+#include "screens/pos/checkout/loyalty_page.h"
+#include "screens/pos/checkout/payment_page.h"
 #include "screens/pos/checkout/success_dialog.h"
 #include "screens/pos/payment_requests.h"
 #include "services/api/api_service.h"
@@ -63,7 +63,7 @@ TEST_F(CheckoutFlowTest, SendsTheExactSaleBodyOnceForADoubleConfirm) {
 
   flow->_openCartPage();
   flow->pages().showPayment();
-  PaymentSheet* payment = top<PaymentSheet>();
+  PaymentPage* payment = top<PaymentPage>();
   ASSERT_NE(payment, nullptr);
   EXPECT_EQ(payment->amountField()->text(), "35000");
   ASSERT_TRUE(waitFor([&] { return !payment->isLoading(); }));
@@ -320,7 +320,7 @@ TEST_F(CheckoutFlowTest, EveryCartActionIsRefusedWhileTheSaleIsOnItsWay) {
       {"a second payment page",
        [&] {
          flow->pages().showPayment();
-         PaymentSheet* page = top<PaymentSheet>();
+         PaymentPage* page = top<PaymentPage>();
          ASSERT_NE(page, nullptr);
          ASSERT_TRUE(waitFor([&] { return !page->isLoading(); }));
          page->amountField()->setText(QStringLiteral("100000"));
@@ -362,7 +362,7 @@ TEST_F(CheckoutFlowTest, ThePaymentPageClosesOnceTheSaleHasLeft) {
   flow->_openCartPage();
   const auto confirmOnPaymentPage = [&] {
     flow->pages().showPayment();
-    QPointer<PaymentSheet> page = top<PaymentSheet>();
+    QPointer<PaymentPage> page = top<PaymentPage>();
     EXPECT_NE(page, nullptr);
     if (!page) return page;
     EXPECT_TRUE(waitFor([&] { return !page->isLoading(); }));
@@ -373,7 +373,7 @@ TEST_F(CheckoutFlowTest, ThePaymentPageClosesOnceTheSaleHasLeft) {
 
   server.script("POST", "/sales", Fault::applyThenStall(std::chrono::milliseconds(3000)), 1);
   QSignalSpy finished(flow, &CheckoutFlow::saleFinished);
-  const QPointer<PaymentSheet> paid = confirmOnPaymentPage();
+  const QPointer<PaymentPage> paid = confirmOnPaymentPage();
   EXPECT_FALSE(nav->updatesEnabled());
   ASSERT_TRUE(waitFor([&] { return server.count("POST", "/sales") == 1; }));
   EXPECT_TRUE(waitFor([&] { return top<CartScreen>() != nullptr; }));
@@ -393,7 +393,7 @@ TEST_F(CheckoutFlowTest, ThePaymentPageClosesOnceTheSaleHasLeft) {
   ApiConfig::setBaseUrlForTesting(QStringLiteral("http://127.0.0.1:1/api/v1"));
   kaveron::test::runTask(ApiService::instance().initWithSlug(QString::fromStdString(slug)));
   finished.clear();
-  const QPointer<PaymentSheet> refused = confirmOnPaymentPage();
+  const QPointer<PaymentPage> refused = confirmOnPaymentPage();
   ASSERT_TRUE(waitFor([&] { return finished.count() > 0; }));
   EXPECT_EQ(static_cast<Kind>(finished.first().first().toInt()), Kind::Failed);
   EXPECT_TRUE(waitFor([&] { return top<CartScreen>() != nullptr; }));
@@ -406,7 +406,7 @@ TEST_F(CheckoutFlowTest, RequiredCustomerOffersNoSkipAndASkipResultDoesNotPay) {
   state->setTillRules(false, true);
   flow->_openCartPage();
   flow->startCheckout();
-  CustomerSelectSheet* page = top<CustomerSelectSheet>();
+  CustomerPage* page = top<CustomerPage>();
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->skipButton(), nullptr);
   CustomerSelectResult skipped;
@@ -424,39 +424,39 @@ TEST_F(CheckoutFlowTest, SkippingTheCustomerDropsItsLoyaltyChoices) {
   state->cart().setLoyalty(QStringLiteral("point"), AppliedVoucher{QStringLiteral("GRATIS5K"), 5000, {}});
   flow->_openCartPage();
   flow->startCheckout();
-  CustomerSelectSheet* page = top<CustomerSelectSheet>();
+  CustomerPage* page = top<CustomerPage>();
   ASSERT_NE(page, nullptr);
   ASSERT_NE(page->skipButton(), nullptr);
   QTest::mouseClick(page->skipButton(), Qt::LeftButton);
-  ASSERT_TRUE(waitFor([&] { return top<PaymentSheet>() != nullptr; }));
+  ASSERT_TRUE(waitFor([&] { return top<PaymentPage>() != nullptr; }));
   EXPECT_FALSE(state->cart().customer().has_value());
   EXPECT_FALSE(state->cart().loyaltyType().has_value());
   EXPECT_FALSE(state->cart().voucher().has_value());
   // The payment page asks for the cart without the dropped voucher.
-  EXPECT_EQ(top<PaymentSheet>()->amountField()->text(), "50000");
+  EXPECT_EQ(top<PaymentPage>()->amountField()->text(), "50000");
 }
 
 TEST_F(CheckoutFlowTest, BackOnTheLoyaltyPageBringsTheCustomerPageAndLewatiPaysWithTheVoucher) {
   fillDemoCart();
   flow->_openCartPage();
   flow->startCheckout();
-  CustomerSelectSheet* customers = top<CustomerSelectSheet>();
+  CustomerPage* customers = top<CustomerPage>();
   ASSERT_NE(customers, nullptr);
   ASSERT_TRUE(waitFor([&] { return !customers->isLoading() && customers->tileAt(0); }));
   QTest::mouseClick(customers->tileAt(0), Qt::LeftButton);  // Andi Pratama
-  ASSERT_TRUE(waitFor([&] { return top<LoyaltySelectSheet>() != nullptr; }));
+  ASSERT_TRUE(waitFor([&] { return top<LoyaltyPage>() != nullptr; }));
   const int depth = nav->depth();
 
   // Back is refused; the customer page takes the loyalty page's place.
   EXPECT_FALSE(nav->maybePop());
-  ASSERT_TRUE(waitFor([&] { return top<CustomerSelectSheet>() != nullptr; }));
+  ASSERT_TRUE(waitFor([&] { return top<CustomerPage>() != nullptr; }));
   EXPECT_EQ(nav->depth(), depth);
-  customers = top<CustomerSelectSheet>();
+  customers = top<CustomerPage>();
   ASSERT_TRUE(waitFor([&] { return !customers->isLoading() && customers->tileAt(0); }));
   QTest::mouseClick(customers->tileAt(0), Qt::LeftButton);
-  ASSERT_TRUE(waitFor([&] { return top<LoyaltySelectSheet>() != nullptr; }));
+  ASSERT_TRUE(waitFor([&] { return top<LoyaltyPage>() != nullptr; }));
 
-  LoyaltySelectSheet* loyalty = top<LoyaltySelectSheet>();
+  LoyaltyPage* loyalty = top<LoyaltyPage>();
   ASSERT_NE(loyalty->pointCard(), nullptr);
   EXPECT_EQ(loyalty->stampCard(), nullptr);
   loyalty->codeField()->setText(QStringLiteral("  gratis5k "));
@@ -466,8 +466,8 @@ TEST_F(CheckoutFlowTest, BackOnTheLoyaltyPageBringsTheCustomerPageAndLewatiPaysW
   ASSERT_TRUE(state->cart().voucher().has_value());
 
   QTest::mouseClick(loyalty->skipButton(), Qt::LeftButton);
-  ASSERT_TRUE(waitFor([&] { return top<PaymentSheet>() != nullptr; }));
-  EXPECT_EQ(top<PaymentSheet>()->amountField()->text(), "45000");
+  ASSERT_TRUE(waitFor([&] { return top<PaymentPage>() != nullptr; }));
+  EXPECT_EQ(top<PaymentPage>()->amountField()->text(), "45000");
   EXPECT_EQ(pay(cash(45000)), Kind::Recorded);
   const Json body = server.requestsTo("POST", "/sales").back().json();
   EXPECT_EQ(body["voucher_code"], "GRATIS5K");

@@ -12,10 +12,10 @@
 #include "pos_store.h"
 #include "screens/pos/checkout/cart_screen.h"
 #include "screens/pos/checkout/checkout_flow.h"
-#include "screens/pos/checkout/customer_select_sheet.h"
+#include "screens/pos/checkout/customer_page.h"
 #include "screens/pos/checkout/discount_dialog.h"
-#include "screens/pos/checkout/loyalty_select_sheet.h"
-#include "screens/pos/checkout/payment_sheet.h"
+#include "screens/pos/checkout/loyalty_page.h"
+#include "screens/pos/checkout/payment_page.h"
 #include "screens/pos/checkout/success_dialog.h"
 #include "screens/pos/checkout/uncertain_outcome_notice.h"
 #include "screens/pos/pos_screen_state.h"
@@ -98,7 +98,7 @@ TEST_F(CheckoutScreenshots, EveryPageAtEveryWidth) {
     kaveron::test::runTask(std::move(editing));
 
     flow.startCheckout();
-    auto* customers = qobject_cast<CustomerSelectSheet*>(nav.currentContext());
+    auto* customers = qobject_cast<CustomerPage*>(nav.currentContext());
     ASSERT_NE(customers, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !customers->isLoading(); }, 5000));
     shoot(nav, "customer_list_" + w);
@@ -108,8 +108,8 @@ TEST_F(CheckoutScreenshots, EveryPageAtEveryWidth) {
     shoot(nav, "customer_form_" + w);
     customers->showForm(false);
     QTest::mouseClick(customers->tileAt(0), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<LoyaltySelectSheet*>(nav.currentContext()) != nullptr; }, 5000));
-    auto* loyalty = qobject_cast<LoyaltySelectSheet*>(nav.currentContext());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<LoyaltyPage*>(nav.currentContext()) != nullptr; }, 5000));
+    auto* loyalty = qobject_cast<LoyaltyPage*>(nav.currentContext());
     ASSERT_NE(loyalty, nullptr);
     loyalty->codeField()->setText(QStringLiteral("gratis5k"));
     QTest::mouseClick(loyalty->applyButton(), Qt::LeftButton);
@@ -117,7 +117,7 @@ TEST_F(CheckoutScreenshots, EveryPageAtEveryWidth) {
     shoot(nav, "loyalty_voucher_" + w);
 
     QTest::mouseClick(loyalty->pointCard(), Qt::LeftButton);
-    auto* payment = qobject_cast<PaymentSheet*>(nav.currentContext());
+    auto* payment = qobject_cast<PaymentPage*>(nav.currentContext());
     ASSERT_NE(payment, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !payment->isLoading(); }, 5000));
     payment->amountField()->setText(QStringLiteral("50.000"));

@@ -2,11 +2,10 @@
 // newest one, whatever order the answers come in.
 #include <gtest/gtest.h>
 
-#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
-#include "screens/pos/checkout/customer_select_sheet.h"
+#include "screens/pos/checkout/customer_controller.h"
 #include "support/answer_fence.h"
 #include "support/stand_in_fixture.h"
 
@@ -23,20 +22,22 @@ QStringList names(const QList<Customer>& customers) {
 }
 
 TEST_F(CustomerSearchTest, ASlowAnswerToAnOlderSearchDoesNotReplaceTheNewest) {
-  CustomerSelectSheet sheet(true);
-  QSignalSpy loaded(&sheet, &CustomerSelectSheet::customersLoaded);
+  CustomerController customers;
+  TaskScope scope;
+  QSignalSpy loaded(&customers, &CustomerController::customersLoaded);
+  scope.start(customers.loadCustomers());
   ASSERT_TRUE(loaded.wait(5000));
   ASSERT_EQ(server.count("GET", "/customers"), 1);
 
   server.script("GET", "/customers", devserver::Fault::delay(800ms), 1);
-  sheet.searchField()->setText(QStringLiteral("An"));
+  customers.onSearchChanged(QStringLiteral("An"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return server.count("GET", "/customers") == 2; }, 5000));
-  sheet.searchField()->setText(QStringLiteral("Andi"));
+  customers.onSearchChanged(QStringLiteral("Andi"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return server.count("GET", "/customers") == 3; }, 5000));
   ASSERT_TRUE(kaveron::test::drainAnswers(server));
 
-  EXPECT_EQ(names(sheet.customers()), QStringList{"Andi Pratama"});
-  EXPECT_FALSE(sheet.isLoading());
+  EXPECT_EQ(names(customers.customers()), QStringList{"Andi Pratama"});
+  EXPECT_FALSE(customers.isLoading());
 }
 
 }  // namespace

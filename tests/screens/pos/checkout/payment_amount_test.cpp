@@ -8,7 +8,7 @@
 
 #include "screens/pos/checkout/checkout_fixture.h"
 #include "screens/pos/checkout/discount_dialog.h"
-#include "screens/pos/checkout/payment_sheet.h"
+#include "screens/pos/checkout/payment_page.h"
 #include "support/run_task.h"
 #include "widgets/confirm_dialog.h"
 
@@ -16,11 +16,11 @@ namespace {
 
 class PaymentAmountTest : public CheckoutFixture {
  protected:
-  PaymentSheet* openPayment() {
+  PaymentPage* openPayment() {
     for (const CartItem& line : demoCartOfFiftyThousand()) state->cart().add(line);
     flow->_openCartPage();
     flow->pages().showPayment();
-    PaymentSheet* page = top<PaymentSheet>();
+    PaymentPage* page = top<PaymentPage>();
     EXPECT_NE(page, nullptr);
     if (page) {
       EXPECT_TRUE(waitFor([&] { return !page->isLoading(); }));
@@ -32,7 +32,7 @@ class PaymentAmountTest : public CheckoutFixture {
 // The cash received as shops write it against the Rp50.000 cart: the change
 // box says what was read, or why nothing was, and the button follows.
 TEST_F(PaymentAmountTest, CashReceivedIsReadAsWrittenOrRefusedWithItsText) {
-  PaymentSheet* page = openPayment();
+  PaymentPage* page = openPayment();
   ASSERT_NE(page, nullptr);
   const char* refused = "Jumlah bayar tidak valid: tulis seperti 50.000";
   struct Case {
@@ -60,7 +60,7 @@ TEST_F(PaymentAmountTest, CashReceivedIsReadAsWrittenOrRefusedWithItsText) {
 // Rp5.000.001 for Rp50.000 is asked about first; "Ubah" keeps the page and
 // sends nothing, "Ya, Benar" pays what was typed.
 TEST_F(PaymentAmountTest, CashAboveAHundredTimesTheTotalIsConfirmedFirst) {
-  PaymentSheet* page = openPayment();
+  PaymentPage* page = openPayment();
   ASSERT_NE(page, nullptr);
   QSignalSpy finished(flow, &CheckoutFlow::saleFinished);
   page->amountField()->setText(QStringLiteral("5.000.001"));
@@ -73,7 +73,7 @@ TEST_F(PaymentAmountTest, CashAboveAHundredTimesTheTotalIsConfirmedFirst) {
     named = named || label->text().contains("Uang diterima Rp5.000.001, lebih dari 100 kali total Rp50.000");
   EXPECT_TRUE(named);
   ask->cancelButton()->click();
-  ASSERT_TRUE(waitFor([&] { return top<PaymentSheet>() == page; }));
+  ASSERT_TRUE(waitFor([&] { return top<PaymentPage>() == page; }));
   QTest::qWait(0);
   EXPECT_EQ(server.count("POST", "/sales"), 0);
 

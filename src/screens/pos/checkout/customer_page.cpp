@@ -1,4 +1,4 @@
-#include "screens/pos/checkout/customer_select_sheet.h"
+#include "screens/pos/checkout/customer_page.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,7 +9,6 @@
 #include <QVBoxLayout>
 
 #include "navigation/navigator.h"
-#include "services/http/http_error.h"
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
@@ -26,66 +25,28 @@
 
 namespace {
 
-constexpr int kMaxShownChars = 300;
-
-// A JSON value as the user reads it: a text as it is, anything else in its
-// JSON form; cut short either way.
-QString asText(const Json& value) {
-  const QString text = value.is_string() ? QString::fromStdString(value.get<std::string>())
-                                         : QString::fromStdString(value.dump());
-  return text.left(kMaxShownChars);
-}
-
 void showError(QWidget* from, const QString& text) {
   if (Navigator* nav = Navigator::of(from)) nav->showSnackBar(text, SnackKind::Error);
 }
 
 }  // namespace
 
-QString CustomerSelectSheet::createErrorText(const HttpError& error) {
-  if (error.status() == 403) return QString::fromUtf8(kForbiddenText);
-  const auto& response = error.response();
-  if (response && response->body && response->body->is_object()) {
-    const Json& body = *response->body;
-    if (auto it = body.find("errors"); it != body.end()) {
-      if (it->is_string()) {
-        const QString text = asText(*it).trimmed();
-        if (!text.isEmpty()) return text;
-      } else if (it->is_array() && !it->empty()) {
-        return asText(it->front());
-      } else if (it->is_object() && !it->empty()) {
-        const Json& first = it->begin().value();
-        if (first.is_array() && !first.empty()) return asText(first.front());
-        return asText(first);
-      }
-    }
-    if (auto it = body.find("message"); it != body.end() && !it->is_null()) return asText(*it);
-  }
-  return QString::fromUtf8(kCreateFailedText);
-}
-
-QString CustomerSelectSheet::_membershipLabel(const QString& level) {
+QString CustomerPage::_membershipLabel(const QString& level) {
   if (level == QLatin1String("silver")) return QStringLiteral("Silver");
   if (level == QLatin1String("gold")) return QStringLiteral("Gold");
   if (level == QLatin1String("platinum")) return QStringLiteral("Platinum");
   return QStringLiteral("Bronze");
 }
 
-QColor CustomerSelectSheet::_membershipColor(const QString& level) {
+QColor CustomerPage::_membershipColor(const QString& level) {
   if (level == QLatin1String("silver")) return AppPalette::muted;
   if (level == QLatin1String("gold")) return AppPalette::warning;
   if (level == QLatin1String("platinum")) return AppPalette::violet;
   return QColor::fromRgba(0xFFB45309u);  // bronze
 }
 
-CustomerSelectSheet::CustomerSelectSheet(bool showSkip, QWidget* parent) : QWidget(parent), _showSkip(showSkip) {
-  _searchTimer.setSingleShot(true);
-  _searchTimer.setInterval(kSearchDelayMs);
-  connect(&_searchTimer, &QTimer::timeout, this, [this] {
-    const QString text = _search->text();
-    _scope.start(_loadCustomers(text.isEmpty() ? std::nullopt : std::optional<QString>(text)));
-  });
-
+CustomerPage::CustomerPage(bool showSkip, QWidget* parent)
+    : QWidget(parent), _showSkip(showSkip), _controller(new CustomerController(this)) {
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   auto* scaffold = new PageScaffold(QStringLiteral("Pilih Customer"), true, this);
@@ -120,7 +81,7 @@ CustomerSelectSheet::CustomerSelectSheet(bool showSkip, QWidget* parent) : QWidg
   _search->setAccessibleName(QStringLiteral("Cari nama atau telepon"));
   FieldIcons::addLeading(_search, AppIcons::icon(QStringLiteral("people"), AppPalette::muted, 20),
                          QStringLiteral("Cari nama atau telepon"));
-  connect(_search, &QLineEdit::textChanged, this, &CustomerSelectSheet::_onSearchChanged);
+  connect(_search, &QLineEdit::textChanged, _controller, &CustomerController::onSearchChanged);
   searchRow->addWidget(_search, 1);
   auto* addButton = new QPushButton(_listView);
   addButton->setIcon(AppIcons::icon(QStringLiteral("person"), AppPalette::white, 22));
@@ -180,117 +141,53 @@ CustomerSelectSheet::CustomerSelectSheet(bool showSkip, QWidget* parent) : QWidg
   _address->lineEdit()->setAccessibleName(QStringLiteral("Alamat"));
   _submit = new ProgressButton(QStringLiteral("Simpan && Pilih"), QStringLiteral("filled"), _formView);
   _submit->setAccessibleName(QStringLiteral("Simpan & Pilih"));
-  connect(_submit, &QPushButton::clicked, this, [this] { _scope.start(_submitNewCustomer()); });
+  connect(_submit, &QPushButton::clicked, this, [this] { _submitNewCustomer(); });
   form->addWidget(_submit);
   form->addStretch(1);
   _views->addWidget(_formView);
 
   scroll->column()->addWidget(card);
   scroll->column()->addStretch(1);
+  connect(_controller, &CustomerController::changed, this, [this] { _redraw(); });
+  connect(_controller, &CustomerController::customersChanged, this, [this] { _rebuildList(); });
+  connect(_controller, &CustomerController::created, this, [this](const Customer& customer) { _choose(customer); });
+  connect(_controller, &CustomerController::failed, this, [this](const QString& message) { showError(this, message); });
   _redraw();
-  _scope.start(_loadCustomers());
+  _scope.start(_controller->loadCustomers());
 }
 
-QPushButton* CustomerSelectSheet::submitButton() const { return _submit; }
+QPushButton* CustomerPage::submitButton() const { return _submit; }
 
-QPushButton* CustomerSelectSheet::tileAt(int index) const {
+QPushButton* CustomerPage::tileAt(int index) const {
   return index >= 0 && index < _tiles.size() ? _tiles[index] : nullptr;
 }
 
-void CustomerSelectSheet::showForm(bool form) {
+void CustomerPage::showForm(bool form) {
   _showForm = form;
   _redraw();
   if (form) _name->lineEdit()->setFocus();
 }
 
-QCoro::Task<> CustomerSelectSheet::_loadCustomers(std::optional<QString> search) {
-  AliveGuard alive(this);
-  // Searches overlap while the cashier types: only the newest one's answer counts.
-  const quint64 load = _loads.next();
-  _loading = true;
-  _redraw();
-  try {
-    QCoro::Task<QList<Customer>> task = _service.getCustomers(search);
-    QList<Customer> answer = co_await std::move(task);
-    if (!alive || !_loads.isCurrent(load)) co_return;
-    _customers = std::move(answer);
-    _rebuildList();
-  } catch (const std::exception&) {
-    if (!alive || !_loads.isCurrent(load)) co_return;
-    // The last list stays; the page says nothing.
-  }
-  _loading = false;
-  _redraw();
-  emit customersLoaded();
-}
-
-void CustomerSelectSheet::_onSearchChanged(const QString&) { _searchTimer.start(); }
-
-void CustomerSelectSheet::_choose(const Customer& customer) {
+void CustomerPage::_choose(const Customer& customer) {
   CustomerSelectResult result;
   result.customer = customer;
   RouteHandle::of(this).closeWith(result);
 }
 
-bool CustomerSelectSheet::_validate() {
-  bool ok = true;
-  const QString name = _name->text().trimmed();
-  if (name.isEmpty()) {
-    _name->setErrorText(QStringLiteral("Nama wajib diisi"));
-    ok = false;
-  } else if (name.size() < 2) {
-    _name->setErrorText(QStringLiteral("Nama minimal 2 karakter"));
-    ok = false;
-  } else {
-    _name->setErrorText(std::nullopt);
-  }
-  if (_phone->text().trimmed().isEmpty()) {
-    _phone->setErrorText(QStringLiteral("No. telepon wajib diisi"));
-    ok = false;
-  } else {
-    _phone->setErrorText(std::nullopt);
-  }
-  return ok;
+void CustomerPage::_submitNewCustomer() {
+  if (_controller->isSaving()) return;
+  const CustomerController::NewCustomer form{_name->text(), _phone->text(), _email->text(), _address->text()};
+  const CustomerController::FormErrors errors = CustomerController::validate(form);
+  _name->setErrorText(errors.name);
+  _phone->setErrorText(errors.phone);
+  if (!errors.ok()) return;
+  _scope.start(_controller->submit(form));
 }
 
-QCoro::Task<> CustomerSelectSheet::_submitNewCustomer() {
-  if (_saving || !_validate()) co_return;
-  AliveGuard alive(this);
-  _saving = true;
-  _redraw();
-  QString digits;
-  for (const QChar c : _phone->text())
-    if (c >= u'0' && c <= u'9') digits += c;
-  if (digits.isEmpty()) {
-    showError(this, QStringLiteral("No. telepon harus diisi dengan angka"));
-  } else {
-    const QString email = _email->text().trimmed();
-    const QString address = _address->text().trimmed();
-    try {
-      QCoro::Task<Customer> task = _service.createCustomer(
-          _name->text().trimmed(), digits, email.isEmpty() ? std::nullopt : std::optional<QString>(email),
-          address.isEmpty() ? std::nullopt : std::optional<QString>(address));
-      Customer customer = co_await std::move(task);
-      if (!alive) co_return;
-      _saving = false;
-      emit submitFinished();
-      _choose(customer);
-      co_return;
-    } catch (const HttpError& error) {
-      if (!alive) co_return;
-      showError(this, createErrorText(error));
-    }
-  }
-  if (!alive) co_return;
-  _saving = false;
-  _redraw();
-  emit submitFinished();
-}
-
-void CustomerSelectSheet::_rebuildList() {
+void CustomerPage::_rebuildList() {
   for (QPushButton* tile : _tiles) tile->deleteLater();
   _tiles.clear();
-  for (const Customer& customer : _customers) {
+  for (const Customer& customer : _controller->customers()) {
     auto* tile = new QPushButton(_rows);
     tile->setAccessibleName(customer.name);
     tile->setCursor(Qt::PointingHandCursor);
@@ -335,10 +232,10 @@ void CustomerSelectSheet::_rebuildList() {
   }
 }
 
-void CustomerSelectSheet::_redraw() {
+void CustomerPage::_redraw() {
   _views->setCurrentWidget(_showForm ? _formView : _listView);
-  if (_loading) _listBody->setCurrentWidget(_progress);
-  else if (_customers.isEmpty()) _listBody->setCurrentWidget(_empty);
+  if (_controller->isLoading()) _listBody->setCurrentWidget(_progress);
+  else if (_controller->customers().isEmpty()) _listBody->setCurrentWidget(_empty);
   else _listBody->setCurrentWidget(_rows);
-  _submit->setBusy(_saving);
+  _submit->setBusy(_controller->isSaving());
 }

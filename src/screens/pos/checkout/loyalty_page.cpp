@@ -1,4 +1,4 @@
-#include "screens/pos/checkout/loyalty_select_sheet.h"
+#include "screens/pos/checkout/loyalty_page.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -6,10 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 #include "navigation/navigator.h"
-#include "services/http/http_error.h"
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
@@ -69,20 +66,18 @@ QPushButton* optionCard(const QString& icon, const QColor& colour, const QString
 
 }  // namespace
 
-QString LoyaltySelectSheet::_formatRupiah(double amount) {
-  if (!std::isfinite(amount)) amount = 0;
-  const qint64 whole = static_cast<qint64>(std::llround(std::abs(amount)));
-  const QString digits = QString::number(whole);
-  QString grouped;
-  for (int i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += u'.';
-    grouped += digits[i];
-  }
-  return QStringLiteral("Rp") + grouped;
-}
-
-LoyaltySelectSheet::LoyaltySelectSheet(Params params, QWidget* parent)
-    : QWidget(parent), _params(std::move(params)), _voucher(_params.initialVoucher) {
+LoyaltyPage::LoyaltyPage(Params params, QWidget* parent)
+    : QWidget(parent),
+      _params(std::move(params)),
+      _controller(new LoyaltyController({.customer = _params.customer,
+                                         .settings = _params.settings,
+                                         .total = _params.total,
+                                         .initialVoucher = _params.initialVoucher},
+                                        this)) {
+  connect(_controller, &LoyaltyController::changed, this, [this] { _redraw(); });
+  connect(_controller, &LoyaltyController::voucherChanged, this, [this](const std::optional<AppliedVoucher>& voucher) {
+    if (_params.onVoucherChanged) _params.onVoucherChanged(voucher);
+  });
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   auto* scaffold = new PageScaffold(QStringLiteral("Pilih Tipe Loyalty"), true, this);
@@ -118,7 +113,7 @@ LoyaltySelectSheet::LoyaltySelectSheet(Params params, QWidget* parent)
   stripRow->addWidget(points);
   column->addWidget(strip);
 
-  if (_isPointActive()) {
+  if (_controller->isPointActive()) {
     _pointCard = optionCard(QStringLiteral("star"), AppPalette::warning, QStringLiteral("Tambahkan ke Point"),
                             QStringLiteral("Transaksi ini akan menghasilkan poin untuk customer"), card);
     connect(_pointCard, &QPushButton::clicked, this, [this] {
@@ -126,7 +121,7 @@ LoyaltySelectSheet::LoyaltySelectSheet(Params params, QWidget* parent)
     });
     column->addWidget(_pointCard);
   }
-  if (_isStampActive()) {
+  if (_controller->isStampActive()) {
     _stampCard = optionCard(QStringLiteral("redeem"), AppPalette::successDark, QStringLiteral("Tambahkan ke Stamp"),
                             QStringLiteral("Transaksi ini akan menghasilkan 1 stamp untuk customer"), card);
     connect(_stampCard, &QPushButton::clicked, this, [this] {
@@ -157,12 +152,13 @@ LoyaltySelectSheet::LoyaltySelectSheet(Params params, QWidget* parent)
   _codeField->setPlaceholderText(QStringLiteral("Kode voucher"));
   _codeField->setAccessibleName(QStringLiteral("Kode voucher"));
   _codeField->setInputMethodHints(Qt::ImhUppercaseOnly | Qt::ImhNoPredictiveText);
-  connect(_codeField, &QLineEdit::returnPressed, this, [this] { _scope.start(_applyVoucher()); });
+  connect(_codeField, &QLineEdit::returnPressed, this,
+          [this] { _scope.start(_controller->applyVoucher(_codeField->text())); });
   codeRow->addWidget(_codeField, 1);
   _apply = new ProgressButton(QStringLiteral("Pakai"), QStringLiteral("filled"), _entry);
   _apply->setAccessibleName(QStringLiteral("Pakai"));
   _apply->setCursor(Qt::PointingHandCursor);
-  connect(_apply, &QPushButton::clicked, this, [this] { _scope.start(_applyVoucher()); });
+  connect(_apply, &QPushButton::clicked, this, [this] { _scope.start(_controller->applyVoucher(_codeField->text())); });
   codeRow->addWidget(_apply);
   entry->addLayout(codeRow);
   _refusalRow = new QWidget(_entry);
@@ -206,68 +202,26 @@ LoyaltySelectSheet::LoyaltySelectSheet(Params params, QWidget* parent)
   _redraw();
 }
 
-QPushButton* LoyaltySelectSheet::applyButton() const { return _apply; }
+QPushButton* LoyaltyPage::applyButton() const { return _apply; }
 
-bool LoyaltySelectSheet::_isActive(const QString& type) const {
-  for (const auto& s : _params.settings)
-    if (s.loyaltyType == type && s.isActive) return true;
-  return false;
-}
-
-QCoro::Task<> LoyaltySelectSheet::_applyVoucher() {
-  const QString code = _codeField->text().trimmed();
-  if (code.isEmpty() || _checking) co_return;
-  AliveGuard alive(this);
-  _checking = true;
-  _refusal.reset();
-  _redraw();
-  try {
-    QCoro::Task<AppliedVoucher> task = _service.validateVoucher(code, _params.customer.id, _params.total);
-    AppliedVoucher voucher = co_await std::move(task);
-    if (!alive) co_return;
-    _voucher = voucher;
-    _checking = false;
-    _redraw();
-    if (_params.onVoucherChanged) _params.onVoucherChanged(_voucher);
-  } catch (const HttpError& error) {
-    if (!alive) co_return;
-    _checking = false;
-    if (error.kind() == HttpError::Kind::BadResponse && !error.response()) {
-      // A success answer that could not be read: not a refusal.
-      _refusal = QString::fromUtf8(kUnreachableText);
-    } else {
-      const auto message = error.response() ? error.serverMessage() : std::nullopt;
-      _refusal = message && !message->trimmed().isEmpty() ? message->trimmed() : QString::fromUtf8(kRefusedText);
-    }
-    _redraw();
-  } catch (const std::exception&) {
-    if (!alive) co_return;
-    _checking = false;
-    _refusal = QString::fromUtf8(kUnreachableText);
-    _redraw();
-  }
-  if (alive) emit voucherChecked();
-}
-
-void LoyaltySelectSheet::_clearVoucher() {
-  _voucher.reset();
-  _refusal.reset();
+void LoyaltyPage::_clearVoucher() {
   _codeField->clear();
-  _redraw();
-  if (_params.onVoucherChanged) _params.onVoucherChanged(std::nullopt);
+  _controller->clearVoucher();
 }
 
-void LoyaltySelectSheet::_redraw() {
-  _entry->setVisible(!_voucher);
-  _applied->setVisible(_voucher.has_value());
-  _codeField->setEnabled(!_checking);
-  _apply->setBusy(_checking);
-  _refusalRow->setVisible(_refusal.has_value());
-  if (_refusal) AppText::setParagraphText(_refusalText, *_refusal);
-  if (_voucher) {
-    QString title = _voucher->code;
-    if (!_voucher->name.isEmpty()) title += QStringLiteral(" · ") + _voucher->name;
+void LoyaltyPage::_redraw() {
+  const std::optional<AppliedVoucher>& voucher = _controller->appliedVoucher();
+  const std::optional<QString>& refusal = _controller->refusal();
+  _entry->setVisible(!voucher);
+  _applied->setVisible(voucher.has_value());
+  _codeField->setEnabled(!_controller->isChecking());
+  _apply->setBusy(_controller->isChecking());
+  _refusalRow->setVisible(refusal.has_value());
+  if (refusal) AppText::setParagraphText(_refusalText, *refusal);
+  if (voucher) {
+    QString title = voucher->code;
+    if (!voucher->name.isEmpty()) title += QStringLiteral(" · ") + voucher->name;
     _appliedTitle->setText(title);
-    _appliedDiscount->setText(QStringLiteral("Potongan ") + _formatRupiah(_voucher->discount));
+    _appliedDiscount->setText(QStringLiteral("Potongan ") + LoyaltyController::formatRupiah(voucher->discount));
   }
 }

@@ -11,8 +11,8 @@
 #include "models/applied_voucher.h"
 #include "models/customer.h"
 #include "models/loyalty_settings.h"
+#include "screens/pos/checkout/loyalty_controller.h"
 #include "services/app/task_scope.h"
-#include "services/sales/loyalty_service.h"
 
 class QLabel;
 class QLineEdit;
@@ -23,8 +23,9 @@ class ProgressButton;
 // The loyalty page: whether the sale earns the customer points or a stamp
 // (or neither, "Lewati"), and one voucher of the customer. Everything leaves
 // through the callbacks; the caller closes the page, and catches its back
-// action (the customer page takes its place).
-class LoyaltySelectSheet : public QWidget {
+// action (the customer page takes its place). Its state and rules are
+// LoyaltyController's.
+class LoyaltyPage : public QWidget {
   Q_OBJECT
 
  public:
@@ -39,24 +40,16 @@ class LoyaltySelectSheet : public QWidget {
     std::function<void(std::optional<AppliedVoucher>)> onVoucherChanged;
   };
 
-  explicit LoyaltySelectSheet(Params params, QWidget* parent = nullptr);
+  explicit LoyaltyPage(Params params, QWidget* parent = nullptr);
 
-  static constexpr const char* kRefusedText = "Voucher tidak bisa dipakai";
-  static constexpr const char* kUnreachableText = "Tidak dapat memeriksa voucher. Periksa koneksi Anda.";
-
-  // This page's own money text: whole rupiah (halves away from zero), no
-  // sign, "." between thousands.
-  static QString _formatRupiah(double amount);
-
-  bool _isPointActive() const { return _isActive(QStringLiteral("point")); }
-  bool _isStampActive() const { return _isActive(QStringLiteral("stamp")); }
-  [[nodiscard]] QCoro::Task<> _applyVoucher();
-  void _clearVoucher();
+  static constexpr const char* kRefusedText = LoyaltyController::kRefusedText;
+  static constexpr const char* kUnreachableText = LoyaltyController::kUnreachableText;
 
   // What is on screen, for tests.
-  bool isChecking() const { return _checking; }
-  const std::optional<AppliedVoucher>& appliedVoucher() const { return _voucher; }
-  std::optional<QString> refusal() const { return _refusal; }
+  LoyaltyController* controller() const { return _controller; }
+  bool isChecking() const { return _controller->isChecking(); }
+  const std::optional<AppliedVoucher>& appliedVoucher() const { return _controller->appliedVoucher(); }
+  std::optional<QString> refusal() const { return _controller->refusal(); }
   QLineEdit* codeField() const { return _codeField; }
   QPushButton* applyButton() const;
   QPushButton* skipButton() const { return _skip; }
@@ -64,18 +57,12 @@ class LoyaltySelectSheet : public QWidget {
   QPushButton* stampCard() const { return _stampCard; }
   QPushButton* removeVoucherButton() const { return _removeVoucher; }
 
- signals:
-  void voucherChecked();
-
  private:
-  bool _isActive(const QString& type) const;
+  void _clearVoucher();
   void _redraw();
 
   Params _params;
-  LoyaltyService _service;
-  std::optional<AppliedVoucher> _voucher;
-  bool _checking = false;
-  std::optional<QString> _refusal;
+  LoyaltyController* _controller;
 
   QPushButton* _skip = nullptr;
   QPushButton* _pointCard = nullptr;
@@ -89,5 +76,5 @@ class LoyaltySelectSheet : public QWidget {
   QLabel* _appliedTitle = nullptr;
   QLabel* _appliedDiscount = nullptr;
   QPushButton* _removeVoucher = nullptr;
-  TaskScope _scope{QStringLiteral("[LoyaltySelect]")};
+  TaskScope _scope{QStringLiteral("[LoyaltyPage]")};
 };

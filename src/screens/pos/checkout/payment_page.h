@@ -9,10 +9,10 @@
 #include <optional>
 
 #include "models/payment_method.h"
+#include "screens/pos/checkout/payment_controller.h"
 #include "screens/pos/checkout/payment_result.h"
 #include "services/app/task_scope.h"
 #include "services/sales/payment_attempt.h"
-#include "services/sales/payment_method_service.h"
 
 class QLabel;
 class QLineEdit;
@@ -29,8 +29,8 @@ class RoundedBox;
 // On a payment in doubt (`fixed`) the page shows that attempt's method,
 // amount and order name fixed, the change worked out from them, the line that
 // says why, and "Batalkan percobaan ini" (`onAbandon`); confirming sends that
-// same payment again.
-class PaymentSheet : public QWidget {
+// same payment again. Its state and rules are PaymentController's.
+class PaymentPage : public QWidget {
   Q_OBJECT
 
  public:
@@ -44,23 +44,17 @@ class PaymentSheet : public QWidget {
     std::function<void()> onAbandon;
   };
 
-  explicit PaymentSheet(Params params, QWidget* parent = nullptr);
+  explicit PaymentPage(Params params, QWidget* parent = nullptr);
 
-  static PaymentMethod defaultMethod();
-
-  [[nodiscard]] QCoro::Task<> _loadMethods();
-  // The cash received; 0 when the field holds no amount.
-  double _amountPaid() const;
-  double _change() const { return _amountPaid() - _params.total; }
-  bool _canPay() const;
   // Cash far above the total is confirmed first (a slip of the finger).
   void _handleConfirm();
   void selectMethod(const QString& code);
 
   // What is on screen, for tests.
-  bool isLoading() const { return _loading; }
-  const QList<PaymentMethod>& methods() const { return _methods; }
-  const PaymentMethod& selectedMethod() const { return _selected; }
+  PaymentController* controller() const { return _controller; }
+  bool isLoading() const { return _controller->isLoading(); }
+  const QList<PaymentMethod>& methods() const { return _controller->methods(); }
+  const PaymentMethod& selectedMethod() const { return _controller->selectedMethod(); }
   QLineEdit* amountField() const { return _amountField; }
   QLineEdit* orderNameField() const { return _orderField; }
   QPushButton* confirmButton() const;
@@ -70,25 +64,17 @@ class PaymentSheet : public QWidget {
   // Shown on a payment in doubt only.
   QLabel* retryNote() const { return _retryNote; }
   QPushButton* abandonButton() const { return _abandon; }
-  bool isFixed() const { return _params.fixed.has_value(); }
-
- signals:
-  void methodsLoaded();
+  bool isFixed() const { return _controller->isFixed(); }
 
  private:
   [[nodiscard]] QCoro::Task<> _confirmLargeCash();
   void _sendResult();
   void _fillTotal();
-  // The attempt's method, as the loaded list names it.
-  std::optional<PaymentMethod> fixedMethod() const;
   void _rebuildChips();
   void _redraw();
 
   Params _params;
-  PaymentMethodService _service;
-  QList<PaymentMethod> _methods;
-  PaymentMethod _selected;
-  bool _loading = true;
+  PaymentController* _controller;
 
   QWidget* _chipBox = nullptr;
   FlowLayout* _chipLayout = nullptr;
@@ -102,5 +88,5 @@ class PaymentSheet : public QWidget {
   ProgressButton* _confirm = nullptr;
   QLabel* _retryNote = nullptr;
   QPushButton* _abandon = nullptr;
-  TaskScope _scope{QStringLiteral("[PaymentSheet]")};
+  TaskScope _scope{QStringLiteral("[PaymentPage]")};
 };

@@ -6,14 +6,14 @@
 #include <QSignalSpy>
 
 #include "navigation/navigator.h"
-#include "screens/pos/checkout/loyalty_select_sheet.h"
+#include "screens/pos/checkout/loyalty_page.h"
 #include "screens/shell/shell_test_fixture.h"
 
 using devserver::Fault;
 
 namespace {
 
-class LoyaltySelectSheetTest : public SignedInFixture {
+class LoyaltyPageTest : public SignedInFixture {
  protected:
   void SetUp() override {
     SignedInFixture::SetUp();
@@ -21,21 +21,21 @@ class LoyaltySelectSheetTest : public SignedInFixture {
     nav.show();
   }
 
-  LoyaltySelectSheet* open() {
-    LoyaltySelectSheet::Params p;
+  LoyaltyPage* open() {
+    LoyaltyPage::Params p;
     p.customer.id = 1;  // Andi Pratama, who holds GRATIS5K
     p.customer.name = QStringLiteral("Andi Pratama");
     p.settings = {LoyaltySettings{QStringLiteral("point"), true}};
     p.total = 50000;
     p.onVoucherChanged = [this](std::optional<AppliedVoucher> v) { reported << v; };
-    auto* sheet = new LoyaltySelectSheet(std::move(p));
+    auto* sheet = new LoyaltyPage(std::move(p));
     nav.pushRoute(sheet);
     return sheet;
   }
 
   // Presses "Pakai" with `code` and waits for the answer.
-  static void check(LoyaltySelectSheet* sheet, const QString& code) {
-    QSignalSpy checked(sheet, &LoyaltySelectSheet::voucherChecked);
+  static void check(LoyaltyPage* sheet, const QString& code) {
+    QSignalSpy checked(sheet->controller(), &LoyaltyController::voucherChecked);
     sheet->codeField()->setText(code);
     QTest::mouseClick(sheet->applyButton(), Qt::LeftButton);
     EXPECT_TRUE(waitFor([&] { return checked.count() > 0; }));
@@ -46,8 +46,8 @@ class LoyaltySelectSheetTest : public SignedInFixture {
 
 // A success status with nothing that names a voucher is a failed check, not
 // a voucher worth Rp0: nothing is applied and the page says the check failed.
-TEST_F(LoyaltySelectSheetTest, ASuccessAnswerWithoutAVoucherIsAFailedCheck) {
-  LoyaltySelectSheet* sheet = open();
+TEST_F(LoyaltyPageTest, ASuccessAnswerWithoutAVoucherIsAFailedCheck) {
+  LoyaltyPage* sheet = open();
   struct Case {
     const char* name;
     Fault fault;
@@ -64,7 +64,7 @@ TEST_F(LoyaltySelectSheetTest, ASuccessAnswerWithoutAVoucherIsAFailedCheck) {
     server.script("GET", "/loyalty/vouchers/validate", c.fault, 1);
     check(sheet, QStringLiteral("gratis5k"));
     EXPECT_FALSE(sheet->appliedVoucher().has_value());
-    EXPECT_EQ(sheet->refusal(), QString::fromUtf8(LoyaltySelectSheet::kUnreachableText));
+    EXPECT_EQ(sheet->refusal(), QString::fromUtf8(LoyaltyPage::kUnreachableText));
     EXPECT_TRUE(sheet->applyButton()->isVisibleTo(sheet));
   }
   EXPECT_TRUE(reported.isEmpty());

@@ -1,4 +1,4 @@
-#include "screens/pos/checkout/payment_sheet.h"
+#include "screens/pos/checkout/payment_page.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,7 +10,6 @@
 #include <cmath>
 
 #include "models/formatters.h"
-#include "models/money_input.h"
 #include "navigation/navigator.h"
 #include "screens/pos/checkout/attempt_prompt.h"
 #include "theme/app_icons.h"
@@ -46,29 +45,16 @@ QString iconName(PaymentMethod::Icon icon) {
   return QStringLiteral("point_of_sale");
 }
 
-QString wholeNumber(double amount) {
-  // Halves upward, no separators: what an exact cash payment types.
-  return QString::number(static_cast<qint64>(std::floor(amount + 0.5)));
-}
-
 }  // namespace
 
-PaymentMethod PaymentSheet::defaultMethod() {
-  PaymentMethod cash;
-  cash.code = QStringLiteral("cash");
-  cash.name = QStringLiteral("Tunai");
-  cash.isCash = true;
-  cash.isActive = true;
-  return cash;
-}
-
-PaymentSheet::PaymentSheet(Params params, QWidget* parent) : QWidget(parent), _params(std::move(params)) {
-  _methods = {defaultMethod()};
-  _selected = defaultMethod();
-  if (_params.fixed) {
-    _methods = {*fixedMethod()};
-    _selected = _methods.first();
-  }
+PaymentPage::PaymentPage(Params params, QWidget* parent)
+    : QWidget(parent),
+      _params(std::move(params)),
+      _controller(new PaymentController({.total = _params.total,
+                                         .isProcessing = _params.isProcessing,
+                                         .showOrderName = _params.showOrderName,
+                                         .fixed = _params.fixed},
+                                        this)) {
 
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -129,10 +115,15 @@ PaymentSheet::PaymentSheet(Params params, QWidget* parent) : QWidget(parent), _p
   _amountField->setAccessibleName(QStringLiteral("Jumlah Bayar"));
   _amountField->setInputMethodHints(Qt::ImhDigitsOnly);
   _amountField->setFont(AppTheme::font(18, QFont::Bold));
-  if (_params.fixed) FixedText::hold(_amountField, wholeNumber(_params.fixed->amountPaid));
-  connect(_amountField, &QLineEdit::textChanged, this, [this] { _redraw(); });
+  if (_params.fixed) FixedText::hold(_amountField, _controller->amountText());
+  // The field's text as it stands, not the signal's: a fixed field puts its
+  // text back from inside the change, before this runs for the change itself.
+  connect(_amountField, &QLineEdit::textChanged, this, [this] {
+    _controller->setCashText(_amountField->text());
+    _redraw();
+  });
   connect(_amountField, &QLineEdit::returnPressed, this, [this] {
-    if (_canPay()) _handleConfirm();
+    if (_controller->canPay()) _handleConfirm();
   });
   amountRow->addWidget(_amountField, 1);
   cash->addLayout(amountRow);
@@ -152,7 +143,7 @@ PaymentSheet::PaymentSheet(Params params, QWidget* parent) : QWidget(parent), _p
   _confirm->setAccessibleName(QStringLiteral("Konfirmasi Pembayaran"));
   _confirm->setCursor(Qt::PointingHandCursor);
   connect(_confirm, &QPushButton::clicked, this, [this] {
-    if (_canPay()) _handleConfirm();
+    if (_controller->canPay()) _handleConfirm();
   });
   column->addWidget(_confirm);
   if (_params.fixed) {
@@ -169,116 +160,66 @@ PaymentSheet::PaymentSheet(Params params, QWidget* parent) : QWidget(parent), _p
   scroll->column()->addWidget(card);
   scroll->column()->addStretch(1);
 
+  connect(_controller, &PaymentController::methodsLoaded, this, [this] {
+    if (_controller->selectedMethod().isCash) _fillTotal();
+    _rebuildChips();
+    _redraw();
+  });
   _fillTotal();
   _rebuildChips();
   _redraw();
-  _scope.start(_loadMethods());
+  _scope.start(_controller->loadMethods());
 }
 
-QPushButton* PaymentSheet::confirmButton() const { return _confirm; }
+QPushButton* PaymentPage::confirmButton() const { return _confirm; }
 
-QCoro::Task<> PaymentSheet::_loadMethods() {
-  AliveGuard alive(this);
-  QCoro::Task<QList<PaymentMethod>> task = _service.getActive();
-  QList<PaymentMethod> answer = co_await std::move(task);
-  if (!alive) co_return;
-  _methods = answer.isEmpty() ? QList<PaymentMethod>{defaultMethod()} : std::move(answer);
-  _selected = fixedMethod().value_or(_methods.first());
-  _loading = false;
-  if (_selected.isCash) _fillTotal();
-  _rebuildChips();
-  _redraw();
-  emit methodsLoaded();
-}
-
-double PaymentSheet::_amountPaid() const {
-  if (_params.fixed) return _params.fixed->amountPaid;
-  return MoneyInput::readField(MoneyInput::Field::cashReceived, _amountField->text()).value.value_or(0.0);
-}
-
-std::optional<PaymentMethod> PaymentSheet::fixedMethod() const {
-  if (!_params.fixed) return std::nullopt;
-  for (const auto& method : _methods)
-    if (method.code == _params.fixed->paymentMethod) return method;
-  // A method the list no longer offers is still the one the attempt went out with.
-  PaymentMethod sent;
-  sent.code = _params.fixed->paymentMethod;
-  sent.name = _params.fixed->paymentMethod;
-  sent.isCash = _params.fixed->paymentMethod == QLatin1String("cash");
-  sent.isActive = true;
-  return sent;
-}
-
-bool PaymentSheet::_canPay() const {
-  if (_params.fixed) return !_params.isProcessing;
-  if (_params.isProcessing || _loading) return false;
-  if (!_selected.isCash) return true;
-  return _amountPaid() >= _params.total;
-}
-
-void PaymentSheet::_handleConfirm() {
-  if (_params.fixed) {
-    // The same payment as the attempt in doubt, whatever the page shows.
-    PaymentResult same{_params.fixed->paymentMethod, _params.fixed->amountPaid, _params.fixed->orderName};
-    if (_params.onConfirm) _params.onConfirm(std::move(same));
-    return;
-  }
-  if (_selected.isCash && MoneyInput::needsCashConfirmation(_amountPaid(), _params.total)) {
+void PaymentPage::_handleConfirm() {
+  if (_controller->needsCashConfirmation()) {
     _scope.start(_confirmLargeCash());
     return;
   }
   _sendResult();
 }
 
-QCoro::Task<> PaymentSheet::_confirmLargeCash() {
+QCoro::Task<> PaymentPage::_confirmLargeCash() {
   AliveGuard alive(this);
   Navigator* nav = Navigator::of(this);
   if (!nav) co_return;
   auto* dialog = new ConfirmDialog(QStringLiteral("Periksa Jumlah Bayar"),
-                                   MoneyInput::cashConfirmationText(_amountPaid(), _params.total),
+                                   _controller->cashConfirmationText(),
                                    QStringLiteral("Ubah"), QStringLiteral("Ya, Benar"));
   dialog->setObjectName(QStringLiteral("largeCashDialog"));
   QCoro::Task<std::optional<bool>> asked = nav->showDialog<bool>(dialog);
   const std::optional<bool> yes = co_await std::move(asked);
-  if (!alive || !yes.value_or(false) || !_canPay()) co_return;
+  if (!alive || !yes.value_or(false) || !_controller->canPay()) co_return;
   _sendResult();
 }
 
-void PaymentSheet::_sendResult() {
-  PaymentResult result;
-  result.paymentMethod = _selected.code;
-  result.amountPaid = _selected.isCash ? _amountPaid() : _params.total;
-  if (_params.showOrderName) result.orderName = _orderField ? _orderField->text().trimmed() : QString();
+void PaymentPage::_sendResult() {
+  PaymentResult result = _controller->result(_orderField ? _orderField->text() : QString());
   if (_params.onConfirm) _params.onConfirm(std::move(result));
 }
 
-void PaymentSheet::selectMethod(const QString& code) {
-  if (_params.fixed) return;
-  for (const auto& method : _methods) {
-    if (method.code != code) continue;
-    _selected = method;
-    if (method.isCash) _fillTotal();
-    break;
-  }
+void PaymentPage::selectMethod(const QString& code) {
+  if (_controller->isFixed()) return;
+  if (_controller->selectMethod(code) && _controller->selectedMethod().isCash) _fillTotal();
   _rebuildChips();
   _redraw();
 }
 
-void PaymentSheet::_fillTotal() {
-  _amountField->setText(wholeNumber(_params.fixed ? _params.fixed->amountPaid : _params.total));
-}
+void PaymentPage::_fillTotal() { _amountField->setText(_controller->amountText()); }
 
-void PaymentSheet::_rebuildChips() {
+void PaymentPage::_rebuildChips() {
   for (QPushButton* chip : _chips) chip->deleteLater();
   _chips.clear();
   while (QLayoutItem* item = _chipLayout->takeAt(0)) delete item;
-  for (const auto& method : _methods) {
-    const bool chosen = method.code == _selected.code;
+  for (const auto& method : _controller->methods()) {
+    const bool chosen = method.code == _controller->selectedMethod().code;
     auto* chip = new QPushButton(method.name, _chipBox);
     chip->setCheckable(true);
     chip->setChecked(chosen);
     // On a payment in doubt only its own method is offered, and fixed.
-    if (_params.fixed) {
+    if (_controller->isFixed()) {
       chip->setEnabled(chosen);
       if (!chosen) chip->hide();
     }
@@ -299,10 +240,10 @@ void PaymentSheet::_rebuildChips() {
   _chipBox->updateGeometry();
 }
 
-void PaymentSheet::_redraw() {
-  _cashSection->setVisible(_selected.isCash);
-  const double change = _change();
-  const QString refusal = MoneyInput::readField(MoneyInput::Field::cashReceived, _amountField->text()).error;
+void PaymentPage::_redraw() {
+  _cashSection->setVisible(_controller->selectedMethod().isCash);
+  const double change = _controller->change();
+  const QString refusal = _controller->refusal();
   const bool enough = change >= 0 && refusal.isEmpty();
   _changeLabel->setText(!refusal.isEmpty() ? refusal : enough ? QStringLiteral("Kembalian") : QStringLiteral("Kurang Bayar"));
   _changeAmount->setText(refusal.isEmpty() ? formatRupiah(std::abs(change)) : QString());
@@ -312,5 +253,5 @@ void PaymentSheet::_redraw() {
   _changeBox->setColours(enough ? AppPalette::successTint : AppPalette::dangerTint,
                          enough ? AppPalette::successTint : AppPalette::dangerTint);
   _confirm->setBusy(_params.isProcessing);
-  _confirm->setEnabled(_canPay());
+  _confirm->setEnabled(_controller->canPay());
 }

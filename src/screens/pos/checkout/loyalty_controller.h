@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+#include "models/applied_voucher.h"
+#include "models/customer.h"
+#include "models/loyalty_settings.h"
+#include "services/app/task_scope.h"
+#include "services/sales/loyalty_service.h"
+
+// The loyalty page without its widgets: which options the outlet's settings
+// offer, and the voucher check with the voucher it applied or the reason it
+// applied none.
+class LoyaltyController : public QObject {
+  Q_OBJECT
+
+ public:
+  struct Params {
+    Customer customer;
+    QList<LoyaltySettings> settings;
+    // What a voucher is checked against.
+    double total = 0.0;
+    std::optional<AppliedVoucher> initialVoucher;
+  };
+
+  explicit LoyaltyController(Params params, QObject* parent = nullptr);
+
+  static constexpr const char* kRefusedText = "Voucher tidak bisa dipakai";
+  static constexpr const char* kUnreachableText = "Tidak dapat memeriksa voucher. Periksa koneksi Anda.";
+
+  // This page's own money text: whole rupiah (halves away from zero), no
+  // sign, "." between thousands.
+  static QString formatRupiah(double amount);
+
+  const Customer& customer() const { return _params.customer; }
+  bool isPointActive() const { return isActive(QStringLiteral("point")); }
+  bool isStampActive() const { return isActive(QStringLiteral("stamp")); }
+  bool isChecking() const { return _checking; }
+  const std::optional<AppliedVoucher>& appliedVoucher() const { return _voucher; }
+  const std::optional<QString>& refusal() const { return _refusal; }
+
+  // Checks `code` (trimmed); nothing happens for an empty code or while a
+  // check runs.
+  [[nodiscard]] QCoro::Task<> applyVoucher(QString code);
+  void clearVoucher();
+
+ signals:
+  // The voucher, the check or the refusal changed.
+  void changed();
+  // The voucher applied or removed.
+  void voucherChanged(const std::optional<AppliedVoucher>& voucher);
+  // A check ended, however it went.
+  void voucherChecked();
+
+ private:
+  bool isActive(const QString& type) const;
+
+  Params _params;
+  LoyaltyService _service;
+  std::optional<AppliedVoucher> _voucher;
+  bool _checking = false;
+  std::optional<QString> _refusal;
+  TaskScope _scope{QStringLiteral("[LoyaltyPage]")};
+};
