@@ -12,8 +12,8 @@
 
 #include "screens/pos/checkout/cart_bottom_sheet.h"
 #include "screens/pos/checkout/cart_screen.h"
-#include "screens/pos/checkout/customer_select_sheet.h"
-#include "screens/pos/checkout/loyalty_select_sheet.h"
+#include "screens/pos/checkout/customer_page.h"
+#include "screens/pos/checkout/loyalty_page.h"
 #include "screens/pos/checkout/success_dialog.h"
 #include "support/screen_settle.h"
 #include "till_shell_fixture.h"
@@ -54,7 +54,7 @@ TEST_F(TillDoubleClickTest, ThePageThatOpenedIgnoresTheSecondClick) {
     // Brings the till to where the first click is made and gives its target.
     std::function<QWidget*()> prepare;
   };
-  const auto customers = [this] { return qobject_cast<CustomerSelectSheet*>(nav.currentContext()); };
+  const auto customers = [this] { return qobject_cast<CustomerPage*>(nav.currentContext()); };
   const auto cartPage = [this] { return checkout()->cartPage(); };
   const Case cases[] = {
       {"\"Bayar\"",

@@ -12,7 +12,7 @@
 #include "screens/pos/cart_badge.h"
 #include "screens/pos/checkout/cart_bottom_sheet.h"
 #include "screens/pos/checkout/cart_screen.h"
-#include "screens/pos/checkout/customer_select_sheet.h"
+#include "screens/pos/checkout/customer_page.h"
 #include "screens/shell/settings_screen.h"
 #include "support/screen_settle.h"
 #include "till_shell_fixture.h"
@@ -70,7 +70,7 @@ TEST_F(TillDuringOutletSwitchTest, APendingSwitchSellsNothingAndItsAnswerMovesTh
   QTest::mouseClick(pay, Qt::LeftButton);
   checkout()->cartPage()->_handleCheckout();
   EXPECT_EQ(nav.snackBars().currentText(), PosScreenState::kSwitchingText);
-  EXPECT_EQ(qobject_cast<CustomerSelectSheet*>(nav.currentContext()), nullptr);
+  EXPECT_EQ(qobject_cast<CustomerPage*>(nav.currentContext()), nullptr);
   ASSERT_TRUE(settings->switchingOutletId().has_value()) << "the answer came too soon for the test";
 
   // The answer: the hold lifts only with the old outlet's cart and stock gone.

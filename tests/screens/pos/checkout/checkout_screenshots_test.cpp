@@ -163,7 +163,7 @@ TEST_F(CheckoutScreenshots, TheFixedPaymentPageOfAnUncertainSale) {
     QTest::mouseClick(notice->okButton(), Qt::LeftButton);
 
     flow.startCheckout();
-    auto* payment = qobject_cast<PaymentSheet*>(nav.currentContext());
+    auto* payment = qobject_cast<PaymentPage*>(nav.currentContext());
     ASSERT_NE(payment, nullptr);
     ASSERT_TRUE(payment->isFixed());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !payment->isLoading(); }, 5000));
