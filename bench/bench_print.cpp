@@ -213,7 +213,7 @@ ArrivalWatch& networkListener() {
 void NetworkPrint58mm_subject(benchmark::State& state) {
   auto& printer = PrinterService::instance();
   ArrivalWatch& listener = networkListener();
-  runTask(printer.saveNetworkPrinter(QStringLiteral("127.0.0.1"), QString::number(listener.port())));
+  printer.saveNetworkPrinter(QStringLiteral("127.0.0.1"), QString::number(listener.port()));
   if (!runTask(printer.autoConnectSavedPrinter())) state.SkipWithError("the network printer did not connect");
   const qsizetype size = receiptBytes().size();
   for (auto _ : state) {
@@ -251,7 +251,7 @@ void SerialPrint58mm_subject(benchmark::State& state) {
   auto& printer = PrinterService::instance();
   ArrivalWatch& far = farEnd();
   const QString port = qEnvironmentVariable("KAVERON_PTY_PORT");
-  runTask(printer.saveSerialPrinter(port, 9600, QStringLiteral("Printer Serial")));
+  printer.saveSerialPrinter(port, 9600, QStringLiteral("Printer Serial"));
   if (!runTask(printer.autoConnectSavedPrinter())) state.SkipWithError("the serial port did not open");
   const qsizetype size = receiptBytes().size();
   for (auto _ : state) {

@@ -2,13 +2,14 @@
 
 #include <optional>
 
+#include "config/preference_keys.h"
 #include "models/json_reader.h"
 
-// The tenant's three till switches.
+// The tenant's three till switches (the defaults are those of their cache).
 struct POSSettings {
-  bool allowZeroQty = false;
-  bool requireCustomer = false;
-  bool autoPrintReceipt = true;
+  bool allowZeroQty = PreferenceKeys::posAllowZeroQty.defaultValue;
+  bool requireCustomer = PreferenceKeys::posRequireCustomer.defaultValue;
+  bool autoPrintReceipt = PreferenceKeys::posAutoPrintReceipt.defaultValue;
 
   // Never fails: only JSON true turns the first two on, only JSON false
   // turns automatic printing off.

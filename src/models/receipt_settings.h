@@ -4,31 +4,33 @@
 
 #include <optional>
 
+#include "config/preference_keys.h"
 #include "models/json_reader.h"
 
 // What a printed receipt shows. Thirteen fields are kept by the back office;
 // the logo switch, the customer, loyalty and policy switches, the policy text
-// and the paper size live only on this computer.
+// and the paper size live only on this computer. The defaults are those of
+// its cache in the preferences store.
 struct ReceiptSettings {
   QString storeName;
   QString storeAddress;
   QString storePhone;
   std::optional<QString> logoPath;
-  bool showLogo = false;
-  bool showAddress = true;
-  bool showPhone = true;
-  bool showCashier = true;
-  bool showCustomer = true;
-  bool showLoyalty = true;
-  bool showDateTime = true;
-  bool showPaymentMethod = true;
-  bool showDiscount = true;
-  bool showTax = true;
-  bool showFooter = true;
-  bool showPolicy = true;
-  QString footerText = QStringLiteral("Terima kasih atas kunjungan Anda!");
-  QString policyText = QStringLiteral("Barang yang sudah dibeli tidak dapat dikembalikan");
-  QString paperSize = QStringLiteral("58mm");
+  bool showLogo = PreferenceKeys::receiptShowLogo.defaultValue;
+  bool showAddress = PreferenceKeys::receiptShowAddress.defaultValue;
+  bool showPhone = PreferenceKeys::receiptShowPhone.defaultValue;
+  bool showCashier = PreferenceKeys::receiptShowCashier.defaultValue;
+  bool showCustomer = PreferenceKeys::receiptShowCustomer.defaultValue;
+  bool showLoyalty = PreferenceKeys::receiptShowLoyalty.defaultValue;
+  bool showDateTime = PreferenceKeys::receiptShowDateTime.defaultValue;
+  bool showPaymentMethod = PreferenceKeys::receiptShowPaymentMethod.defaultValue;
+  bool showDiscount = PreferenceKeys::receiptShowDiscount.defaultValue;
+  bool showTax = PreferenceKeys::receiptShowTax.defaultValue;
+  bool showFooter = PreferenceKeys::receiptShowFooter.defaultValue;
+  bool showPolicy = PreferenceKeys::receiptShowPolicy.defaultValue;
+  QString footerText = QString::fromUtf8(PreferenceKeys::receiptFooterText.defaultValue);
+  QString policyText = QString::fromUtf8(PreferenceKeys::receiptPolicyText.defaultValue);
+  QString paperSize = QString::fromUtf8(PreferenceKeys::receiptPaperSize.defaultValue);
 
   // 58, 76 or 80.
   int paperSizeMm() const;

@@ -15,7 +15,7 @@ class FakePrinter : public ReceiptPrinter {
  public:
   bool answer = true;
   QString failure;  // non-empty: printing throws with this text
-  QString kind = QStringLiteral("network");
+  PrinterKind kind = PrinterKind::Network;
   int connects = 0;
   int prints = 0;
   QList<ReceiptData> printed;
@@ -32,7 +32,7 @@ class FakePrinter : public ReceiptPrinter {
     if (!failure.isEmpty()) throw std::runtime_error(failure.toStdString());
     co_return answer;
   }
-  QCoro::Task<QString> getPrinterType() override { co_return kind; }
+  PrinterKind getPrinterType() override { return kind; }
 };
 
 // Demo catalogue lines (prices as the stand-in seeds them).

@@ -11,14 +11,14 @@
 #include <stdexcept>
 
 #include "models/receipt_data.h"
-#include "services/printing/printer_service.h"
+#include "services/printing/raw_sink.h"
 
 // Shared by the receipt tests: a sink that keeps what it was given, the fixed
 // print time of the golden receipts, the sale of the 58 mm golden receipt and
 // access to the golden files.
 namespace kaveron::test {
 
-class CollectingSink : public PrinterService::RawSink {
+class CollectingSink : public RawSink {
  public:
   void add(const QByteArray& bytes) override {
     bytes_.append(bytes);

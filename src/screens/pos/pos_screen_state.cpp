@@ -80,7 +80,7 @@ QString PosScreenState::blockedText() const {
 }
 
 void PosScreenState::refreshOutletName() {
-  const QString name = Preferences::getString(QStringLiteral("outlet_name")).value_or(QString());
+  const QString name = Preferences::get(PreferenceKeys::outletName);
   if (name == outletName_) return;
   outletName_ = name;
   emit outletNameChanged();

@@ -35,9 +35,9 @@ int PrinterSettingsController::portFromText(const QString& text) {
   return digitsOnly && ok ? port : kDefaultPort;
 }
 
-QString PrinterSettingsController::notConnectedText(const QString& kind) {
-  if (kind == QLatin1String(kBluetooth)) return QStringLiteral("Bluetooth printer tidak terhubung");
-  if (kind == QLatin1String(kSerial)) return QStringLiteral("Printer serial tidak terhubung");
+QString PrinterSettingsController::notConnectedText(PrinterKind kind) {
+  if (kind == PrinterKind::None) return QStringLiteral("Bluetooth printer tidak terhubung");
+  if (kind == PrinterKind::Serial) return QStringLiteral("Printer serial tidak terhubung");
   return QStringLiteral("Printer jaringan tidak terhubung");
 }
 
@@ -62,32 +62,21 @@ void PrinterSettingsController::open() {
 QCoro::Task<> PrinterSettingsController::loadPrinter() {
   const TaskScope::Token alive = scope_.token();
   PrinterService& printer = PrinterService::instance();
-  QCoro::Task<QString> kindTask = printer.getPrinterType();
-  const QString kind = co_await std::move(kindTask);
-  QCoro::Task<std::optional<PrinterService::SavedPrinter>> savedTask = printer.getSavedPrinter();
-  const std::optional<PrinterService::SavedPrinter> saved = co_await std::move(savedTask);
-  if (!alive || !shown()) co_return;
-  kind_ = kind;
-  if (saved) {
-    kind_ = saved->value(QStringLiteral("type"), QString::fromLatin1(kBluetooth));
-    address_ = saved->value(QStringLiteral("ip"));
-    portText_ = saved->value(QStringLiteral("port"), QStringLiteral("9100"));
-    if (saved->contains(QStringLiteral("port_name"))) selectedPort_ = saved->value(QStringLiteral("port_name"));
-    bool ok = false;
-    const int baud = saved->value(QStringLiteral("baud")).toInt(&ok, 10);
-    baudRate_ = ok ? baud : kDefaultBaud;
-    QCoro::Task<bool> connectedTask = printer.isConnected();
-    const bool connected = co_await std::move(connectedTask);
-    if (!alive || !shown()) co_return;
-    connected_ = connected;
+  kind_ = printer.getPrinterType();
+  if (const std::optional<SavedPrinter> saved = printer.getSavedPrinter()) {
+    kind_ = saved->kind;
+    if (saved->kind == PrinterKind::Network) {
+      address_ = saved->ip;
+      portText_ = saved->port;
+    } else {
+      selectedPort_ = saved->portName;
+      baudRate_ = saved->baud;
+    }
+    connected_ = printer.isConnected();
     emit fieldsLoaded();
-    emit changed();
   }
-  QCoro::Task<bool> bluetoothTask = printer.isBluetoothEnabled();
-  const bool bluetooth = co_await std::move(bluetoothTask);
-  if (!alive || !shown()) co_return;
-  bluetoothEnabled_ = bluetooth;
-  if (kind_ == QLatin1String(kSerial)) refreshPorts();
+  bluetoothEnabled_ = printer.isBluetoothEnabled();
+  if (kind_ == PrinterKind::Serial) refreshPorts();
   emit changed();
 
   QCoro::Task<int> paperTask = printer.getPaperSize();
@@ -114,27 +103,13 @@ QCoro::Task<> PrinterSettingsController::loadPosSettings() {
   emit changed();
 }
 
-QCoro::Task<> PrinterSettingsController::chooseKind(QString kind) {
-  if (kind != QLatin1String(kNetwork) && kind != QLatin1String(kSerial)) co_return;
-  if (kind == kind_ || connecting_) co_return;
-  const TaskScope::Token alive = scope_.token();
-  const quint64 choice = kindChoices_.next();
+void PrinterSettingsController::chooseKind(PrinterKind kind) {
+  if (kind == PrinterKind::None || kind == kind_ || connecting_) return;
   kind_ = kind;
-  emit changed();
   PrinterService& printer = PrinterService::instance();
-  // Stored at once, before any connection; the other kind's connection stays open.
-  QCoro::Task<> store = printer.setPrinterType(kind);
-  co_await std::move(store);
-  if (!alive || !shown() || !kindChoices_.isCurrent(choice)) co_return;
-  if (kind == QLatin1String(kSerial)) {
-    connected_ = printer.isSerialConnected();
-    refreshPorts();
-  } else {
-    QCoro::Task<bool> connectedTask = printer.isConnected();
-    const bool connected = co_await std::move(connectedTask);
-    if (!alive || !shown() || !kindChoices_.isCurrent(choice)) co_return;
-    connected_ = connected;
-  }
+  printer.setPrinterType(kind);
+  connected_ = printer.isConnected();
+  if (kind == PrinterKind::Serial) refreshPorts();
   emit changed();
 }
 
@@ -157,9 +132,9 @@ QCoro::Task<> PrinterSettingsController::connectNetwork() {
   if (connecting_) co_return;
   const QString target = address + ":" + QString::number(port);
   QCoro::Task<> run = runConnect(
-      target, QString::fromLatin1(kNetwork),
+      target, PrinterKind::Network,
       [address, port] { return PrinterService::instance().connectNetwork(address, port); },
-      [address, port] { return PrinterService::instance().saveNetworkPrinter(address, QString::number(port)); });
+      [address, port] { PrinterService::instance().saveNetworkPrinter(address, QString::number(port)); });
   co_await std::move(run);
 }
 
@@ -172,17 +147,17 @@ QCoro::Task<> PrinterSettingsController::connectSerial() {
   const QString port = *selectedPort_;
   const int baud = baudRate_;
   QCoro::Task<> run = runConnect(
-      port, QString::fromLatin1(kSerial),
+      port, PrinterKind::Serial,
       [port, baud] { return PrinterService::instance().connectSerial(port, baud); },
-      [port, baud] { return PrinterService::instance().saveSerialPrinter(port, baud, port); });
+      [port, baud] { PrinterService::instance().saveSerialPrinter(port, baud, port); });
   co_await std::move(run);
 }
 
 // The printer is saved whether or not the page is still open: the
 // connection it made stays.
-QCoro::Task<> PrinterSettingsController::runConnect(QString target, QString kind,
+QCoro::Task<> PrinterSettingsController::runConnect(QString target, PrinterKind kind,
                                                    std::function<QCoro::Task<bool>()> open,
-                                                   std::function<QCoro::Task<>()> save) {
+                                                   std::function<void()> save) {
   const TaskScope::Token alive = scope_.token();
   connecting_ = true;
   emit changed();
@@ -191,10 +166,8 @@ QCoro::Task<> PrinterSettingsController::runConnect(QString target, QString kind
     QCoro::Task<bool> connectTask = open();
     ok = co_await std::move(connectTask);
     if (ok) {
-      QCoro::Task<> saveTask = save();
-      co_await std::move(saveTask);
-      QCoro::Task<> type = PrinterService::instance().setPrinterType(kind);
-      co_await std::move(type);
+      save();
+      PrinterService::instance().setPrinterType(kind);
     }
   } catch (const std::exception& e) {
     diag("Connect error: " + errorText(e));
@@ -218,11 +191,8 @@ QCoro::Task<> PrinterSettingsController::testPrint() {
   bool printed = false;
   try {
     PrinterService& printer = PrinterService::instance();
-    QCoro::Task<QString> kindTask = printer.getPrinterType();
-    const QString kind = co_await std::move(kindTask);
-    diag("Test print using type: " + kind);
-    QCoro::Task<bool> readyTask = printer.checkConnected();
-    ready = co_await std::move(readyTask);
+    diag("Test print using type: " + PrinterKinds::toStored(printer.getPrinterType()));
+    ready = printer.checkConnected();
     diag(QStringLiteral("Is connected: ") + (ready ? "true" : "false"));
     if (ready) {
       QCoro::Task<bool> printTask = printer.printTestReceipt();
@@ -253,10 +223,7 @@ QCoro::Task<> PrinterSettingsController::disconnectPrinter() {
     PrinterService& printer = PrinterService::instance();
     QCoro::Task<bool> task = printer.disconnect();
     ok = co_await std::move(task);
-    if (ok) {
-      QCoro::Task<> clear = printer.clearSavedPrinter();
-      co_await std::move(clear);
-    }
+    if (ok) printer.clearSavedPrinter();
   } catch (const std::exception& e) {
     diag("Disconnect error: " + errorText(e));
     ok = false;
@@ -307,10 +274,9 @@ QCoro::Task<> PrinterSettingsController::setAutoPrint(bool on) {
   else say(QStringLiteral("Auto print dimatikan"), SnackKind::Success);
 }
 
-QCoro::Task<> PrinterSettingsController::choosePaperSize(int millimetres) {
+void PrinterSettingsController::choosePaperSize(int millimetres) {
   paperSize_ = (millimetres == 76 || millimetres == 80) ? millimetres : 58;
   paperChosen_ = true;
+  PrinterService::instance().setPaperSize(paperSize_);
   emit changed();
-  QCoro::Task<> store = PrinterService::instance().setPaperSize(paperSize_);
-  co_await std::move(store);
 }

@@ -11,6 +11,7 @@
 #include "models/pos_settings.h"
 #include "navigation/snack_bar_host.h"
 #include "services/app/task_scope.h"
+#include "services/printing/printer_kind.h"
 #include "services/printing/serial_printer_service.h"
 
 // The state and rules of the printer settings page, without widgets: the
@@ -25,9 +26,6 @@ class PrinterSettingsController : public QObject {
  public:
   explicit PrinterSettingsController(std::function<bool()> shown = {}, QObject* parent = nullptr);
 
-  static constexpr const char* kBluetooth = "bluetooth";
-  static constexpr const char* kNetwork = "network";
-  static constexpr const char* kSerial = "serial";
   static constexpr int kDefaultPort = 9100;
   static constexpr int kDefaultBaud = 9600;
   static const QList<int>& baudRates();
@@ -35,10 +33,10 @@ class PrinterSettingsController : public QObject {
   // The port field as a TCP port: trimmed decimal digits, else 9100.
   static int portFromText(const QString& text);
   // The test print's refusal when the printer is not ready, by the kind shown.
-  static QString notConnectedText(const QString& kind);
+  static QString notConnectedText(PrinterKind kind);
 
   // ---- what the page shows ----
-  QString printerKind() const { return kind_; }
+  PrinterKind printerKind() const { return kind_; }
   bool isConnected() const { return connected_; }
   bool isConnecting() const { return connecting_; }
   bool isPrinting() const { return printing_; }
@@ -67,15 +65,16 @@ class PrinterSettingsController : public QObject {
   void open();
   [[nodiscard]] QCoro::Task<> loadPrinter();
   [[nodiscard]] QCoro::Task<> loadPosSettings();
-  // Only "network" and "serial" can be chosen; the kind on show does nothing.
-  [[nodiscard]] QCoro::Task<> chooseKind(QString kind);
+  // Only a network or serial printer can be chosen; the kind on show does
+  // nothing. Stored at once; the other kind's connection stays open.
+  void chooseKind(PrinterKind kind);
   void refreshPorts();
   [[nodiscard]] QCoro::Task<> connectNetwork();
   [[nodiscard]] QCoro::Task<> connectSerial();
   [[nodiscard]] QCoro::Task<> testPrint();
   [[nodiscard]] QCoro::Task<> disconnectPrinter();
   [[nodiscard]] QCoro::Task<> setAutoPrint(bool on);
-  [[nodiscard]] QCoro::Task<> choosePaperSize(int millimetres);
+  void choosePaperSize(int millimetres);
 
   // Runs `task` in this page's scope (failures are reported, never lost).
   template <typename T>
@@ -96,16 +95,15 @@ class PrinterSettingsController : public QObject {
   // Asked only after the coroutine's token said this object still exists:
   // even a member call on a destroyed object is out of bounds.
   // Connects with `open`, and on success saves with `save` and stores `kind`.
-  [[nodiscard]] QCoro::Task<> runConnect(QString target, QString kind, std::function<QCoro::Task<bool>()> open,
-                           std::function<QCoro::Task<>()> save);
+  [[nodiscard]] QCoro::Task<> runConnect(QString target, PrinterKind kind, std::function<QCoro::Task<bool>()> open,
+                           std::function<void()> save);
   bool shown() const { return !shown_ || shown_(); }
   void say(const QString& text, SnackKind kind = SnackKind::Error) { emit message(text, kind); }
 
   std::function<bool()> shown_;
   TaskScope scope_{QStringLiteral("PrinterSettings")};
-  RequestGeneration kindChoices_;
 
-  QString kind_ = QString::fromLatin1(kBluetooth);
+  PrinterKind kind_ = PrinterKind::None;
   bool connected_ = false;
   bool connecting_ = false;
   bool printing_ = false;

@@ -27,10 +27,6 @@
 
 namespace {
 
-const QString kNetwork = QString::fromLatin1(PrinterSettingsController::kNetwork);
-const QString kSerial = QString::fromLatin1(PrinterSettingsController::kSerial);
-const QString kBluetooth = QString::fromLatin1(PrinterSettingsController::kBluetooth);
-
 ProgressButton* button(const QString& text, const QString& busyText, const QString& variant = QStringLiteral("filled")) {
   auto* b = new ProgressButton(text, variant);
   b->setAccessibleName(text);
@@ -113,21 +109,21 @@ QWidget* PrinterSettingsScreen::buildKindCard() {
   auto* row = new QHBoxLayout;
   row->setSpacing(10);
   struct Kind {
-    QString id;
+    PrinterKind id;
     const char* icon;
     const char* title;
     const char* subtitle;
   };
-  const Kind kinds[] = {{kBluetooth, "bluetooth", "Bluetooth", "Tidak didukung"},
-                        {kNetwork, "wifi", "Jaringan", "Wi-Fi / LAN"},
-                        {kSerial, "cable", "Serial", "Port COM"}};
+  const Kind kinds[] = {{PrinterKind::None, "bluetooth", "Bluetooth", "Tidak didukung"},
+                        {PrinterKind::Network, "wifi", "Jaringan", "Wi-Fi / LAN"},
+                        {PrinterKind::Serial, "cable", "Serial", "Port COM"}};
   for (const Kind& kind : kinds) {
     auto* tile = new ChoiceTile(QString::fromLatin1(kind.icon), QString::fromLatin1(kind.title),
                                 QString::fromLatin1(kind.subtitle), card.box);
     // Bluetooth is never available on this platform: shown, not tappable.
-    if (kind.id == kBluetooth) tile->setEnabled(false);
-    const QString id = kind.id;
-    connect(tile, &QAbstractButton::clicked, this, [this, id] { controller_->start(controller_->chooseKind(id)); });
+    if (kind.id == PrinterKind::None) tile->setEnabled(false);
+    const PrinterKind id = kind.id;
+    connect(tile, &QAbstractButton::clicked, this, [this, id] { controller_->chooseKind(id); });
     kindTiles_.insert(kind.id, tile);
     row->addWidget(tile, 1);
   }
@@ -274,7 +270,7 @@ QWidget* PrinterSettingsScreen::buildPaperCard() {
   for (const SettingsCard::PaperOption& option : SettingsCard::paperOptions()) {
     auto* tile = new ChoiceTile(QString(), QString::fromLatin1(option.title), QString::fromLatin1(option.subtitle), card.box);
     const int mm = option.millimetres;
-    connect(tile, &QAbstractButton::clicked, this, [this, mm] { controller_->start(controller_->choosePaperSize(mm)); });
+    connect(tile, &QAbstractButton::clicked, this, [this, mm] { controller_->choosePaperSize(mm); });
     paperTiles_.insert(mm, tile);
     row->addWidget(tile, 1);
   }
@@ -284,15 +280,15 @@ QWidget* PrinterSettingsScreen::buildPaperCard() {
 
 void PrinterSettingsScreen::sync() {
   const PrinterSettingsController& c = *controller_;
-  const QString kind = c.printerKind();
+  const PrinterKind kind = c.printerKind();
   for (auto it = kindTiles_.cbegin(); it != kindTiles_.cend(); ++it) {
     it.value()->setSelected(it.key() == kind);
     // A connect in flight finishes on the card it started from.
-    if (it.key() != kBluetooth) it.value()->setEnabled(!c.isConnecting());
+    if (it.key() != PrinterKind::None) it.value()->setEnabled(!c.isConnecting());
   }
-  networkCard_->setVisible(kind == kNetwork);
-  serialCard_->setVisible(kind == kSerial);
-  bluetoothCard_->setVisible(kind != kNetwork && kind != kSerial);
+  networkCard_->setVisible(kind == PrinterKind::Network);
+  serialCard_->setVisible(kind == PrinterKind::Serial);
+  bluetoothCard_->setVisible(kind == PrinterKind::None);
 
   const bool connected = c.isConnected();
   networkConnected_->setVisible(connected);

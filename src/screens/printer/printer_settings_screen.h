@@ -28,7 +28,7 @@ class PrinterSettingsScreen : public QWidget {
   PrinterSettingsController& controller() { return *controller_; }
 
   // The page's controls, for tests and screenshots.
-  ChoiceTile* kindTile(const QString& kind) const { return kindTiles_.value(kind); }
+  ChoiceTile* kindTile(PrinterKind kind) const { return kindTiles_.value(kind); }
   ChoiceTile* paperTile(int millimetres) const { return paperTiles_.value(millimetres); }
   QWidget* networkCard() const { return networkCard_; }
   QWidget* serialCard() const { return serialCard_; }
@@ -63,7 +63,7 @@ class PrinterSettingsScreen : public QWidget {
 
   PrinterSettingsController* controller_;
   PageScaffold* scaffold_;
-  QMap<QString, ChoiceTile*> kindTiles_;
+  QMap<PrinterKind, ChoiceTile*> kindTiles_;
   QMap<int, ChoiceTile*> paperTiles_;
   QWidget* networkCard_ = nullptr;
   QWidget* serialCard_ = nullptr;

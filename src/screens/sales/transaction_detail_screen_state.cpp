@@ -97,11 +97,8 @@ QCoro::Task<> TransactionDetailScreenState::_printReceipt() {
       emit printed();
       co_return;
     }
-    QCoro::Task<QString> kindTask = _printerService.getPrinterType();
-    const QString kind = co_await std::move(kindTask);
-    if (!alive) co_return;
     _isPrinting = false;
-    _printError = _printFailureText(kind, std::nullopt);
+    _printError = _printFailureText(_printerService.getPrinterType(), std::nullopt);
     emit changed();
     co_return;
   } catch (const std::exception& error) {
@@ -110,10 +107,9 @@ QCoro::Task<> TransactionDetailScreenState::_printReceipt() {
 
   // Reached only after a raised failure (a co_await cannot sit in a handler).
   qCDebug(lcScreens).noquote() << "[Detail] Print error:" << *failure;
-  QString kind;
+  PrinterKind kind = PrinterKind::Network;
   try {
-    QCoro::Task<QString> kindTask = _printerService.getPrinterType();
-    kind = co_await std::move(kindTask);
+    kind = _printerService.getPrinterType();
   } catch (const std::exception&) {
     // The kind is only for the wording; without it the general one stands.
   }
@@ -128,9 +124,9 @@ bool TransactionDetailScreenState::_canConfirmPayment(const SaleResponse& sale) 
          sale.paymentMethod.toLower() != QLatin1String("cash");
 }
 
-QString TransactionDetailScreenState::_printFailureText(const QString& printerKind,
+QString TransactionDetailScreenState::_printFailureText(PrinterKind printerKind,
                                                         const std::optional<QString>& failure) {
-  const bool bluetooth = printerKind == QLatin1String("bluetooth");
+  const bool bluetooth = printerKind == PrinterKind::None;
   if (!failure) {
     return bluetooth ? QStringLiteral("Printer Bluetooth terputus.\nNyalakan printer dan hubungkan kembali.")
                      : QStringLiteral("Printer jaringan terputus.\nPastikan printer nyala dan terhubung.");

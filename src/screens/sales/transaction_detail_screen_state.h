@@ -8,6 +8,7 @@
 
 #include "models/sale_response.h"
 #include "services/app/task_scope.h"
+#include "services/printing/printer_kind.h"
 #include "services/sales/sale_service.h"
 
 class PrinterService;
@@ -39,7 +40,7 @@ class TransactionDetailScreenState : public QObject {
   bool _canConfirmPayment() const { return _canConfirmPayment(_sale); }
   // The reprint failure text for the saved printer kind: `failure` is the
   // text form of a raised failure, none when the printer answered no.
-  static QString _printFailureText(const QString& printerKind, const std::optional<QString>& failure);
+  static QString _printFailureText(PrinterKind printerKind, const std::optional<QString>& failure);
 
   const SaleResponse& sale() const { return _sale; }
   bool isLoading() const { return _isLoading; }

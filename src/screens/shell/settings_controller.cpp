@@ -11,12 +11,6 @@
 #include "services/session/session_store.h"
 #include "services/session/tenant_service.h"
 
-namespace {
-
-QString stored(const char* key) { return Preferences::getString(QString::fromLatin1(key)).value_or(QString()); }
-
-}  // namespace
-
 SettingsController::SettingsController(QObject* parent) : QObject(parent) {}
 
 QList<SettingsEntry> SettingsController::entries(const SettingsState& state) {
@@ -51,10 +45,10 @@ QList<SettingsEntry> SettingsController::entries(const SettingsState& state) {
 }
 
 void SettingsController::readStoredSession() {
-  _state.userName = stored("user_name");
-  _state.userEmail = stored("user_email");
-  _state.userRole = stored("user_role");
-  _state.outletName = stored("outlet_name");
+  _state.userName = Preferences::get(PreferenceKeys::userName);
+  _state.userEmail = Preferences::get(PreferenceKeys::userEmail);
+  _state.userRole = Preferences::get(PreferenceKeys::userRole);
+  _state.outletName = Preferences::get(PreferenceKeys::outletName);
   _state.hasLaundryModule = SessionStore::hasModule(QStringLiteral("laundry"));
   _state.canConfirmClaims =
       SessionStore::hasModule(QStringLiteral("loyalty")) && SessionStore::canSeeMenu({QStringLiteral("loyalty")});
@@ -79,7 +73,7 @@ QCoro::Task<> SettingsController::_loadOutlets() {
 }
 
 bool SettingsController::refreshOutletName() {
-  const QString name = stored("outlet_name");
+  const QString name = Preferences::get(PreferenceKeys::outletName);
   if (name == _state.outletName) return false;
   _state.outletName = name;
   return true;

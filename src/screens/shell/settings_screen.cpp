@@ -236,7 +236,7 @@ QCoro::Task<> SettingsScreen::_openRedemptions() {
 }
 
 void SettingsScreen::_showOutletSwitcher() {
-  const qint64 current = Preferences::getInt(QStringLiteral("outlet_id")).value_or(0);
+  const qint64 current = Preferences::get(PreferenceKeys::outletId);
   Navigator* nav = navigatorFor(this);
   if (!nav) return;
   BottomSheetOptions options;

@@ -17,11 +17,9 @@
 
 namespace {
 
-const QString kOutletName = QStringLiteral("outlet_name");
-const QString kOutletId = QStringLiteral("outlet_id");
 const QString kSettingsTab = QStringLiteral("settings");
 
-bool outletStored() { return Preferences::getInt(kOutletId).value_or(0) > 0; }
+bool outletStored() { return Preferences::get(PreferenceKeys::outletId) > 0; }
 
 }  // namespace
 
@@ -182,7 +180,7 @@ QCoro::Task<> ShellController::_refreshPendingClaims() {
 
 QCoro::Task<> ShellController::_initOutletData() {
   const TaskScope::Token alive = _scope.token();
-  const QString name = Preferences::getString(kOutletName).value_or(QString());
+  const QString name = Preferences::get(PreferenceKeys::outletName);
   if (!name.isEmpty()) {
     _outletName = name;
     emit outletNameChanged();
@@ -257,10 +255,10 @@ QCoro::Task<std::optional<User>> ShellController::_readProfile() {
 
 void ShellController::_adoptOutlet(const User& profile) {
   if (profile.outlets.isEmpty()) return;
-  const std::optional<qint64> stored = Preferences::getInt(kOutletId);
+  const std::optional<qint64> stored = Preferences::find(PreferenceKeys::outletId);
   Outlet chosen = profile.outlets.first();
   if (!stored || *stored < 1) {
-    Preferences::setInt(kOutletId, chosen.id);
+    Preferences::set(PreferenceKeys::outletId, chosen.id);
   } else {
     // The stored outlet keeps its id; an unlisted one borrows the first name.
     for (const Outlet& outlet : profile.outlets) {
@@ -287,7 +285,7 @@ void ShellController::_setOutletState(OutletState state) {
 }
 
 void ShellController::_persistOutletName(const QString& name) {
-  Preferences::setString(kOutletName, name);
+  Preferences::set(PreferenceKeys::outletName, name);
   _outletName = name;
   emit outletNameChanged();
   emit outletNameResolved();
@@ -296,8 +294,8 @@ void ShellController::_persistOutletName(const QString& name) {
 // ---- after an outlet switch ----
 
 void ShellController::outletSwitched() {
-  const std::optional<QString> stored = Preferences::getString(kOutletName);
-  if (stored && !stored->isEmpty()) _outletName = *stored;
+  const QString stored = Preferences::get(PreferenceKeys::outletName);
+  if (!stored.isEmpty()) _outletName = stored;
   emit outletNameChanged();
   if (outletStored()) _setOutletState(OutletState::Known);
   // Tabs that have not loaded yet load for the new outlet in the first place.

@@ -66,7 +66,7 @@ void ApiService::_initClient(const QString& slug) {
 QCoro::Task<> ApiService::init() {
   if (_initialized) co_return;
   _initialized = true;
-  _initClient(Preferences::getString("owner_slug").value_or(QString()));
+  _initClient(Preferences::get(PreferenceKeys::ownerSlug));
   // The tokens are read from protected storage once; requests use the copy.
   co_await SessionTokens::instance().load();
 }
@@ -122,7 +122,7 @@ QCoro::Task<HttpRequest> ApiService::_onRequest(HttpRequest request) {
 
 QCoro::Task<HttpResponse> ApiService::_onResponse(HttpResponse response) {
   SessionEpoch::require(response.request);
-  if (!_isAuthRequest(response.request.path)) co_await _markSessionActive();
+  if (!_isAuthRequest(response.request.path)) _markSessionActive();
   co_return response;
 }
 

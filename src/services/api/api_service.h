@@ -45,7 +45,7 @@ class ApiService {
   static std::optional<qint64> _toInt(const Json& value);
   static bool _isAccessTokenExpiredError(const HttpError& error);
   bool _isWithinIdleWindow() const;
-  QCoro::Task<> _markSessionActive();
+  void _markSessionActive();
   QCoro::Task<bool> _refreshTokenSafely();
   QCoro::Task<bool> _refreshToken();
   QCoro::Task<> _forceLogout();

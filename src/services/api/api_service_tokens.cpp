@@ -114,21 +114,20 @@ bool ApiService::_isAccessTokenExpiredError(const HttpError& error) {
 }
 
 bool ApiService::_isWithinIdleWindow() const {
-  const auto last = Preferences::getInt("session_last_active_at");
+  const auto last = Preferences::find(PreferenceKeys::sessionLastActiveAt);
   if (!last || *last <= 0) return false;
   return SessionClock::nowMs() - *last <= kIdleWindowMs;
 }
 
-QCoro::Task<> ApiService::_markSessionActive() {
+void ApiService::_markSessionActive() {
   // Nothing to mark once signed out: a late answer must not reopen the window.
-  if (_accessToken().isEmpty()) co_return;
+  if (_accessToken().isEmpty()) return;
   // The idle window is seven days: a stamp a minute old is as good as a new
   // one, and every answer rewriting it cost a preferences write.
   const qint64 now = SessionClock::nowMs();
-  const std::optional<qint64> last = Preferences::getInt("session_last_active_at");
-  if (last && now >= *last && now - *last < kActivityStampIntervalMs) co_return;
-  Preferences::setInt("session_last_active_at", now);
-  co_return;
+  const std::optional<qint64> last = Preferences::find(PreferenceKeys::sessionLastActiveAt);
+  if (last && now >= *last && now - *last < kActivityStampIntervalMs) return;
+  Preferences::set(PreferenceKeys::sessionLastActiveAt, now);
 }
 
 void ApiService::_stampSession(HttpRequest& request) { SessionEpoch::stamp(request); }
@@ -168,7 +167,7 @@ QCoro::Task<bool> ApiService::_refreshToken() {
   if (refreshToken.isEmpty()) co_return false;
   // A slug that is no path segment would send the refresh token elsewhere.
   const std::optional<QString> ownerBase =
-      OwnerSlug::ownerBase(ApiConfig::baseUrl(), Preferences::getString("owner_slug").value_or(QString()));
+      OwnerSlug::ownerBase(ApiConfig::baseUrl(), Preferences::get(PreferenceKeys::ownerSlug));
   if (!ownerBase) {
     diag("Missing owner slug for refresh token");
     co_return false;
@@ -254,7 +253,7 @@ QCoro::Task<bool> ApiService::hasValidSession() {
     // The session asked about ended while its token was refreshed.
     if (SessionTokens::instance().epoch() != epoch) co_return false;
   }
-  co_await _markSessionActive();
+  _markSessionActive();
   co_return true;
 }
 

@@ -5,7 +5,7 @@
 namespace OutletQuery {
 
 std::optional<qint64> current() {
-  const auto id = Preferences::getInt(QStringLiteral("outlet_id"));
+  const auto id = Preferences::find(PreferenceKeys::outletId);
   if (!id || *id <= 0) return std::nullopt;
   return id;
 }

@@ -12,16 +12,16 @@ POSSettingsService& POSSettingsService::instance() { return _instance; }
 
 POSSettings POSSettingsService::_getCachedSettings() const {
   POSSettings s;
-  s.allowZeroQty = Preferences::getBool(kAllowZeroQtyKey).value_or(false);
-  s.requireCustomer = Preferences::getBool(kRequireCustomerKey).value_or(false);
-  s.autoPrintReceipt = Preferences::getBool(kAutoPrintReceiptKey).value_or(true);
+  s.allowZeroQty = Preferences::get(PreferenceKeys::posAllowZeroQty);
+  s.requireCustomer = Preferences::get(PreferenceKeys::posRequireCustomer);
+  s.autoPrintReceipt = Preferences::get(PreferenceKeys::posAutoPrintReceipt);
   return s;
 }
 
 void POSSettingsService::_cacheSettings(const POSSettings& settings) {
-  Preferences::setBool(kAllowZeroQtyKey, settings.allowZeroQty);
-  Preferences::setBool(kRequireCustomerKey, settings.requireCustomer);
-  Preferences::setBool(kAutoPrintReceiptKey, settings.autoPrintReceipt);
+  Preferences::set(PreferenceKeys::posAllowZeroQty, settings.allowZeroQty);
+  Preferences::set(PreferenceKeys::posRequireCustomer, settings.requireCustomer);
+  Preferences::set(PreferenceKeys::posAutoPrintReceipt, settings.autoPrintReceipt);
 }
 
 QCoro::Task<POSSettings> POSSettingsService::getSettings() {

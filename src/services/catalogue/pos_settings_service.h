@@ -10,10 +10,6 @@ class POSSettingsService {
  public:
   static POSSettingsService& instance();
 
-  static constexpr const char* kAllowZeroQtyKey = "pos_allow_zero_qty";
-  static constexpr const char* kRequireCustomerKey = "pos_require_customer";
-  static constexpr const char* kAutoPrintReceiptKey = "pos_auto_print_receipt";
-
   // Never fails: falls back to the cache (or the defaults).
   QCoro::Task<POSSettings> getSettings();
   // Fails with the client's error; the cache then keeps the old values.

@@ -10,7 +10,7 @@ class SystemReceiptPrinter final : public ReceiptPrinter {
   QCoro::Task<bool> printSaleReceipt(ReceiptData data) override {
     return PrinterService::instance().printSaleReceipt(std::move(data));
   }
-  QCoro::Task<QString> getPrinterType() override { return PrinterService::instance().getPrinterType(); }
+  PrinterKind getPrinterType() override { return PrinterService::instance().getPrinterType(); }
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "models/receipt_data.h"
+#include "services/printing/printer_kind.h"
 
 // The three printer calls a screen needs to print a sale's receipt, behind an
 // interface so that screens can be tested with a printer that answers yes, no
@@ -15,8 +16,8 @@ class ReceiptPrinter {
   virtual QCoro::Task<bool> autoConnectSavedPrinter() = 0;
   // True when the receipt was written.
   virtual QCoro::Task<bool> printSaleReceipt(ReceiptData data) = 0;
-  // "bluetooth" when no printer kind was chosen, else "serial" or "network".
-  virtual QCoro::Task<QString> getPrinterType() = 0;
+  // The saved kind, which chooses the wording of a print failure.
+  virtual PrinterKind getPrinterType() = 0;
 
   static ReceiptPrinter& system();
 };

@@ -15,28 +15,6 @@ namespace {
 
 void diag(const QString& text) { qCDebug(lcPrinting).noquote() << QString(ReceiptSettingsService::kTag) + " " + text; }
 
-namespace Key {
-const QString storeName = QStringLiteral("receipt_store_name");
-const QString storeAddress = QStringLiteral("receipt_store_address");
-const QString storePhone = QStringLiteral("receipt_store_phone");
-const QString logoPath = QStringLiteral("receipt_logo_path");
-const QString showLogo = QStringLiteral("receipt_show_logo");
-const QString showAddress = QStringLiteral("receipt_show_address");
-const QString showPhone = QStringLiteral("receipt_show_phone");
-const QString showCashier = QStringLiteral("receipt_show_cashier");
-const QString showCustomer = QStringLiteral("receipt_show_customer");
-const QString showLoyalty = QStringLiteral("receipt_show_loyalty");
-const QString showDateTime = QStringLiteral("receipt_show_date_time");
-const QString showPaymentMethod = QStringLiteral("receipt_show_payment_method");
-const QString showDiscount = QStringLiteral("receipt_show_discount");
-const QString showTax = QStringLiteral("receipt_show_tax");
-const QString showFooter = QStringLiteral("receipt_show_footer");
-const QString showPolicy = QStringLiteral("receipt_show_policy");
-const QString footerText = QStringLiteral("receipt_footer_text");
-const QString policyText = QStringLiteral("receipt_policy_text");
-const QString paperSize = QStringLiteral("receipt_paper_size");
-}  // namespace Key
-
 QString queryText(const HttpQuery& query) {
   QStringList parts;
   for (const auto& [k, v] : query) parts << k + ": " + v;
@@ -51,55 +29,56 @@ ReceiptSettingsService& ReceiptSettingsService::instance() {
 }
 
 ReceiptSettings ReceiptSettingsService::_getCachedSettings() const {
-  const ReceiptSettings d;
+  namespace Key = PreferenceKeys;
   ReceiptSettings s;
-  s.storeName = Preferences::getString(Key::storeName).value_or(d.storeName);
-  s.storeAddress = Preferences::getString(Key::storeAddress).value_or(d.storeAddress);
-  s.storePhone = Preferences::getString(Key::storePhone).value_or(d.storePhone);
-  s.logoPath = Preferences::getString(Key::logoPath);
-  if (s.logoPath && s.logoPath->isEmpty()) s.logoPath.reset();
-  s.showLogo = Preferences::getBool(Key::showLogo).value_or(d.showLogo);
-  s.showAddress = Preferences::getBool(Key::showAddress).value_or(d.showAddress);
-  s.showPhone = Preferences::getBool(Key::showPhone).value_or(d.showPhone);
-  s.showCashier = Preferences::getBool(Key::showCashier).value_or(d.showCashier);
-  s.showCustomer = Preferences::getBool(Key::showCustomer).value_or(d.showCustomer);
-  s.showLoyalty = Preferences::getBool(Key::showLoyalty).value_or(d.showLoyalty);
-  s.showDateTime = Preferences::getBool(Key::showDateTime).value_or(d.showDateTime);
-  s.showPaymentMethod = Preferences::getBool(Key::showPaymentMethod).value_or(d.showPaymentMethod);
-  s.showDiscount = Preferences::getBool(Key::showDiscount).value_or(d.showDiscount);
-  s.showTax = Preferences::getBool(Key::showTax).value_or(d.showTax);
-  s.showFooter = Preferences::getBool(Key::showFooter).value_or(d.showFooter);
-  s.showPolicy = Preferences::getBool(Key::showPolicy).value_or(d.showPolicy);
-  s.footerText = Preferences::getString(Key::footerText).value_or(d.footerText);
-  s.policyText = Preferences::getString(Key::policyText).value_or(d.policyText);
-  s.paperSize = ReceiptSettings::normalizePaperSize(Preferences::getString(Key::paperSize).value_or(d.paperSize));
+  s.storeName = Preferences::get(Key::receiptStoreName);
+  s.storeAddress = Preferences::get(Key::receiptStoreAddress);
+  s.storePhone = Preferences::get(Key::receiptStorePhone);
+  const QString logo = Preferences::get(Key::receiptLogoPath);
+  if (!logo.isEmpty()) s.logoPath = logo;
+  s.showLogo = Preferences::get(Key::receiptShowLogo);
+  s.showAddress = Preferences::get(Key::receiptShowAddress);
+  s.showPhone = Preferences::get(Key::receiptShowPhone);
+  s.showCashier = Preferences::get(Key::receiptShowCashier);
+  s.showCustomer = Preferences::get(Key::receiptShowCustomer);
+  s.showLoyalty = Preferences::get(Key::receiptShowLoyalty);
+  s.showDateTime = Preferences::get(Key::receiptShowDateTime);
+  s.showPaymentMethod = Preferences::get(Key::receiptShowPaymentMethod);
+  s.showDiscount = Preferences::get(Key::receiptShowDiscount);
+  s.showTax = Preferences::get(Key::receiptShowTax);
+  s.showFooter = Preferences::get(Key::receiptShowFooter);
+  s.showPolicy = Preferences::get(Key::receiptShowPolicy);
+  s.footerText = Preferences::get(Key::receiptFooterText);
+  s.policyText = Preferences::get(Key::receiptPolicyText);
+  s.paperSize = ReceiptSettings::normalizePaperSize(Preferences::get(Key::receiptPaperSize));
   return s;
 }
 
 void ReceiptSettingsService::_cacheSettings(const ReceiptSettings& s) const {
-  Preferences::setString(Key::storeName, s.storeName);
-  Preferences::setString(Key::storeAddress, s.storeAddress);
-  Preferences::setString(Key::storePhone, s.storePhone);
+  namespace Key = PreferenceKeys;
+  Preferences::set(Key::receiptStoreName, s.storeName);
+  Preferences::set(Key::receiptStoreAddress, s.storeAddress);
+  Preferences::set(Key::receiptStorePhone, s.storePhone);
   if (s.logoPath && !s.logoPath->isEmpty()) {
-    Preferences::setString(Key::logoPath, *s.logoPath);
+    Preferences::set(Key::receiptLogoPath, *s.logoPath);
   } else {
-    Preferences::remove(Key::logoPath);
+    Preferences::remove(Key::receiptLogoPath);
   }
-  Preferences::setBool(Key::showLogo, s.showLogo);
-  Preferences::setBool(Key::showAddress, s.showAddress);
-  Preferences::setBool(Key::showPhone, s.showPhone);
-  Preferences::setBool(Key::showCashier, s.showCashier);
-  Preferences::setBool(Key::showCustomer, s.showCustomer);
-  Preferences::setBool(Key::showLoyalty, s.showLoyalty);
-  Preferences::setBool(Key::showDateTime, s.showDateTime);
-  Preferences::setBool(Key::showPaymentMethod, s.showPaymentMethod);
-  Preferences::setBool(Key::showDiscount, s.showDiscount);
-  Preferences::setBool(Key::showTax, s.showTax);
-  Preferences::setBool(Key::showFooter, s.showFooter);
-  Preferences::setBool(Key::showPolicy, s.showPolicy);
-  Preferences::setString(Key::footerText, s.footerText);
-  Preferences::setString(Key::policyText, s.policyText);
-  Preferences::setString(Key::paperSize, ReceiptSettings::normalizePaperSize(s.paperSize));
+  Preferences::set(Key::receiptShowLogo, s.showLogo);
+  Preferences::set(Key::receiptShowAddress, s.showAddress);
+  Preferences::set(Key::receiptShowPhone, s.showPhone);
+  Preferences::set(Key::receiptShowCashier, s.showCashier);
+  Preferences::set(Key::receiptShowCustomer, s.showCustomer);
+  Preferences::set(Key::receiptShowLoyalty, s.showLoyalty);
+  Preferences::set(Key::receiptShowDateTime, s.showDateTime);
+  Preferences::set(Key::receiptShowPaymentMethod, s.showPaymentMethod);
+  Preferences::set(Key::receiptShowDiscount, s.showDiscount);
+  Preferences::set(Key::receiptShowTax, s.showTax);
+  Preferences::set(Key::receiptShowFooter, s.showFooter);
+  Preferences::set(Key::receiptShowPolicy, s.showPolicy);
+  Preferences::set(Key::receiptFooterText, s.footerText);
+  Preferences::set(Key::receiptPolicyText, s.policyText);
+  Preferences::set(Key::receiptPaperSize, ReceiptSettings::normalizePaperSize(s.paperSize));
 }
 
 ReceiptSettings ReceiptSettingsService::_merge(const ReceiptSettings& cached, const ReceiptSettings& server) {
@@ -155,9 +134,8 @@ QCoro::Task<> ReceiptSettingsService::saveSettings(ReceiptSettings settings) {
   if (failure) std::rethrow_exception(failure);
 }
 
-QCoro::Task<> ReceiptSettingsService::savePaperSizeLocal(int millimetres) {
+void ReceiptSettingsService::savePaperSizeLocal(int millimetres) {
   ReceiptSettings s = _getCachedSettings();
   s.paperSize = ReceiptSettings::normalizePaperSize(QString::number(millimetres) + "mm");
   _cacheSettings(s);
-  co_return;
 }

@@ -17,7 +17,8 @@ class ReceiptSettingsService {
   // Caches first, then fails with the HTTP client's error if the server
   // refused, so the next receipt already prints with these settings.
   QCoro::Task<> saveSettings(ReceiptSettings settings);
-  QCoro::Task<> savePaperSizeLocal(int millimetres);
+  // The cache only; nothing goes to the server.
+  void savePaperSizeLocal(int millimetres);
 
   ReceiptSettings _getCachedSettings() const;
   void _cacheSettings(const ReceiptSettings& settings) const;

@@ -26,9 +26,6 @@ namespace {
 
 void diag(const QString& text) { qCDebug(lcPrinting).noquote() << QString(SerialPrinterService::kTag) + " " + text; }
 
-const QString kPortKey = QStringLiteral("printer_serial_port");
-const QString kBaudKey = QStringLiteral("printer_serial_baud");
-
 #ifdef Q_OS_WIN
 const QString kLibraryFile = QStringLiteral("serialport.dll");
 #else
@@ -248,7 +245,7 @@ void SerialPrinterService::_releasePort() {
 
 QCoro::Task<bool> SerialPrinterService::connect(QString portName, std::optional<int> baudRate) {
   co_await disconnect();
-  const int baud = baudRate ? *baudRate : co_await getSavedBaudRate();
+  const int baud = baudRate ? *baudRate : getSavedBaudRate();
   sp_port* port = nullptr;
   sp_port_config* config = nullptr;
   try {
@@ -363,26 +360,22 @@ QList<SerialPortOption> SerialPrinterService::listPorts() {
   return options;
 }
 
-QCoro::Task<std::optional<QString>> SerialPrinterService::getSavedPortName() {
-  auto name = Preferences::getString(kPortKey);
-  if (name && name->isEmpty()) name.reset();
-  co_return name;
+std::optional<QString> SerialPrinterService::getSavedPortName() const {
+  const QString name = Preferences::get(PreferenceKeys::printerSerialPort);
+  if (name.isEmpty()) return std::nullopt;
+  return name;
 }
 
-QCoro::Task<int> SerialPrinterService::getSavedBaudRate() {
-  co_return int(Preferences::getInt(kBaudKey).value_or(kDefaultBaudRate));
+int SerialPrinterService::getSavedBaudRate() const { return int(Preferences::get(PreferenceKeys::printerSerialBaud)); }
+
+void SerialPrinterService::savePrinter(const QString& portName, int baudRate) {
+  Preferences::set(PreferenceKeys::printerSerialPort, portName);
+  Preferences::set(PreferenceKeys::printerSerialBaud, baudRate);
 }
 
-QCoro::Task<> SerialPrinterService::savePrinter(QString portName, int baudRate) {
-  Preferences::setString(kPortKey, portName);
-  Preferences::setInt(kBaudKey, baudRate);
-  co_return;
-}
-
-QCoro::Task<> SerialPrinterService::clearSavedPrinter() {
-  Preferences::remove(kPortKey);
-  Preferences::remove(kBaudKey);
-  co_return;
+void SerialPrinterService::clearSavedPrinter() {
+  Preferences::remove(PreferenceKeys::printerSerialPort);
+  Preferences::remove(PreferenceKeys::printerSerialBaud);
 }
 
 QCoro::Task<> SerialPrinterService::writeBytes(QByteArray bytes) {

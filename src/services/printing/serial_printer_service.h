@@ -42,10 +42,11 @@ class SerialPrinterService {
   QCoro::Task<bool> disconnect();
   QList<SerialPortOption> listPorts();
 
-  QCoro::Task<std::optional<QString>> getSavedPortName();
-  QCoro::Task<int> getSavedBaudRate();
-  QCoro::Task<> savePrinter(QString portName, int baudRate);
-  QCoro::Task<> clearSavedPrinter();
+  // The saved port (an empty name counts as none) and rate (9600 when none).
+  std::optional<QString> getSavedPortName() const;
+  int getSavedBaudRate() const;
+  void savePrinter(const QString& portName, int baudRate);
+  void clearSavedPrinter();
 
   // Writes in 256-byte pieces, 20 ms apart. Throws SerialPortError.
   QCoro::Task<> writeBytes(QByteArray bytes);
@@ -55,7 +56,6 @@ class SerialPrinterService {
   // for at most the drain time-out; the UI keeps painting meanwhile.
   QCoro::Task<> flush();
 
-  static constexpr int kDefaultBaudRate = 9600;
   static constexpr qsizetype kPieceBytes = 256;
   static constexpr std::chrono::milliseconds kPiecePause{20};
   static constexpr const char* kTag = "[SerialPrinter]";

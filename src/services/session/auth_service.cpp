@@ -61,15 +61,12 @@ std::shared_ptr<HttpClient> AuthService::_client() const {
 }
 
 const QStringList& AuthService::sessionKeys() {
-  static const QStringList keys = {
-      SessionTokens::kAccessTokenKey, SessionTokens::kRefreshTokenKey,
-      "owner_slug",          "user_name",
-      "user_email",          "user_role",
-      "outlet_id",           "outlet_name",
-      "session_modules",     "session_permissions",
-      "session_business_type", "session_product_type",
-      "session_last_active_at",
-  };
+  // The two tokens first: sign-out removes them from protected storage.
+  static const QStringList keys = [] {
+    QStringList names{SessionTokens::kAccessTokenKey, SessionTokens::kRefreshTokenKey};
+    for (const char* name : PreferenceKeys::session) names << QString::fromLatin1(name);
+    return names;
+  }();
   return keys;
 }
 
@@ -126,7 +123,7 @@ QCoro::Task<AuthResponse> AuthService::switchOutlet(qint64 outletId, QString out
   AuthResponse auth = readAuthData(response.body);
   co_await _saveTokens(auth, outletName);
   // The requested outlet wins over the one the reply's user record names.
-  Preferences::setInt("outlet_id", outletId);
+  Preferences::set(PreferenceKeys::outletId, outletId);
   co_return auth;
 }
 
@@ -138,20 +135,20 @@ QCoro::Task<> AuthService::_saveTokens(AuthResponse response, std::optional<QStr
   // belongs to a session that is over.
   if (tokens.epoch() != epoch) throw SessionEpoch::endedError(epoch);
   if (!response.slug.isEmpty()) {
-    Preferences::setString("owner_slug", response.slug);
+    Preferences::set(PreferenceKeys::ownerSlug, response.slug);
     co_await ApiService::instance().initWithSlug(response.slug);
   }
-  Preferences::setString("user_name", response.user.name);
-  Preferences::setString("user_email", response.user.email);
-  Preferences::setString("user_role", response.user.role);
-  Preferences::setInt("session_last_active_at", SessionClock::nowMs());
-  if (response.user.outletId) Preferences::setInt("outlet_id", *response.user.outletId);
-  if (outletName && !outletName->isEmpty()) Preferences::setString("outlet_name", *outletName);
-  if (!response.modules.isEmpty()) Preferences::setString("session_modules", SessionStore::encodeStringList(response.modules));
+  Preferences::set(PreferenceKeys::userName, response.user.name);
+  Preferences::set(PreferenceKeys::userEmail, response.user.email);
+  Preferences::set(PreferenceKeys::userRole, response.user.role);
+  Preferences::set(PreferenceKeys::sessionLastActiveAt, SessionClock::nowMs());
+  if (response.user.outletId) Preferences::set(PreferenceKeys::outletId, *response.user.outletId);
+  if (outletName && !outletName->isEmpty()) Preferences::set(PreferenceKeys::outletName, *outletName);
+  if (!response.modules.isEmpty()) Preferences::set(PreferenceKeys::sessionModules, SessionStore::encodeStringList(response.modules));
   if (!response.permissions.isEmpty())
-    Preferences::setString("session_permissions", SessionStore::encodeStringList(response.permissions));
-  if (!response.businessType.isEmpty()) Preferences::setString("session_business_type", response.businessType);
-  if (!response.productType.isEmpty()) Preferences::setString("session_product_type", response.productType);
+    Preferences::set(PreferenceKeys::sessionPermissions, SessionStore::encodeStringList(response.permissions));
+  if (!response.businessType.isEmpty()) Preferences::set(PreferenceKeys::sessionBusinessType, response.businessType);
+  if (!response.productType.isEmpty()) Preferences::set(PreferenceKeys::sessionProductType, response.productType);
 }
 
 QCoro::Task<> AuthService::logout() {

@@ -127,6 +127,24 @@ std::optional<QStringList> Preferences::getStringList(const QString& key) {
   return v->value.toStringList();
 }
 
+QString Preferences::get(const TextKey& key) {
+  return getString(QString::fromLatin1(key.name)).value_or(QString::fromUtf8(key.defaultValue));
+}
+
+qint64 Preferences::get(const IntKey& key) { return getInt(QString::fromLatin1(key.name)).value_or(key.defaultValue); }
+
+bool Preferences::get(const BoolKey& key) { return getBool(QString::fromLatin1(key.name)).value_or(key.defaultValue); }
+
+std::optional<QString> Preferences::find(const TextKey& key) { return getString(QString::fromLatin1(key.name)); }
+
+std::optional<qint64> Preferences::find(const IntKey& key) { return getInt(QString::fromLatin1(key.name)); }
+
+void Preferences::set(const TextKey& key, const QString& value) { setString(QString::fromLatin1(key.name), value); }
+
+void Preferences::set(const IntKey& key, qint64 value) { setInt(QString::fromLatin1(key.name), value); }
+
+void Preferences::set(const BoolKey& key, bool value) { setBool(QString::fromLatin1(key.name), value); }
+
 void Preferences::setString(const QString& key, const QString& value) { write(key, "string", value); }
 void Preferences::setInt(const QString& key, qint64 value) { write(key, "int", QString::number(value)); }
 void Preferences::setBool(const QString& key, bool value) { write(key, "bool", value ? "true" : "false"); }

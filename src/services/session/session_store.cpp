@@ -20,19 +20,19 @@ QString encodeStringList(const QStringList& list) {
   return JsonRead::toQString(array.dump());
 }
 
-QStringList permissions() { return decodeStringList(Preferences::getString("session_permissions")); }
+QStringList permissions() { return decodeStringList(Preferences::find(PreferenceKeys::sessionPermissions)); }
 
-QStringList modules() { return decodeStringList(Preferences::getString("session_modules")); }
+QStringList modules() { return decodeStringList(Preferences::find(PreferenceKeys::sessionModules)); }
 
-QString businessType() { return Preferences::getString("session_business_type").value_or(QString()); }
+QString businessType() { return Preferences::get(PreferenceKeys::sessionBusinessType); }
 
-QString productType() { return Preferences::getString("session_product_type").value_or(QString()); }
+QString productType() { return Preferences::get(PreferenceKeys::sessionProductType); }
 
-void updatePermissions(const QStringList& list) { Preferences::setString("session_permissions", encodeStringList(list)); }
+void updatePermissions(const QStringList& list) { Preferences::set(PreferenceKeys::sessionPermissions, encodeStringList(list)); }
 
 bool canSeeMenu(const QStringList& permissionKeys) {
   if (permissionKeys.isEmpty()) return true;
-  if (Preferences::getString("user_role").value_or(QString()) == "super_admin") return true;
+  if (Preferences::get(PreferenceKeys::userRole) == "super_admin") return true;
   const QStringList stored = permissions();
   if (stored.isEmpty()) return true;
   for (const QString& key : permissionKeys)

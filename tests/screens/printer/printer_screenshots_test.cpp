@@ -94,7 +94,7 @@ TEST_F(PrinterScreenshots, PrinterSettingsEveryKindConnectedAndNot) {
     QWidget* column = page->findChild<PageScaffold*>()->scrollArea()->columnWidget();
     shoot("printer_bluetooth_" + w, column);
 
-    QTest::mouseClick(page->kindTile("network"), Qt::LeftButton);
+    QTest::mouseClick(page->kindTile(PrinterKind::Network), Qt::LeftButton);
     page->addressField()->setText("127.0.0.1");
     page->portField()->setText(QString::number(printer.serverPort()));
     shoot("printer_network_" + w, column);
@@ -103,7 +103,7 @@ TEST_F(PrinterScreenshots, PrinterSettingsEveryKindConnectedAndNot) {
     shoot("printer_network_connected_" + w, column);
 
     qputenv("FAKE_SP_NO_PORTS", "1");
-    QTest::mouseClick(page->kindTile("serial"), Qt::LeftButton);
+    QTest::mouseClick(page->kindTile(PrinterKind::Serial), Qt::LeftButton);
     shoot("printer_serial_no_port_" + w, column);
     qunsetenv("FAKE_SP_NO_PORTS");
     QTest::mouseClick(page->refreshPortsButton(), Qt::LeftButton);

@@ -18,6 +18,7 @@
 #include "screens/shell/screen_factory.h"
 #include "screens/shell/shell_test_fixture.h"
 #include "services/catalogue/pos_settings_service.h"
+#include "services/printing/escpos_encoder.h"
 #include "services/printing/printer_service.h"
 #include "services/printing/receipt_settings_service.h"
 #include "services/printing/serial_printer_service.h"
@@ -51,7 +52,7 @@ class PrinterListener {
   quint16 port() const { return server_.serverPort(); }
   int connections() const { return connections_; }
   const QByteArray& bytes() const { return bytes_; }
-  int receipts() const { return int(bytes_.count(PrinterService::_receiptInitBytes())); }
+  int receipts() const { return int(bytes_.count(EscPosEncoder::initBytes())); }
 
  private:
   QTcpServer server_;
@@ -117,7 +118,7 @@ class PrinterSettingsScreenTest : public SignedInFixture {
   static void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
   void connectNetwork(PrinterSettingsScreen* page, const QString& address, const QString& port) {
-    click(page->kindTile("network"));
+    click(page->kindTile(PrinterKind::Network));
     ASSERT_TRUE(page->networkCard()->isVisible());
     page->addressField()->setText(address);
     page->portField()->setText(port);
@@ -126,7 +127,7 @@ class PrinterSettingsScreenTest : public SignedInFixture {
   }
 
   void connectSerial(PrinterSettingsScreen* page) {
-    click(page->kindTile("serial"));
+    click(page->kindTile(PrinterKind::Serial));
     ASSERT_TRUE(page->serialCard()->isVisible());
     ASSERT_TRUE(page->serialConnectButton()->isEnabled());
     click(page->serialConnectButton());
@@ -142,8 +143,8 @@ TEST_F(PrinterSettingsScreenTest, AFreshInstallationShowsBluetoothOffAndTheServe
   runTask(POSSettingsService::instance().saveSettings(POSSettings{false, false, false}));
   POSSettingsService::instance()._cacheSettings(POSSettings{});
   PrinterSettingsScreen* page = open();
-  EXPECT_TRUE(page->kindTile("bluetooth")->isSelected());
-  EXPECT_FALSE(page->kindTile("bluetooth")->isEnabled());
+  EXPECT_TRUE(page->kindTile(PrinterKind::None)->isSelected());
+  EXPECT_FALSE(page->kindTile(PrinterKind::None)->isEnabled());
   EXPECT_TRUE(page->bluetoothCard()->isVisible());
   EXPECT_FALSE(page->networkCard()->isVisible());
   EXPECT_FALSE(page->serialCard()->isVisible());
@@ -152,8 +153,8 @@ TEST_F(PrinterSettingsScreenTest, AFreshInstallationShowsBluetoothOffAndTheServe
   ASSERT_TRUE(waitFor([&] { return page->paperTile(58)->isSelected(); }));
 
   // Tapping the Bluetooth tile does nothing.
-  click(page->kindTile("bluetooth"));
-  EXPECT_EQ(runTask(PrinterService::instance().getPrinterType()), "bluetooth");
+  click(page->kindTile(PrinterKind::None));
+  EXPECT_EQ(PrinterService::instance().getPrinterType(), PrinterKind::None);
   EXPECT_TRUE(messages.isEmpty());
 }
 
@@ -190,7 +191,7 @@ TEST_F(PrinterSettingsScreenTest, SwitchingTheKindKeepsTheOtherConnectionAndSwit
   connectNetwork(page, printer.address(), QString::number(printer.port()));
   ASSERT_TRUE(page->controller().isConnected());
 
-  click(page->kindTile("serial"));
+  click(page->kindTile(PrinterKind::Serial));
   ASSERT_TRUE(waitFor([&] { return page->serialCard()->isVisible(); }));
   EXPECT_FALSE(page->networkCard()->isVisible());
   EXPECT_FALSE(page->controller().isConnected());
@@ -199,7 +200,7 @@ TEST_F(PrinterSettingsScreenTest, SwitchingTheKindKeepsTheOtherConnectionAndSwit
   ASSERT_NE(PrinterService::instance().socketForTesting(), nullptr);
   EXPECT_EQ(PrinterService::instance().socketForTesting()->state(), QAbstractSocket::ConnectedState);
 
-  click(page->kindTile("network"));
+  click(page->kindTile(PrinterKind::Network));
   ASSERT_TRUE(waitFor([&] { return page->controller().isConnected(); }));
   EXPECT_TRUE(page->networkConnectedText()->isVisible());
   EXPECT_EQ(printer.connections(), 1);
@@ -208,7 +209,7 @@ TEST_F(PrinterSettingsScreenTest, SwitchingTheKindKeepsTheOtherConnectionAndSwit
 TEST_F(PrinterSettingsScreenTest, WithoutSerialPortsTheAmberNoteShowsAndConnectIsDisabled) {
   qputenv("FAKE_SP_NO_PORTS", "1");
   PrinterSettingsScreen* page = open();
-  click(page->kindTile("serial"));
+  click(page->kindTile(PrinterKind::Serial));
   ASSERT_TRUE(page->serialCard()->isVisible());
   EXPECT_TRUE(page->noPortNote()->isVisible());
   EXPECT_EQ(page->noPortNote()->text(),
@@ -251,8 +252,8 @@ TEST_F(PrinterSettingsScreenTest, ATestPrintWithoutAConnectionSaysWhichPrinterIs
   PrinterSettingsScreen* page = open();
   runTask(page->controller().testPrint());
   EXPECT_EQ(messages.last(), "Bluetooth printer tidak terhubung");
-  EXPECT_EQ(PrinterSettingsController::notConnectedText("serial"), "Printer serial tidak terhubung");
-  EXPECT_EQ(PrinterSettingsController::notConnectedText("network"), "Printer jaringan tidak terhubung");
+  EXPECT_EQ(PrinterSettingsController::notConnectedText(PrinterKind::Serial), "Printer serial tidak terhubung");
+  EXPECT_EQ(PrinterSettingsController::notConnectedText(PrinterKind::Network), "Printer jaringan tidak terhubung");
 }
 
 TEST_F(PrinterSettingsScreenTest, ADoublePressOfTestPrintPrintsOnce) {

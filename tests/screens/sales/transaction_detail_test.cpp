@@ -107,7 +107,7 @@ TEST(TransactionDetailRules, PrintFailureWordingByPrinterKind) {
       {"", QString("preferences unavailable"), "Gagal mencetak struk.\nPastikan printer dalam keadaan siap."},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(TransactionDetailScreenState::_printFailureText(c.kind, c.failure), c.text)
+    EXPECT_EQ(TransactionDetailScreenState::_printFailureText(PrinterKinds::fromStored(c.kind), c.failure), c.text)
         << c.kind << " " << c.failure.value_or("none").toStdString();
   }
 }
@@ -197,7 +197,7 @@ TEST_F(TransactionDetailTest, ReprintWordingFollowsTheSavedPrinterKind) {
   EXPECT_EQ(page->findChild<QLabel*>("printTitle")->text(), "Printer Terputus");
 
   // A serial printer that fails shows the network wording.
-  runTask(PrinterService::instance().setPrinterType("serial"));
+  PrinterService::instance().setPrinterType(PrinterKind::Serial);
   QTest::mouseClick(page->printButton(), Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return !page->state().isPrinting() && page->state().printError(); }, 10000));
   EXPECT_EQ(*page->state().printError(), "Printer jaringan terputus.\nPastikan printer nyala dan terhubung.");
@@ -210,7 +210,7 @@ TEST_F(TransactionDetailTest, ReprintWordingFollowsTheSavedPrinterKind) {
     QTcpSocket* s = printer.nextPendingConnection();
     QObject::connect(s, &QTcpSocket::readyRead, [s, &received] { received += s->readAll(); });
   });
-  runTask(PrinterService::instance().saveNetworkPrinter("127.0.0.1", QString::number(printer.serverPort())));
+  PrinterService::instance().saveNetworkPrinter("127.0.0.1", QString::number(printer.serverPort()));
   QTest::mouseClick(page->printButton(), Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return !page->state().isPrinting(); }, 10000));
   EXPECT_FALSE(page->state().printError());

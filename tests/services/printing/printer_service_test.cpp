@@ -90,39 +90,39 @@ class PrinterServiceTest : public ::testing::Test {
 };
 
 TEST_F(PrinterServiceTest, FreshInstallationPrintsNothing) {
-  EXPECT_EQ(runTask(service().getPrinterType()), "bluetooth");
-  EXPECT_FALSE(runTask(service().getSavedPrinter()).has_value());
+  EXPECT_EQ(service().getPrinterType(), PrinterKind::None);
+  EXPECT_FALSE(service().getSavedPrinter().has_value());
   EXPECT_FALSE(runTask(service().autoConnectSavedPrinter()));
   EXPECT_FALSE(runTask(service().printSaleReceipt(kaveron::test::goldenSale58())));
   EXPECT_FALSE(runTask(service().printTestReceipt()));
   EXPECT_EQ(linesWith("BT not supported"), 2);
-  EXPECT_FALSE(runTask(service().checkConnected()));
+  EXPECT_FALSE(service().checkConnected());
   EXPECT_TRUE(runTask(service().disconnect())) << "nothing to disconnect for the Bluetooth kind";
-  EXPECT_TRUE(runTask(service().scanDevices()).isEmpty());
+  EXPECT_TRUE(service().scanDevices().isEmpty());
 }
 
 TEST_F(PrinterServiceTest, SavedPrinterRecords) {
-  runTask(service().saveNetworkPrinter("192.168.1.50", "9100"));
-  const auto network = runTask(service().getSavedPrinter());
+  service().saveNetworkPrinter("192.168.1.50", "9100");
+  const auto network = service().getSavedPrinter();
   ASSERT_TRUE(network);
-  EXPECT_EQ(*network, (PrinterService::SavedPrinter{
-                          {"type", "network"}, {"ip", "192.168.1.50"}, {"port", "9100"}, {"name", "Network Printer"}}));
+  EXPECT_EQ(*network, (SavedPrinter{.kind = PrinterKind::Network, .name = "Network Printer", .ip = "192.168.1.50", .port = "9100",
+                                    .portName = {}, .baud = 0}));
 
-  runTask(service().saveSerialPrinter("COM3", 19200, "Kasir Depan"));
-  const auto serial = runTask(service().getSavedPrinter());
+  service().saveSerialPrinter("COM3", 19200, "Kasir Depan");
+  const auto serial = service().getSavedPrinter();
   ASSERT_TRUE(serial);
-  EXPECT_EQ(*serial, (PrinterService::SavedPrinter{
-                         {"type", "serial"}, {"port_name", "COM3"}, {"baud", "19200"}, {"name", "Kasir Depan"}}));
+  EXPECT_EQ(*serial, (SavedPrinter{.kind = PrinterKind::Serial, .name = "Kasir Depan", .ip = {}, .port = {}, .portName = "COM3",
+                                   .baud = 19200}));
 
-  runTask(service().setPaperSize(100));
+  service().setPaperSize(100);
   EXPECT_EQ(Preferences::getInt("printer_paper_size"), 58);
-  runTask(service().setPaperSize(80));
+  service().setPaperSize(80);
   EXPECT_EQ(Preferences::getInt("printer_paper_size"), 80);
   EXPECT_EQ(Preferences::getString("receipt_paper_size"), "80mm") << "the receipt settings cache follows";
 
-  runTask(service().clearSavedPrinter());
-  EXPECT_EQ(runTask(service().getPrinterType()), "bluetooth");
-  EXPECT_FALSE(runTask(service().getSavedPrinter()));
+  service().clearSavedPrinter();
+  EXPECT_EQ(service().getPrinterType(), PrinterKind::None);
+  EXPECT_FALSE(service().getSavedPrinter());
   for (const char* key : {"printer_name", "printer_ip", "printer_port", "printer_serial_port", "printer_serial_baud"})
     EXPECT_FALSE(Preferences::contains(key)) << key;
   EXPECT_EQ(Preferences::getInt("printer_paper_size"), 80) << "the paper size stays";
@@ -134,9 +134,9 @@ TEST_F(PrinterServiceTest, SavedPrinterRecords) {
 
 TEST_F(PrinterServiceTest, LoopbackPrinterReceivesTheGoldenBytes) {
   FakeNetworkPrinter printer;
-  runTask(service().saveNetworkPrinter("127.0.0.1", QString::number(printer.port())));
+  service().saveNetworkPrinter("127.0.0.1", QString::number(printer.port()));
   ASSERT_TRUE(runTask(service().autoConnectSavedPrinter()));
-  EXPECT_TRUE(runTask(service().isConnected()));
+  EXPECT_TRUE(service().isConnected());
   EXPECT_TRUE(runTask(service().autoConnectSavedPrinter())) << "already connected";
   EXPECT_EQ(linesWith("Network connect attempt"), 1);
 
@@ -190,14 +190,14 @@ TEST_F(PrinterServiceTest, RefusedPortGivesThreeAttemptsThenFalse) {
   EXPECT_EQ(linesWith("Network connect attempt"), 3);
   EXPECT_EQ(linesWith(QString("Network connect attempt 3/3 to 127.0.0.1:%1").arg(port)), 1);
   EXPECT_EQ(linesWith("Network connect error: "), 3);
-  runTask(service().setPrinterType("network"));
-  EXPECT_FALSE(runTask(service().isConnected()));
+  service().setPrinterType(PrinterKind::Network);
+  EXPECT_FALSE(service().isConnected());
   EXPECT_FALSE(runTask(service().printTestReceipt()));
   EXPECT_EQ(linesWith("Network not connected"), 1);
 }
 
 TEST_F(PrinterServiceTest, PortThatIsNoNumberFallsBackTo9100) {
-  runTask(service().saveNetworkPrinter("127.0.0.1", "abc"));
+  service().saveNetworkPrinter("127.0.0.1", "abc");
   service().setRetryPauseForTesting(std::chrono::milliseconds(1));
   runTask(service().autoConnectSavedPrinter());
   EXPECT_GE(linesWith("Network connect attempt 1/3 to 127.0.0.1:9100"), 1);
@@ -205,7 +205,7 @@ TEST_F(PrinterServiceTest, PortThatIsNoNumberFallsBackTo9100) {
 
 TEST_F(PrinterServiceTest, DroppedLinkFailsTheNextPrintAndTheRetryReconnects) {
   FakeNetworkPrinter printer;
-  runTask(service().saveNetworkPrinter("127.0.0.1", QString::number(printer.port())));
+  service().saveNetworkPrinter("127.0.0.1", QString::number(printer.port()));
   ASSERT_TRUE(runTask(service().autoConnectSavedPrinter()));
   ASSERT_TRUE(runTask(service().printTestReceipt()));
   ASSERT_TRUE(QTest::qWaitFor([&] { return printer.received(0).endsWith("\n\n\n\n"); }, 5000));
@@ -215,7 +215,7 @@ TEST_F(PrinterServiceTest, DroppedLinkFailsTheNextPrintAndTheRetryReconnects) {
                                            service().socketForTesting()->state() != QAbstractSocket::ConnectedState; },
                               5000));
   EXPECT_FALSE(runTask(service().printSaleReceipt(kaveron::test::goldenSale58())));
-  EXPECT_FALSE(runTask(service().isConnected())) << "a dropped link does not count as connected";
+  EXPECT_FALSE(service().isConnected()) << "a dropped link does not count as connected";
 
   // What "Coba Lagi" does: connect the saved printer, then print.
   ASSERT_TRUE(runTask(service().autoConnectSavedPrinter()));
@@ -232,14 +232,14 @@ TEST_F(PrinterServiceTest, NewConnectionClosesTheHeldOne) {
   ASSERT_TRUE(runTask(service().connectNetwork("127.0.0.1", printer.port())));
   ASSERT_TRUE(QTest::qWaitFor([&] { return printer.connections() == 2 && printer.closedByPeer() == 1; }, 5000))
       << "a printer that takes one connection at a time is not left blocked";
-  runTask(service().setPrinterType("network"));
+  service().setPrinterType(PrinterKind::Network);
   EXPECT_TRUE(runTask(service().disconnect()));
-  EXPECT_FALSE(runTask(service().isConnected()));
+  EXPECT_FALSE(service().isConnected());
   EXPECT_EQ(linesWith("Network disconnected"), 1);
 }
 
 TEST_F(PrinterServiceTest, SavedSerialPortNotPluggedIn) {
-  runTask(service().saveSerialPrinter("/dev/ttyKAVERON-NONE", 9600, "Printer Serial"));
+  service().saveSerialPrinter("/dev/ttyKAVERON-NONE", 9600, "Printer Serial");
   EXPECT_FALSE(runTask(service().autoConnectSavedPrinter()));
   EXPECT_EQ(linesWith("Port /dev/ttyKAVERON-NONE tidak tersedia"), 1);
   EXPECT_EQ(linesWith("[SerialPrinter] Terhubung"), 0);

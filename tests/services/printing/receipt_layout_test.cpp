@@ -9,7 +9,10 @@
 #include "models/formatters.h"
 #include "models/sale_response.h"
 #include "services/api/api_service.h"
+#include "services/printing/escpos_encoder.h"
 #include "services/printing/printer_service.h"
+#include "services/printing/receipt_charset.h"
+#include "services/printing/receipt_layout.h"
 #include "services/printing/receipt_settings_service.h"
 #include "support/receipt_fixtures.h"
 #include "support/run_task.h"
@@ -19,7 +22,7 @@ using kaveron::test::runTask;
 
 namespace {
 
-QByteArray init() { return PrinterService::_receiptInitBytes(); }
+QByteArray init() { return EscPosEncoder::initBytes(); }
 
 // The text lines after the initialisation bytes, without the final feeds.
 QStringList textLines(const QByteArray& bytes) {
@@ -207,7 +210,7 @@ TEST_F(ReceiptLayoutTest, LongFieldsNeverOverrunTheLine) {
     s.storePhone = phone;
     s.footerText = footer;
     s.policyText = policy;
-    const int w = PrinterService::_lineWidth(s.paperSizeMm());
+    const int w = ReceiptLayout::lineWidth(s.paperSizeMm());
     for (const double amount : amounts) {
       SCOPED_TRACE(std::string(paper) + " " + formatRupiah(amount).toStdString());
       ReceiptData d;
@@ -317,9 +320,9 @@ TEST_F(ReceiptLayoutTest, Centring) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text.toStdString());
-    EXPECT_EQ(PrinterService::_centerText(c.text, c.width), c.expected);
+    EXPECT_EQ(ReceiptLayout::centerText(c.text, c.width), c.expected);
   }
-  for (auto [mm, w] : {std::pair{58, 32}, {76, 40}, {80, 48}, {100, 32}}) EXPECT_EQ(PrinterService::_lineWidth(mm), w);
+  for (auto [mm, w] : {std::pair{58, 32}, {76, 40}, {80, 48}, {100, 32}}) EXPECT_EQ(ReceiptLayout::lineWidth(mm), w);
 }
 
 // A record filled by hand prints the fallbacks of the fields it leaves alone.
@@ -365,7 +368,7 @@ TEST_F(ReceiptLayoutTest, LettersPrintAsLetters) {
     EXPECT_TRUE(b == '\n' || (b >= 0x20 && b < 0x7F)) << "byte " << int(b);
   }
   const QStringList lines = textLines(bytes);
-  EXPECT_TRUE(lines.contains(PrinterService::_centerText("Cafe Nandu", 32)));
+  EXPECT_TRUE(lines.contains(ReceiptLayout::centerText("Cafe Nandu", 32)));
   for (const char* line : {"No. Invoice : INV-??x", "Pelanggan  : Muller \"Budi\"",
                            "Creme brulee u x1", "  + ? Topping...", "Terima kasih... 'sampai jumpa'"}) {
     EXPECT_TRUE(lines.contains(line)) << line << "\n" << bytes.toStdString();
@@ -459,8 +462,8 @@ TEST_F(ReceiptLayoutTest, LogoBlock) {
     const QByteArray bytes = printTest();
     const QByteArray afterInit = bytes.mid(8);
     if (c.rowBytes == 0) {
-      EXPECT_TRUE(afterInit.startsWith(PrinterService::_encodeLine(
-          PrinterService::_centerText("Kopi Senja", PrinterService::_lineWidth(s.paperSizeMm())))))
+      EXPECT_TRUE(afterInit.startsWith(ReceiptCharset::encodeLine(
+          ReceiptLayout::centerText("Kopi Senja", ReceiptLayout::lineWidth(s.paperSizeMm())))))
           << "no logo and no extra line feed";
       continue;
     }

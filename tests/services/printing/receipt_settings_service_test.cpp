@@ -255,12 +255,12 @@ TEST_F(ReceiptSettingsServiceTest, SaveCachesThenRethrows) {
 }
 
 TEST_F(ReceiptSettingsServiceTest, PaperSizeLocalOnEmptyCache) {
-  runTask(service().savePaperSizeLocal(80));
+  service().savePaperSizeLocal(80);
   ReceiptSettings expected;
   expected.paperSize = "80mm";
   EXPECT_EQ(service()._getCachedSettings(), expected);
   EXPECT_EQ(Preferences::getString("receipt_paper_size"), "80mm");
-  runTask(service().savePaperSizeLocal(100));
+  service().savePaperSizeLocal(100);
   EXPECT_EQ(Preferences::getString("receipt_paper_size"), "58mm");
   EXPECT_TRUE(targets.empty()) << "nothing goes to the server";
 }

@@ -52,14 +52,14 @@ TEST(SerialPortOptionTest, Label) {
 TEST(SerialPrinterServiceTest, SavedPortAndBaudRate) {
   Preferences::clearForTesting();
   auto& serial = SerialPrinterService::instance();
-  EXPECT_FALSE(runTask(serial.getSavedPortName()));
-  EXPECT_EQ(runTask(serial.getSavedBaudRate()), 9600);
+  EXPECT_FALSE(serial.getSavedPortName());
+  EXPECT_EQ(serial.getSavedBaudRate(), 9600);
   Preferences::setString("printer_serial_port", "");
-  EXPECT_FALSE(runTask(serial.getSavedPortName())) << "an empty name counts as none";
-  runTask(serial.savePrinter("COM4", 115200));
-  EXPECT_EQ(runTask(serial.getSavedPortName()), "COM4");
-  EXPECT_EQ(runTask(serial.getSavedBaudRate()), 115200);
-  runTask(serial.clearSavedPrinter());
+  EXPECT_FALSE(serial.getSavedPortName()) << "an empty name counts as none";
+  serial.savePrinter("COM4", 115200);
+  EXPECT_EQ(serial.getSavedPortName(), "COM4");
+  EXPECT_EQ(serial.getSavedBaudRate(), 115200);
+  serial.clearSavedPrinter();
   EXPECT_FALSE(Preferences::contains("printer_serial_port"));
   EXPECT_FALSE(Preferences::contains("printer_serial_baud"));
 }
@@ -271,7 +271,7 @@ TEST_F(FakeLibraryTest, APortIsClosedBeforeItIsForgotten) {
 TEST_F(FakeLibraryTest, PrintOutcomes) {
   ReceiptSettingsService::instance()._cacheSettings(ReceiptSettings{});
   auto& printer = PrinterService::instance();
-  runTask(printer.saveSerialPrinter("FAKE0", 9600, "Printer Serial"));
+  printer.saveSerialPrinter("FAKE0", 9600, "Printer Serial");
   ASSERT_TRUE(runTask(printer.autoConnectSavedPrinter()));
 
   struct Case {
@@ -404,7 +404,7 @@ TEST(SerialPtyInner, DISABLED_WritesArriveIntactInPieces) {
   EXPECT_EQ(ports[0].portName, port);
 
   // No baud rate given and none saved: 9600.
-  runTask(printer.saveSerialPrinter(port, 9600, "Printer Serial"));
+  printer.saveSerialPrinter(port, 9600, "Printer Serial");
   Preferences::remove("printer_serial_baud");
   ASSERT_TRUE(runTask(printer.autoConnectSavedPrinter()));
   EXPECT_TRUE(printer.isSerialConnected());

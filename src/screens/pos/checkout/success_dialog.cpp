@@ -184,8 +184,8 @@ void SuccessDialog::_ensureErrorBox() {
   _column->insertWidget(_column->indexOf(_printButton), _errorBox);
 }
 
-QString SuccessDialog::printErrorText(bool answeredNo, const QString& failureText, const QString& printerKind) {
-  const bool bluetooth = printerKind == QLatin1String("bluetooth");
+QString SuccessDialog::printErrorText(bool answeredNo, const QString& failureText, PrinterKind printerKind) {
+  const bool bluetooth = printerKind == PrinterKind::None;
   if (answeredNo) {
     return bluetooth ? QStringLiteral("Printer Bluetooth terputus.\nNyalakan printer dan hubungkan kembali.")
                      : QStringLiteral("Printer jaringan terputus.\nPastikan printer nyala dan terhubung.");
@@ -251,14 +251,12 @@ QCoro::Task<> SuccessDialog::_printReceipt() {
   }
   if (failed) qCDebug(lcScreens).noquote() << "[SuccessDialog] Print error:" << failure.left(200);
   else qCDebug(lcScreens).noquote() << "[SuccessDialog] Print failed - checking connection...";
-  QString kind = QStringLiteral("bluetooth");
+  PrinterKind kind = PrinterKind::None;
   try {
-    QCoro::Task<QString> kindTask = _printer->getPrinterType();
-    kind = co_await std::move(kindTask);
+    kind = _printer->getPrinterType();
   } catch (const std::exception&) {
     // The kind only picks the wording.
   }
-  if (!alive) co_return;
   _isPrinting = false;
   _printError = printErrorText(!failed, failure, kind);
   _redraw();

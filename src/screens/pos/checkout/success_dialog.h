@@ -11,6 +11,7 @@
 #include "models/pos_settings.h"
 #include "models/receipt_data.h"
 #include "services/app/task_scope.h"
+#include "services/printing/printer_kind.h"
 
 class QLabel;
 class QPushButton;
@@ -58,7 +59,7 @@ class SuccessDialog : public QWidget {
 
   // How a print failed, for the message: the printer answered no, or the
   // call failed with `failureText`.
-  static QString printErrorText(bool answeredNo, const QString& failureText, const QString& printerKind);
+  static QString printErrorText(bool answeredNo, const QString& failureText, PrinterKind printerKind);
 
   [[nodiscard]] QCoro::Task<> _maybeAutoPrint();
   [[nodiscard]] QCoro::Task<> _printReceipt();

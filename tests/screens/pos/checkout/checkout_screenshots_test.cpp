@@ -129,7 +129,7 @@ TEST_F(CheckoutScreenshots, EveryPageAtEveryWidth) {
     ASSERT_NE(flow.successDialog(), nullptr);
     shoot(nav, "success_" + w);
     printer.answer = false;
-    printer.kind = QStringLiteral("network");
+    printer.kind = PrinterKind::Network;
     QSignalSpy printed(flow.successDialog(), &SuccessDialog::printFinished);
     QTest::mouseClick(flow.successDialog()->printButton(), Qt::LeftButton);
     ASSERT_TRUE(printed.wait(3000));

@@ -137,7 +137,7 @@ TEST_F(SuccessDialogTest, PrintFailuresShowTheirTextByPrinterKind) {
     SCOPED_TRACE(c.name);
     printer.answer = c.answer;
     printer.failure = QString::fromUtf8(c.failure);
-    printer.kind = QString::fromUtf8(c.kind);
+    printer.kind = PrinterKinds::fromStored(QString::fromUtf8(c.kind));
     QSignalSpy finished(dialog, &SuccessDialog::printFinished);
     QTest::mouseClick(dialog->printButton(), Qt::LeftButton);
     ASSERT_TRUE(finished.count() > 0 || finished.wait(2000));
