@@ -1,8 +1,11 @@
 // From the payment page's confirmation to the success dialog shown, against
 // the stand-in, compared with one bare POST "/sales" of the same body through
 // a plain QNetworkAccessManager (same headers, a fresh Idempotency-Key each
-// time, so the stand-in records a sale on both sides). The dialog counts as
-// shown at its Show event; nothing polls while a side is timed.
+// time, so the stand-in records a sale on both sides). The bare POST sends its
+// body as the client sends every change, unbuffered and not rewindable
+// (OneShotBody), so both sides do the same network work and the ratio is what
+// the program adds. The dialog counts as shown at its Show event; nothing
+// polls while a side is timed.
 //
 // Each round goes as the cashier goes: the cart page opens and is painted,
 // the payment page is pushed over it, loads its methods and is painted, the
@@ -31,6 +34,7 @@
 #include "screens/pos/checkout/success_dialog.h"
 #include "screens/pos/payment_requests.h"
 #include "screens/pos/pos_screen_state.h"
+#include "services/http/one_shot_body.h"
 #include "support/checkout_fakes.h"
 #include "support/signed_in_stand_in.h"
 #include "support/themed_benchmarks.h"
@@ -181,8 +185,12 @@ void PayToSuccessDialog_baseline(benchmark::State& state) {
   for (auto _ : state) {
     QNetworkRequest request = s.bareRequest(QStringLiteral("/sales"));
     request.setRawHeader("Idempotency-Key", QUuid::createUuid().toByteArray(QUuid::WithoutBraces));
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
     const Clock::time_point start = Clock::now();
-    QNetworkReply* reply = bare.post(request, body);
+    auto* upload = new OneShotBody(body);
+    QNetworkReply* reply = bare.sendCustomRequest(request, "POST", upload);
+    upload->setParent(reply);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     loop.exec();

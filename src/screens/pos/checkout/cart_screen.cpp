@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "navigation/navigator.h"
 #include "screens/pos/checkout/cart_bottom_sheet.h"
 #include "screens/pos/checkout/discount_dialog.h"
@@ -41,7 +43,7 @@ CartScreen::CartScreen(Params params, QWidget* parent) : QWidget(parent), _param
   // Whoever changed the cart (this page, a round that reached the bill, the
   // end of a payment), the page follows.
   connect(_params.cart, &Cart::linesChanged, this, &CartScreen::refresh);
-  connect(_params.cart, &Cart::heldChanged, this, &CartScreen::refresh);
+  connect(_params.cart, &Cart::heldChanged, this, &CartScreen::_showHeld);
   refresh();
 }
 
@@ -80,10 +82,24 @@ void CartScreen::refresh() {
   _builtForWidth = width();
   _sheet = new CartBottomSheet(std::move(p), std::min(860, std::max(0, width() - 32)), _card);
   _card->layout()->addWidget(_sheet);
-  // Held: what looks disabled is disabled.
-  if (_params.cart->isHeld())
-    for (QPushButton* button : _sheet->findChildren<QPushButton*>()) button->setEnabled(false);
+  _heldButtons.clear();
+  if (_params.cart->isHeld()) _showHeld(true);
   scroll->verticalScrollBar()->setValue(keep);
+}
+
+void CartScreen::_showHeld(bool held) {
+  if (!held) {
+    for (const QPointer<QPushButton>& button : std::exchange(_heldButtons, {}))
+      if (button) button->setEnabled(true);
+    return;
+  }
+  if (!_sheet) return;
+  // Held: what looks disabled is disabled.
+  for (QPushButton* button : _sheet->findChildren<QPushButton*>()) {
+    if (!button->isEnabled()) continue;
+    button->setEnabled(false);
+    _heldButtons.append(button);
+  }
 }
 
 void CartScreen::setBillLines(QList<SaleItemResponse> sentItems, double billTotal) {

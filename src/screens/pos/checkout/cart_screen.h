@@ -2,6 +2,7 @@
 
 #include <QCoroTask>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -18,6 +19,7 @@
 
 class CartBottomSheet;
 class PageScaffold;
+class QPushButton;
 
 // The cart page: the cashier's cart (quantities, removal, line discounts, by
 // line id, and the whole-cart discount), the totals, "Bayar" and, when asked,
@@ -79,12 +81,17 @@ class CartScreen : public QWidget {
 
  private:
   bool _refuseWhileHeld();
+  // A hold only turns the buttons off and on again: the lines stay as built,
+  // so a payment does not rebuild the page on its way out and back.
+  void _showHeld(bool held);
   [[nodiscard]] QCoro::Task<> _apply(std::function<Cart::Edit()> change);
 
   Params _params;
   PageScaffold* _scaffold = nullptr;
   QWidget* _card = nullptr;
   CartBottomSheet* _sheet = nullptr;
+  // The buttons the hold turned off (those already off stay off after it).
+  QList<QPointer<QPushButton>> _heldButtons;
   int _builtForWidth = -1;
   TaskScope _scope{QStringLiteral("[CartScreen]")};
 };

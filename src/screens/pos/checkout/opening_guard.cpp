@@ -2,33 +2,65 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QList>
 #include <QMouseEvent>
 #include <QStyleHints>
 
 namespace {
 
-// What the guards compare with: the last press anywhere and the keys down.
-class InputRecord : public QObject {
+quint64 doubleClickInterval() { return quint64(QGuiApplication::styleHints()->mouseDoubleClickInterval()); }
+
+}  // namespace
+
+// The one filter on the application: every live guard judges an event, then
+// the event is recorded (the last press anywhere, the buttons and keys down,
+// the time of the latest mouse event), a dropped one too, so a key let go
+// while a guard swallowed it is no longer taken for held. Spent guards go.
+class OpeningGuard::Record : public QObject {
  public:
-  static InputRecord& instance() {
-    static InputRecord* record = [] {
-      auto* r = new InputRecord(qApp);
+  static Record& instance() {
+    static Record* record = [] {
+      auto* r = new Record(qApp);
       qApp->installEventFilter(r);
       return r;
     }();
     return *record;
   }
   quint64 lastPress = 0;
+  quint64 latestMouse = 0;
+  Qt::MouseButtons buttons;
   QSet<int> keysDown;
+  QList<QPointer<OpeningGuard>> guards;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     // One event is seen once, by the widget it is delivered to first.
     if (!watched->isWidgetType()) return false;
+    bool drop = false;
+    for (const QPointer<OpeningGuard>& guard : std::as_const(guards))
+      if (guard && guard->drops(watched, event)) drop = true;
+    record(event);
+    guards.removeIf([this](const QPointer<OpeningGuard>& guard) {
+      if (guard && !guard->isSpent(*this)) return false;
+      // Later: taking a child off a widget now would send events from inside this filter.
+      if (guard) guard->deleteLater();
+      return true;
+    });
+    return drop;
+  }
+
+ private:
+  using QObject::QObject;
+
+  void record(QEvent* event) {
     switch (event->type()) {
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick:
         lastPress = static_cast<QMouseEvent*>(event)->timestamp();
+        [[fallthrough]];
+      case QEvent::MouseButtonRelease:
+        latestMouse = static_cast<QMouseEvent*>(event)->timestamp();
+        buttons = static_cast<QMouseEvent*>(event)->buttons();
         break;
       case QEvent::KeyPress:
         keysDown.insert(static_cast<QKeyEvent*>(event)->key());
@@ -39,31 +71,23 @@ class InputRecord : public QObject {
       default:
         break;
     }
-    return false;
   }
-
- private:
-  using QObject::QObject;
 };
 
 // On record from the application's start: the press that opens the first
 // page of all must be known when that page's guard is armed.
-void startInputRecord() { InputRecord::instance(); }
+void startOpeningRecord() { OpeningGuard::Record::instance(); }
 
-}  // namespace
-
-Q_COREAPP_STARTUP_FUNCTION(startInputRecord)
+Q_COREAPP_STARTUP_FUNCTION(startOpeningRecord)
 
 void OpeningGuard::arm(QWidget* page) {
-  if (page && qApp) new OpeningGuard(page);
+  if (page && qApp) Record::instance().guards.append(new OpeningGuard(page));
 }
 
 OpeningGuard::OpeningGuard(QWidget* page) : QObject(page), page_(page) {
-  InputRecord& record = InputRecord::instance();
+  const Record& record = Record::instance();
   openedAfter_ = record.lastPress;
   keysDown_ = record.keysDown;
-  // After the record, so the record has seen an event before a guard judges it.
-  qApp->installEventFilter(this);
 }
 
 bool OpeningGuard::inPage(QObject* watched) const {
@@ -71,14 +95,24 @@ bool OpeningGuard::inPage(QObject* watched) const {
   return widget && page_ && (widget == page_ || page_->isAncestorOf(widget));
 }
 
-bool OpeningGuard::eventFilter(QObject* watched, QEvent* event) {
+bool OpeningGuard::isSpent(const Record& record) {
+  if (!page_) return true;
+  // A key let go anywhere is no longer held.
+  keysDown_.intersect(record.keysDown);
+  // Mouse time past the interval: no later press is the second click.
+  const bool pressesOver = openedAfter_ == 0 ||
+                           (record.latestMouse >= openedAfter_ && record.latestMouse - openedAfter_ >= doubleClickInterval());
+  // With no button down, the next release follows a press the page sees.
+  return pressesOver && record.buttons == Qt::NoButton && keysDown_.isEmpty();
+}
+
+bool OpeningGuard::drops(QObject* watched, QEvent* event) {
   if (!inPage(watched)) return false;
   switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
       const quint64 at = static_cast<QMouseEvent*>(event)->timestamp();
-      const quint64 interval = quint64(QGuiApplication::styleHints()->mouseDoubleClickInterval());
-      if (openedAfter_ != 0 && at >= openedAfter_ && at - openedAfter_ < interval) return true;
+      if (openedAfter_ != 0 && at >= openedAfter_ && at - openedAfter_ < doubleClickInterval()) return true;
       pressSeen_ = true;
       return false;
     }

@@ -12,6 +12,10 @@
 // before it opened. So a double tap on "Bayar" never picks the customer row
 // that appeared under the pointer, and a double tap on "Transaksi Baru" never
 // opens the tile under it. Judged by the events' own time stamps.
+//
+// A guard lasts only as long as there is something left to drop: once the
+// input goes past the double-click interval with no button and no such key
+// down, it ends, so a page armed on every sale does not gather guards.
 class OpeningGuard : public QObject {
   Q_OBJECT
 
@@ -19,12 +23,15 @@ class OpeningGuard : public QObject {
   // From now on `page` drops what is left of the input that opened it.
   static void arm(QWidget* page);
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
+  class Record;
+  friend void startOpeningRecord();
   explicit OpeningGuard(QWidget* page);
   bool inPage(QObject* watched) const;
+  // True to drop `event` on its way to `watched`.
+  bool drops(QObject* watched, QEvent* event);
+  // Nothing of the input that opened the page can come any more.
+  bool isSpent(const Record& record);
 
   QPointer<QWidget> page_;
   // The last press before the page opened (0: none seen).
