@@ -12,6 +12,7 @@
 #include "theme/app_palette.h"
 #include "widgets/app_text.h"
 #include "widgets/custom_input.h"
+#include "widgets/widget_parts.h"
 
 using namespace AppPalette;
 
@@ -21,10 +22,7 @@ BillInfoSheet::BillInfoSheet(QWidget* parent) : QWidget(parent) {
   column->setContentsMargins(20, 10, 20, 20);
   column->setSpacing(14);
 
-  auto* handle = new QFrame(this);
-  handle->setFixedSize(40, 4);
-  handle->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(css(lineStrong)));
-  column->addWidget(handle, 0, Qt::AlignHCenter);
+  column->addWidget(WidgetParts::sheetHandle(this), 0, Qt::AlignHCenter);
   column->addWidget(AppText::label(QStringLiteral("Buka Bill"), 18, QFont::Bold, ink, this));
 
   CustomInput::Options nameOptions;
