@@ -9,9 +9,13 @@ namespace AppPalette {
 
 inline const QColor primary = QColor::fromRgba(0xFF6366F1u);
 inline const QColor primaryDark = QColor::fromRgba(0xFF4F46E5u);
+// A filled button under the pointer, between primary and primaryDark.
+inline const QColor primaryHover = QColor::fromRgba(0xFF5A5DE9u);
 inline const QColor primaryDeep = QColor::fromRgba(0xFF4338CAu);
 inline const QColor primaryTint = QColor::fromRgba(0xFFEEF2FFu);
 inline const QColor primaryLine = QColor::fromRgba(0xFFC7D2FEu);
+// The light end of the indigo gradient behind the store profile's header.
+inline const QColor primaryLight = QColor::fromRgba(0xFF818CF8u);
 inline const QColor ink = QColor::fromRgba(0xFF0F172Au);
 inline const QColor inkSoft = QColor::fromRgba(0xFF334155u);
 inline const QColor slate = QColor::fromRgba(0xFF475569u);
@@ -37,11 +41,17 @@ inline const QColor warning = QColor::fromRgba(0xFFF59E0Bu);
 inline const QColor warningText = QColor::fromRgba(0xFF92400Eu);
 inline const QColor warningTint = QColor::fromRgba(0xFFFEF3C7u);
 inline const QColor warningLine = QColor::fromRgba(0xFFFDE68Au);
+// A bronze membership.
+inline const QColor bronze = QColor::fromRgba(0xFFB45309u);
+// A refunded sale.
+inline const QColor orange = QColor::fromRgba(0xFFF97316u);
 inline const QColor info = QColor::fromRgba(0xFF1D4ED8u);
 inline const QColor infoText = QColor::fromRgba(0xFF1E3A8Au);
 inline const QColor infoTint = QColor::fromRgba(0xFFEFF6FFu);
 inline const QColor infoLine = QColor::fromRgba(0xFFBFDBFEu);
 inline const QColor violet = QColor::fromRgba(0xFF8B5CF6u);
+// E-wallet payments.
+inline const QColor sky = QColor::fromRgba(0xFF0EA5E9u);
 // Thermal paper, behind receipt previews.
 inline const QColor paper = QColor::fromRgba(0xFFFFFDF7u);
 

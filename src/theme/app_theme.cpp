@@ -44,7 +44,7 @@ QString buildStyleSheet() {
            "QPushButton:hover, QPushButton[variant=\"filled\"]:hover { background: %2; }\n"
            "QPushButton:pressed, QPushButton[variant=\"filled\"]:pressed { background: %3; }\n"
            "QPushButton:disabled, QPushButton[variant=\"filled\"]:disabled { background: %4; color: white; }\n")
-           .arg(c(primary), c(QColor(0x5a, 0x5d, 0xe9)), c(primaryDark), c(withOpacity(primary, 0.5)));
+           .arg(c(primary), c(primaryHover), c(primaryDark), c(withOpacity(primary, 0.5)));
   // Green filled buttons (printing a receipt).
   s += QStringLiteral(
            "QPushButton[variant=\"success\"] { background: %1; }\n"

@@ -7,6 +7,7 @@
 
 #include "navigation/navigator.h"
 #include "theme/app_palette.h"
+#include "theme/app_styles.h"
 #include "theme/app_theme.h"
 
 ConfirmDialog::ConfirmDialog(const QString& title, const QString& text, const QString& cancelText,
@@ -18,13 +19,13 @@ ConfirmDialog::ConfirmDialog(const QString& title, const QString& text, const QS
 
   auto* heading = new QLabel(title, this);
   heading->setFont(AppTheme::font(19, QFont::Bold));
-  heading->setStyleSheet(QStringLiteral("color: %1;").arg(AppPalette::css(AppPalette::ink)));
+  heading->setStyleSheet(AppStyles::textColour(AppPalette::ink));
   column->addWidget(heading);
 
   auto* body = new QLabel(text, this);
   body->setWordWrap(true);
   body->setFont(AppTheme::font(14.5));
-  body->setStyleSheet(QStringLiteral("color: %1;").arg(AppPalette::css(AppPalette::inkSoft)));
+  body->setStyleSheet(AppStyles::textColour(AppPalette::inkSoft));
   column->addWidget(body);
   column->addSpacing(8);
 
@@ -38,12 +39,8 @@ ConfirmDialog::ConfirmDialog(const QString& title, const QString& text, const QS
     button->setFont(AppTheme::font(14.5, QFont::DemiBold));
     button->setMinimumHeight(40);
   }
-  cancel_->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; border: none; padding: 0 14px; }"
-                                        "QPushButton:hover { background: %2; border-radius: 10px; }")
-                             .arg(AppPalette::css(AppPalette::muted), AppPalette::css(AppPalette::softSurface)));
-  confirm_->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; border: none; padding: 0 14px; }"
-                                         "QPushButton:hover { background: %2; border-radius: 10px; }")
-                              .arg(AppPalette::css(AppPalette::danger), AppPalette::css(AppPalette::dangerTint)));
+  cancel_->setStyleSheet(AppStyles::dialogTextButton(AppPalette::muted, AppPalette::softSurface));
+  confirm_->setStyleSheet(AppStyles::dialogTextButton(AppPalette::danger, AppPalette::dangerTint));
   actions->addWidget(cancel_);
   actions->addWidget(confirm_);
   column->addLayout(actions);

@@ -11,6 +11,7 @@
 #include "models/indonesian_months.h"
 #include "navigation/route_handle.h"
 #include "theme/app_palette.h"
+#include "theme/app_styles.h"
 #include "theme/app_theme.h"
 #include "widgets/calendar_look.h"
 
@@ -40,13 +41,13 @@ DatePickerDialog::DatePickerDialog(Options options, QWidget* parent) : QWidget(p
 
   auto* title = new QLabel(options_.title, this);
   title->setFont(AppTheme::font(13, QFont::DemiBold));
-  title->setStyleSheet(QStringLiteral("color: %1;").arg(AppPalette::css(AppPalette::muted)));
+  title->setStyleSheet(AppStyles::textColour(AppPalette::muted));
   column->addWidget(title);
   summary_ = new QLabel(this);
   summary_->setObjectName(QStringLiteral("dateSummary"));
   summary_->setWordWrap(true);
   summary_->setFont(AppTheme::font(19, QFont::Bold));
-  summary_->setStyleSheet(QStringLiteral("color: %1;").arg(AppPalette::css(AppPalette::ink)));
+  summary_->setStyleSheet(AppStyles::textColour(AppPalette::ink));
   column->addWidget(summary_);
 
   calendar_ = new QCalendarWidget(this);

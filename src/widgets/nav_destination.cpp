@@ -45,9 +45,6 @@ QAccessibleInterface* accessibleFactory(const QString& key, QObject* object) {
 }
 
 constexpr int kIcon = 24;
-const QColor kSelected = QColor::fromRgba(0xFF6366F1u);
-const QColor kIndicator = QColor::fromRgba(0xFFEEF2FFu);
-const QColor kIdle = QColor::fromRgba(0xFF94A3B8u);
 QFont labelFont(bool) { return AppTheme::font(11, QFont::DemiBold); }
 QFont extendedFont(bool selected) { return AppTheme::font(14, selected ? QFont::DemiBold : QFont::Medium); }
 }  // namespace
@@ -134,10 +131,10 @@ void NavDestination::focusOutEvent(QFocusEvent* event) {
 void NavDestination::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  const QColor colour = selected_ ? kSelected : kIdle;
+  const QColor colour = selected_ ? AppPalette::primary : AppPalette::faint;
   if (selected_) {
     p.setPen(Qt::NoPen);
-    p.setBrush(kIndicator);
+    p.setBrush(AppPalette::primaryTint);
     const QRectF ind = indicatorRect();
     const double radius = shape_ == Shape::Extended ? 14 : ind.height() / 2;
     p.drawRoundedRect(ind, radius, radius);
@@ -164,7 +161,7 @@ void NavDestination::paintEvent(QPaintEvent*) {
                QFontMetrics(p.font()).elidedText(text(), Qt::ElideRight, textRect.width()));
   }
   if (hasFocus() && keyboardFocus_) {
-    p.setPen(QPen(AppPalette::withOpacity(kSelected, 0.5), 1.5));
+    p.setPen(QPen(AppPalette::withOpacity(AppPalette::primary, 0.5), 1.5));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(QRectF(indicatorRect()).adjusted(1, 1, -1, -1), 12, 12);
   }

@@ -9,16 +9,11 @@
 #include "navigation/route_handle.h"
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
+#include "theme/app_styles.h"
 #include "theme/app_theme.h"
+#include "widgets/widget_parts.h"
 
 namespace {
-
-QFrame* divider(QWidget* parent) {
-  auto* line = new QFrame(parent);
-  line->setFixedHeight(1);
-  line->setStyleSheet(QStringLiteral("background: %1;").arg(AppPalette::css(AppPalette::border)));
-  return line;
-}
 
 QLabel* iconLabel(const QString& icon, const QColor& colour, int size, QWidget* parent) {
   auto* label = new QLabel(parent);
@@ -35,10 +30,7 @@ OptionSheet::OptionSheet(const QString& title, const QList<Option>& options, boo
   column->setContentsMargins(12, 10, 12, 16);
   column->setSpacing(0);
 
-  auto* handle = new QFrame(this);
-  handle->setFixedSize(40, 4);
-  handle->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(AppPalette::css(AppPalette::lineStrong)));
-  column->addWidget(handle, 0, Qt::AlignHCenter);
+  column->addWidget(WidgetParts::sheetHandle(this), 0, Qt::AlignHCenter);
   column->addSpacing(14);
   auto* heading = new QLabel(title, this);
   heading->setFont(AppTheme::font(17, QFont::Bold));
@@ -46,14 +38,14 @@ OptionSheet::OptionSheet(const QString& title, const QList<Option>& options, boo
   column->addWidget(heading);
   column->addSpacing(10);
   if (dividerUnderTitle) {
-    column->addWidget(divider(this));
+    column->addWidget(WidgetParts::divider(this));
     column->addSpacing(6);
   }
 
   for (const Option& option : options) {
     if (option.separatorBefore) {
       column->addSpacing(4);
-      column->addWidget(divider(this));
+      column->addWidget(WidgetParts::divider(this));
       column->addSpacing(4);
     }
     auto* row = new QPushButton(this);
@@ -74,7 +66,7 @@ OptionSheet::OptionSheet(const QString& title, const QList<Option>& options, boo
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     label->setFont(AppTheme::font(15, option.marked ? QFont::DemiBold : QFont::Normal));
     label->setStyleSheet(
-        QStringLiteral("color: %1;").arg(AppPalette::css(option.marked ? AppPalette::primary : AppPalette::ink)));
+        AppStyles::textColour(option.marked ? AppPalette::primary : AppPalette::ink));
     layout->addWidget(label, 1);
     if (option.marked) layout->addWidget(iconLabel(QStringLiteral("check"), AppPalette::primary, 20, row));
     const QString key = option.key;

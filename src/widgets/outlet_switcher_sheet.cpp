@@ -8,8 +8,10 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
+#include "theme/app_styles.h"
 #include "theme/app_theme.h"
 #include "widgets/outlet_tile.h"
+#include "widgets/widget_parts.h"
 
 OutletSwitcherSheet::OutletSwitcherSheet(QList<Outlet> outlets, qint64 currentOutletId,
                                          std::optional<qint64> switchingOutletId,
@@ -19,10 +21,7 @@ OutletSwitcherSheet::OutletSwitcherSheet(QList<Outlet> outlets, qint64 currentOu
   column->setContentsMargins(20, 10, 20, 20);
   column->setSpacing(0);
 
-  auto* handle = new QFrame(this);
-  handle->setFixedSize(40, 4);
-  handle->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(AppPalette::css(AppPalette::lineStrong)));
-  column->addWidget(handle, 0, Qt::AlignHCenter);
+  column->addWidget(WidgetParts::sheetHandle(this), 0, Qt::AlignHCenter);
   column->addSpacing(16);
 
   auto* head = new QHBoxLayout;
@@ -32,19 +31,16 @@ OutletSwitcherSheet::OutletSwitcherSheet(QList<Outlet> outlets, qint64 currentOu
   head->addWidget(icon);
   auto* title = new QLabel(QStringLiteral("Pilih Outlet"), this);
   title->setFont(AppTheme::font(18, QFont::Bold));
-  title->setStyleSheet(QStringLiteral("color: %1;").arg(AppPalette::css(AppPalette::ink)));
+  title->setStyleSheet(AppStyles::textColour(AppPalette::ink));
   head->addWidget(title, 1);
   column->addLayout(head);
   column->addSpacing(4);
   auto* line = new QLabel(QStringLiteral("Pilih outlet untuk mengelola transaksi"), this);
   line->setFont(AppTheme::font(13));
-  line->setStyleSheet(QStringLiteral("color: %1;").arg(AppPalette::css(AppPalette::muted)));
+  line->setStyleSheet(AppStyles::textColour(AppPalette::muted));
   column->addWidget(line);
   column->addSpacing(14);
-  auto* divider = new QFrame(this);
-  divider->setFixedHeight(1);
-  divider->setStyleSheet(QStringLiteral("background: %1;").arg(AppPalette::css(AppPalette::border)));
-  column->addWidget(divider);
+  column->addWidget(WidgetParts::divider(this));
   column->addSpacing(14);
 
   auto* list = new QWidget;
@@ -63,12 +59,7 @@ OutletSwitcherSheet::OutletSwitcherSheet(QList<Outlet> outlets, qint64 currentOu
   listLayout->addStretch(1);
 
   // Shrinks to its content and scrolls once the sheet reaches its height cap.
-  auto* scroll = new QScrollArea(this);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setWidget(list);
-  scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+  QScrollArea* scroll = WidgetParts::plainScrollArea(list, this);
   scroll->setMinimumHeight(qMin(list->sizeHint().height(), 3 * 76));
   column->addWidget(scroll, 1);
 }

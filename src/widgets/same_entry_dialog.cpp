@@ -4,6 +4,7 @@
 
 #include "navigation/navigator.h"
 #include "theme/app_palette.h"
+#include "theme/app_styles.h"
 #include "widgets/confirm_dialog.h"
 
 [[nodiscard]] QCoro::Task<std::optional<bool>> askSameEntry(Navigator* nav, QString noun) {
@@ -18,9 +19,7 @@
   auto* dialog = new ConfirmDialog(title + QStringLiteral(" yang Sama?"), text, title + QStringLiteral(" Lain"),
                                    QStringLiteral("Ya, Sama"));
   dialog->setObjectName(QStringLiteral("sameEntryDialog"));
-  dialog->confirmButton()->setStyleSheet(
-      QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 10px; padding: 0 16px; }")
-          .arg(AppPalette::css(AppPalette::primary)));
+  dialog->confirmButton()->setStyleSheet(AppStyles::dialogFilledButton(AppPalette::primary));
   QCoro::Task<std::optional<bool>> asked = nav->showDialog<bool>(dialog);
   const std::optional<bool> same = co_await std::move(asked);
   co_return same;

@@ -7,11 +7,11 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
+#include "theme/app_styles.h"
 #include "theme/app_theme.h"
 #include "widgets/count_badge.h"
 
 namespace {
-const QColor kAlert = QColor::fromRgba(0xFFDC2626u);
 
 // A style sheet colour: the application's style sheet wins over a palette.
 void setTextColour(QLabel* label, const QColor& colour) {
@@ -37,7 +37,7 @@ SettingsMenuTile::SettingsMenuTile(const QString& iconName, const QString& title
   iconBox->setFixedSize(42, 42);
   iconBox->setAlignment(Qt::AlignCenter);
   iconBox->setPixmap(AppIcons::pixmap(iconName, AppPalette::inkSoft, 22));
-  iconBox->setStyleSheet(QStringLiteral("background: %1; border-radius: 12px;").arg(AppPalette::css(AppPalette::softSurface)));
+  iconBox->setStyleSheet(AppStyles::fill(AppPalette::softSurface, 12));
   row->addWidget(iconBox);
 
   auto* texts = new QVBoxLayout;
@@ -49,7 +49,7 @@ SettingsMenuTile::SettingsMenuTile(const QString& iconName, const QString& title
   subtitle_->setWordWrap(true);
   const bool alert = badgeCount_ >= 1;
   subtitle_->setFont(AppTheme::font(12.5, alert ? QFont::Medium : QFont::Normal));
-  setTextColour(subtitle_, alert ? kAlert : AppPalette::muted);
+  setTextColour(subtitle_, alert ? AppPalette::dangerDark : AppPalette::muted);
   texts->addWidget(title_);
   texts->addWidget(subtitle_);
   row->addLayout(texts, 1);

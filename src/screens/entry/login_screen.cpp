@@ -151,7 +151,7 @@ void LoginScreen::applyLayout() {
   auto* form = static_cast<QVBoxLayout*>(card_->layout());
   if (desktop_) {
     card_->setColours(AppPalette::white, AppPalette::border);
-    card_->setShadows({{QColor::fromRgba(0x0F0F172Au), {0, 6}, 18}});
+    card_->setShadows({{AppPalette::withOpacity(AppPalette::ink, 0.06), {0, 6}, 18}});
     const int inset = card_->shadowInset();
     form->setContentsMargins(28 + inset, 28 + inset, 28 + inset, 24 + inset);
     // The card's shadow room comes out of the outer inset.

@@ -16,10 +16,12 @@
 #include "screens/finance/add_transaction_controller.h"
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
+#include "theme/app_styles.h"
 #include "theme/app_theme.h"
 #include "widgets/circular_progress.h"
 #include "widgets/progress_button.h"
 #include "widgets/same_entry_dialog.h"
+#include "widgets/widget_parts.h"
 
 namespace {
 
@@ -38,7 +40,7 @@ class FittingScrollArea : public QScrollArea {
 QLabel* fieldLabel(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setFont(AppTheme::font(14, QFont::DemiBold));
-  label->setStyleSheet(QStringLiteral("color: %1;").arg(AppPalette::css(AppPalette::inkSoft)));
+  label->setStyleSheet(AppStyles::textColour(AppPalette::inkSoft));
   return label;
 }
 
@@ -47,7 +49,7 @@ QLabel* errorLine(QWidget* parent) {
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   label->setFont(AppTheme::font(12.5));
-  label->setStyleSheet(QStringLiteral("color: %1;").arg(AppPalette::css(AppPalette::dangerDark)));
+  label->setStyleSheet(AppStyles::textColour(AppPalette::dangerDark));
   label->hide();
   return label;
 }
@@ -89,10 +91,7 @@ AddTransactionSheet::AddTransactionSheet(QString type, QWidget* parent)
   outer->addWidget(_scroll);
 
   // Drag handle and header.
-  auto* handle = new QWidget(body);
-  handle->setFixedSize(40, 4);
-  handle->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(AppPalette::css(AppPalette::lineStrong)));
-  column->addWidget(handle, 0, Qt::AlignHCenter);
+  column->addWidget(WidgetParts::sheetHandle(body), 0, Qt::AlignHCenter);
   column->addSpacing(8);
   auto* header = new QHBoxLayout;
   header->setSpacing(12);
@@ -100,7 +99,7 @@ AddTransactionSheet::AddTransactionSheet(QString type, QWidget* parent)
   badge->setFixedSize(40, 40);
   badge->setAlignment(Qt::AlignCenter);
   badge->setPixmap(AppIcons::pixmap(expense ? QStringLiteral("trending_down") : QStringLiteral("trending_up"), kind, 22));
-  badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 12px;").arg(AppPalette::css(AppPalette::withOpacity(kind, 0.1))));
+  badge->setStyleSheet(AppStyles::fill(AppPalette::withOpacity(kind, 0.1), 12));
   header->addWidget(badge);
   auto* title = new QLabel(expense ? QStringLiteral("Tambah Kas Keluar") : QStringLiteral("Tambah Kas Masuk"), body);
   title->setObjectName(QStringLiteral("sheetTitle"));
@@ -152,7 +151,7 @@ AddTransactionSheet::AddTransactionSheet(QString type, QWidget* parent)
   _emptyCategories = new QLabel(QStringLiteral("Belum ada kategori. Tekan Tambah untuk membuat kategori baru."), body);
   _emptyCategories->setWordWrap(true);
   _emptyCategories->setFont(AppTheme::font(13.5));
-  _emptyCategories->setStyleSheet(QStringLiteral("color: %1;").arg(AppPalette::css(AppPalette::muted)));
+  _emptyCategories->setStyleSheet(AppStyles::textColour(AppPalette::muted));
   column->addWidget(_emptyCategories);
   _categoryBox = new QComboBox(body);
   _categoryBox->setAccessibleName(QStringLiteral("Kategori"));
@@ -172,7 +171,7 @@ AddTransactionSheet::AddTransactionSheet(QString type, QWidget* parent)
   amountRow->setSpacing(8);
   auto* prefix = new QLabel(QStringLiteral("Rp"), body);
   prefix->setFont(AppTheme::font(15, QFont::DemiBold));
-  prefix->setStyleSheet(QStringLiteral("color: %1;").arg(AppPalette::css(AppPalette::inkSoft)));
+  prefix->setStyleSheet(AppStyles::textColour(AppPalette::inkSoft));
   amountRow->addWidget(prefix);
   _amountField = new QLineEdit(body);
   _amountField->setAccessibleName(QStringLiteral("Jumlah"));

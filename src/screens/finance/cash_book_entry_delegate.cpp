@@ -90,7 +90,7 @@ void CashBookEntryDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
   const bool income = index.data(CashBookEntryModel::IncomeRole).toBool();
   const QColor colour = kindColour(income);
 
-  RowPainting::box(painter, l.card, Qt::white, AppPalette::border, kCardRadius);
+  RowPainting::box(painter, l.card, AppPalette::white, AppPalette::border, kCardRadius);
   RowPainting::box(painter, l.badge, AppPalette::withOpacity(colour, 0.1), Qt::transparent, 12);
   RowPainting::centred(painter, l.badge, income ? _up : _down);
 

@@ -21,6 +21,7 @@
 #include "services/finance/finance_service.h"
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
+#include "theme/app_styles.h"
 #include "theme/app_theme.h"
 #include "theme/breakpoints.h"
 #include "widgets/accessible_tab_bar.h"
@@ -44,7 +45,7 @@ QLabel* label(const QString& text, double size, int weight, const QColor& colour
   auto* l = new QLabel(text, parent);
   l->setTextFormat(Qt::PlainText);
   l->setFont(AppTheme::font(size, weight));
-  l->setStyleSheet(QStringLiteral("color: %1;").arg(AppPalette::css(colour)));
+  l->setStyleSheet(AppStyles::textColour(colour));
   return l;
 }
 
@@ -55,7 +56,7 @@ ElidedLabel* amountLabel(double size, const QColor& colour, QWidget* parent) {
   auto* l = new ElidedLabel(QString(), parent);
   l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   l->setFont(AppTheme::font(size, QFont::Bold));
-  l->setStyleSheet(QStringLiteral("color: %1;").arg(AppPalette::css(colour)));
+  l->setStyleSheet(AppStyles::textColour(colour));
   return l;
 }
 
@@ -123,7 +124,7 @@ FinanceScreen::FinanceScreen(QWidget* parent) : ShellTabScreen(parent), _control
   auto* divider = new QFrame(card);
   _totalsDivider = divider;
   divider->setFixedWidth(1);
-  divider->setStyleSheet(QStringLiteral("background: %1;").arg(AppPalette::css(AppPalette::border)));
+  divider->setStyleSheet(AppStyles::fill(AppPalette::border));
   totals->addWidget(divider);
   totals->addWidget(_buildSummaryItem(QStringLiteral("Kas Keluar"), QStringLiteral("trending_down"), AppPalette::danger,
                                       &_expenseAmount),
@@ -204,7 +205,7 @@ QWidget* FinanceScreen::_buildSummaryItem(const QString& text, const QString& ic
   badge->setFixedSize(38, 38);
   badge->setAlignment(Qt::AlignCenter);
   badge->setPixmap(AppIcons::pixmap(icon, colour, 20));
-  badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 12px;").arg(AppPalette::css(AppPalette::withOpacity(colour, 0.1))));
+  badge->setStyleSheet(AppStyles::fill(AppPalette::withOpacity(colour, 0.1), 12));
   row->addWidget(badge);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);

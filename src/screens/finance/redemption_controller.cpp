@@ -1,6 +1,7 @@
 #include "screens/finance/redemption_controller.h"
 
 #include "services/sales/loyalty_service.h"
+#include "theme/app_palette.h"
 
 RedemptionController::RedemptionController(QObject* parent) : QObject(parent) {}
 
@@ -79,9 +80,9 @@ QCoro::Task<> RedemptionController::confirm(Redemption claim) {
 std::optional<RedemptionController::StockLine> RedemptionController::stockLine(const std::optional<qint64>& stock) {
   if (!stock) return std::nullopt;
   const QString text = *stock > 0 ? QStringLiteral("Sisa kuota %1").arg(*stock) : QStringLiteral("Kuota habis setelah ini");
-  const QColor colour = *stock <= 0 ? QColor::fromRgba(0xFFDC2626u)
-                        : *stock <= 5 ? QColor::fromRgba(0xFFF59E0Bu)
-                                      : QColor::fromRgba(0xFF64748Bu);
+  const QColor colour = *stock <= 0 ? AppPalette::dangerDark
+                        : *stock <= 5 ? AppPalette::warning
+                                      : AppPalette::muted;
   return StockLine{text, colour};
 }
 

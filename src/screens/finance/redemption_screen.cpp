@@ -12,6 +12,7 @@
 #include "screens/shell/screen_navigation.h"
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
+#include "theme/app_styles.h"
 #include "theme/app_theme.h"
 #include "widgets/circular_progress.h"
 #include "widgets/confirm_dialog.h"
@@ -26,7 +27,7 @@ QLabel* text(const QString& value, double size, int weight, const QColor& colour
   auto* l = new QLabel(value, parent);
   l->setTextFormat(Qt::PlainText);
   l->setFont(AppTheme::font(size, weight));
-  l->setStyleSheet(QStringLiteral("color: %1;").arg(AppPalette::css(colour)));
+  l->setStyleSheet(AppStyles::textColour(colour));
   return l;
 }
 
@@ -35,7 +36,7 @@ QLabel* tintedSquare(const QString& icon, const QColor& colour, const QColor& fi
   square->setFixedSize(44, 44);
   square->setAlignment(Qt::AlignCenter);
   square->setPixmap(AppIcons::pixmap(icon, colour, 22));
-  square->setStyleSheet(QStringLiteral("background: %1; border-radius: 12px;").arg(AppPalette::css(fill)));
+  square->setStyleSheet(AppStyles::fill(fill, 12));
   return square;
 }
 
@@ -153,7 +154,7 @@ QWidget* RedemptionScreen::_sectionTitle(const QString& title, int count) {
 
 QWidget* RedemptionScreen::_buildCard(const Redemption& claim) {
   const bool pending = claim.isPending();
-  auto* card = new RoundedBox(AppPalette::white, pending ? QColor::fromRgba(0xFFC7D2FEu) : QColor::fromRgba(0xFFE2E8F0u), 16);
+  auto* card = new RoundedBox(AppPalette::white, pending ? AppPalette::primaryLine : AppPalette::border, 16);
   card->setObjectName(QStringLiteral("claimCard"));
   card->setProperty("claimId", claim.id);
   auto* column = new QVBoxLayout(card);
@@ -296,9 +297,7 @@ QCoro::Task<> RedemptionScreen::_confirm(Redemption claim) {
                                    QStringLiteral("Batal"), QStringLiteral("Ya, Serahkan"));
   // Names come from the server: never read as markup.
   for (QLabel* label : dialog->findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
-  dialog->confirmButton()->setStyleSheet(
-      QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 10px; padding: 0 16px; }")
-          .arg(AppPalette::css(AppPalette::successDark)));
+  dialog->confirmButton()->setStyleSheet(AppStyles::dialogFilledButton(AppPalette::successDark));
   DialogOptions options;
   options.maxWidth = 440;
   QCoro::Task<std::optional<bool>> asking = nav->showDialog<bool>(dialog, options);

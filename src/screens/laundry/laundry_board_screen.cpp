@@ -21,6 +21,7 @@
 #include "screens/laundry/laundry_vocabulary.h"
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
+#include "theme/app_styles.h"
 #include "theme/app_theme.h"
 #include "theme/breakpoints.h"
 #include "widgets/app_bar.h"
@@ -31,7 +32,6 @@
 
 namespace {
 
-const QColor kIndigo = QColor::fromRgba(0xFF6366F1u);
 
 }  // namespace
 
@@ -67,7 +67,7 @@ LaundryBoardScreen::LaundryBoardScreen(QWidget* parent)
   _createButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 16px;"
                                               " padding: 0 20px; }"
                                               "QPushButton:hover { background: %2; }")
-                                   .arg(AppPalette::css(kIndigo), AppPalette::css(AppPalette::primaryDark)));
+                                   .arg(AppPalette::css(AppPalette::primary), AppPalette::css(AppPalette::primaryDark)));
   connect(_createButton, &QPushButton::clicked, this, [this] { _scope.start(_openCreate()); });
   _createButton->raise();
   SnackBarClearance::keepClear(_createButton);
@@ -147,8 +147,10 @@ void LaundryBoardScreen::_restyleChips() {
     const bool selected = laundryFilterChips()[i].status == _controller->statusFilter();
     _chips[i]->setChecked(selected);
     _chips[i]->setStyleSheet(
-        selected ? QStringLiteral("QPushButton { background: #EEF2FF; color: #4338CA; border: 1px solid #C7D2FE;"
+        selected ? QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3;"
                                   " border-radius: 17px; padding: 0 14px; min-height: 32px; max-height: 32px; }")
+                       .arg(AppPalette::css(AppPalette::primaryTint), AppPalette::css(AppPalette::primaryDeep),
+                            AppPalette::css(AppPalette::primaryLine))
                  : QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %2;"
                                   " border-radius: 17px; padding: 0 14px; min-height: 32px; max-height: 32px; }"
                                   "QPushButton:hover { background: %3; }")
@@ -209,9 +211,7 @@ QCoro::Task<> LaundryBoardScreen::_cancelOrder(LaundryOrder order) {
                                    QStringLiteral("Batalkan order ") + LaundryOrderModel::refOf(order) + QStringLiteral("?"),
                                    QStringLiteral("Tidak"), QStringLiteral("Ya, Batalkan"));
   dialog->setObjectName(QStringLiteral("laundryCancelDialog"));
-  dialog->confirmButton()->setStyleSheet(
-      QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 10px; padding: 0 16px; }")
-          .arg(AppPalette::css(AppPalette::danger)));
+  dialog->confirmButton()->setStyleSheet(AppStyles::dialogFilledButton(AppPalette::danger));
   QCoro::Task<std::optional<bool>> asked = nav->showDialog<bool>(dialog);
   const std::optional<bool> yes = co_await std::move(asked);
   if (!alive || !yes.value_or(false)) co_return;

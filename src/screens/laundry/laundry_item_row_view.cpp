@@ -13,6 +13,7 @@
 #include "screens/laundry/laundry_order_form.h"
 #include "screens/laundry/laundry_form_field.h"
 #include "theme/app_palette.h"
+#include "theme/app_styles.h"
 #include "theme/app_theme.h"
 #include "widgets/app_text.h"
 #include "widgets/drop_down_field.h"
@@ -72,7 +73,7 @@ LaundryItemRowView::LaundryItemRowView(LaundryOrderForm* form, int index, const 
   infoRow->setContentsMargins(12, 8, 12, 8);
   _serviceText = new QLabel(_serviceInfo);
   _serviceText->setFont(AppTheme::font(13.5));
-  _serviceText->setStyleSheet(QStringLiteral("color: %1;").arg(AppPalette::css(AppPalette::primaryDeep)));
+  _serviceText->setStyleSheet(AppStyles::textColour(AppPalette::primaryDeep));
   _serviceText->setTextFormat(Qt::RichText);
   infoRow->addWidget(_serviceText);
   column->addWidget(_serviceInfo);

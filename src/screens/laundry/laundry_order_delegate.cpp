@@ -10,13 +10,9 @@
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
+#include "widgets/row_painting.h"
 
 namespace {
-
-const QColor kIndigo = QColor::fromRgba(0xFF6366F1u);
-const QColor kPaid = QColor::fromRgba(0xFF16A34Au);
-const QColor kUnpaid = QColor::fromRgba(0xFFF59E0Bu);
-const QColor kCancel = QColor::fromRgba(0xFFDC2626u);
 
 constexpr int kPadX = 16;
 constexpr int kPadY = 14;
@@ -51,21 +47,11 @@ int lineHeight(const QFont& font) { return textBox(font, QStringLiteral("X")).he
 
 QColor buttonColour(LaundryCardButton::Kind kind) {
   switch (kind) {
-    case LaundryCardButton::Kind::Next: return kIndigo;
-    case LaundryCardButton::Kind::Pay: return kPaid;
-    case LaundryCardButton::Kind::Cancel: return kCancel;
+    case LaundryCardButton::Kind::Next: return AppPalette::primary;
+    case LaundryCardButton::Kind::Pay: return AppPalette::successDark;
+    case LaundryCardButton::Kind::Cancel: return AppPalette::dangerDark;
   }
-  return kIndigo;
-}
-
-void fillRounded(QPainter* painter, const QRect& rect, double radius, const QColor& fill, const QColor& outline) {
-  QPainterPath path;
-  path.addRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-  painter->fillPath(path, fill);
-  if (outline.isValid() && outline.alpha() > 0) {
-    painter->setPen(QPen(outline, 1));
-    painter->drawPath(path);
-  }
+  return AppPalette::primary;
 }
 
 void drawElided(QPainter* painter, const QRect& rect, const QFont& font, const QColor& colour, int alignment,
@@ -90,8 +76,8 @@ LaundryOrderDelegate::LaundryOrderDelegate(QObject* parent)
       _noteFont(AppTheme::font(12.5, QFont::Medium)),
       // The application's button look sets their text's size and weight.
       _buttonFont(AppTheme::font(15, QFont::Bold)),
-      _paidIcon(AppIcons::pixmap(QStringLiteral("check_circle"), kPaid, kBadgeIcon)),
-      _unpaidIcon(AppIcons::pixmap(QStringLiteral("pending"), kUnpaid, kBadgeIcon)) {}
+      _paidIcon(AppIcons::pixmap(QStringLiteral("check_circle"), AppPalette::successDark, kBadgeIcon)),
+      _unpaidIcon(AppIcons::pixmap(QStringLiteral("pending"), AppPalette::warning, kBadgeIcon)) {}
 
 LaundryOrderDelegate::Layout LaundryOrderDelegate::_layout(const QModelIndex& index, int left, int top, int width) const {
   Layout l;
@@ -176,20 +162,20 @@ void LaundryOrderDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
   painter->save();
   painter->setRenderHint(QPainter::Antialiasing);
   const Layout l = _layout(index, option.rect.left(), option.rect.top(), option.rect.width());
-  fillRounded(painter, l.card, kCardRadius, AppPalette::white, AppPalette::border);
+  RowPainting::box(painter, l.card, AppPalette::white, AppPalette::border, kCardRadius);
 
   drawElided(painter, l.ref, _refFont, AppPalette::ink, Qt::AlignLeft | Qt::AlignVCenter,
              index.data(LaundryOrderModel::RefRole).toString());
   drawElided(painter, l.time, _timeFont, AppPalette::muted, Qt::AlignLeft | Qt::AlignVCenter,
              index.data(LaundryOrderModel::TimeRole).toString());
   const QColor statusColour = index.data(LaundryOrderModel::StatusColourRole).value<QColor>();
-  fillRounded(painter, l.status, kBadgeRadius, AppPalette::withOpacity(statusColour, 0.12), Qt::transparent);
+  RowPainting::box(painter, l.status, AppPalette::withOpacity(statusColour, 0.12), Qt::transparent, kBadgeRadius);
   painter->setFont(_badgeFont);
   painter->setPen(statusColour);
   painter->drawText(l.status.adjusted(kBadgePadLeft, kBadgePadY, -kBadgePadRight, -kBadgePadY),
                     Qt::AlignLeft | Qt::AlignVCenter, index.data(LaundryOrderModel::StatusLabelRole).toString());
 
-  fillRounded(painter, l.info, kInfoRadius, AppPalette::page, AppPalette::border);
+  RowPainting::box(painter, l.info, AppPalette::page, AppPalette::border, kInfoRadius);
   QList<std::pair<QString, QString>> lines{{QStringLiteral("Pelanggan"), index.data(LaundryOrderModel::CustomerRole).toString()}};
   if (const QString phone = index.data(LaundryOrderModel::PhoneRole).toString(); !phone.isEmpty())
     lines.append({QStringLiteral("No. HP"), phone});
@@ -207,15 +193,15 @@ void LaundryOrderDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     drawElided(painter, l.items[i].name, _itemFont, AppPalette::inkSoft, Qt::AlignLeft | Qt::AlignVCenter,
                item.value(QStringLiteral("name")).toString());
     if (!l.items[i].note.isEmpty())
-      drawElided(painter, l.items[i].note, _noteFont, kIndigo, Qt::AlignLeft | Qt::AlignVCenter,
+      drawElided(painter, l.items[i].note, _noteFont, AppPalette::primary, Qt::AlignLeft | Qt::AlignVCenter,
                  item.value(QStringLiteral("note")).toString());
     drawElided(painter, l.items[i].quantity, _itemFont, AppPalette::ink, Qt::AlignLeft | Qt::AlignVCenter,
                item.value(QStringLiteral("quantity")).toString());
   }
 
   const bool paid = index.data(LaundryOrderModel::PaidRole).toBool();
-  const QColor paymentColour = paid ? kPaid : kUnpaid;
-  fillRounded(painter, l.payment, kBadgeRadius, AppPalette::withOpacity(paymentColour, 0.12), Qt::transparent);
+  const QColor paymentColour = paid ? AppPalette::successDark : AppPalette::warning;
+  RowPainting::box(painter, l.payment, AppPalette::withOpacity(paymentColour, 0.12), Qt::transparent, kBadgeRadius);
   const QPixmap& icon = paid ? _paidIcon : _unpaidIcon;
   painter->drawPixmap(QPointF(l.payment.left() + kBadgePadLeft,
                               l.payment.top() + (l.payment.height() - icon.deviceIndependentSize().height()) / 2.0),
@@ -240,12 +226,12 @@ void LaundryOrderDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     QColor text = filled ? AppPalette::white : colour;
     if (filled) {
       // Borderless, it stands a pixel in at the top and bottom of its row.
-      fillRounded(painter, box.adjusted(0, 1, 0, -1), kButtonRadius, enabled ? colour : AppPalette::lineStrong,
-                  Qt::transparent);
+      RowPainting::box(painter, box.adjusted(0, 1, 0, -1), enabled ? colour : AppPalette::lineStrong, Qt::transparent,
+                       kButtonRadius);
     } else {
       const QColor outline = enabled ? colour : AppPalette::lineStrong;
-      fillRounded(painter, box, kButtonRadius, enabled && hovered == i ? AppPalette::withOpacity(colour, 0.08) : AppPalette::white,
-                  outline);
+      RowPainting::box(painter, box, enabled && hovered == i ? AppPalette::withOpacity(colour, 0.08) : AppPalette::white,
+                       outline, kButtonRadius);
       text = outline;
     }
     painter->setFont(_buttonFont);

@@ -11,6 +11,7 @@
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
 #include "widgets/app_text.h"
+#include "widgets/widget_parts.h"
 
 LaundryPaymentMethodSheet::LaundryPaymentMethodSheet(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("laundryPaymentSheet"));
@@ -18,20 +19,14 @@ LaundryPaymentMethodSheet::LaundryPaymentMethodSheet(QWidget* parent) : QWidget(
   column->setContentsMargins(0, 12, 0, 16);
   column->setSpacing(0);
 
-  auto* handle = new QFrame(this);
-  handle->setFixedSize(40, 4);
-  handle->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(AppPalette::css(AppPalette::lineStrong)));
-  column->addWidget(handle, 0, Qt::AlignHCenter);
+  column->addWidget(WidgetParts::sheetHandle(this), 0, Qt::AlignHCenter);
   column->addSpacing(14);
 
   auto* title = AppText::label(QStringLiteral("Metode Pembayaran"), 17, QFont::Bold, AppPalette::ink, this);
   title->setContentsMargins(20, 0, 20, 0);
   column->addWidget(title);
   column->addSpacing(12);
-  auto* divider = new QFrame(this);
-  divider->setFixedHeight(1);
-  divider->setStyleSheet(QStringLiteral("background: %1;").arg(AppPalette::css(AppPalette::border)));
-  column->addWidget(divider);
+  column->addWidget(WidgetParts::divider(this));
 
   for (const LaundryPaymentMethod& method : laundryPaymentMethods()) {
     auto* row = new QPushButton(method.label, this);

@@ -4,26 +4,25 @@
 
 #include "models/formatters.h"
 #include "models/percent_input.h"
+#include "theme/app_palette.h"
 
 namespace {
 
 struct StatusRow {
   const char* status;
   const char* label;
-  QRgb colour;
+  const QColor* colour;
   const char* nextLabel;  // nullptr: no next step
   const char* nextStatus;
   bool cancellable;
 };
 
-constexpr QRgb kSlate = 0xFF64748Bu;
-
 constexpr StatusRow kStatuses[] = {
-    {"received", "Diterima", 0xFFF59E0Bu, "Proses Cuci", "washing", true},
-    {"washing", "Dicuci", 0xFF6366F1u, "Tandai Siap", "ready", true},
-    {"ready", "Siap", 0xFF16A34Au, "Tandai Diambil", "delivered", true},
-    {"delivered", "Diambil", kSlate, nullptr, nullptr, false},
-    {"cancelled", "Dibatalkan", 0xFFDC2626u, nullptr, nullptr, false},
+    {"received", "Diterima", &AppPalette::warning, "Proses Cuci", "washing", true},
+    {"washing", "Dicuci", &AppPalette::primary, "Tandai Siap", "ready", true},
+    {"ready", "Siap", &AppPalette::successDark, "Tandai Diambil", "delivered", true},
+    {"delivered", "Diambil", &AppPalette::muted, nullptr, nullptr, false},
+    {"cancelled", "Dibatalkan", &AppPalette::dangerDark, nullptr, nullptr, false},
 };
 
 const StatusRow* rowOf(const QString& status) {
@@ -41,7 +40,7 @@ QString laundryStatusLabel(const QString& status) {
 
 QColor laundryStatusColor(const QString& status) {
   const StatusRow* row = rowOf(status);
-  return QColor::fromRgba(row ? row->colour : kSlate);
+  return row ? *row->colour : AppPalette::muted;
 }
 
 std::optional<LaundryStatusAction> laundryNextAction(const QString& status) {

@@ -19,6 +19,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
 #include "widgets/app_text.h"
+#include "widgets/widget_parts.h"
 
 using namespace AppPalette;
 
@@ -44,10 +45,7 @@ AddonSelectSheet::AddonSelectSheet(QList<ModifierGroup> groups, const QString& t
   column->setContentsMargins(20, 10, 20, 16);
   column->setSpacing(0);
 
-  auto* handle = new QFrame(this);
-  handle->setFixedSize(40, 4);
-  handle->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(css(lineStrong)));
-  column->addWidget(handle, 0, Qt::AlignHCenter);
+  column->addWidget(WidgetParts::sheetHandle(this), 0, Qt::AlignHCenter);
   column->addSpacing(14);
 
   auto* head = new QHBoxLayout;
@@ -124,12 +122,7 @@ AddonSelectSheet::AddonSelectSheet(QList<ModifierGroup> groups, const QString& t
     blocks->addLayout(block);
   }
   blocks->addStretch(1);
-  auto* scroll = new QScrollArea(this);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setWidget(list);
-  scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+  QScrollArea* scroll = WidgetParts::plainScrollArea(list, this);
   scroll->setMinimumHeight(std::min(list->sizeHint().height(), 320));
   column->addWidget(scroll, 1);
   column->addSpacing(12);

@@ -36,20 +36,11 @@
 #include "widgets/field_icons.h"
 #include "widgets/page_scaffold.h"
 #include "widgets/product_card_shimmer.h"
+#include "widgets/widget_parts.h"
 
 using namespace AppPalette;
 
 namespace {
-
-QScrollArea* plainScroll(QWidget* content, QWidget* parent) {
-  auto* scroll = new QScrollArea(parent);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setWidget(content);
-  scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-  return scroll;
-}
 
 // A full-width note over the grid: amber for stale stock, red for a failed load.
 QWidget* noteBar(const QColor& fill, const QColor& line, const QColor& text, const QString& message, QLabel** label,
@@ -151,7 +142,7 @@ PosScreen::PosScreen(QWidget* parent)
 
   stack_ = new QStackedWidget(body_);
   shimmer_ = new ProductGrid;
-  shimmerScroll_ = plainScroll(shimmer_, stack_);
+  shimmerScroll_ = WidgetParts::plainScrollArea(shimmer_, stack_);
   stack_->addWidget(shimmerScroll_);
   empty_ = new EmptyView(QStringLiteral("inventory"), QStringLiteral("Produk tidak ditemukan"),
                          QStringLiteral("Coba ubah kata kunci atau kategori"), stack_);
@@ -173,7 +164,7 @@ PosScreen::PosScreen(QWidget* parent)
   }
   stack_->addWidget(error_);
   grid_ = new ProductGrid;
-  gridScroll_ = plainScroll(grid_, stack_);
+  gridScroll_ = WidgetParts::plainScrollArea(grid_, stack_);
   stack_->addWidget(gridScroll_);
   gridScroll_->viewport()->installEventFilter(this);
   shimmerScroll_->viewport()->installEventFilter(this);

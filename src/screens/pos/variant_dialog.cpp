@@ -12,6 +12,7 @@
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
 #include "widgets/app_text.h"
+#include "widgets/widget_parts.h"
 
 using namespace AppPalette;
 
@@ -77,12 +78,7 @@ VariantDialog::VariantDialog(const Product& product, StockLookup stock, bool enf
     cards_.append(card);
   }
   rows->addStretch(1);
-  auto* scroll = new QScrollArea(this);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setWidget(list);
-  scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+  QScrollArea* scroll = WidgetParts::plainScrollArea(list, this);
   scroll->setMinimumHeight(std::min(list->sizeHint().height(), 3 * 76));
   column->addWidget(scroll, 1);
   column->addSpacing(8);

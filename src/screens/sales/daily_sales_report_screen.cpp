@@ -16,6 +16,7 @@
 #include "screens/shell/screen_navigation.h"
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
+#include "theme/app_styles.h"
 #include "theme/app_theme.h"
 #include "theme/breakpoints.h"
 #include "widgets/app_text.h"
@@ -28,6 +29,7 @@
 #include "widgets/option_sheet.h"
 #include "widgets/page_scaffold.h"
 #include "widgets/rounded_box.h"
+#include "widgets/widget_parts.h"
 
 namespace {
 
@@ -43,13 +45,13 @@ QWidget* summaryCard(const QString& icon, const QColor& colour, const QString& t
   head->addWidget(SaleWidgets::iconSquare(icon, colour, AppPalette::withOpacity(colour, 0.12), 36, card));
   auto* heading = new ElidedLabel(title, card);
   heading->setFont(AppTheme::font(13, QFont::DemiBold));
-  heading->setStyleSheet(QStringLiteral("color: %1;").arg(AppPalette::css(AppPalette::muted)));
+  heading->setStyleSheet(AppStyles::textColour(AppPalette::muted));
   head->addWidget(heading, 1);
   column->addLayout(head);
   auto* shown = new ElidedLabel(value, card);
   shown->setObjectName(QStringLiteral("value"));
   shown->setFont(AppTheme::font(21, QFont::Bold));
-  shown->setStyleSheet(QStringLiteral("color: %1;").arg(AppPalette::css(AppPalette::ink)));
+  shown->setStyleSheet(AppStyles::textColour(AppPalette::ink));
   column->addWidget(shown);
   QLabel* small = AppText::label(caption, 12, QFont::Normal, AppPalette::faint, card);
   small->setObjectName(QStringLiteral("caption"));
@@ -121,7 +123,7 @@ void DailySalesReportScreen::_rebuild() {
   // the breakpoint; a redraw replaces only what is under the bar.
   if (!_column || tablet != _tablet) {
     auto* layout = static_cast<QVBoxLayout*>(_body->layout());
-    SaleWidgets::clearLayout(layout);
+    WidgetParts::clearLayout(layout);
     _tablet = tablet;
     _content = nullptr;
     // From tablet width on, the filter bar and the content form one centred column.
@@ -192,7 +194,8 @@ QWidget* DailySalesReportScreen::_buildFilterBar() {
 }
 
 QWidget* DailySalesReportScreen::_buildReport() {
-  QScrollArea* scroll = SaleWidgets::listScrollArea(QStringLiteral("reportScroll"));
+  QScrollArea* scroll = WidgetParts::plainScrollArea();
+  scroll->setObjectName(QStringLiteral("reportScroll"));
   // Built in its place: moved under the shown column later, the whole
   // report would be restyled once more for its new parents.
   scroll->setParent(_column);
@@ -279,7 +282,7 @@ QWidget* DailySalesReportScreen::_buildBreakdown(const QList<SaleResponse>& coun
     const QColor colour = ReportLabels::_paymentColor(r.method);
     auto* dot = new QLabel(line);
     dot->setFixedSize(10, 10);
-    dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 5px;").arg(AppPalette::css(colour)));
+    dot->setStyleSheet(AppStyles::fill(colour, 5));
     row->addWidget(dot);
     QLabel* label = AppText::label(ReportLabels::_paymentLabel(r.method), 13.5, QFont::DemiBold, AppPalette::ink, line);
     label->setObjectName(QStringLiteral("method"));

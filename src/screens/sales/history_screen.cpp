@@ -29,6 +29,7 @@
 #include "widgets/page_scaffold.h"
 #include "widgets/pressable_row_list_view.h"
 #include "widgets/rounded_box.h"
+#include "widgets/widget_parts.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ QListView* HistoryScreen::salesList() const { return _list; }
 void HistoryScreen::_rebuild() {
   const int scroll = _list ? _list->verticalScrollBar()->value() : 0;
   auto* layout = static_cast<QVBoxLayout*>(_body->layout());
-  SaleWidgets::clearLayout(layout);
+  WidgetParts::clearLayout(layout);
   _filterButton = nullptr;
 
   const int w = windowWidth();

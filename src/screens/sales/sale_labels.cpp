@@ -1,16 +1,7 @@
 #include "screens/sales/sale_labels.h"
 
 #include "models/indonesian_months.h"
-
-namespace {
-
-const QColor kGreen = QColor::fromRgb(0x22C55E);
-const QColor kAmber = QColor::fromRgb(0xF59E0B);
-const QColor kRed = QColor::fromRgb(0xEF4444);
-const QColor kOrange = QColor::fromRgb(0xF97316);
-const QColor kSlate = QColor::fromRgb(0x64748B);
-
-}  // namespace
+#include "theme/app_palette.h"
 
 namespace SaleTimes {
 
@@ -58,11 +49,11 @@ QString _statusLabel(const QString& status) {
 
 QColor _statusColor(const QString& status) {
   const QString s = status.toLower();
-  if (s == QLatin1String("completed") || s == QLatin1String("success")) return kGreen;
-  if (s == QLatin1String("pending")) return kAmber;
-  if (s == QLatin1String("voided") || s == QLatin1String("cancelled") || s == QLatin1String("canceled")) return kRed;
-  if (s == QLatin1String("refunded")) return kOrange;
-  return kSlate;
+  if (s == QLatin1String("completed") || s == QLatin1String("success")) return AppPalette::success;
+  if (s == QLatin1String("pending")) return AppPalette::warning;
+  if (s == QLatin1String("voided") || s == QLatin1String("cancelled") || s == QLatin1String("canceled")) return AppPalette::danger;
+  if (s == QLatin1String("refunded")) return AppPalette::orange;
+  return AppPalette::muted;
 }
 
 QString _formatShortDate(const QDate& date) {
@@ -86,10 +77,10 @@ QString _statusLabel(const QString& status) {
 
 QColor _statusColor(const QString& status) {
   const QString s = status.toLower();
-  if (s == QLatin1String("completed") || s == QLatin1String("success")) return kGreen;
-  if (s == QLatin1String("pending")) return kAmber;
-  if (s == QLatin1String("cancelled") || s == QLatin1String("canceled")) return kRed;
-  return kSlate;
+  if (s == QLatin1String("completed") || s == QLatin1String("success")) return AppPalette::success;
+  if (s == QLatin1String("pending")) return AppPalette::warning;
+  if (s == QLatin1String("cancelled") || s == QLatin1String("canceled")) return AppPalette::danger;
+  return AppPalette::muted;
 }
 
 }  // namespace DetailLabels
@@ -127,12 +118,12 @@ QString _paymentLabel(const QString& method) {
 
 QColor _paymentColor(const QString& method) {
   const QString m = _normalizeMethod(method);
-  if (m == QLatin1String("cash")) return QColor::fromRgb(0x16A34A);
-  if (m == QLatin1String("qris")) return QColor::fromRgb(0x6366F1);
-  if (m == QLatin1String("ewallet") || m == QLatin1String("wallet")) return QColor::fromRgb(0x0EA5E9);
-  if (m == QLatin1String("card") || m == QLatin1String("debit") || m == QLatin1String("credit")) return kAmber;
-  if (m == QLatin1String("transfer")) return QColor::fromRgb(0x8B5CF6);
-  return kSlate;
+  if (m == QLatin1String("cash")) return AppPalette::successDark;
+  if (m == QLatin1String("qris")) return AppPalette::primary;
+  if (m == QLatin1String("ewallet") || m == QLatin1String("wallet")) return AppPalette::sky;
+  if (m == QLatin1String("card") || m == QLatin1String("debit") || m == QLatin1String("credit")) return AppPalette::warning;
+  if (m == QLatin1String("transfer")) return AppPalette::violet;
+  return AppPalette::muted;
 }
 
 QString _formatTime(const std::optional<QDateTime>& moment) { return SaleTimes::time(moment); }

@@ -1,14 +1,12 @@
 #include "screens/sales/sale_widgets.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLayout>
 #include <QPushButton>
-#include <QScrollArea>
 
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
+#include "theme/app_styles.h"
 #include "theme/app_theme.h"
 #include "widgets/app_text.h"
 #include "widgets/elided_label.h"
@@ -46,37 +44,13 @@ QWidget* chip(const QString& icon, const QString& text, const QColor& colour, co
   return box;
 }
 
-QWidget* divider(QWidget* parent) {
-  auto* line = new QFrame(parent);
-  line->setFixedHeight(1);
-  line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(AppPalette::css(AppPalette::border)));
-  return line;
-}
-
 QLabel* iconSquare(const QString& icon, const QColor& colour, const QColor& fill, int size, QWidget* parent) {
   auto* square = new QLabel(parent);
   square->setFixedSize(size, size);
   square->setAlignment(Qt::AlignCenter);
   square->setPixmap(AppIcons::pixmap(icon, colour, size / 2));
-  square->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;").arg(AppPalette::css(fill)).arg(size / 4));
+  square->setStyleSheet(AppStyles::fill(fill, size / 4));
   return square;
-}
-
-QScrollArea* listScrollArea(const QString& objectName) {
-  auto* scroll = new QScrollArea;
-  scroll->setObjectName(objectName);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-  return scroll;
-}
-
-void clearLayout(QLayout* layout) {
-  while (QLayoutItem* item = layout->takeAt(0)) {
-    if (QWidget* w = item->widget()) w->deleteLater();
-    delete item;
-  }
 }
 
 QWidget* warningBox(const QString& text, const QColor& fill, const QString& textObjectName, QWidget* parent) {
@@ -117,7 +91,7 @@ QPushButton* filterBox(const FilterBox& box, QWidget* parent) {
   auto* label = new ElidedLabel(box.text, button);
   label->setObjectName(QStringLiteral("boxText"));
   label->setFont(AppTheme::font(14, QFont::DemiBold));
-  label->setStyleSheet(QStringLiteral("color: %1;").arg(AppPalette::css(AppPalette::ink)));
+  label->setStyleSheet(AppStyles::textColour(AppPalette::ink));
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   row->addWidget(label, 1);
   if (box.arrow) {

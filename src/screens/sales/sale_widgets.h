@@ -6,9 +6,7 @@
 #include "theme/app_palette.h"
 
 class QLabel;
-class QLayout;
 class QPushButton;
-class QScrollArea;
 class QWidget;
 
 // Small pieces the back-office sale screens draw alike.
@@ -19,15 +17,8 @@ QLabel* badge(const QString& text, const QColor& colour, double opacity, QWidget
 // A rounded chip with an icon and a text.
 QWidget* chip(const QString& icon, const QString& text, const QColor& colour, const QColor& fill,
               QWidget* parent = nullptr);
-// A one-pixel line in the border colour.
-QWidget* divider(QWidget* parent = nullptr);
 // An icon centred in a tinted rounded square.
 QLabel* iconSquare(const QString& icon, const QColor& colour, const QColor& fill, int size, QWidget* parent = nullptr);
-// A frameless vertical scroll area on a transparent page, for the lists.
-QScrollArea* listScrollArea(const QString& objectName);
-// Takes every item out of `layout`, its widgets deleted once control returns
-// to the event loop (a redraw may be started by one of them).
-void clearLayout(QLayout* layout);
 // A box in `fill` with a warning icon and `text` in danger-dark, as the
 // detail page shows a failure inside a section.
 QWidget* warningBox(const QString& text, const QColor& fill, const QString& textObjectName, QWidget* parent = nullptr);

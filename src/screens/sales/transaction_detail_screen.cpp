@@ -15,6 +15,7 @@
 #include "screens/shell/screen_navigation.h"
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
+#include "theme/app_styles.h"
 #include "theme/app_theme.h"
 #include "theme/breakpoints.h"
 #include "widgets/app_text.h"
@@ -24,6 +25,7 @@
 #include "widgets/elided_label.h"
 #include "widgets/page_scaffold.h"
 #include "widgets/rounded_box.h"
+#include "widgets/widget_parts.h"
 
 namespace {
 
@@ -115,7 +117,7 @@ void TransactionDetailScreen::_rebuild() {
   scroll->setOuterMargins(pad, pad, pad, pad);
   scroll->setMaxColumnWidth(600);
   QVBoxLayout* column = scroll->column();
-  SaleWidgets::clearLayout(column);
+  WidgetParts::clearLayout(column);
   column->setSpacing(16);
   column->addWidget(_buildHeader());
   column->addWidget(_buildItems());
@@ -142,7 +144,7 @@ QWidget* TransactionDetailScreen::_buildHeader() {
   auto* invoice = new ElidedLabel(sale.invoiceNumber, card);
   invoice->setObjectName(QStringLiteral("invoice"));
   invoice->setFont(AppTheme::font(16, QFont::Bold));
-  invoice->setStyleSheet(QStringLiteral("color: %1;").arg(AppPalette::css(AppPalette::ink)));
+  invoice->setStyleSheet(AppStyles::textColour(AppPalette::ink));
   texts->addWidget(invoice);
   QLabel* when = AppText::label(HistoryLabels::_formatDate(sale.createdAt), 13, QFont::Normal, AppPalette::muted, card);
   when->setObjectName(QStringLiteral("date"));
@@ -170,7 +172,7 @@ QWidget* TransactionDetailScreen::_buildItems() {
   }
   for (int i = 0; i < sale.items.size(); ++i) {
     const SaleItemResponse& item = sale.items[i];
-    if (i > 0) body->addWidget(SaleWidgets::divider(card));
+    if (i > 0) body->addWidget(WidgetParts::divider(card));
     auto* line = new QHBoxLayout;
     line->setSpacing(12);
     auto* texts = new QVBoxLayout;
@@ -201,13 +203,13 @@ QWidget* TransactionDetailScreen::_buildSummary() {
                  int weight = QFont::DemiBold) { body->addWidget(summaryRow(label, value, colour, size, weight, card)); };
   add(QStringLiteral("Metode Bayar"), HistoryLabels::_paymentLabel(sale.paymentMethod));
   if (sale.customerName) add(QStringLiteral("Pelanggan"), *sale.customerName);
-  body->addWidget(SaleWidgets::divider(card));
+  body->addWidget(WidgetParts::divider(card));
   add(QStringLiteral("Subtotal"), formatRupiah(sale.subtotal));
   if (sale.discountAmount > 0) {
     add(QStringLiteral("Diskon"), QStringLiteral("-") + formatRupiah(sale.discountAmount), AppPalette::danger);
   }
   if (sale.taxAmount > 0) add(QStringLiteral("Pajak"), formatRupiah(sale.taxAmount));
-  body->addWidget(SaleWidgets::divider(card));
+  body->addWidget(WidgetParts::divider(card));
   add(QStringLiteral("Total"), formatRupiah(sale.grandTotal), AppPalette::primary, 18, QFont::Bold);
   add(QStringLiteral("Dibayar"), formatRupiah(sale.amountPaid));
   if (sale.changeAmount > 0) add(QStringLiteral("Kembalian"), formatRupiah(sale.changeAmount));

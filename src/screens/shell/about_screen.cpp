@@ -7,6 +7,7 @@
 #include "services/app/app_version_service.h"
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
+#include "theme/app_styles.h"
 #include "theme/app_theme.h"
 #include "widgets/app_logo.h"
 #include "widgets/app_text.h"
@@ -42,7 +43,7 @@ QWidget* featureItem(const Feature& feature, QWidget* parent) {
   square->setFixedSize(40, 40);
   square->setAlignment(Qt::AlignCenter);
   square->setPixmap(AppIcons::pixmap(QString::fromLatin1(feature.icon), AppPalette::primary, 20));
-  square->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px;").arg(AppPalette::css(AppPalette::primaryTint)));
+  square->setStyleSheet(AppStyles::fill(AppPalette::primaryTint, 10));
   layout->addWidget(square, 0, Qt::AlignTop);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);

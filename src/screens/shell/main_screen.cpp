@@ -9,7 +9,6 @@
 #include "navigation/snack_bar_clearance.h"
 #include "screens/shell/outlet_notice.h"
 #include "screens/shell/payment_wait.h"
-#include "screens/shell/screen_factory.h"
 #include "screens/shell/screen_navigation.h"
 #include "screens/shell/settings_screen.h"
 #include "screens/shell/shell_bottom_bar.h"
@@ -94,7 +93,7 @@ int MainScreen::_outerMargin(int windowWidth) {
 // ---- tabs ----
 
 QWidget* MainScreen::_createScreen(const ShellTab& tab) {
-  if (tab.id == QLatin1String("settings")) {
+  if (!tab.create) {
     auto* settings = new SettingsScreen(
         [this] {
           _controller.outletSwitched();
@@ -105,10 +104,7 @@ QWidget* MainScreen::_createScreen(const ShellTab& tab) {
     return settings;
   }
   if (_options.tabFactory) return _options.tabFactory(tab.id);
-  if (tab.id == QLatin1String("pos")) return ScreenFactory::createPosTab();
-  if (tab.id == QLatin1String("history")) return ScreenFactory::createHistoryTab();
-  if (tab.id == QLatin1String("finance")) return ScreenFactory::createFinanceTab();
-  return ScreenFactory::createReportTab();
+  return tab.create();
 }
 
 void MainScreen::_applyMenuPermissions() {
@@ -198,22 +194,23 @@ ShellTabScreen* MainScreen::_workTab(const QString& id) const {
   return qobject_cast<ShellTabScreen*>(tabScreen(id));
 }
 
-void MainScreen::_startTabs() {
-  for (const char* id : {"pos", "history", "finance", "report"}) {
-    if (ShellTabScreen* tab = _workTab(QString::fromLatin1(id))) tab->start();
+void MainScreen::_forEachWorkTab(const std::function<void(ShellTabScreen*)>& act) {
+  // Looked up afresh at every step: what one tab does may end another.
+  for (int i = 0; i < _screens.size(); ++i) {
+    if (auto* tab = qobject_cast<ShellTabScreen*>(_screens[i].data())) act(tab);
   }
+}
+
+void MainScreen::_startTabs() {
+  _forEachWorkTab([](ShellTabScreen* tab) { tab->start(); });
 }
 
 void MainScreen::_holdTabsForOutletSwitch(bool pending) {
-  for (const char* id : {"pos", "history", "finance", "report"}) {
-    if (ShellTabScreen* tab = _workTab(QString::fromLatin1(id))) tab->holdForOutletSwitch(pending);
-  }
+  _forEachWorkTab([pending](ShellTabScreen* tab) { tab->holdForOutletSwitch(pending); });
 }
 
 void MainScreen::_refreshAllTabs() {
-  for (const char* id : {"pos", "history", "finance", "report"}) {
-    if (ShellTabScreen* tab = _workTab(QString::fromLatin1(id))) tab->refreshAfterOutletSwitch();
-  }
+  _forEachWorkTab([](ShellTabScreen* tab) { tab->refreshAfterOutletSwitch(); });
 }
 
 // ---- inspection ----

@@ -36,8 +36,8 @@ class MainScreen : public QWidget {
   struct Options : ShellController::Options {
     // Pause and resume come from here; null means the application's own.
     AppLifecycle* lifecycle = nullptr;
-    // Builds the screen of a work tab ("pos", "history", "finance",
-    // "report"); empty means the program's own screens.
+    // Builds the screen of a work tab (one with a factory in shellTabs());
+    // empty means the program's own screens.
     std::function<ShellTabScreen*(const QString& id)> tabFactory;
   };
 
@@ -103,6 +103,8 @@ class MainScreen : public QWidget {
   void _updateOutletChip();
   void _relayout();
   ShellTabScreen* _workTab(const QString& id) const;
+  // Every work tab's screen that exists, in tab order.
+  void _forEachWorkTab(const std::function<void(ShellTabScreen*)>& act);
   // The outlet is settled: every work tab sends its first loads.
   void _startTabs();
   void _refreshAllTabs();

@@ -1,20 +1,13 @@
 #pragma once
 
 class QWidget;
-class ShellTabScreen;
 
-// Builds the screens that the shell and the settings tab open but that belong
-// to other parts of the program. The shell and the settings tab only ever go
-// through here, so a screen that takes the place of a stand-in page changes
-// one line below and nothing in the shell.
+// Builds the pages that the settings tab (and a screen that sends the user to
+// the printer settings) opens but that belong to other parts of the program,
+// so a page that takes the place of another changes one line below and
+// nothing in the shell. The tab screens come from the table in shell_tabs.h.
 class ScreenFactory {
  public:
-  // The shell's tab screens.
-  static ShellTabScreen* createPosTab();
-  static ShellTabScreen* createHistoryTab();
-  static ShellTabScreen* createFinanceTab();
-  static ShellTabScreen* createReportTab();
-
   // Pages the settings tab pushes.
   static QWidget* createRedemptionScreen();
   static QWidget* createLaundryBoardScreen();

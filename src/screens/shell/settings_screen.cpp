@@ -16,6 +16,7 @@
 #include "services/session/preferences.h"
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
+#include "theme/app_styles.h"
 #include "theme/app_theme.h"
 #include "theme/breakpoints.h"
 #include "widgets/centered_scroll_area.h"
@@ -109,7 +110,7 @@ QWidget* SettingsScreen::_buildProfileCard() {
   avatar->setFixedSize(56, 56);
   avatar->setAlignment(Qt::AlignCenter);
   avatar->setPixmap(AppIcons::pixmap(QStringLiteral("person"), AppPalette::primary, 28));
-  avatar->setStyleSheet(QStringLiteral("background: %1; border-radius: 16px;").arg(AppPalette::css(AppPalette::primaryTint)));
+  avatar->setStyleSheet(AppStyles::fill(AppPalette::primaryTint, 16));
   row->addWidget(avatar, 0, Qt::AlignTop);
 
   auto* texts = new QVBoxLayout;
@@ -117,12 +118,12 @@ QWidget* SettingsScreen::_buildProfileCard() {
   auto* name = new ElidedLabel(state.userName.isEmpty() ? QStringLiteral("Pengguna") : state.userName, card);
   name->setObjectName(QStringLiteral("profileName"));
   name->setFont(AppTheme::font(17, QFont::Bold));
-  name->setStyleSheet(QStringLiteral("color: %1;").arg(AppPalette::css(AppPalette::ink)));
+  name->setStyleSheet(AppStyles::textColour(AppPalette::ink));
   texts->addWidget(name);
   auto* email = new ElidedLabel(state.userEmail.isEmpty() ? QStringLiteral("-") : state.userEmail, card);
   email->setObjectName(QStringLiteral("profileEmail"));
   email->setFont(AppTheme::font(13));
-  email->setStyleSheet(QStringLiteral("color: %1;").arg(AppPalette::css(AppPalette::muted)));
+  email->setStyleSheet(AppStyles::textColour(AppPalette::muted));
   texts->addWidget(email);
   if (!state.userRole.isEmpty()) {
     auto* pill = new QLabel(roleLabel(state.userRole), card);
@@ -142,7 +143,7 @@ QWidget* SettingsScreen::_buildProfileCard() {
     auto* outlet = new ElidedLabel(state.outletName, card);
     outlet->setObjectName(QStringLiteral("profileOutlet"));
     outlet->setFont(AppTheme::font(13, QFont::Medium));
-    outlet->setStyleSheet(QStringLiteral("color: %1;").arg(AppPalette::css(AppPalette::inkSoft)));
+    outlet->setStyleSheet(AppStyles::textColour(AppPalette::inkSoft));
     outletRow->addWidget(outlet, 1);
     texts->addSpacing(4);
     texts->addLayout(outletRow);

@@ -36,25 +36,7 @@ ShellController::~ShellController() {
   _claimPollTimer.stop();
 }
 
-const QList<ShellTab>& ShellController::allTabs() {
-  static const QList<ShellTab> tabs{
-      {QStringLiteral("pos"), {QStringLiteral("pos")}, QStringLiteral("Kasir"), QStringLiteral("point_of_sale"), false},
-      {QStringLiteral("history"), {QStringLiteral("sales")}, QStringLiteral("Riwayat"), QStringLiteral("receipt_long"),
-       false},
-      {QStringLiteral("finance"),
-       {QStringLiteral("finance_income"), QStringLiteral("finance_expense")},
-       QStringLiteral("Kas"),
-       QStringLiteral("wallet"),
-       false},
-      {QStringLiteral("report"),
-       {QStringLiteral("sales_summary"), QStringLiteral("reports_sales")},
-       QStringLiteral("Laporan"),
-       QStringLiteral("bar_chart"),
-       false},
-      {kSettingsTab, {}, QStringLiteral("Pengaturan"), QStringLiteral("settings"), true},
-  };
-  return tabs;
-}
+const QList<ShellTab>& ShellController::allTabs() { return shellTabs(); }
 
 QList<int> ShellController::visibleTabs(const QList<bool>& permitted) {
   QList<int> result;

@@ -11,17 +11,8 @@
 #include <optional>
 
 #include "models/user.h"
+#include "screens/shell/shell_tabs.h"
 #include "services/app/task_scope.h"
-
-// One tab of the shell: what it is called and shows, and the menu
-// permissions of which any one lets it show (none: always shown).
-struct ShellTab {
-  QString id;
-  QStringList menuKeys;
-  QString label;
-  QString icon;
-  bool showClaimBadge = false;
-};
 
 // The shell without its widgets: which tabs show and which is selected, the
 // current outlet's name, the pending claim count, and the two minute timers
@@ -49,7 +40,7 @@ class ShellController : public QObject {
   explicit ShellController(Options options, QObject* parent = nullptr);
   ~ShellController() override;
 
-  // Every tab in bar order, whether it shows or not.
+  // Every tab in bar order, whether it shows or not (shellTabs()).
   static const QList<ShellTab>& allTabs();
   // The positions in allTabs() that show when `permitted` says which tabs
   // the permissions allow (one flag per tab): the permitted ones, or all of

@@ -7,9 +7,11 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
+#include "theme/app_styles.h"
 #include "theme/app_theme.h"
 #include "widgets/elided_label.h"
 #include "widgets/nav_destination.h"
+#include "widgets/widget_parts.h"
 
 namespace {
 
@@ -29,17 +31,6 @@ QLabel* storefrontTile(QWidget* parent) {
   return tile;
 }
 
-void clearLayout(QLayout* layout) {
-  while (QLayoutItem* item = layout->takeAt(0)) {
-    if (QWidget* w = item->widget()) {
-      w->hide();
-      w->deleteLater();
-    }
-    if (QLayout* inner = item->layout()) clearLayout(inner);
-    delete item;
-  }
-}
-
 }  // namespace
 
 ShellRail::ShellRail(QWidget* parent) : QWidget(parent) { new QVBoxLayout(this); }
@@ -47,7 +38,7 @@ ShellRail::ShellRail(QWidget* parent) : QWidget(parent) { new QVBoxLayout(this);
 void ShellRail::rebuild(const QList<ShellTab>& tabs, bool extended, int destinationWidth) {
   extended_ = extended;
   auto* railLayout = static_cast<QVBoxLayout*>(layout());
-  clearLayout(railLayout);
+  WidgetParts::clearLayout(railLayout);
   destinations_.clear();
   chip_ = nullptr;
   chipText_ = nullptr;
@@ -60,7 +51,7 @@ void ShellRail::rebuild(const QList<ShellTab>& tabs, bool extended, int destinat
     head->addWidget(storefrontTile(this));
     auto* title = new QLabel(QStringLiteral("Kaveron POS"), this);
     title->setFont(AppTheme::font(16, QFont::Bold));
-    title->setStyleSheet(QStringLiteral("color: %1;").arg(AppPalette::css(AppPalette::ink)));
+    title->setStyleSheet(AppStyles::textColour(AppPalette::ink));
     head->addWidget(title, 1);
     railLayout->addLayout(head);
 

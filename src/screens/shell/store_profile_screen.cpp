@@ -11,6 +11,7 @@
 #include "screens/shell/role_label.h"
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
+#include "theme/app_styles.h"
 #include "theme/app_theme.h"
 #include "widgets/app_text.h"
 #include "widgets/centered_scroll_area.h"
@@ -18,11 +19,9 @@
 #include "widgets/network_logo.h"
 #include "widgets/page_scaffold.h"
 #include "widgets/rounded_box.h"
+#include "widgets/widget_parts.h"
 
 namespace {
-
-const QColor kGradientFrom = QColor::fromRgba(0xFF6366F1u);
-const QColor kGradientTo = QColor::fromRgba(0xFF818CF8u);
 
 // The indigo header card behind the logo and the store's name.
 class GradientCard : public QWidget {
@@ -34,8 +33,8 @@ class GradientCard : public QWidget {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient g(rect().topLeft(), rect().bottomRight());
-    g.setColorAt(0, kGradientFrom);
-    g.setColorAt(1, kGradientTo);
+    g.setColorAt(0, AppPalette::primary);
+    g.setColorAt(1, AppPalette::primaryLight);
     p.setPen(Qt::NoPen);
     p.setBrush(g);
     p.drawRoundedRect(QRectF(rect()), 20, 20);
@@ -48,15 +47,8 @@ QWidget* iconSquare(const QString& icon, const QColor& fill, const QColor& colou
   square->setFixedSize(size, size);
   square->setAlignment(Qt::AlignCenter);
   square->setPixmap(AppIcons::pixmap(icon, colour, iconSize));
-  square->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;").arg(AppPalette::css(fill)).arg(size / 4));
+  square->setStyleSheet(AppStyles::fill(fill, size / 4));
   return square;
-}
-
-QWidget* rule(QWidget* parent) {
-  auto* line = new QWidget(parent);
-  line->setFixedHeight(1);
-  line->setStyleSheet(QStringLiteral("background: %1;").arg(AppPalette::css(AppPalette::border)));
-  return line;
 }
 
 QLabel* pill(const QString& text, const QColor& fill, const QColor& colour, QWidget* parent) {
@@ -93,7 +85,7 @@ QWidget* section(const QString& title, const QList<QWidget*>& rows) {
   column->addWidget(AppText::label(title, 16, QFont::Bold, AppPalette::ink, card));
   column->addSpacing(6);
   for (int i = 0; i < rows.size(); ++i) {
-    if (i > 0) column->addWidget(rule(card));
+    if (i > 0) column->addWidget(WidgetParts::divider(card));
     rows[i]->setParent(card);
     column->addWidget(rows[i]);
   }

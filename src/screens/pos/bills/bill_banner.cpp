@@ -7,6 +7,7 @@
 #include "screens/pos/bills/bill_rules.h"
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
+#include "theme/app_styles.h"
 #include "theme/app_theme.h"
 #include "widgets/app_text.h"
 #include "widgets/elided_label.h"
@@ -49,7 +50,7 @@ BillBanner::BillBanner(QWidget* parent) : QFrame(parent) {
   texts->setSpacing(2);
   title_ = new ElidedLabel(QString(), this);
   title_->setFont(AppTheme::font(15, QFont::Bold));
-  title_->setStyleSheet(QStringLiteral("color: %1;").arg(css(primaryDeep)));
+  title_->setStyleSheet(AppStyles::textColour(primaryDeep));
   texts->addWidget(title_);
   subtitle_ = AppText::label(QString(), 13, QFont::Medium, slate, this);
   texts->addWidget(subtitle_);

@@ -13,6 +13,7 @@
 #include "widgets/app_text.h"
 #include "widgets/custom_input.h"
 #include "widgets/fixed_text.h"
+#include "widgets/widget_parts.h"
 
 using namespace AppPalette;
 
@@ -22,10 +23,7 @@ BillInfoSheet::BillInfoSheet(QWidget* parent) : QWidget(parent) {
   column->setContentsMargins(20, 10, 20, 20);
   column->setSpacing(14);
 
-  auto* handle = new QFrame(this);
-  handle->setFixedSize(40, 4);
-  handle->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(css(lineStrong)));
-  column->addWidget(handle, 0, Qt::AlignHCenter);
+  column->addWidget(WidgetParts::sheetHandle(this), 0, Qt::AlignHCenter);
   column->addWidget(AppText::label(QStringLiteral("Buka Bill"), 18, QFont::Bold, ink, this));
 
   CustomInput::Options nameOptions;

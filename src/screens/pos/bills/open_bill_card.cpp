@@ -8,6 +8,7 @@
 #include "screens/pos/bills/bill_rules.h"
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
+#include "theme/app_styles.h"
 #include "theme/app_theme.h"
 #include "widgets/app_text.h"
 #include "widgets/elided_label.h"
@@ -32,7 +33,7 @@ OpenBillCard::OpenBillCard(OpenBill bill, const QDateTime& now, QWidget* parent)
   icon->setFixedSize(40, 40);
   icon->setAlignment(Qt::AlignCenter);
   icon->setPixmap(AppIcons::pixmap(QStringLiteral("receipt_long"), primary, 22));
-  icon->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px;").arg(css(primaryTint)));
+  icon->setStyleSheet(AppStyles::fill(primaryTint, 10));
   row->addWidget(icon);
 
   auto* texts = new QVBoxLayout;
@@ -40,17 +41,17 @@ OpenBillCard::OpenBillCard(OpenBill bill, const QDateTime& now, QWidget* parent)
   const QString label = bill_.displayLabel();
   auto* title = new ElidedLabel(label, this);
   title->setFont(AppTheme::font(15, QFont::Bold));
-  title->setStyleSheet(QStringLiteral("color: %1;").arg(css(ink)));
+  title->setStyleSheet(AppStyles::textColour(ink));
   texts->addWidget(title);
   subtitle_ = AppText::label(BillRules::cardSubtitle(bill_, now), 13, QFont::Normal, muted, this);
   // The card's own style sheet would otherwise paint every text in one colour.
-  subtitle_->setStyleSheet(QStringLiteral("color: %1;").arg(css(muted)));
+  subtitle_->setStyleSheet(AppStyles::textColour(muted));
   texts->addWidget(subtitle_);
   row->addLayout(texts, 1);
 
   QLabel* total = AppText::label(formatRupiah(bill_.grandTotal), 15, QFont::Bold, primary, this);
   total->setObjectName(QStringLiteral("openBillTotal"));
-  total->setStyleSheet(QStringLiteral("color: %1;").arg(css(primary)));
+  total->setStyleSheet(AppStyles::textColour(primary));
   row->addWidget(total);
 
   for (QLabel* l : findChildren<QLabel*>()) l->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -22,6 +22,7 @@
 #include "screens/pos/pos_screen_state.h"
 #include "services/app/log_categories.h"
 #include "theme/app_palette.h"
+#include "theme/app_styles.h"
 #include "widgets/confirm_dialog.h"
 
 namespace {
@@ -217,10 +218,7 @@ QCoro::Task<> OpenBillFlow::_continueBill(OpenBill bill) {
   } else if (!state_->cart().isEmpty()) {
     auto* ask = new ConfirmDialog(QStringLiteral("Buka Bill"), QStringLiteral("Keranjang aktif akan dikosongkan. Lanjutkan?"),
                                   QStringLiteral("Tidak"), QStringLiteral("Lanjutkan"));
-    ask->confirmButton()->setStyleSheet(
-        QStringLiteral("QPushButton { background: transparent; color: %1; border: none; padding: 0 14px; }"
-                       "QPushButton:hover { background: %2; border-radius: 10px; }")
-            .arg(AppPalette::css(AppPalette::primaryDark), AppPalette::css(AppPalette::primaryTint)));
+    ask->confirmButton()->setStyleSheet(AppStyles::dialogTextButton(AppPalette::primaryDark, AppPalette::primaryTint));
     QCoro::Task<std::optional<bool>> asked = nav->showDialog<bool>(ask);
     const std::optional<bool> go = co_await std::move(asked);
     if (!alive || !host_ || !go || !*go) co_return;

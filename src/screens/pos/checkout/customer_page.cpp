@@ -42,7 +42,7 @@ QColor CustomerPage::_membershipColor(const QString& level) {
   if (level == QLatin1String("silver")) return AppPalette::muted;
   if (level == QLatin1String("gold")) return AppPalette::warning;
   if (level == QLatin1String("platinum")) return AppPalette::violet;
-  return QColor::fromRgba(0xFFB45309u);  // bronze
+  return AppPalette::bronze;
 }
 
 CustomerPage::CustomerPage(bool showSkip, QWidget* parent)
