@@ -1,8 +1,6 @@
 #include "screens/pos/checkout/cart_screen.h"
 
 #include <QResizeEvent>
-#include <QScrollBar>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "navigation/navigator.h"
@@ -38,35 +36,10 @@ CartScreen::CartScreen(Params params, QWidget* parent) : QWidget(parent), _param
   cardLayout->setContentsMargins(0, 0, 0, 0);
   scroll->column()->addWidget(_card);
   scroll->column()->addStretch(1);
-  // Whoever changed the cart (this page, a round that reached the bill, the
-  // end of a payment), the page follows.
-  connect(_params.cart, &Cart::linesChanged, this, &CartScreen::refresh);
-  connect(_params.cart, &Cart::heldChanged, this, &CartScreen::refresh);
-  refresh();
-}
-
-CheckoutTotals CartScreen::totals() const {
-  CheckoutTotals::Choices choices;
-  choices.discountType = _params.cart->discountType();
-  choices.discountValue = _params.cart->discountValue();
-  choices.billMode = _params.billMode || !_params.showGlobalDiscount;
-  choices.billTotal = _params.billTotal;
-  return CheckoutTotals::of(_params.cart->lines(), choices);
-}
-
-void CartScreen::refresh() {
-  CenteredScrollArea* scroll = _scaffold->scrollArea();
-  const int keep = scroll->verticalScrollBar()->value();
-  if (_sheet) {
-    _sheet->hide();
-    _sheet->deleteLater();
-  }
   CartBottomSheet::Params p;
-  p.cartItems = &_params.cart->lines();
-  p.totals = totals();
+  p.cart = _params.cart;
+  p.totals = [this] { return totals(); };
   p.showGlobalDiscount = _params.showGlobalDiscount;
-  p.globalDiscountType = _params.cart->discountType();
-  p.globalDiscountValue = _params.cart->discountValue();
   p.showSecondary = _params.showSecondary;
   p.secondaryLabel = _params.secondaryLabel;
   p.sentItems = _params.sentItems;
@@ -77,27 +50,32 @@ void CartScreen::refresh() {
   p.onGlobalDiscount = [this] { _scope.start(_editGlobalDiscount()); };
   p.onCheckout = [this] { _handleCheckout(); };
   p.onSecondaryAction = [this] { _handleSecondary(); };
-  _builtForWidth = width();
-  _sheet = new CartBottomSheet(std::move(p), std::min(860, std::max(0, width() - 32)), _card);
-  _card->layout()->addWidget(_sheet);
-  // Held: what looks disabled is disabled.
-  if (_params.cart->isHeld())
-    for (QPushButton* button : _sheet->findChildren<QPushButton*>()) button->setEnabled(false);
-  scroll->verticalScrollBar()->setValue(keep);
+  // Whoever changes the cart (this page, a round that reached the bill, the
+  // end of a payment), the sheet follows its model.
+  _sheet = new CartBottomSheet(std::move(p), availableWidth(), _card);
+  cardLayout->addWidget(_sheet);
+}
+
+int CartScreen::availableWidth() const { return std::min(860, std::max(0, width() - 32)); }
+
+CheckoutTotals CartScreen::totals() const {
+  CheckoutTotals::Choices choices;
+  choices.discountType = _params.cart->discountType();
+  choices.discountValue = _params.cart->discountValue();
+  choices.billMode = _params.billMode || !_params.showGlobalDiscount;
+  choices.billTotal = _params.billTotal;
+  return CheckoutTotals::of(_params.cart->lines(), choices);
 }
 
 void CartScreen::setBillLines(QList<SaleItemResponse> sentItems, double billTotal) {
-  _params.sentItems = std::move(sentItems);
+  _params.sentItems = sentItems;
   _params.billTotal = billTotal;
-  refresh();
+  _sheet->setSentItems(std::move(sentItems));
 }
 
 void CartScreen::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  // The line cards change between compact and wide at 560.
-  const bool wasCompact = std::min(860, _builtForWidth - 32) < 560;
-  const bool isCompact = std::min(860, width() - 32) < 560;
-  if (wasCompact != isCompact) refresh();
+  _sheet->setAvailableWidth(availableWidth());
 }
 
 bool CartScreen::_refuseWhileHeld() {

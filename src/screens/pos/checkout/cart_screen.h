@@ -21,10 +21,10 @@ class PageScaffold;
 
 // The cart page: the cashier's cart (quantities, removal, line discounts, by
 // line id, and the whole-cart discount), the totals, "Bayar" and, when asked,
-// a second action (Open Bill). It follows the cart's signals and edits it
-// only through `edit` (the cashier screen's, which asks before an edit would
-// end a payment in doubt). It calls no service; every outcome leaves through
-// the callbacks. While the cart is held (a payment, a bill action or an
+// a second action (Open Bill). Its sheet follows the cart's model row by row
+// and its signals; the page edits the cart only through `edit` (the cashier
+// screen's, which asks before an edit would end a payment in doubt). It calls
+// no service; every outcome leaves through the callbacks. While the cart is held (a payment, a bill action or an
 // outlet switch on its way) every control is disabled.
 class CartScreen : public QWidget {
   Q_OBJECT
@@ -65,8 +65,6 @@ class CartScreen : public QWidget {
   [[nodiscard]] QCoro::Task<> _editGlobalDiscount();
 
   CheckoutTotals totals() const;
-  // Redraws from the cart (after the cashier screen changed it).
-  void refresh();
   // The open bill's lines and total changed (a round reached it).
   void setBillLines(QList<SaleItemResponse> sentItems, double billTotal);
 
@@ -78,6 +76,7 @@ class CartScreen : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  int availableWidth() const;
   bool _refuseWhileHeld();
   [[nodiscard]] QCoro::Task<> _apply(std::function<Cart::Edit()> change);
 
@@ -85,6 +84,5 @@ class CartScreen : public QWidget {
   PageScaffold* _scaffold = nullptr;
   QWidget* _card = nullptr;
   CartBottomSheet* _sheet = nullptr;
-  int _builtForWidth = -1;
   TaskScope _scope{QStringLiteral("[CartScreen]")};
 };

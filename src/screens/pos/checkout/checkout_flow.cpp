@@ -191,11 +191,6 @@ QCoro::Task<> CheckoutFlow::_processPayment(PaymentResult payment) {
   }
   hold.release();
   teardown.release();
-  // After a recorded sale the cart page is only ever closed ("Transaksi Baru",
-  // or the pop before the notice): rebuilding it under the dialog would just
-  // hold the dialog's first paint back.
-  const bool staysOnCartPage = outcome.kind != Kind::Recorded && outcome.kind != Kind::RecordedUnreadable;
-  if (CartScreen* cart = _pages.cartPage(); cart && staysOnCartPage) cart->refresh();
   emit saleFinished(static_cast<int>(outcome.kind));
 }
 
