@@ -5,8 +5,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 #include "models/formatters.h"
 #include "screens/pos/cart.h"
 #include "screens/pos/checkout/cart_line_card.h"
@@ -25,8 +23,6 @@ QFrame* divider(QWidget* parent) {
   line->setProperty("variant", QStringLiteral("divider"));
   return line;
 }
-
-QString wholeText(double value) { return QString::number(static_cast<qint64>(std::floor(value + 0.5))); }
 
 // A section of the page that shows or hides as a whole.
 QWidget* section(QWidget* parent, QBoxLayout* layout) {
@@ -95,7 +91,7 @@ QLabel* colouredLabel(double size, int weight, QWidget* parent) {
 }  // namespace
 
 CartBottomSheet::CartBottomSheet(Params params, int availableWidth, QWidget* parent)
-    : QWidget(parent), _params(std::move(params)), _compact(availableWidth < kCompactBelow) {
+    : QWidget(parent), _params(std::move(params)), _availableWidth(availableWidth), _compact(availableWidth < kCompactBelow) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(20, 18, 20, 18);
   column->setSpacing(12);
@@ -175,6 +171,7 @@ CartBottomSheet::CartBottomSheet(Params params, int availableWidth, QWidget* par
   footer->addWidget(_totalRow);
 
   auto* buttons = new QHBoxLayout;
+  _buttons = buttons;
   buttons->setSpacing(10);
   _secondary = new QPushButton(_params.secondaryLabel, _footer);
   _secondary->setProperty("variant", QStringLiteral("outlined"));
@@ -274,10 +271,23 @@ void CartBottomSheet::rebuildCards() {
 }
 
 void CartBottomSheet::setAvailableWidth(int availableWidth) {
+  _availableWidth = availableWidth;
+  arrangeButtons();
   const bool compact = availableWidth < kCompactBelow;
   if (compact == _compact) return;
   _compact = compact;
   for (CartLineCard* card : std::as_const(_cards)) card->setCompact(compact);
+}
+
+void CartBottomSheet::arrangeButtons() {
+  // Side by side while both texts fit ("Tambah Pesanan" beside a long total
+  // does not at phone width), else one above the other.
+  const QMargins m = layout()->contentsMargins();
+  const int row = _availableWidth - m.left() - m.right();
+  const bool both = !_secondary->isHidden();
+  const int wanted = _secondary->sizeHint().width() + _buttons->spacing() + _checkout->sizeHint().width();
+  const bool fits = !both || wanted - 2 * kButtonPaddingGive <= row;
+  _buttons->setDirection(fits ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
 }
 
 void CartBottomSheet::setSentItems(QList<SaleItemResponse> sentItems) {
@@ -319,6 +329,7 @@ void CartBottomSheet::updateSummary() {
   _secondary->setEnabled(canEdit);
   _checkout->setText(QStringLiteral("Bayar - ") + formatRupiah(hasLines ? totals.grandTotal : totals.billAwareTotal));
   _checkout->setEnabled(canEdit);
+  arrangeButtons();
 }
 
 void CartBottomSheet::updateGlobalRow(const CheckoutTotals& totals) {
@@ -327,7 +338,7 @@ void CartBottomSheet::updateGlobalRow(const CheckoutTotals& totals) {
   const QColor ink = !editable() ? AppPalette::faint : set ? AppPalette::dangerDark : AppPalette::muted;
   QString label = QStringLiteral("Diskon");
   if (set && cart.discountType() == DiscountType::percent)
-    label += QStringLiteral(" (") + wholeText(std::min(cart.discountValue(), 100.0)) + QStringLiteral("%)");
+    label += QStringLiteral(" (") + CartLineCard::percentText(cart.discountValue()) + QStringLiteral(")");
   _globalText->setText(label);
   _globalAmount->setText(set ? QStringLiteral("-") + formatRupiah(totals.globalDiscountAmount) : QStringLiteral("-"));
   if (ink == _globalInk && set == _globalSet) return;

@@ -12,6 +12,7 @@
 
 class Cart;
 class CartLineCard;
+class QBoxLayout;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -48,6 +49,10 @@ class CartBottomSheet : public QWidget {
 
   explicit CartBottomSheet(Params params, int availableWidth, QWidget* parent = nullptr);
 
+  // How much of its side padding a footer button may give up before the
+  // two stand one above the other.
+  static constexpr int kButtonPaddingGive = 12;
+
   // Cards change between compact and wide at 560.
   void setAvailableWidth(int availableWidth);
   // The open bill's lines changed (a round reached it).
@@ -74,10 +79,11 @@ class CartBottomSheet : public QWidget {
   // header and footer, and the held state of the buttons.
   void updateSummary();
   void updateGlobalRow(const CheckoutTotals& totals);
-  void rebuildSentSection();
+  void arrangeButtons();
   bool editable() const;
 
   Params _params;
+  int _availableWidth = 0;
   bool _compact = false;
   QLabel* _count = nullptr;
   QLabel* _headerTotal = nullptr;
@@ -101,6 +107,7 @@ class CartBottomSheet : public QWidget {
   bool _globalSet = false;
   QWidget* _totalRow = nullptr;
   QLabel* _grand = nullptr;
+  QBoxLayout* _buttons = nullptr;
   QPushButton* _checkout = nullptr;
   QPushButton* _secondary = nullptr;
 };

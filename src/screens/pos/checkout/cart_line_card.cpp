@@ -36,8 +36,6 @@ void name(QPushButton* button, const QString& text) {
   button->setToolTip(text);
 }
 
-QString wholeText(double value) { return QString::number(static_cast<qint64>(std::floor(value + 0.5))); }
-
 // A part of the card that moves between the compact and the wide grid.
 QWidget* part(QWidget* card) {
   auto* w = new QWidget(card);
@@ -110,6 +108,10 @@ CartLineCard::CartLineCard(const CartItem& line, bool compact, QWidget* parent)
   arrange();
 }
 
+QString CartLineCard::percentText(double value) {
+  return QString::number(static_cast<qint64>(std::floor(value + 0.5))) + QStringLiteral("%");
+}
+
 void CartLineCard::setLine(const CartItem& line) {
   const QString display = line.displayName();
   name_->setText(display);
@@ -121,7 +123,7 @@ void CartLineCard::setLine(const CartItem& line) {
   hasDiscount_ = line.discountValue > 0;
   if (hasDiscount_)
     badge_->setText(line.discountType == DiscountType::percent
-                        ? QStringLiteral("Disc ") + wholeText(std::min(line.discountValue, 100.0)) + QStringLiteral("%")
+                        ? QStringLiteral("Disc ") + percentText(line.discountValue)
                         : QStringLiteral("Disc ") + formatRupiah(line.discount()));
   badge_->setVisible(hasDiscount_);
   subtotal_->setText(formatRupiah(line.subtotal()));

@@ -20,6 +20,10 @@ class CartLineCard : public RoundedBox {
  public:
   CartLineCard(const CartItem& line, bool compact, QWidget* parent = nullptr);
 
+  // A percent discount as the page shows it: the value as entered, rounded
+  // to a whole number (150 stays 150 though at most 100 applies).
+  static QString percentText(double value);
+
   quint64 lineId() const { return lineId_; }
   void setLine(const CartItem& line);
   void setCompact(bool compact);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include "screens/pos/checkout/cart_line_card.h"
 #include "screens/pos/checkout/cart_screen.h"
 #include "support/checkout_fakes.h"
+#include "theme/app_theme.h"
 
 // The cart page follows the cart's model: an edit touches its own row's card
 // and the totals, rows come and go in cart order, a held cart disables every
@@ -30,7 +32,9 @@ CartItem named(qint64 productId, const QString& name, double price, int quantity
 }
 
 struct Page {
-  explicit Page(int width = 1280, QList<SaleItemResponse> sent = {}) {
+  explicit Page(int width = 1280, QList<SaleItemResponse> sent = {}, QString secondary = QStringLiteral("Open Bill")) {
+    // Sizes as the program has them.
+    AppTheme::light().apply(*qApp);
     cart.setStockRule([](qint64, std::optional<qint64>) -> qint64 { return 100; }, [] { return false; });
     CartScreen::Params p;
     p.cart = &cart;
@@ -38,6 +42,7 @@ struct Page {
     p.onCheckout = [this] { ++checkouts; };
     p.onSecondaryAction = [this] { ++secondaries; };
     p.showSecondary = true;
+    p.secondaryLabel = secondary;
     p.sentItems = sent;
     p.billMode = p.payWithoutLines = !sent.isEmpty();
     p.showGlobalDiscount = sent.isEmpty();
@@ -341,6 +346,86 @@ TEST(CartPageTest, ResizingAcrossTheCompactWidthKeepsTheCardsAndRearrangesThem) 
   EXPECT_FALSE(besideQuantity());
   EXPECT_EQ(card->discountButton()->text(), "Ubah Diskon");
   EXPECT_EQ(p.card(0), card) << "the same card throughout";
+}
+
+// The discount texts: a percent as entered (even above 100, though at most
+// 100 applies), a nominal line discount as the amount it takes off.
+TEST(CartPageTest, DiscountsShowWhatWasEnteredAndWhatTheyTakeOff) {
+  struct Case {
+    const char* name;
+    DiscountType lineType;
+    double lineValue;
+    DiscountType cartType;
+    double cartValue;
+    QString badge;  // empty: none shown
+    QString row;
+    QString rowAmount;
+    QString total;
+  };
+  using T = DiscountType;
+  const Case cases[] = {
+      {"none", T::nominal, 0, T::nominal, 0, "", "Diskon", "-", "Rp24.000"},
+      {"a line percent", T::percent, 10, T::nominal, 0, "Disc 10%", "Diskon", "-", "Rp21.600"},
+      {"a line percent above 100", T::percent, 150, T::nominal, 0, "Disc 150%", "Diskon", "-", "Rp0"},
+      {"a line nominal", T::nominal, 4000, T::nominal, 0, "Disc Rp4.000", "Diskon", "-", "Rp20.000"},
+      {"a line nominal above the line", T::nominal, 30000, T::nominal, 0, "Disc Rp24.000", "Diskon", "-", "Rp0"},
+      {"a cart percent", T::nominal, 0, T::percent, 25, "", "Diskon (25%)", "-Rp6.000", "Rp18.000"},
+      // The row takes off what the sale sends as its discount.
+      {"a cart percent above 100", T::nominal, 0, T::percent, 150, "", "Diskon (150%)", "-Rp24.000", "Rp0"},
+      {"a cart nominal", T::nominal, 0, T::nominal, 5000, "", "Diskon", "-Rp5.000", "Rp19.000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Page p;
+    CartItem line = named(2, "Roti", 12000, 2);
+    line.discountType = c.lineType;
+    line.discountValue = c.lineValue;
+    p.cart.add(line);
+    p.cart.setGlobalDiscount(c.cartType, c.cartValue);
+    QStringList badges;
+    for (QLabel* l : p.card(0)->findChildren<QLabel*>())
+      if (p.shown(l) && l->text().startsWith("Disc ")) badges << l->text();
+    EXPECT_EQ(badges, c.badge.isEmpty() ? QStringList() : QStringList{c.badge});
+    QPushButton* row = p.sheet()->globalDiscountRow();
+    QStringList rowTexts;
+    for (QLabel* l : row->findChildren<QLabel*>())
+      if (!l->text().isEmpty()) rowTexts << l->text();
+    EXPECT_EQ(rowTexts, (QStringList{c.row, c.rowAmount}));
+    EXPECT_EQ(p.text("cartGrandTotal"), c.total);
+    EXPECT_EQ(p.sheet()->checkoutButton()->text(), "Bayar - " + c.total);
+  }
+}
+
+TEST(CartPageTest, TheFooterButtonsStandSideBySideWhileBothTextsFit) {
+  struct Case {
+    const char* name;
+    int width;
+    QString secondary;
+    bool sideBySide;
+  };
+  const Case cases[] = {
+      {"wide", 1280, "Tambah Pesanan", true},
+      {"phone, Open Bill", 400, "Open Bill", true},
+      {"phone, Tambah Pesanan", 400, "Tambah Pesanan", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Page p(c.width, {}, c.secondary);
+    p.cart.add(named(2, "Roti", 12000, 4));
+    QPushButton* second = p.sheet()->secondaryButton();
+    QPushButton* pay = p.sheet()->checkoutButton();
+    const auto rect = [&](QWidget* w) { return QRect(w->mapTo(p.sheet(), QPoint()), w->size()); };
+    const auto sideBySide = [&] { return rect(second).center().y() == rect(pay).center().y(); };
+    const auto stacked = [&] { return rect(second).bottom() < rect(pay).top(); };
+    // Nested layouts settle over a few passes of the event loop.
+    EXPECT_TRUE(QTest::qWaitFor(c.sideBySide ? std::function<bool()>(sideBySide) : std::function<bool()>(stacked), 2000));
+    EXPECT_EQ(sideBySide(), c.sideBySide);
+    EXPECT_EQ(stacked(), !c.sideBySide) << "stacked, the second button above";
+    // A button gives up at most part of its side padding, never its text.
+    const int give = CartBottomSheet::kButtonPaddingGive;
+    EXPECT_GE(second->width(), second->sizeHint().width() - give);
+    EXPECT_GE(pay->width(), pay->sizeHint().width() - give);
+  }
 }
 
 }  // namespace
