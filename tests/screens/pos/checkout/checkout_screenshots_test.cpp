@@ -10,9 +10,9 @@
 #include "models/formatters.h"
 #include "navigation/navigator.h"
 #include "pos_store.h"
-#include "screens/pos/checkout/cart_bottom_sheet.h"
+#include "screens/pos/checkout/cart_panel.h"
 #include "screens/pos/checkout/cart_line_card.h"
-#include "screens/pos/checkout/cart_screen.h"
+#include "screens/pos/checkout/cart_page.h"
 #include "screens/pos/checkout/checkout_flow.h"
 #include "screens/pos/checkout/customer_select_sheet.h"
 #include "screens/pos/checkout/discount_dialog.h"
@@ -82,7 +82,7 @@ TEST_F(CheckoutScreenshots, EveryPageAtEveryWidth) {
     shoot(nav, "cart_held_" + w);
     state.cart().setHeld(Cart::Hold::Payment, false);
     // Cards updated in place: one more piece, and the two-piece line down to one.
-    CartBottomSheet* sheet = flow.cartPage()->sheet();
+    CartPanel* sheet = flow.cartPage()->sheet();
     QTest::mouseClick(sheet->lineCards()[0]->plusButton(), Qt::LeftButton);
     QTest::mouseClick(sheet->lineCards()[1]->minusButton(), Qt::LeftButton);
     shoot(nav, "cart_edited_" + w);

@@ -16,17 +16,17 @@
 #include "services/app/task_scope.h"
 #include "services/sales/payments_in_flight.h"
 
-class CartBottomSheet;
+class CartPanel;
 class PageScaffold;
 
 // The cart page: the cashier's cart (quantities, removal, line discounts, by
 // line id, and the whole-cart discount), the totals, "Bayar" and, when asked,
-// a second action (Open Bill). Its sheet follows the cart's model row by row
+// a second action (Open Bill). Its panel follows the cart's model row by row
 // and its signals; the page edits the cart only through `edit` (the cashier
 // screen's, which asks before an edit would end a payment in doubt). It calls
 // no service; every outcome leaves through the callbacks. While the cart is held (a payment, a bill action or an
 // outlet switch on its way) every control is disabled.
-class CartScreen : public QWidget {
+class CartPage : public QWidget {
   Q_OBJECT
 
  public:
@@ -49,7 +49,7 @@ class CartScreen : public QWidget {
     std::function<QString()> heldText;
   };
 
-  explicit CartScreen(Params params, QWidget* parent = nullptr);
+  explicit CartPage(Params params, QWidget* parent = nullptr);
 
   static constexpr const char* kBusyText = PaymentsInFlight::kBusyText;
   static QString stockErrorText(qint64 onHand);
@@ -68,7 +68,7 @@ class CartScreen : public QWidget {
   // The open bill's lines and total changed (a round reached it).
   void setBillLines(QList<SaleItemResponse> sentItems, double billTotal);
 
-  CartBottomSheet* sheet() const { return _sheet; }
+  CartPanel* sheet() const { return _sheet; }
   DiscountType globalDiscountType() const { return _params.cart->discountType(); }
   double globalDiscountValue() const { return _params.cart->discountValue(); }
 
@@ -83,6 +83,6 @@ class CartScreen : public QWidget {
   Params _params;
   PageScaffold* _scaffold = nullptr;
   QWidget* _card = nullptr;
-  CartBottomSheet* _sheet = nullptr;
-  TaskScope _scope{QStringLiteral("[CartScreen]")};
+  CartPanel* _sheet = nullptr;
+  TaskScope _scope{QStringLiteral("[CartPage]")};
 };

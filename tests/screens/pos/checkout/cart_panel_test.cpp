@@ -12,9 +12,9 @@
 
 #include "models/formatters.h"
 #include "screens/pos/cart.h"
-#include "screens/pos/checkout/cart_bottom_sheet.h"
+#include "screens/pos/checkout/cart_panel.h"
 #include "screens/pos/checkout/cart_line_card.h"
-#include "screens/pos/checkout/cart_screen.h"
+#include "screens/pos/checkout/cart_page.h"
 #include "support/checkout_fakes.h"
 #include "theme/app_theme.h"
 
@@ -36,7 +36,7 @@ struct Page {
     // Sizes as the program has them.
     AppTheme::light().apply(*qApp);
     cart.setStockRule([](qint64, std::optional<qint64>) -> qint64 { return 100; }, [] { return false; });
-    CartScreen::Params p;
+    CartPage::Params p;
     p.cart = &cart;
     p.edit = applyNow;
     p.onCheckout = [this] { ++checkouts; };
@@ -47,11 +47,11 @@ struct Page {
     p.billMode = p.payWithoutLines = !sent.isEmpty();
     p.showGlobalDiscount = sent.isEmpty();
     p.billTotal = 30000;
-    page = std::make_unique<CartScreen>(std::move(p));
+    page = std::make_unique<CartPage>(std::move(p));
     page->resize(width, 900);
     page->show();
   }
-  CartBottomSheet* sheet() const { return page->sheet(); }
+  CartPanel* sheet() const { return page->sheet(); }
   CartLineCard* card(int row) const { return sheet()->lineCards().value(row); }
   QString text(const char* objectName) const { return sheet()->findChild<QLabel*>(QString::fromLatin1(objectName))->text(); }
   bool shown(QWidget* w) const { return w->isVisibleTo(sheet()); }
@@ -80,7 +80,7 @@ struct Page {
   }
 
   Cart cart;
-  std::unique_ptr<CartScreen> page;
+  std::unique_ptr<CartPage> page;
   int checkouts = 0;
   int secondaries = 0;
 };
@@ -422,7 +422,7 @@ TEST(CartPageTest, TheFooterButtonsStandSideBySideWhileBothTextsFit) {
     EXPECT_EQ(sideBySide(), c.sideBySide);
     EXPECT_EQ(stacked(), !c.sideBySide) << "stacked, the second button above";
     // A button gives up at most part of its side padding, never its text.
-    const int give = CartBottomSheet::kButtonPaddingGive;
+    const int give = CartPanel::kButtonPaddingGive;
     EXPECT_GE(second->width(), second->sizeHint().width() - give);
     EXPECT_GE(pay->width(), pay->sizeHint().width() - give);
   }

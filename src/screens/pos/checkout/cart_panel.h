@@ -24,7 +24,7 @@ class QVBoxLayout;
 // builds the cards afresh, and the totals, the choices and the held state
 // update the header and footer in place. It edits nothing; every tap goes to
 // a handler of the page.
-class CartBottomSheet : public QWidget {
+class CartPanel : public QWidget {
   Q_OBJECT
 
  public:
@@ -47,7 +47,7 @@ class CartBottomSheet : public QWidget {
     std::function<void()> onSecondaryAction;
   };
 
-  explicit CartBottomSheet(Params params, int availableWidth, QWidget* parent = nullptr);
+  explicit CartPanel(Params params, int availableWidth, QWidget* parent = nullptr);
 
   // How much of its side padding a footer button may give up before the
   // two stand one above the other.

@@ -1,4 +1,4 @@
-#include "screens/pos/checkout/cart_bottom_sheet.h"
+#include "screens/pos/checkout/cart_panel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -90,7 +90,7 @@ QLabel* colouredLabel(double size, int weight, QWidget* parent) {
 
 }  // namespace
 
-CartBottomSheet::CartBottomSheet(Params params, int availableWidth, QWidget* parent)
+CartPanel::CartPanel(Params params, int availableWidth, QWidget* parent)
     : QWidget(parent), _params(std::move(params)), _availableWidth(availableWidth), _compact(availableWidth < kCompactBelow) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(20, 18, 20, 18);
@@ -201,24 +201,24 @@ CartBottomSheet::CartBottomSheet(Params params, int availableWidth, QWidget* par
           [this](const QModelIndex&, int first, int last) { removeCards(first, last); });
   connect(cart, &QAbstractItemModel::dataChanged, this,
           [this](const QModelIndex& from, const QModelIndex& to) { updateCards(from.row(), to.row()); });
-  connect(cart, &QAbstractItemModel::modelReset, this, &CartBottomSheet::rebuildCards);
-  connect(cart, &QAbstractItemModel::layoutChanged, this, &CartBottomSheet::rebuildCards);
-  connect(cart, &Cart::linesChanged, this, &CartBottomSheet::updateSummary);
-  connect(cart, &Cart::choicesChanged, this, &CartBottomSheet::updateSummary);
-  connect(cart, &Cart::heldChanged, this, &CartBottomSheet::updateSummary);
+  connect(cart, &QAbstractItemModel::modelReset, this, &CartPanel::rebuildCards);
+  connect(cart, &QAbstractItemModel::layoutChanged, this, &CartPanel::rebuildCards);
+  connect(cart, &Cart::linesChanged, this, &CartPanel::updateSummary);
+  connect(cart, &Cart::choicesChanged, this, &CartPanel::updateSummary);
+  connect(cart, &Cart::heldChanged, this, &CartPanel::updateSummary);
   rebuildCards();
   updateSummary();
 }
 
-bool CartBottomSheet::editable() const { return !_params.cart->isHeld(); }
+bool CartPanel::editable() const { return !_params.cart->isHeld(); }
 
-CartLineCard* CartBottomSheet::cardFor(quint64 lineId) const {
+CartLineCard* CartPanel::cardFor(quint64 lineId) const {
   for (CartLineCard* card : _cards)
     if (card->lineId() == lineId) return card;
   return nullptr;
 }
 
-CartLineCard* CartBottomSheet::newCard(int row) {
+CartLineCard* CartPanel::newCard(int row) {
   auto* card = new CartLineCard(_params.cart->lines()[row], _compact, _lines);
   card->setEditable(editable());
   connect(card, &CartLineCard::incrementRequested, this, [this](quint64 id) {
@@ -233,7 +233,7 @@ CartLineCard* CartBottomSheet::newCard(int row) {
   return card;
 }
 
-void CartBottomSheet::insertCards(int first, int last) {
+void CartPanel::insertCards(int first, int last) {
   for (int row = first; row <= last; ++row) {
     CartLineCard* card = newCard(row);
     _cards.insert(row, card);
@@ -243,7 +243,7 @@ void CartBottomSheet::insertCards(int first, int last) {
   }
 }
 
-void CartBottomSheet::dropCard(CartLineCard* card) {
+void CartPanel::dropCard(CartLineCard* card) {
   // The tap that removed the line may still be inside this card's button.
   _linesLayout->removeWidget(card);
   card->hide();
@@ -251,26 +251,26 @@ void CartBottomSheet::dropCard(CartLineCard* card) {
   card->deleteLater();
 }
 
-void CartBottomSheet::removeCards(int first, int last) {
+void CartPanel::removeCards(int first, int last) {
   for (int row = last; row >= first; --row) {
     if (row < 0 || row >= _cards.size()) continue;
     dropCard(_cards.takeAt(row));
   }
 }
 
-void CartBottomSheet::updateCards(int first, int last) {
+void CartPanel::updateCards(int first, int last) {
   const QList<CartItem>& lines = _params.cart->lines();
   for (int row = std::max(0, first); row <= last && row < _cards.size() && row < lines.size(); ++row)
     _cards[row]->setLine(lines[row]);
 }
 
-void CartBottomSheet::rebuildCards() {
+void CartPanel::rebuildCards() {
   for (CartLineCard* card : std::as_const(_cards)) dropCard(card);
   _cards.clear();
   if (!_params.cart->isEmpty()) insertCards(0, int(_params.cart->size()) - 1);
 }
 
-void CartBottomSheet::setAvailableWidth(int availableWidth) {
+void CartPanel::setAvailableWidth(int availableWidth) {
   _availableWidth = availableWidth;
   arrangeButtons();
   const bool compact = availableWidth < kCompactBelow;
@@ -279,7 +279,7 @@ void CartBottomSheet::setAvailableWidth(int availableWidth) {
   for (CartLineCard* card : std::as_const(_cards)) card->setCompact(compact);
 }
 
-void CartBottomSheet::arrangeButtons() {
+void CartPanel::arrangeButtons() {
   // Side by side while both texts fit ("Tambah Pesanan" beside a long total
   // does not at phone width), else one above the other.
   const QMargins m = layout()->contentsMargins();
@@ -290,7 +290,7 @@ void CartBottomSheet::arrangeButtons() {
   _buttons->setDirection(fits ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
 }
 
-void CartBottomSheet::setSentItems(QList<SaleItemResponse> sentItems) {
+void CartPanel::setSentItems(QList<SaleItemResponse> sentItems) {
   _params.sentItems = std::move(sentItems);
   QWidget* fresh = sentSection(_params.sentItems, this);
   delete layout()->replaceWidget(_sent, fresh);
@@ -300,7 +300,7 @@ void CartBottomSheet::setSentItems(QList<SaleItemResponse> sentItems) {
   updateSummary();
 }
 
-void CartBottomSheet::updateSummary() {
+void CartPanel::updateSummary() {
   const bool hasLines = !_params.cart->isEmpty();
   const bool hasSent = !_params.sentItems.isEmpty();
   const bool canEdit = editable();
@@ -332,7 +332,7 @@ void CartBottomSheet::updateSummary() {
   arrangeButtons();
 }
 
-void CartBottomSheet::updateGlobalRow(const CheckoutTotals& totals) {
+void CartPanel::updateGlobalRow(const CheckoutTotals& totals) {
   const Cart& cart = *_params.cart;
   const bool set = cart.discountValue() > 0;
   const QColor ink = !editable() ? AppPalette::faint : set ? AppPalette::dangerDark : AppPalette::muted;
