@@ -28,7 +28,7 @@
 
 #include "navigation/navigator.h"
 #include "pos_store.h"
-#include "screens/pos/checkout/cart_screen.h"
+#include "screens/pos/checkout/cart_page.h"
 #include "screens/pos/checkout/checkout_flow.h"
 #include "screens/pos/checkout/payment_page.h"
 #include "screens/pos/checkout/success_dialog.h"

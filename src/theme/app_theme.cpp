@@ -89,8 +89,9 @@ QString buildStyleSheet() {
   s += QStringLiteral(
            "QPushButton[variant=\"chip\"] { background: %1; color: %2; border: none; border-radius: 10px;"
            " min-height: 0; padding: 6px 12px; font-size: 14px; font-weight: 500; }\n"
-           "QPushButton[variant=\"chip\"]:checked { background: %3; color: %4; }\n")
-           .arg(c(softSurface), c(inkSoft), c(primaryTint), c(primaryDeep));
+           "QPushButton[variant=\"chip\"]:checked { background: %3; color: %4; }\n"
+           "QPushButton[variant=\"chip\"]:disabled { color: %5; }\n")
+           .arg(c(softSurface), c(inkSoft), c(primaryTint), c(primaryDeep), c(faint));
   // Dividers.
   s += QStringLiteral("QFrame[variant=\"divider\"] { background: %1; border: none; min-height: 1px; max-height: 1px; }\n")
            .arg(c(border));

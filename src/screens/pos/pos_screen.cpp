@@ -187,7 +187,18 @@ PosScreen::PosScreen(QWidget* parent)
 
   CatalogueController* catalogue = &state_->catalogue();
   connect(catalogue, &CatalogueController::productsChanged, this, &PosScreen::onProductsChanged);
-  connect(&state_->cart(), &Cart::linesChanged, this, &PosScreen::onCartChanged);
+  // The tiles of the products a cart change touched follow it; the bar follows the totals.
+  const Cart* cart = &state_->cart();
+  connect(cart, &QAbstractItemModel::rowsInserted, this,
+          [this](const QModelIndex&, int first, int last) { noteCartRows(first, last); });
+  connect(cart, &QAbstractItemModel::dataChanged, this,
+          [this](const QModelIndex& from, const QModelIndex& to) { noteCartRows(from.row(), to.row()); });
+  connect(cart, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+          [this](const QModelIndex&, int first, int last) { noteCartRows(first, last); });
+  connect(cart, &QAbstractItemModel::modelAboutToBeReset, this,
+          [this, cart] { noteCartRows(0, int(cart->size()) - 1); });
+  connect(cart, &QAbstractItemModel::modelReset, this, [this, cart] { noteCartRows(0, int(cart->size()) - 1); });
+  connect(cart, &Cart::linesChanged, this, &PosScreen::onCartChanged);
   connect(catalogue, &CatalogueController::categoriesChanged, this, &PosScreen::onCategoriesChanged);
   connect(catalogue, &CatalogueController::filterChanged, this,
           [this] { tabs_->setSelectedId(state_->catalogue().selectedCategoryId()); });
@@ -321,8 +332,17 @@ void PosScreen::updateStock() {
   for (ProductCard* card : cards()) card->setStockQty(PosRules::tileStockQty(card->product(), state_->catalogue().stockMap()));
 }
 
+void PosScreen::noteCartRows(int first, int last) {
+  const QList<CartItem>& lines = state_->cart().lines();
+  for (int row = std::max(0, first); row <= last && row < lines.size(); ++row) cartTouched_.insert(lines[row].product.id);
+}
+
 void PosScreen::onCartChanged() {
-  for (ProductCard* card : cards()) card->setCartQuantity(state_->cart().quantityOf(card->product().id));
+  if (!cartTouched_.isEmpty()) {
+    for (ProductCard* card : cards())
+      if (cartTouched_.contains(card->product().id)) card->setCartQuantity(state_->cart().quantityOf(card->product().id));
+    cartTouched_.clear();
+  }
   cartBar_->setContent(state_->cart().itemCount(), state_->totals().grandTotal);
 }
 

@@ -3,6 +3,7 @@
 #include <QCoroTask>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 
 #include <functional>
 
@@ -84,6 +85,8 @@ class PosScreen : public ShellTabScreen {
  private:
   [[nodiscard]] QCoro::Task<> runVariantDialog(Product product);
   void onProductsChanged();
+  // The products of cart rows about to change (or just changed).
+  void noteCartRows(int first, int last);
   void onCartChanged();
   void onCategoriesChanged();
   void onKitchenChanged();
@@ -126,5 +129,7 @@ class PosScreen : public ShellTabScreen {
   CartBadge* cartBar_ = nullptr;
   QWidget* body_ = nullptr;
   PosRules::GridMetrics metrics_;
+  // Products whose tiles show a cart quantity that may be out of date.
+  QSet<qint64> cartTouched_;
   bool wasLoading_ = true;
 };

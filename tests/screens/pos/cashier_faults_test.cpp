@@ -13,8 +13,8 @@
 #include <QStyleHints>
 
 #include "screens/pos/checkout/attempt_prompt.h"
-#include "screens/pos/checkout/cart_bottom_sheet.h"
-#include "screens/pos/checkout/cart_screen.h"
+#include "screens/pos/checkout/cart_panel.h"
+#include "screens/pos/checkout/cart_page.h"
 #include "screens/pos/checkout/customer_page.h"
 #include "screens/pos/checkout/loyalty_page.h"
 #include "screens/pos/checkout/opening_guard.h"
@@ -141,7 +141,7 @@ TEST_F(CashierFaultsTest, PlusWhileARoundIsOnItsWayIsRefusedNotLost) {
   state->setTillRules(true, false);
   const quint64 line = state->cart().add(demoLine(8, 12000)).lineId;
   flow->_openCartPage();
-  CartScreen* page = flow->cartPage();
+  CartPage* page = flow->cartPage();
   server.script("POST", "/bills/{id}/items", Fault::delay(1500ms), 1);
   QSignalSpy done(bills, &OpenBillFlow::actionFinished);
   bills->addRound();
@@ -150,7 +150,7 @@ TEST_F(CashierFaultsTest, PlusWhileARoundIsOnItsWayIsRefusedNotLost) {
   for (QPushButton* button : page->sheet()->findChildren<QPushButton*>()) EXPECT_FALSE(button->isEnabled());
   nav->snackBars().clear();
   kaveron::test::runTask(page->_handleIncrement(line));
-  EXPECT_EQ(nav->snackBars().currentText(), CartScreen::kBusyText);
+  EXPECT_EQ(nav->snackBars().currentText(), CartPage::kBusyText);
   EXPECT_EQ(state->cart().line(line)->quantity, 1);
   ASSERT_TRUE(waitFor([&] { return done.count() > 0; }, 10000));
   EXPECT_EQ(billLines(opened.id), 2);
@@ -169,7 +169,7 @@ TEST_F(CashierFaultsTest, AnEditAfterAnUncertainBillSaveAsksAndTheRetryOpensOneB
   goOn();
   EXPECT_EQ(billCount(), before + 1);
 
-  CartScreen* page = flow->cartPage();
+  CartPage* page = flow->cartPage();
   ASSERT_NE(page, nullptr);
   QCoro::Task<> plus = page->_handleIncrement(line);
   answerEndAttempt(false);
@@ -254,7 +254,7 @@ TEST_F(CashierFaultsTest, SellingTheSameCartAfreshIsChosenOnPurpose) {
   QTest::mouseClick(page->abandonButton(), Qt::LeftButton);
   answerEndAttempt(true);
   ASSERT_TRUE(waitFor([&] { return state->submission().attempt() == nullptr; }));
-  ASSERT_TRUE(waitFor([&] { return top<CartScreen>() != nullptr; }));
+  ASSERT_TRUE(waitFor([&] { return top<CartPage>() != nullptr; }));
   ASSERT_EQ(sell(cash(20000)), Seen::Success);
   EXPECT_EQ(sales(), before + 2);
   const auto sent = posted("/sales");
@@ -290,7 +290,7 @@ TEST_F(CashierFaultsTest, APendingOutletSwitchHoldsTheTill) {
 TEST_F(CashierFaultsTest, ADoubleClickNeverChoosesForTheCashier) {
   state->cart().add(demoLine(7, 15000));
   flow->_openCartPage();
-  CartScreen* page = flow->cartPage();
+  CartPage* page = flow->cartPage();
   ASSERT_TRUE(waitFor([&] { return page->sheet() && page->sheet()->checkoutButton()->isVisible(); }));
   QPushButton* pay = page->sheet()->checkoutButton();
   const QPoint at = pay->rect().center();

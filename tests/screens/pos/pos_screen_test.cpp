@@ -10,6 +10,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
+
+#include "models/formatters.h"
 #include "models/open_bill.h"
 #include "navigation/app_lifecycle.h"
 #include "pos_store.h"
@@ -251,9 +254,51 @@ TEST_F(PosScreenTest, TapsMergeAndTheCartBarFollows) {
   EXPECT_NE(id, 0u);
   EXPECT_TRUE(s->cart().decrement(id).done());
   EXPECT_EQ(s->cart().lines()[0].quantity, 1);
+  EXPECT_EQ(americano->cartQuantity(), 1);
   EXPECT_TRUE(s->cart().remove(id).done());
   EXPECT_TRUE(s->cart().isEmpty());
+  EXPECT_EQ(americano->cartQuantity(), 0);
   EXPECT_TRUE(waitFor([&] { return !screen->cartBadge()->isShownState(); }));
+}
+
+// Whatever changes the cart (a tile, the cart page, the end of a payment or
+// of a round), every tile's badge and the bar show what the cart holds.
+TEST_F(PosScreenTest, TheTilesAndTheBarFollowEveryKindOfCartChange) {
+  open();
+  PosScreenState* s = screen->state();
+  s->setTillRules(true, false);
+  Cart& cart = s->cart();
+  const auto lineOf = [&](qint64 productId) {
+    for (const CartItem& line : cart.lines())
+      if (line.product.id == productId) return line.lineId;
+    return quint64(0);
+  };
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"a first line", [&] { cart.addPiece(product(2), std::nullopt); }},
+      {"a second and a third", [&] { cart.addPiece(product(7), std::nullopt); cart.addPiece(product(8), std::nullopt); }},
+      {"a piece merged", [&] { cart.addPiece(product(7), std::nullopt); }},
+      {"+ on the page", [&] { cart.increment(lineOf(8)); }},
+      {"- on the page", [&] { cart.decrement(lineOf(7)); }},
+      {"the middle line removed", [&] { cart.remove(lineOf(7)); }},
+      {"the first line removed", [&] { cart.remove(lineOf(2)); }},
+      {"another line", [&] { cart.addPiece(product(2), std::nullopt); }},
+      {"emptied", [&] { cart.clear(); }},
+      {"a line, then emptied after a round", [&] { cart.addPiece(product(10), std::nullopt); cart.clearAfterRound(); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change();
+    for (ProductCard* card : screen->cards()) {
+      SCOPED_TRACE(card->product().id);
+      EXPECT_EQ(card->cartQuantity(), cart.quantityOf(card->product().id));
+    }
+    EXPECT_EQ(screen->cartBadge()->countText(), QString::number(cart.itemCount()) + " item");
+    EXPECT_EQ(screen->cartBadge()->totalText(), formatRupiah(s->totals().grandTotal));
+  }
 }
 
 TEST_F(PosScreenTest, StockRuleRefusesWithTheNumberLeft) {

@@ -152,6 +152,15 @@ TEST_F(PosScreenshots, OpenBillsAtTwoWidths) {
     for (const Product& p : s->catalogue().products())
       if (p.id == 10) s->cart().add(CartItem{p, std::nullopt, {}, 2});
     shoot(QStringLiteral("bills-%1-banner").arg(w));
+    // The cart page on the bill: what is already on it, the new line, then nothing new.
+    ASSERT_TRUE(pos->cartOpener);
+    pos->cartOpener(pos);
+    ASSERT_TRUE(waitFor([&] { return nav.depth() > 1; }));
+    shoot(QStringLiteral("bills-%1-cart").arg(w));
+    s->cart().remove(s->cart().lines()[0].lineId);
+    shoot(QStringLiteral("bills-%1-cart-nothing-new").arg(w));
+    nav.maybePop();
+    waitFor([&] { return nav.depth() == 1; });
 
     bills->voidBill();
     ASSERT_TRUE(waitFor([&] { return qobject_cast<ConfirmDialog*>(nav.currentContext()) != nullptr; }));

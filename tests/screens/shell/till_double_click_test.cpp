@@ -10,8 +10,8 @@
 
 #include <functional>
 
-#include "screens/pos/checkout/cart_bottom_sheet.h"
-#include "screens/pos/checkout/cart_screen.h"
+#include "screens/pos/checkout/cart_panel.h"
+#include "screens/pos/checkout/cart_page.h"
 #include "screens/pos/checkout/customer_page.h"
 #include "screens/pos/checkout/loyalty_page.h"
 #include "screens/pos/checkout/success_dialog.h"

@@ -10,8 +10,8 @@
 #include <chrono>
 
 #include "screens/pos/cart_badge.h"
-#include "screens/pos/checkout/cart_bottom_sheet.h"
-#include "screens/pos/checkout/cart_screen.h"
+#include "screens/pos/checkout/cart_panel.h"
+#include "screens/pos/checkout/cart_page.h"
 #include "screens/pos/checkout/customer_page.h"
 #include "screens/shell/settings_screen.h"
 #include "support/screen_settle.h"

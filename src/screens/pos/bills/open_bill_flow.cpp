@@ -12,7 +12,7 @@
 #include "screens/pos/bills/bill_rules.h"
 #include "screens/pos/bills/open_bills_page.h"
 #include "screens/pos/checkout/attempt_prompt.h"
-#include "screens/pos/checkout/cart_screen.h"
+#include "screens/pos/checkout/cart_page.h"
 #include "screens/pos/checkout/checkout_flow.h"
 #include "screens/pos/checkout/opening_guard.h"
 #include "screens/pos/checkout/payment_page.h"
@@ -99,7 +99,7 @@ void OpenBillFlow::_refreshOpenBillCount() {
 
 void OpenBillFlow::followCartPage() {
   if (!checkout_) return;
-  if (CartScreen* page = checkout_->pages().cartPage())
+  if (CartPage* page = checkout_->pages().cartPage())
     page->setBillLines(state_->bill().sentItems(), state_->bill().total());
 }
 

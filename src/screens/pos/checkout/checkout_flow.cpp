@@ -9,7 +9,7 @@
 #include "navigation/navigator.h"
 #include "navigation/repaint_hold.h"
 #include "navigation/teardown_hold.h"
-#include "screens/pos/checkout/cart_screen.h"
+#include "screens/pos/checkout/cart_page.h"
 #include "screens/pos/checkout/customer_select_result.h"
 #include "screens/pos/checkout/customer_page.h"
 #include "screens/pos/checkout/opening_guard.h"
@@ -43,7 +43,7 @@ void CheckoutFlow::setBillHandlers(std::function<void(PaymentResult)> settleBill
   _secondaryAction = std::move(secondaryAction);
 }
 
-CartScreen* CheckoutFlow::cartPage() const { return _pages.cartPage(); }
+CartPage* CheckoutFlow::cartPage() const { return _pages.cartPage(); }
 PaymentPage* CheckoutFlow::paymentPage() const { return _pages.paymentPage(); }
 SuccessDialog* CheckoutFlow::successDialog() const { return _success; }
 
@@ -69,7 +69,7 @@ void CheckoutFlow::_openCartPage() {
   Navigator* nav = navigator();
   if (!nav) return;
   const bool billMode = _state->isBillMode();
-  CartScreen::Params p;
+  CartPage::Params p;
   p.cart = &_state->cart();
   p.edit = [state = QPointer<PosScreenState>(_state)](std::function<Cart::Edit()> change) -> QCoro::Task<Cart::Edit> {
     if (!state) return []() -> QCoro::Task<Cart::Edit> { co_return Cart::Edit{}; }();
@@ -90,7 +90,7 @@ void CheckoutFlow::_openCartPage() {
   p.billMode = billMode;
   p.billTotal = _state->bill().total();
   p.heldText = [state = QPointer<PosScreenState>(_state)] { return state ? state->blockedText() : QString(); };
-  _pages.pushCartPage(new CartScreen(std::move(p)));
+  _pages.pushCartPage(new CartPage(std::move(p)));
   prepareSuccessDialogWhenIdle();
 }
 
@@ -191,11 +191,6 @@ QCoro::Task<> CheckoutFlow::_processPayment(PaymentResult payment) {
   }
   hold.release();
   teardown.release();
-  // After a recorded sale the cart page is only ever closed ("Transaksi Baru",
-  // or the pop before the notice): rebuilding it under the dialog would just
-  // hold the dialog's first paint back.
-  const bool staysOnCartPage = outcome.kind != Kind::Recorded && outcome.kind != Kind::RecordedUnreadable;
-  if (CartScreen* cart = _pages.cartPage(); cart && staysOnCartPage) cart->refresh();
   emit saleFinished(static_cast<int>(outcome.kind));
 }
 

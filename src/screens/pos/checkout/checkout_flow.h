@@ -17,7 +17,7 @@
 #include "services/app/task_scope.h"
 
 class Cart;
-class CartScreen;
+class CartPage;
 class Navigator;
 class PaymentPage;
 class PosScreen;
@@ -85,7 +85,7 @@ class CheckoutFlow : public QObject {
   // The loyalty and payment pages and the way back, which settling an open
   // bill walks too.
   CheckoutPages& pages() { return _pages; }
-  CartScreen* cartPage() const;
+  CartPage* cartPage() const;
   PaymentPage* paymentPage() const;
   SuccessDialog* successDialog() const;
 

@@ -8,7 +8,7 @@
 #include "navigation/navigator.h"
 #include "navigation/route_handle.h"
 #include "screens/pos/checkout/attempt_prompt.h"
-#include "screens/pos/checkout/cart_screen.h"
+#include "screens/pos/checkout/cart_page.h"
 #include "screens/pos/checkout/loyalty_page.h"
 #include "screens/pos/checkout/opening_guard.h"
 #include "screens/pos/checkout/payment_page.h"
@@ -24,7 +24,7 @@ void CheckoutPages::setHooks(Hooks hooks) { _hooks = std::move(hooks); }
 
 Navigator* CheckoutPages::navigator() const { return _host ? Navigator::of(_host) : nullptr; }
 
-void CheckoutPages::pushCartPage(CartScreen* page) {
+void CheckoutPages::pushCartPage(CartPage* page) {
   Navigator* nav = navigator();
   if (!nav) return;
   _cartPage = page;
@@ -32,7 +32,7 @@ void CheckoutPages::pushCartPage(CartScreen* page) {
   OpeningGuard::arm(page);
 }
 
-CartScreen* CheckoutPages::cartPage() const { return _cartPage; }
+CartPage* CheckoutPages::cartPage() const { return _cartPage; }
 PaymentPage* CheckoutPages::paymentPage() const { return _paymentPage; }
 
 QCoro::Task<> CheckoutPages::showLoyaltySelect() {

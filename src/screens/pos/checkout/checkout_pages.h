@@ -12,7 +12,7 @@
 #include "screens/pos/checkout/payment_result.h"
 #include "services/app/task_scope.h"
 
-class CartScreen;
+class CartPage;
 class Navigator;
 class PaymentPage;
 class PosScreenState;
@@ -47,8 +47,8 @@ class CheckoutPages : public QObject {
   QWidget* host() const { return _host; }
 
   // Pushes the cart page; it stays the one the pages refer to until the next.
-  void pushCartPage(CartScreen* page);
-  CartScreen* cartPage() const;
+  void pushCartPage(CartPage* page);
+  CartPage* cartPage() const;
   // The loyalty page when a customer is chosen and a loyalty programme is
   // active, the payment page after it; with no programme, loyalty unset and
   // straight to the payment page. Settings that could not be read change no
@@ -73,7 +73,7 @@ class CheckoutPages : public QObject {
   PosScreenState* _state;
   QPointer<QWidget> _host;
   Hooks _hooks;
-  QPointer<CartScreen> _cartPage;
+  QPointer<CartPage> _cartPage;
   QPointer<PaymentPage> _paymentPage;
   QPointer<QWidget> _loyaltyPage;
   TaskScope _scope{QStringLiteral("[Checkout]")};

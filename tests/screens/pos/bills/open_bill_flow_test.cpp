@@ -9,8 +9,8 @@
 #include "screens/pos/bills/open_bill_card.h"
 #include "screens/pos/bills/open_bill_flow.h"
 #include "screens/pos/bills/open_bills_page.h"
-#include "screens/pos/checkout/cart_bottom_sheet.h"
-#include "screens/pos/checkout/cart_screen.h"
+#include "screens/pos/checkout/cart_panel.h"
+#include "screens/pos/checkout/cart_page.h"
 #include "screens/pos/checkout/checkout_fixture.h"
 #include "screens/pos/checkout/payment_page.h"
 #include "screens/pos/checkout/success_dialog.h"
@@ -187,7 +187,7 @@ TEST_F(OpenBillFlowTest, ABillWithNothingNewIsPaidStraightFromTheCartPage) {
   const OpenBill bill = openOnServer("Pak Joko", Json::array({lineOf(2, 2)}));
   continueBill(bill);
   flow->_openCartPage();
-  CartScreen* page = flow->cartPage();
+  CartPage* page = flow->cartPage();
   ASSERT_NE(page, nullptr);
   QPushButton* bayar = page->sheet()->checkoutButton();
   ASSERT_NE(bayar, nullptr);

@@ -8,8 +8,8 @@
 #include <QTest>
 
 #include "config/api_config.h"
-#include "screens/pos/checkout/cart_bottom_sheet.h"
-#include "screens/pos/checkout/cart_screen.h"
+#include "screens/pos/checkout/cart_panel.h"
+#include "screens/pos/checkout/cart_page.h"
 #include "screens/pos/checkout/checkout_fixture.h"
 #include "screens/pos/checkout/customer_page.h"
 #include "screens/pos/checkout/loyalty_page.h"
@@ -138,7 +138,7 @@ TEST_F(CheckoutFlowTest, FailedSalesKeepTheCartAndSayWhy) {
     EXPECT_EQ(state->cart().size(), 3);
     EXPECT_DOUBLE_EQ(state->cart().discountValue(), 1000);
     EXPECT_FALSE(state->submission().isBusy());
-    EXPECT_EQ(top<CartScreen>(), flow->cartPage());
+    EXPECT_EQ(top<CartPage>(), flow->cartPage());
   }
   EXPECT_EQ(sales(), salesBefore);
   // Each refused attempt went out under a key of its own.
@@ -174,7 +174,7 @@ TEST_F(CheckoutFlowTest, TheReadyDialogStaysUnseenThroughARefusedSaleAndEachSale
   server.script("POST", "/sales", Fault::reply(422, {{"message", "Gudang sedang dikunci"}}), 1);
   EXPECT_EQ(pay(cash(50000)), Kind::Refused);
   EXPECT_EQ(flow->successDialog(), nullptr);
-  EXPECT_EQ(top<CartScreen>(), flow->cartPage());
+  EXPECT_EQ(top<CartPage>(), flow->cartPage());
   // Past a settings read and the automatic print's delay: nothing printed.
   EXPECT_FALSE(QTest::qWaitFor([&] { return printer.prints > 0; }, 1500));
   EXPECT_TRUE(shown.invoices.isEmpty());
@@ -280,7 +280,7 @@ TEST_F(CheckoutFlowTest, EveryCartActionIsRefusedWhileTheSaleIsOnItsWay) {
   int openBills = 0, billSettles = 0;
   flow->setBillHandlers([](PaymentResult) {}, [&] { ++billSettles; }, [&] { ++openBills; });
   flow->_openCartPage();
-  CartScreen* cart = flow->cartPage();
+  CartPage* cart = flow->cartPage();
   ASSERT_NE(cart, nullptr);
   const quint64 first = state->cart().lines()[0].lineId;
   const quint64 last = state->cart().lines()[2].lineId;
@@ -337,8 +337,8 @@ TEST_F(CheckoutFlowTest, EveryCartActionIsRefusedWhileTheSaleIsOnItsWay) {
     a.act();
     QTest::qWait(0);
     EXPECT_EQ(snapshot(), paid);
-    EXPECT_EQ(top<CartScreen>(), cart);
-    EXPECT_EQ(nav->snackBars().currentText(), a.saysBusy ? CartScreen::kBusyText : "");
+    EXPECT_EQ(top<CartPage>(), cart);
+    EXPECT_EQ(nav->snackBars().currentText(), a.saysBusy ? CartPage::kBusyText : "");
   }
   EXPECT_EQ(openBills, 0);
   EXPECT_EQ(billSettles, 0);
@@ -376,7 +376,7 @@ TEST_F(CheckoutFlowTest, ThePaymentPageClosesOnceTheSaleHasLeft) {
   const QPointer<PaymentPage> paid = confirmOnPaymentPage();
   EXPECT_FALSE(nav->updatesEnabled());
   ASSERT_TRUE(waitFor([&] { return server.count("POST", "/sales") == 1; }));
-  EXPECT_TRUE(waitFor([&] { return top<CartScreen>() != nullptr; }));
+  EXPECT_TRUE(waitFor([&] { return top<CartPage>() != nullptr; }));
   EXPECT_TRUE(waitFor([&] { return nav->updatesEnabled(); }));
   EXPECT_EQ(finished.count(), 0);
   // Closed but not yet taken apart while the answer is on its way.
@@ -396,7 +396,7 @@ TEST_F(CheckoutFlowTest, ThePaymentPageClosesOnceTheSaleHasLeft) {
   const QPointer<PaymentPage> refused = confirmOnPaymentPage();
   ASSERT_TRUE(waitFor([&] { return finished.count() > 0; }));
   EXPECT_EQ(static_cast<Kind>(finished.first().first().toInt()), Kind::Failed);
-  EXPECT_TRUE(waitFor([&] { return top<CartScreen>() != nullptr; }));
+  EXPECT_TRUE(waitFor([&] { return top<CartPage>() != nullptr; }));
   EXPECT_TRUE(nav->updatesEnabled());
   EXPECT_TRUE(waitFor([&] { return refused.isNull(); }));
 }
@@ -413,7 +413,7 @@ TEST_F(CheckoutFlowTest, RequiredCustomerOffersNoSkipAndASkipResultDoesNotPay) {
   skipped.skipped = true;
   RouteHandle::of(page).closeWith(skipped);
   QTest::qWait(0);
-  EXPECT_EQ(top<CartScreen>(), flow->cartPage());
+  EXPECT_EQ(top<CartPage>(), flow->cartPage());
 }
 
 TEST_F(CheckoutFlowTest, SkippingTheCustomerDropsItsLoyaltyChoices) {

@@ -10,7 +10,9 @@
 #include "models/formatters.h"
 #include "navigation/navigator.h"
 #include "pos_store.h"
-#include "screens/pos/checkout/cart_screen.h"
+#include "screens/pos/checkout/cart_panel.h"
+#include "screens/pos/checkout/cart_line_card.h"
+#include "screens/pos/checkout/cart_page.h"
 #include "screens/pos/checkout/checkout_flow.h"
 #include "screens/pos/checkout/customer_page.h"
 #include "screens/pos/checkout/discount_dialog.h"
@@ -80,6 +82,7 @@ TEST_F(CheckoutScreenshots, EveryPageAtEveryWidth) {
     PosScreenState& state = till.state;
     CheckoutFlow& flow = till.flow;
     FakePrinter& printer = till.printer;
+    state.setTillRules(true, false);  // "+" on the cart page is not held back by stock
 
     QList<CartItem> cart = demoCartOfFiftyThousand();
     cart[1].quantity = 2;
@@ -90,6 +93,17 @@ TEST_F(CheckoutScreenshots, EveryPageAtEveryWidth) {
 
     flow._openCartPage();
     shoot(nav, "cart_" + w);
+    // While a payment is on its way every control that edits is disabled, and looks it.
+    state.cart().setHeld(Cart::Hold::Payment, true);
+    shoot(nav, "cart_held_" + w);
+    state.cart().setHeld(Cart::Hold::Payment, false);
+    // Cards updated in place: one more piece, and the two-piece line down to one.
+    CartPanel* sheet = flow.cartPage()->sheet();
+    QTest::mouseClick(sheet->lineCards()[0]->plusButton(), Qt::LeftButton);
+    QTest::mouseClick(sheet->lineCards()[1]->minusButton(), Qt::LeftButton);
+    shoot(nav, "cart_edited_" + w);
+    QTest::mouseClick(sheet->lineCards()[0]->minusButton(), Qt::LeftButton);
+    QTest::mouseClick(sheet->lineCards()[1]->plusButton(), Qt::LeftButton);
     // The whole-cart discount dialog over the cart sheet, with the discount set.
     QCoro::Task<> editing = flow.cartPage()->_editGlobalDiscount();
     ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<DiscountDialog*>(nav.currentContext()) != nullptr; }, 5000));

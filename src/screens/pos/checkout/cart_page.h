@@ -2,7 +2,6 @@
 
 #include <QCoroTask>
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -17,18 +16,17 @@
 #include "services/app/task_scope.h"
 #include "services/sales/payments_in_flight.h"
 
-class CartBottomSheet;
+class CartPanel;
 class PageScaffold;
-class QPushButton;
 
 // The cart page: the cashier's cart (quantities, removal, line discounts, by
 // line id, and the whole-cart discount), the totals, "Bayar" and, when asked,
-// a second action (Open Bill). It follows the cart's signals and edits it
-// only through `edit` (the cashier screen's, which asks before an edit would
-// end a payment in doubt). It calls no service; every outcome leaves through
-// the callbacks. While the cart is held (a payment, a bill action or an
+// a second action (Open Bill). Its panel follows the cart's model row by row
+// and its signals; the page edits the cart only through `edit` (the cashier
+// screen's, which asks before an edit would end a payment in doubt). It calls
+// no service; every outcome leaves through the callbacks. While the cart is held (a payment, a bill action or an
 // outlet switch on its way) every control is disabled.
-class CartScreen : public QWidget {
+class CartPage : public QWidget {
   Q_OBJECT
 
  public:
@@ -51,7 +49,7 @@ class CartScreen : public QWidget {
     std::function<QString()> heldText;
   };
 
-  explicit CartScreen(Params params, QWidget* parent = nullptr);
+  explicit CartPage(Params params, QWidget* parent = nullptr);
 
   static constexpr const char* kBusyText = PaymentsInFlight::kBusyText;
   static QString stockErrorText(qint64 onHand);
@@ -67,12 +65,10 @@ class CartScreen : public QWidget {
   [[nodiscard]] QCoro::Task<> _editGlobalDiscount();
 
   CheckoutTotals totals() const;
-  // Redraws from the cart (after the cashier screen changed it).
-  void refresh();
   // The open bill's lines and total changed (a round reached it).
   void setBillLines(QList<SaleItemResponse> sentItems, double billTotal);
 
-  CartBottomSheet* sheet() const { return _sheet; }
+  CartPanel* sheet() const { return _sheet; }
   DiscountType globalDiscountType() const { return _params.cart->discountType(); }
   double globalDiscountValue() const { return _params.cart->discountValue(); }
 
@@ -80,18 +76,13 @@ class CartScreen : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  int availableWidth() const;
   bool _refuseWhileHeld();
-  // A hold only turns the buttons off and on again: the lines stay as built,
-  // so a payment does not rebuild the page on its way out and back.
-  void _showHeld(bool held);
   [[nodiscard]] QCoro::Task<> _apply(std::function<Cart::Edit()> change);
 
   Params _params;
   PageScaffold* _scaffold = nullptr;
   QWidget* _card = nullptr;
-  CartBottomSheet* _sheet = nullptr;
-  // The buttons the hold turned off (those already off stay off after it).
-  QList<QPointer<QPushButton>> _heldButtons;
-  int _builtForWidth = -1;
-  TaskScope _scope{QStringLiteral("[CartScreen]")};
+  CartPanel* _sheet = nullptr;
+  TaskScope _scope{QStringLiteral("[CartPage]")};
 };

@@ -1,14 +1,10 @@
-#include "screens/pos/checkout/cart_screen.h"
+#include "screens/pos/checkout/cart_page.h"
 
 #include <QResizeEvent>
-#include <QScrollBar>
-#include <QPushButton>
 #include <QVBoxLayout>
 
-#include <utility>
-
 #include "navigation/navigator.h"
-#include "screens/pos/checkout/cart_bottom_sheet.h"
+#include "screens/pos/checkout/cart_panel.h"
 #include "screens/pos/checkout/discount_dialog.h"
 #include "theme/app_palette.h"
 #include "widgets/centered_scroll_area.h"
@@ -23,11 +19,11 @@ void showError(QWidget* from, const QString& text) {
 
 }  // namespace
 
-QString CartScreen::stockErrorText(qint64 onHand) {
+QString CartPage::stockErrorText(qint64 onHand) {
   return QStringLiteral("Stok tidak mencukupi. Stok tersedia: ") + QString::number(onHand);
 }
 
-CartScreen::CartScreen(Params params, QWidget* parent) : QWidget(parent), _params(std::move(params)) {
+CartPage::CartPage(Params params, QWidget* parent) : QWidget(parent), _params(std::move(params)) {
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   _scaffold = new PageScaffold(QStringLiteral("Keranjang"), true, this);
@@ -40,35 +36,10 @@ CartScreen::CartScreen(Params params, QWidget* parent) : QWidget(parent), _param
   cardLayout->setContentsMargins(0, 0, 0, 0);
   scroll->column()->addWidget(_card);
   scroll->column()->addStretch(1);
-  // Whoever changed the cart (this page, a round that reached the bill, the
-  // end of a payment), the page follows.
-  connect(_params.cart, &Cart::linesChanged, this, &CartScreen::refresh);
-  connect(_params.cart, &Cart::heldChanged, this, &CartScreen::_showHeld);
-  refresh();
-}
-
-CheckoutTotals CartScreen::totals() const {
-  CheckoutTotals::Choices choices;
-  choices.discountType = _params.cart->discountType();
-  choices.discountValue = _params.cart->discountValue();
-  choices.billMode = _params.billMode || !_params.showGlobalDiscount;
-  choices.billTotal = _params.billTotal;
-  return CheckoutTotals::of(_params.cart->lines(), choices);
-}
-
-void CartScreen::refresh() {
-  CenteredScrollArea* scroll = _scaffold->scrollArea();
-  const int keep = scroll->verticalScrollBar()->value();
-  if (_sheet) {
-    _sheet->hide();
-    _sheet->deleteLater();
-  }
-  CartBottomSheet::Params p;
-  p.cartItems = &_params.cart->lines();
-  p.totals = totals();
+  CartPanel::Params p;
+  p.cart = _params.cart;
+  p.totals = [this] { return totals(); };
   p.showGlobalDiscount = _params.showGlobalDiscount;
-  p.globalDiscountType = _params.cart->discountType();
-  p.globalDiscountValue = _params.cart->discountValue();
   p.showSecondary = _params.showSecondary;
   p.secondaryLabel = _params.secondaryLabel;
   p.sentItems = _params.sentItems;
@@ -79,51 +50,42 @@ void CartScreen::refresh() {
   p.onGlobalDiscount = [this] { _scope.start(_editGlobalDiscount()); };
   p.onCheckout = [this] { _handleCheckout(); };
   p.onSecondaryAction = [this] { _handleSecondary(); };
-  _builtForWidth = width();
-  _sheet = new CartBottomSheet(std::move(p), std::min(860, std::max(0, width() - 32)), _card);
-  _card->layout()->addWidget(_sheet);
-  _heldButtons.clear();
-  if (_params.cart->isHeld()) _showHeld(true);
-  scroll->verticalScrollBar()->setValue(keep);
+  // Whoever changes the cart (this page, a round that reached the bill, the
+  // end of a payment), the sheet follows its model.
+  _sheet = new CartPanel(std::move(p), availableWidth(), _card);
+  cardLayout->addWidget(_sheet);
 }
 
-void CartScreen::_showHeld(bool held) {
-  if (!held) {
-    for (const QPointer<QPushButton>& button : std::exchange(_heldButtons, {}))
-      if (button) button->setEnabled(true);
-    return;
-  }
-  if (!_sheet) return;
-  // Held: what looks disabled is disabled.
-  for (QPushButton* button : _sheet->findChildren<QPushButton*>()) {
-    if (!button->isEnabled()) continue;
-    button->setEnabled(false);
-    _heldButtons.append(button);
-  }
+int CartPage::availableWidth() const { return std::min(860, std::max(0, width() - 32)); }
+
+CheckoutTotals CartPage::totals() const {
+  CheckoutTotals::Choices choices;
+  choices.discountType = _params.cart->discountType();
+  choices.discountValue = _params.cart->discountValue();
+  choices.billMode = _params.billMode || !_params.showGlobalDiscount;
+  choices.billTotal = _params.billTotal;
+  return CheckoutTotals::of(_params.cart->lines(), choices);
 }
 
-void CartScreen::setBillLines(QList<SaleItemResponse> sentItems, double billTotal) {
-  _params.sentItems = std::move(sentItems);
+void CartPage::setBillLines(QList<SaleItemResponse> sentItems, double billTotal) {
+  _params.sentItems = sentItems;
   _params.billTotal = billTotal;
-  refresh();
+  _sheet->setSentItems(std::move(sentItems));
 }
 
-void CartScreen::resizeEvent(QResizeEvent* event) {
+void CartPage::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  // The line cards change between compact and wide at 560.
-  const bool wasCompact = std::min(860, _builtForWidth - 32) < 560;
-  const bool isCompact = std::min(860, width() - 32) < 560;
-  if (wasCompact != isCompact) refresh();
+  _sheet->setAvailableWidth(availableWidth());
 }
 
-bool CartScreen::_refuseWhileHeld() {
+bool CartPage::_refuseWhileHeld() {
   if (!_params.cart->isHeld()) return false;
   const QString why = _params.heldText ? _params.heldText() : QString();
   showError(this, why.isEmpty() ? QString::fromUtf8(kBusyText) : why);
   return true;
 }
 
-QCoro::Task<> CartScreen::_apply(std::function<Cart::Edit()> change) {
+QCoro::Task<> CartPage::_apply(std::function<Cart::Edit()> change) {
   if (_refuseWhileHeld() || !_params.edit) co_return;
   AliveGuard alive(this);
   QCoro::Task<Cart::Edit> editing = _params.edit(std::move(change));
@@ -132,43 +94,43 @@ QCoro::Task<> CartScreen::_apply(std::function<Cart::Edit()> change) {
   if (edit.kind == Cart::Edit::Kind::NoStock) showError(this, stockErrorText(edit.onHand));
 }
 
-QCoro::Task<> CartScreen::_handleIncrement(quint64 lineId) {
+QCoro::Task<> CartPage::_handleIncrement(quint64 lineId) {
   QCoro::Task<> t = _apply([cart = _params.cart, lineId] { return cart->increment(lineId); });
   co_await std::move(t);
 }
 
-QCoro::Task<> CartScreen::_handleDecrement(quint64 lineId) {
+QCoro::Task<> CartPage::_handleDecrement(quint64 lineId) {
   QCoro::Task<> t = _apply([cart = _params.cart, lineId] { return cart->decrement(lineId); });
   co_await std::move(t);
 }
 
-QCoro::Task<> CartScreen::_removeItem(quint64 lineId) {
+QCoro::Task<> CartPage::_removeItem(quint64 lineId) {
   QCoro::Task<> t = _apply([cart = _params.cart, lineId] { return cart->remove(lineId); });
   co_await std::move(t);
 }
 
-QCoro::Task<> CartScreen::_handleItemDiscountChanged(quint64 lineId, DiscountType type, double value) {
+QCoro::Task<> CartPage::_handleItemDiscountChanged(quint64 lineId, DiscountType type, double value) {
   QCoro::Task<> t =
       _apply([cart = _params.cart, lineId, type, value] { return cart->setLineDiscount(lineId, type, value); });
   co_await std::move(t);
 }
 
-QCoro::Task<> CartScreen::_handleGlobalDiscountChanged(DiscountType type, double value) {
+QCoro::Task<> CartPage::_handleGlobalDiscountChanged(DiscountType type, double value) {
   QCoro::Task<> t = _apply([cart = _params.cart, type, value] { return cart->setGlobalDiscount(type, value); });
   co_await std::move(t);
 }
 
-void CartScreen::_handleCheckout() {
+void CartPage::_handleCheckout() {
   if (_refuseWhileHeld()) return;
   if (_params.onCheckout) _params.onCheckout();
 }
 
-void CartScreen::_handleSecondary() {
+void CartPage::_handleSecondary() {
   if (_refuseWhileHeld()) return;
   if (_params.onSecondaryAction) _params.onSecondaryAction();
 }
 
-QCoro::Task<> CartScreen::_editItemDiscount(quint64 lineId) {
+QCoro::Task<> CartPage::_editItemDiscount(quint64 lineId) {
   AliveGuard alive(this);
   const CartItem* line = _params.cart->line(lineId);
   Navigator* nav = Navigator::of(this);
@@ -182,7 +144,7 @@ QCoro::Task<> CartScreen::_editItemDiscount(quint64 lineId) {
   co_await std::move(change);
 }
 
-QCoro::Task<> CartScreen::_editGlobalDiscount() {
+QCoro::Task<> CartPage::_editGlobalDiscount() {
   AliveGuard alive(this);
   Navigator* nav = Navigator::of(this);
   if (!nav || _refuseWhileHeld()) co_return;
