@@ -67,7 +67,7 @@ void Catalogue5000Products_subject(benchmark::State& state) {
     reply.status = 200;
     reply.request.path = "/products";
     reply.body = JsonNesting::decode(text).body;
-    QList<Product> products = ProductService::_readProducts(reply);
+    QList<Product> products = ProductService::readProducts(reply);
     benchmark::DoNotOptimize(products);
     if (products.size() != 5000) state.SkipWithError("wrong product count");
   }

@@ -33,7 +33,7 @@
 #include "screens/pos/checkout/payment_page.h"
 #include "screens/pos/checkout/success_dialog.h"
 #include "screens/pos/payment_requests.h"
-#include "screens/pos/pos_screen_state.h"
+#include "screens/pos/pos_controller.h"
 #include "services/http/one_shot_body.h"
 #include "support/checkout_fakes.h"
 #include "support/signed_in_stand_in.h"
@@ -83,7 +83,7 @@ struct Till {
   // Rp20.000 typed and painted: the moment before the cashier confirms.
   bool openPaymentPage() {
     fillCart();
-    flow->_openCartPage();
+    flow->openCartPage();
     if (!waitPainted(flow->cartPage())) return false;
     flow->pages().showPayment();
     PaymentPage* page = flow->paymentPage();
@@ -94,7 +94,7 @@ struct Till {
 
   Navigator nav;
   QWidget* host = nullptr;
-  PosScreenState state;
+  PosController state;
   FakePrinter printer;
   CheckoutFlow* flow = nullptr;
 

@@ -141,7 +141,7 @@ void timeScreen(benchmark::State& state, const QString& painted, const std::func
 void DailyReportList_subject(benchmark::State& state) {
   seedSales(static_cast<int>(state.range(0)));
   timeScreen<DailySalesReportScreen>(state, QStringLiteral("transactions"), [](DailySalesReportScreen& screen) {
-    return screen.state()._filteredSales().size();
+    return screen.state().filteredSales().size();
   });
 }
 
@@ -192,7 +192,7 @@ void SalesHistory_subject(benchmark::State& state) {
 
 void SalesHistory_baseline(benchmark::State& state) {
   seedSales(static_cast<int>(state.range(0)));
-  timeFloor(state, HistoryScreenState::kPerPage, 150, [](const nlohmann::ordered_json& sale) {
+  timeFloor(state, HistoryController::kPerPage, 150, [](const nlohmann::ordered_json& sale) {
     const auto& line = sale["items"][0];
     return QStringList{text(sale["invoice_number"]), text(sale["created_at"]).left(16), text(sale["status"]),
                        text(line["product_name"]) + QStringLiteral(" x") + QString::number(line["quantity"].get<int>()),

@@ -176,7 +176,7 @@ SignedInStandIn& standIn() {
 const QByteArray& receiptBytes() {
   static const QByteArray bytes = [] {
     kaveron::test::CollectingSink sink;
-    runTask(PrinterService::instance()._printRawSaleReceipt(sink, kaveron::test::goldenSale58()));
+    runTask(PrinterService::instance().printRawSaleReceipt(sink, kaveron::test::goldenSale58()));
     return sink.bytes();
   }();
   return bytes;

@@ -49,7 +49,7 @@ void TenantReply5000Outlets_subject(benchmark::State& state) {
     reply.status = 200;
     reply.request.path = "/tenant";
     reply.body = JsonNesting::decode(text).body;
-    Tenant tenant = TenantService::_readTenant(reply);
+    Tenant tenant = TenantService::readTenant(reply);
     benchmark::DoNotOptimize(tenant);
     if (tenant.outlets.size() != 5000) state.SkipWithError("wrong outlet count");
   }

@@ -24,7 +24,7 @@
 #include "navigation/navigator.h"
 #include "screens/pos/checkout/checkout_flow.h"
 #include "screens/pos/checkout/success_dialog.h"
-#include "screens/pos/pos_screen_state.h"
+#include "screens/pos/pos_controller.h"
 #include "services/api/api_service.h"
 #include "services/session/auth_service.h"
 #include "services/session/memory_token_store.h"
@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
   nav.show();
   auto* host = new QWidget;
   nav.pushRoute(host);
-  PosScreenState state;
+  PosController state;
   CheckoutFlow flow(&state, host);
   FakePrinter printer;
   flow.setReceiptPrinter(&printer);
@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
   int recorded = 0;
   for (int i = 1; i <= sales; ++i) {
     state.cart().add(demoLine(4, 8000, 2, QStringLiteral("none")));
-    flow._openCartPage();
+    flow.openCartPage();
     QSignalSpy finished(&flow, &CheckoutFlow::saleFinished);
     flow.confirmPayment(PaymentResult{QStringLiteral("cash"), 20000, std::nullopt});
     if (!QTest::qWaitFor([&] { return finished.count() > 0; }, 10000)) break;

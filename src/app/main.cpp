@@ -4,7 +4,7 @@
 #include "app/error_hooks.h"
 #include "app/kaveron_application.h"
 #include "app/licence_list.h"
-#include "app/my_app.h"
+#include "app/app_root.h"
 #include "app/program_identity.h"
 #include "config/api_config.h"
 #include "services/api/api_service.h"
@@ -30,7 +30,7 @@ QString readFontLicence() {
 // answers in tens of milliseconds: its read starts once the window is up and
 // the splash shows while it runs (the splash's session check, started from
 // the event loop, waits for that same read).
-[[nodiscard]] QCoro::Task<> startUp(MyApp* root) {
+[[nodiscard]] QCoro::Task<> startUp(AppRoot* root) {
   co_await ErrorLogService::instance().init();
   root->start();
   QCoro::Task<> sharedClient = ApiService::instance().init();
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
   // Preferences are written behind; what is pending goes out before exit.
   QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { Preferences::flush(); });
 
-  MyApp root;
+  AppRoot root;
   startDetached(startUp(&root), QString::fromLatin1(GuardedZone::kTag));
   return app.exec();
 }

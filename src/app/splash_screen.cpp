@@ -76,10 +76,10 @@ SplashScreen::SplashScreen(Hooks hooks, QWidget* parent)
   // The texts are painted, not labels: say them to assistive technology.
   setAccessibleName(QStringLiteral("Kaveron POS"));
   setAccessibleDescription(QStringLiteral("Solusi Bisnis Modern. Memuat…"));
-  _controller.setStartValue(0.0);
-  _controller.setEndValue(1.0);
-  _controller.setDuration(kAnimationMs);
-  connect(&_controller, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+  controller_.setStartValue(0.0);
+  controller_.setEndValue(1.0);
+  controller_.setDuration(kAnimationMs);
+  connect(&controller_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
     progress_ = v.toDouble();
     update();
   });
@@ -89,13 +89,13 @@ SplashScreen::SplashScreen(Hooks hooks, QWidget* parent)
     update(QRect(width() / 2 - 16, height() - 120, 32, 60));
   });
   spinnerTimer_.start();
-  _controller.start();
+  controller_.start();
   // Once the splash stands on its navigator, without waiting for the result.
   QMetaObject::invokeMethod(
-      this, [this] { startDetached(_checkAuth(this, hooks_)); }, Qt::QueuedConnection);
+      this, [this] { startDetached(checkAuth(this, hooks_)); }, Qt::QueuedConnection);
 }
 
-QCoro::Task<> SplashScreen::_checkAuth(QWidget* self, Hooks hooks) {
+QCoro::Task<> SplashScreen::checkAuth(QWidget* self, Hooks hooks) {
   // A static coroutine with its own copy of the hooks: the splash may be gone
   // by the time any of the three answers.
   AliveGuard alive(self);
@@ -146,7 +146,7 @@ double SplashScreen::slideUp() const { return 18.0 * (1.0 - curve(0.0, 0.7, ease
 double SplashScreen::bottomFade() const { return curve(0.45, 1.0, easeOut()); }
 
 void SplashScreen::setAnimationProgress(double progress) {
-  _controller.stop();
+  controller_.stop();
   progress_ = std::clamp(progress, 0.0, 1.0);
   update();
 }

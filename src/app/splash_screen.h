@@ -52,11 +52,11 @@ class SplashScreen : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  [[nodiscard]] static QCoro::Task<> _checkAuth(QWidget* self, Hooks hooks);
+  [[nodiscard]] static QCoro::Task<> checkAuth(QWidget* self, Hooks hooks);
   double curve(double from, double to, const QEasingCurve& easing) const;
 
   Hooks hooks_;
-  QVariantAnimation _controller;
+  QVariantAnimation controller_;
   double progress_ = 0;
   QTimer spinnerTimer_;
   int spinnerAngle_ = 0;

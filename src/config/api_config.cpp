@@ -34,24 +34,24 @@ QString ApiConfig::baseUrl() {
 }
 
 QString ApiConfig::baseUrlFor(const BuildSettings& settings) {
-  if (!settings.overrideUrl.trimmed().isEmpty()) return _normalize(settings.overrideUrl);
+  if (!settings.overrideUrl.trimmed().isEmpty()) return normalize(settings.overrideUrl);
   const QString env = settings.environment.toLower();
   if (env == "production" || env == "prod") {
-    const QString url = _normalize(settings.productionUrl);
+    const QString url = normalize(settings.productionUrl);
     qCDebug(lcConfig).noquote() << "[ApiConfig] Using production URL: " + url;
     return url;
   }
   if (env == "local" || env == "development" || env == "dev") {
-    const QString url = _normalize(settings.localUrl);
+    const QString url = normalize(settings.localUrl);
     qCDebug(lcConfig).noquote() << "[ApiConfig] Using local URL: " + url;
     return url;
   }
-  const QString url = _normalize(settings.productionUrl);
+  const QString url = normalize(settings.productionUrl);
   qCDebug(lcConfig).noquote() << "[ApiConfig] Release build -> production URL: " + url;
   return url;
 }
 
-QString ApiConfig::_normalize(const QString& input) {
+QString ApiConfig::normalize(const QString& input) {
   QString url = input.trimmed();
   if (url.isEmpty()) return url;
   if (url.endsWith('/')) url.chop(1);

@@ -18,7 +18,7 @@ class ApiConfig {
   // Computed on every read.
   static QString baseUrl();
   static QString baseUrlFor(const BuildSettings& settings);
-  static QString _normalize(const QString& url);
+  static QString normalize(const QString& url);
 
   static BuildSettings buildSettings();
   static QString storeUrl();

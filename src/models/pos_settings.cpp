@@ -10,15 +10,15 @@ bool isJson(const Json& object, const char* key, bool wanted) {
 
 }  // namespace
 
-POSSettings POSSettings::fromJson(const Json& json) {
-  POSSettings s;
+PosSettings PosSettings::fromJson(const Json& json) {
+  PosSettings s;
   s.allowZeroQty = isJson(json, "allow_zero_qty", true);
   s.requireCustomer = isJson(json, "require_customer", true);
   s.autoPrintReceipt = !isJson(json, "auto_print_receipt", false);
   return s;
 }
 
-Json POSSettings::toJson() const {
+Json PosSettings::toJson() const {
   Json body = Json::object();
   body["allow_zero_qty"] = allowZeroQty;
   body["require_customer"] = requireCustomer;
@@ -26,9 +26,9 @@ Json POSSettings::toJson() const {
   return body;
 }
 
-POSSettings POSSettings::copyWith(std::optional<bool> allowZero, std::optional<bool> requireCust,
+PosSettings PosSettings::copyWith(std::optional<bool> allowZero, std::optional<bool> requireCust,
                                   std::optional<bool> autoPrint) const {
-  POSSettings s = *this;
+  PosSettings s = *this;
   if (allowZero) s.allowZeroQty = *allowZero;
   if (requireCust) s.requireCustomer = *requireCust;
   if (autoPrint) s.autoPrintReceipt = *autoPrint;

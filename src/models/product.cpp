@@ -13,7 +13,7 @@ Product Product::fromJson(const Json& json) {
   p.image = JsonRead::optText(json, "image");
   p.variants = RecordList::read<ProductVariant>(json, "variants");
   auto mode = json.find("inventory_mode");
-  p.inventoryMode = _resolveInventoryMode(mode == json.end() ? nullptr : &*mode);
+  p.inventoryMode = resolveInventoryMode(mode == json.end() ? nullptr : &*mode);
 
   JsonRead::integer(json, "category_id");
   for (const char* key : {"brand_id", "supplier_id", "platform_product_id", "stock"}) JsonRead::optInteger(json, key);
@@ -27,7 +27,7 @@ Product Product::fromJson(const Json& json) {
   return p;
 }
 
-QString Product::_resolveInventoryMode(const Json* value) {
+QString Product::resolveInventoryMode(const Json* value) {
   QString mode;
   if (value && value->is_string()) mode = JsonRead::toQString(value->get_ref<const std::string&>()).trimmed();
   if (mode == QLatin1String("recipe") || mode == QLatin1String("none") || mode == QLatin1String("track_stock")) return mode;

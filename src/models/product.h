@@ -19,7 +19,7 @@ struct Product {
   QString inventoryMode = QStringLiteral("track_stock");
 
   static Product fromJson(const Json& json);
-  static QString _resolveInventoryMode(const Json* value);
+  static QString resolveInventoryMode(const Json* value);
 
   // Stock rules apply only to products that keep their own stock.
   bool tracksOwnStock() const { return inventoryMode == QLatin1String("track_stock"); }

@@ -24,35 +24,35 @@ QRect onScreen(const ButtonRowListView* view, const QRect& inViewport) {
 // object of its own, read from the view each time it is asked.
 class RowPartAccessible : public QAccessibleInterface {
  public:
-  RowPartAccessible(ButtonRowListView* view, int row) : _view(view), _row(row) {}
+  RowPartAccessible(ButtonRowListView* view, int row) : view_(view), row_(row) {}
 
   QObject* object() const override { return nullptr; }
-  QWindow* window() const override { return _view ? _view->window()->windowHandle() : nullptr; }
+  QWindow* window() const override { return view_ ? view_->window()->windowHandle() : nullptr; }
   void setText(QAccessible::Text, const QString&) override {}
 
  protected:
-  QModelIndex index() const { return indexOf(_view, _row); }
+  QModelIndex index() const { return indexOf(view_, row_); }
   // Offscreen when hidden or scrolled out of the page's view.
   QAccessible::State partState(const QRect& inViewport, bool disabled, bool focused) const {
     QAccessible::State s;
-    if (!_view) {
+    if (!view_) {
       s.invalid = true;
       return s;
     }
     s.focusable = true;
-    s.disabled = !_view->isEnabled() || disabled;
+    s.disabled = !view_->isEnabled() || disabled;
     s.focused = focused;
-    if (!_view->isVisible()) {
+    if (!view_->isVisible()) {
       s.invisible = true;
       s.offscreen = true;
-    } else if (!_view->viewport()->visibleRegion().intersects(inViewport)) {
+    } else if (!view_->viewport()->visibleRegion().intersects(inViewport)) {
       s.offscreen = true;
     }
     return s;
   }
 
-  QPointer<ButtonRowListView> _view;
-  int _row;
+  QPointer<ButtonRowListView> view_;
+  int row_;
 };
 
 class RowAccessible;
@@ -60,9 +60,9 @@ class RowAccessible;
 class ButtonAccessible : public RowPartAccessible, public QAccessibleActionInterface {
  public:
   ButtonAccessible(ButtonRowListView* view, int row, int button, RowAccessible* parent)
-      : RowPartAccessible(view, row), _button(button), _parent(parent) {}
+      : RowPartAccessible(view, row), button_(button), parent_(parent) {}
 
-  bool isValid() const override { return _view && _button < _view->buttonLabels(index()).size(); }
+  bool isValid() const override { return view_ && button_ < view_->buttonLabels(index()).size(); }
   QAccessibleInterface* parent() const override;
   QAccessibleInterface* child(int) const override { return nullptr; }
   int childCount() const override { return 0; }
@@ -70,15 +70,15 @@ class ButtonAccessible : public RowPartAccessible, public QAccessibleActionInter
   QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
   QString text(QAccessible::Text t) const override {
-    if (t != QAccessible::Name || !_view) return {};
-    return _view->buttonLabels(index()).value(_button);
+    if (t != QAccessible::Name || !view_) return {};
+    return view_->buttonLabels(index()).value(button_);
   }
-  QRect rect() const override { return _view ? onScreen(_view, _view->buttonRect(index(), _button)) : QRect(); }
+  QRect rect() const override { return view_ ? onScreen(view_, view_->buttonRect(index(), button_)) : QRect(); }
   QAccessible::Role role() const override { return QAccessible::Button; }
   QAccessible::State state() const override {
-    if (!_view) return partState({}, true, false);
+    if (!view_) return partState({}, true, false);
     const QModelIndex at = index();
-    return partState(_view->buttonRect(at, _button), !_view->buttonsEnabled(at), _view->focusedButton(at) == _button);
+    return partState(view_->buttonRect(at, button_), !view_->buttonsEnabled(at), view_->focusedButton(at) == button_);
   }
 
   void* interface_cast(QAccessible::InterfaceType type) override {
@@ -86,52 +86,52 @@ class ButtonAccessible : public RowPartAccessible, public QAccessibleActionInter
   }
 
   QStringList actionNames() const override {
-    if (!_view) return {};
+    if (!view_) return {};
     QStringList names;
     if (!state().disabled) names << pressAction();
     return names << setFocusAction();
   }
   void doAction(const QString& action) override {
-    if (!_view) return;
+    if (!view_) return;
     const QPersistentModelIndex at = index();
     if (action == pressAction()) {
       // Later, as a click's signal comes after the press: what it starts
       // may rebuild the rows, and this interface with them.
       QMetaObject::invokeMethod(
-          _view, [view = _view, at, button = _button] { if (view) view->pressButton(at, button); },
+          view_, [view = view_, at, button = button_] { if (view) view->pressButton(at, button); },
           Qt::QueuedConnection);
     } else if (action == setFocusAction()) {
-      _view->setFocus(Qt::OtherFocusReason);
-      _view->setCurrentIndex(at);
+      view_->setFocus(Qt::OtherFocusReason);
+      view_->setCurrentIndex(at);
     }
   }
   QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
  private:
-  int _button;
-  RowAccessible* _parent;
+  int button_;
+  RowAccessible* parent_;
 };
 
 class RowAccessible : public RowPartAccessible {
  public:
   RowAccessible(ButtonRowListView* view, int row) : RowPartAccessible(view, row) {}
   ~RowAccessible() override {
-    for (const QAccessible::Id id : std::as_const(_buttons)) QAccessible::deleteAccessibleInterface(id);
+    for (const QAccessible::Id id : std::as_const(buttons_)) QAccessible::deleteAccessibleInterface(id);
   }
 
   bool isValid() const override { return index().isValid(); }
-  QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(_view.data()); }
-  int childCount() const override { return _view ? static_cast<int>(_view->buttonLabels(index()).size()) : 0; }
+  QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(view_.data()); }
+  int childCount() const override { return view_ ? static_cast<int>(view_->buttonLabels(index()).size()) : 0; }
   QAccessibleInterface* child(int button) const override {
     if (button < 0 || button >= childCount()) return nullptr;
-    if (const auto found = _buttons.constFind(button); found != _buttons.cend())
+    if (const auto found = buttons_.constFind(button); found != buttons_.cend())
       return QAccessible::accessibleInterface(*found);
-    auto* made = new ButtonAccessible(_view, _row, button, const_cast<RowAccessible*>(this));
-    _buttons.insert(button, QAccessible::registerAccessibleInterface(made));
+    auto* made = new ButtonAccessible(view_, row_, button, const_cast<RowAccessible*>(this));
+    buttons_.insert(button, QAccessible::registerAccessibleInterface(made));
     return made;
   }
   int indexOfChild(const QAccessibleInterface* child) const override {
-    for (auto it = _buttons.cbegin(); it != _buttons.cend(); ++it)
+    for (auto it = buttons_.cbegin(); it != buttons_.cend(); ++it)
       if (QAccessible::accessibleInterface(it.value()) == child) return it.key();
     return -1;
   }
@@ -142,23 +142,23 @@ class RowAccessible : public RowPartAccessible {
   }
 
   QString text(QAccessible::Text t) const override {
-    if (t != QAccessible::Name || !_view) return {};
+    if (t != QAccessible::Name || !view_) return {};
     const QModelIndex at = index();
     const QString name = at.data(Qt::AccessibleTextRole).toString();
     return name.isEmpty() ? at.data(Qt::DisplayRole).toString() : name;
   }
-  QRect rect() const override { return _view ? onScreen(_view, _view->visualRect(index())) : QRect(); }
+  QRect rect() const override { return view_ ? onScreen(view_, view_->visualRect(index())) : QRect(); }
   QAccessible::Role role() const override { return QAccessible::ListItem; }
   QAccessible::State state() const override {
-    if (!_view) return partState({}, true, false);
+    if (!view_) return partState({}, true, false);
     const QModelIndex at = index();
-    return partState(_view->visualRect(at), false,
-                     _view->hasFocus() && _view->currentIndex() == at && _view->focusedButton(at) < 0);
+    return partState(view_->visualRect(at), false,
+                     view_->hasFocus() && view_->currentIndex() == at && view_->focusedButton(at) < 0);
   }
 
   // The row's buttons told that their data changed.
   void announceChange() {
-    for (auto it = _buttons.cbegin(); it != _buttons.cend(); ++it) {
+    for (auto it = buttons_.cbegin(); it != buttons_.cend(); ++it) {
       QAccessible::State changed;
       changed.disabled = true;
       QAccessibleStateChangeEvent event(QAccessible::accessibleInterface(it.value()), changed);
@@ -169,10 +169,10 @@ class RowAccessible : public RowPartAccessible {
   }
 
  private:
-  mutable QHash<int, QAccessible::Id> _buttons;
+  mutable QHash<int, QAccessible::Id> buttons_;
 };
 
-QAccessibleInterface* ButtonAccessible::parent() const { return _parent; }
+QAccessibleInterface* ButtonAccessible::parent() const { return parent_; }
 
 // The view itself: its children are its rows rather than its viewport.
 class ListAccessible : public QAccessibleWidget {
@@ -186,7 +186,7 @@ class ListAccessible : public QAccessibleWidget {
   }
   QAccessibleInterface* child(int row) const override { return rowInterface(row); }
   int indexOfChild(const QAccessibleInterface* child) const override {
-    for (auto it = _rows.cbegin(); it != _rows.cend(); ++it)
+    for (auto it = rows_.cbegin(); it != rows_.cend(); ++it)
       if (QAccessible::accessibleInterface(it.value()) == child) return it.key();
     return -1;
   }
@@ -205,24 +205,24 @@ class ListAccessible : public QAccessibleWidget {
 
   RowAccessible* rowInterface(int row) const {
     if (row < 0 || row >= childCount()) return nullptr;
-    if (const auto found = _rows.constFind(row); found != _rows.cend())
+    if (const auto found = rows_.constFind(row); found != rows_.cend())
       return static_cast<RowAccessible*>(QAccessible::accessibleInterface(*found));
     auto* made = new RowAccessible(view(), row);
-    _rows.insert(row, QAccessible::registerAccessibleInterface(made));
+    rows_.insert(row, QAccessible::registerAccessibleInterface(made));
     return made;
   }
   RowAccessible* cachedRow(int row) const {
-    const auto found = _rows.constFind(row);
-    return found == _rows.cend() ? nullptr : static_cast<RowAccessible*>(QAccessible::accessibleInterface(*found));
+    const auto found = rows_.constFind(row);
+    return found == rows_.cend() ? nullptr : static_cast<RowAccessible*>(QAccessible::accessibleInterface(*found));
   }
   void forget() {
-    const QHash<int, QAccessible::Id> rows = std::exchange(_rows, {});
+    const QHash<int, QAccessible::Id> rows = std::exchange(rows_, {});
     for (const QAccessible::Id id : rows) QAccessible::deleteAccessibleInterface(id);
   }
 
  private:
   ButtonRowListView* view() const { return static_cast<ButtonRowListView*>(widget()); }
-  mutable QHash<int, QAccessible::Id> _rows;
+  mutable QHash<int, QAccessible::Id> rows_;
 };
 
 QAccessibleInterface* factory(const QString& className, QObject* object) {

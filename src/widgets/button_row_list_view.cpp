@@ -36,11 +36,11 @@ QRect ButtonRowListView::buttonRect(const QModelIndex& index, int button) const 
 
 int ButtonRowListView::focusedButton(const QModelIndex& index) const {
   if (!hasFocus() || index != currentIndex()) return -1;
-  return _focusedButton < buttonLabels(index).size() ? _focusedButton : -1;
+  return focusedButton_ < buttonLabels(index).size() ? focusedButton_ : -1;
 }
 
 int ButtonRowListView::hoveredButton(const QModelIndex& index) const {
-  return index.isValid() && index == _hovered.index ? _hovered.button : -1;
+  return index.isValid() && index == hovered_.index ? hovered_.button : -1;
 }
 
 void ButtonRowListView::pressButton(const QModelIndex& index, int button) {
@@ -52,13 +52,13 @@ void ButtonRowListView::reset() {
   // Readers are told of the new rows by the reset below; the interfaces of
   // the old ones must be gone by then.
   ButtonRowListAccessible::forgetRows(this);
-  _pressed = {};
-  _hovered = {};
-  _focusedButton = 0;
+  pressed_ = {};
+  hovered_ = {};
+  focusedButton_ = 0;
   FittedListView::reset();
 }
 
-ButtonRowListView::Hit ButtonRowListView::_buttonAt(const QPoint& pos) const {
+ButtonRowListView::Hit ButtonRowListView::buttonAt(const QPoint& pos) const {
   const QModelIndex index = indexAt(pos);
   if (!index.isValid()) return {};
   for (int i = 0, count = static_cast<int>(buttonLabels(index).size()); i < count; ++i)
@@ -66,45 +66,45 @@ ButtonRowListView::Hit ButtonRowListView::_buttonAt(const QPoint& pos) const {
   return {index, -1};
 }
 
-void ButtonRowListView::_setHovered(const Hit& hit) {
-  if (hit.index == _hovered.index && hit.button == _hovered.button) return;
-  if (_hovered.index.isValid()) update(_hovered.index);
-  _hovered = hit;
-  if (_hovered.index.isValid()) update(_hovered.index);
+void ButtonRowListView::setHovered(const Hit& hit) {
+  if (hit.index == hovered_.index && hit.button == hovered_.button) return;
+  if (hovered_.index.isValid()) update(hovered_.index);
+  hovered_ = hit;
+  if (hovered_.index.isValid()) update(hovered_.index);
   const bool onButton = hit.button >= 0 && buttonsEnabled(hit.index);
   viewport()->setCursor(onButton ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 void ButtonRowListView::mousePressEvent(QMouseEvent* event) {
-  _pressed = {};
+  pressed_ = {};
   if (event->button() == Qt::LeftButton) {
-    const Hit hit = _buttonAt(event->position().toPoint());
+    const Hit hit = buttonAt(event->position().toPoint());
     if (hit.index.isValid()) setCurrentIndex(hit.index);
     if (hit.button >= 0) {
-      _setFocusedButton(hit.button);
-      if (buttonsEnabled(hit.index)) _pressed = hit;
+      setFocusedButton(hit.button);
+      if (buttonsEnabled(hit.index)) pressed_ = hit;
     }
   }
   event->accept();
 }
 
 void ButtonRowListView::mouseReleaseEvent(QMouseEvent* event) {
-  const Hit pressed = _pressed;
-  _pressed = {};
+  const Hit pressed = pressed_;
+  pressed_ = {};
   event->accept();
   if (event->button() != Qt::LeftButton || !pressed.index.isValid()) return;
-  const Hit hit = _buttonAt(event->position().toPoint());
+  const Hit hit = buttonAt(event->position().toPoint());
   // A press dragged off its button is no click, as with a real button.
   if (hit.index == pressed.index && hit.button == pressed.button) pressButton(hit.index, hit.button);
 }
 
 void ButtonRowListView::mouseMoveEvent(QMouseEvent* event) {
-  _setHovered(_buttonAt(event->position().toPoint()));
+  setHovered(buttonAt(event->position().toPoint()));
   event->accept();
 }
 
 void ButtonRowListView::leaveEvent(QEvent* event) {
-  _setHovered({});
+  setHovered({});
   FittedListView::leaveEvent(event);
 }
 
@@ -116,8 +116,8 @@ void ButtonRowListView::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Left:
     case Qt::Key_Right:
-      if (count > 0) _setFocusedButton((_focusedButton + (event->key() == Qt::Key_Right ? 1 : count - 1)) % count);
-      _revealCurrent();
+      if (count > 0) setFocusedButton((focusedButton_ + (event->key() == Qt::Key_Right ? 1 : count - 1)) % count);
+      revealCurrent();
       event->accept();
       return;
     case Qt::Key_Return:
@@ -128,16 +128,16 @@ void ButtonRowListView::keyPressEvent(QKeyEvent* event) {
       return;
     default:
       FittedListView::keyPressEvent(event);
-      _revealCurrent();
+      revealCurrent();
   }
 }
 
 void ButtonRowListView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
   FittedListView::currentChanged(current, previous);
-  _focusedButton = 0;
+  focusedButton_ = 0;
   if (previous.isValid()) update(previous);
   if (current.isValid()) update(current);
-  _announceFocus();
+  announceFocus();
 }
 
 void ButtonRowListView::focusInEvent(QFocusEvent* event) {
@@ -147,8 +147,8 @@ void ButtonRowListView::focusInEvent(QFocusEvent* event) {
   if (currentIndex().isValid()) update(currentIndex());
   // Tabbing in lands on a row that may lie outside the page's view; a click
   // lands where the pointer is.
-  if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) _revealCurrent();
-  _announceFocus();
+  if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) revealCurrent();
+  announceFocus();
 }
 
 void ButtonRowListView::focusOutEvent(QFocusEvent* event) {
@@ -168,19 +168,19 @@ void ButtonRowListView::rowsInserted(const QModelIndex& parent, int start, int e
 
 void ButtonRowListView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
   ButtonRowListAccessible::forgetRows(this);
-  _pressed = {};
-  _hovered = {};
+  pressed_ = {};
+  hovered_ = {};
   FittedListView::rowsAboutToBeRemoved(parent, start, end);
 }
 
-void ButtonRowListView::_setFocusedButton(int button) {
-  if (button == _focusedButton) return;
-  _focusedButton = button;
+void ButtonRowListView::setFocusedButton(int button) {
+  if (button == focusedButton_) return;
+  focusedButton_ = button;
   if (currentIndex().isValid()) update(currentIndex());
-  _announceFocus();
+  announceFocus();
 }
 
-void ButtonRowListView::_revealCurrent() {
+void ButtonRowListView::revealCurrent() {
   const QModelIndex current = currentIndex();
   if (!current.isValid() || !hasFocus()) return;
   for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
@@ -194,6 +194,6 @@ void ButtonRowListView::_revealCurrent() {
   }
 }
 
-void ButtonRowListView::_announceFocus() {
+void ButtonRowListView::announceFocus() {
   if (hasFocus()) ButtonRowListAccessible::focusMoved(this, currentIndex(), focusedButton(currentIndex()));
 }

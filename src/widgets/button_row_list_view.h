@@ -75,14 +75,14 @@ class ButtonRowListView : public FittedListView {
     QPersistentModelIndex index;
     int button = -1;
   };
-  Hit _buttonAt(const QPoint& pos) const;
-  void _setHovered(const Hit& hit);
-  void _setFocusedButton(int button);
+  Hit buttonAt(const QPoint& pos) const;
+  void setHovered(const Hit& hit);
+  void setFocusedButton(int button);
   // The page this list scrolls with shows the current row.
-  void _revealCurrent();
-  void _announceFocus();
+  void revealCurrent();
+  void announceFocus();
 
-  Hit _pressed;
-  Hit _hovered;
-  int _focusedButton = 0;
+  Hit pressed_;
+  Hit hovered_;
+  int focusedButton_ = 0;
 };

@@ -12,14 +12,14 @@ void FittedListView::setModel(QAbstractItemModel* model) {
   if (this->model()) disconnect(this->model(), nullptr, this, nullptr);
   QListView::setModel(model);
   if (model) {
-    connect(model, &QAbstractItemModel::modelReset, this, &FittedListView::_fitToRows);
-    connect(model, &QAbstractItemModel::rowsInserted, this, &FittedListView::_fitToRows);
-    connect(model, &QAbstractItemModel::rowsRemoved, this, &FittedListView::_fitToRows);
+    connect(model, &QAbstractItemModel::modelReset, this, &FittedListView::fitToRows);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &FittedListView::fitToRows);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &FittedListView::fitToRows);
   }
-  _fitToRows();
+  fitToRows();
 }
 
-void FittedListView::_fitToRows() {
+void FittedListView::fitToRows() {
   QAbstractItemModel* rows = model();
   int height = 0;
   if (rows && itemDelegate()) {

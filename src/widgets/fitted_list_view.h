@@ -16,5 +16,5 @@ class FittedListView : public RowListView {
 
  private:
   // The delegate's row heights summed, as the fixed height.
-  void _fitToRows();
+  void fitToRows();
 };

@@ -118,7 +118,7 @@ UpdateRequiredDialog::UpdateRequiredDialog(AppUpdateInfo info, QWidget* parent)
   update_->setMinimumHeight(50);
   update_->setStyleSheet(QStringLiteral("QPushButton { min-height: 50px; max-height: 50px; }"));
   update_->setCursor(Qt::PointingHandCursor);
-  connect(update_, &QPushButton::clicked, this, &UpdateRequiredDialog::_openStore);
+  connect(update_, &QPushButton::clicked, this, &UpdateRequiredDialog::openStore);
   column->addWidget(update_);
 
   if (!info_.mustUpdate) {
@@ -141,7 +141,7 @@ QCoro::Task<> UpdateRequiredDialog::showOver(QWidget* context, AppUpdateInfo inf
   co_await route.result();
 }
 
-void UpdateRequiredDialog::_openStore() {
+void UpdateRequiredDialog::openStore() {
   if (!isOpenableStoreUrl(info_.storeUrl)) return;
   const QUrl url(info_.storeUrl.trimmed(), QUrl::StrictMode);
   const bool opened = urlOpener() ? urlOpener()(url) : QDesktopServices::openUrl(url);

@@ -23,7 +23,7 @@ class UpdateRequiredDialog : public QWidget {
 
   // Opens the store link in the default browser or store application. Only an
   // http or https link with a host is opened; anything else is ignored.
-  void _openStore();
+  void openStore();
   static bool isOpenableStoreUrl(const QString& text);
 
   static constexpr const char* kStoreFailedText = "Tidak bisa membuka Play Store. Buka manual, ya.";

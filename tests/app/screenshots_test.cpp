@@ -63,7 +63,7 @@ TEST(Screens, DISABLED_Screenshots) {
       auto* login = new LoginScreen;
       nav.pushRoute(login);
       grab(nav, folder, "login");
-      login->_validate();
+      login->validate();
       grab(nav, folder, "login_errors");
 
       AppUpdateInfo mandatory;

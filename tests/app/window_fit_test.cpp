@@ -121,7 +121,7 @@ TEST(WindowFitTest, DISABLED_OpensWithinItsScreen) {
   nav->clearAndPushRoute(shell);
   const QStringList tabs = shell->visibleTabIds();
   for (int i = 0; i < tabs.size(); ++i) {
-    shell->_onTabChanged(i);
+    shell->onTabChanged(i);
     kaveron::test::waitUntilSettled(window, server);
     grab(window, tabs[i]);
   }

@@ -36,12 +36,12 @@ TEST(ApiConfigTest, BaseUrlFromBuildSettings) {
 }
 
 TEST(ApiConfigTest, NormalizeEdgeCases) {
-  EXPECT_EQ(ApiConfig::_normalize(""), "");
-  EXPECT_EQ(ApiConfig::_normalize("   "), "");
-  EXPECT_EQ(ApiConfig::_normalize("http://h:1"), "http://h:1/api/v1");
-  EXPECT_EQ(ApiConfig::_normalize("http://h/api/v1"), "http://h/api/v1");
+  EXPECT_EQ(ApiConfig::normalize(""), "");
+  EXPECT_EQ(ApiConfig::normalize("   "), "");
+  EXPECT_EQ(ApiConfig::normalize("http://h:1"), "http://h:1/api/v1");
+  EXPECT_EQ(ApiConfig::normalize("http://h/api/v1"), "http://h/api/v1");
   // Not a URL at all: returned as trimmed, without the slash.
-  EXPECT_EQ(ApiConfig::_normalize("http://exa mple.com/"), "http://exa mple.com");
+  EXPECT_EQ(ApiConfig::normalize("http://exa mple.com/"), "http://exa mple.com");
 }
 
 TEST(ApiConfigTest, TestSeamWinsAndCanBeCleared) {

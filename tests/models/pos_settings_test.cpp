@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST(POSSettingsTest, OnlyJsonBooleansCount) {
+TEST(PosSettingsTest, OnlyJsonBooleansCount) {
   struct Case {
     const char* data;
     bool allowZero, requireCustomer, autoPrint;
@@ -17,15 +17,15 @@ TEST(POSSettingsTest, OnlyJsonBooleansCount) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.data);
-    const POSSettings s = POSSettings::fromJson(Json::parse(c.data));
+    const PosSettings s = PosSettings::fromJson(Json::parse(c.data));
     EXPECT_EQ(s.allowZeroQty, c.allowZero);
     EXPECT_EQ(s.requireCustomer, c.requireCustomer);
     EXPECT_EQ(s.autoPrintReceipt, c.autoPrint);
   }
 }
 
-TEST(POSSettingsTest, BodyAndCopy) {
-  const POSSettings s = POSSettings{}.copyWith(true, std::nullopt, false);
+TEST(PosSettingsTest, BodyAndCopy) {
+  const PosSettings s = PosSettings{}.copyWith(true, std::nullopt, false);
   EXPECT_EQ(s.toJson().dump(), R"({"allow_zero_qty":true,"require_customer":false,"auto_print_receipt":false})");
   EXPECT_EQ(s.copyWith(), s);
 }

@@ -7,9 +7,9 @@
 
 #include "screens/entry/login_screen.h"
 #include "screens/pos/pos_screen.h"
-#include "screens/pos/pos_screen_state.h"
+#include "screens/pos/pos_controller.h"
 #include "screens/sales/history_screen.h"
-#include "screens/sales/history_screen_state.h"
+#include "screens/sales/history_controller.h"
 #include "screens/shell/shell_test_fixture.h"
 #include "services/http/http_error.h"
 #include "support/loopback_server.h"

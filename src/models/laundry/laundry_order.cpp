@@ -12,7 +12,7 @@ QString customerField(const Json& json, const char* ownKey, const char* nestedKe
 
 }  // namespace
 
-std::optional<QDateTime> LaundryOrder::_parseDate(const Json& object, std::string_view key) {
+std::optional<QDateTime> LaundryOrder::parseDate(const Json& object, std::string_view key) {
   auto it = object.find(std::string(key));
   if (it == object.end() || it->is_null()) return std::nullopt;
   return JsonRead::parseIsoDate(JsonRead::textForm(*it));
@@ -28,7 +28,7 @@ LaundryOrder LaundryOrder::fromJson(const Json& json) {
   order.status = JsonRead::text(json, "status");
   order.total = JsonRead::number(json, "total");
   order.paymentStatus = JsonRead::text(json, "payment_status", QStringLiteral("unpaid"));
-  order.createdAt = _parseDate(json, "created_at");
+  order.createdAt = parseDate(json, "created_at");
   auto items = json.find("items");
   if (items != json.end() && items->is_array())
     order.items = JsonRead::objectList(json, "items", [](const Json& e) { return LaundryOrderItem::fromJson(e); });
@@ -36,7 +36,7 @@ LaundryOrder LaundryOrder::fromJson(const Json& json) {
   JsonRead::optNumber(json, "amount_paid");
   JsonRead::optText(json, "payment_method");
   JsonRead::optText(json, "note");
-  _parseDate(json, "ready_at");
-  _parseDate(json, "delivered_at");
+  parseDate(json, "ready_at");
+  parseDate(json, "delivered_at");
   return order;
 }

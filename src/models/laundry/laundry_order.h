@@ -28,5 +28,5 @@ struct LaundryOrder {
 
   // Any value as its text form, read as an ISO 8601 date or date-time; none
   // when missing, null or unreadable. Never fails.
-  static std::optional<QDateTime> _parseDate(const Json& object, std::string_view key);
+  static std::optional<QDateTime> parseDate(const Json& object, std::string_view key);
 };

@@ -86,7 +86,7 @@ LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent) {
 
   submit_ = new ProgressButton(QStringLiteral("Masuk"), QStringLiteral("filled"), card_);
   submit_->setFixedHeight(52);
-  connect(submit_, &QPushButton::clicked, this, [this] { startDetached(_handleLogin(), QStringLiteral("LOGIN")); });
+  connect(submit_, &QPushButton::clicked, this, [this] { startDetached(handleLogin(), QStringLiteral("LOGIN")); });
   form->addWidget(submit_);
   form->addSpacing(20);
 
@@ -127,7 +127,7 @@ LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent) {
   applyLayout();
 }
 
-int LoginScreen::_desktopLoginMaxWidth(int windowWidth) {
+int LoginScreen::desktopLoginMaxWidth(int windowWidth) {
   if (windowWidth >= 1800) return 520;
   if (windowWidth >= 1400) return 480;
   return 440;
@@ -157,7 +157,7 @@ void LoginScreen::applyLayout() {
     // The card's shadow room comes out of the outer inset.
     scroll_->setOuterMargins(24 - std::min(inset, 24), 24 - std::min(inset, 24), 24 - std::min(inset, 24),
                              24 - std::min(inset, 24));
-    scroll_->setMaxColumnWidth(_desktopLoginMaxWidth(w) + 2 * inset);
+    scroll_->setMaxColumnWidth(desktopLoginMaxWidth(w) + 2 * inset);
   } else {
     card_->setColours(QColor(Qt::transparent), QColor(Qt::transparent));
     card_->setShadows({});
@@ -167,7 +167,7 @@ void LoginScreen::applyLayout() {
   }
 }
 
-bool LoginScreen::_validate() {
+bool LoginScreen::validate() {
   email_->setErrorText(std::nullopt);
   password_->setErrorText(std::nullopt);
   setErrorMessage(std::nullopt);
@@ -194,7 +194,7 @@ void LoginScreen::openRegistration() {
   if (Navigator* navigator = Navigator::of(this)) navigator->pushRoute(new RegisterScreen);
 }
 
-QString LoginScreen::_errorText(std::exception_ptr error) {
+QString LoginScreen::errorText(std::exception_ptr error) {
   try {
     std::rethrow_exception(error);
   } catch (const HttpError& e) {
@@ -219,8 +219,8 @@ QString LoginScreen::_errorText(std::exception_ptr error) {
   }
 }
 
-QCoro::Task<> LoginScreen::_handleLogin() {
-  if (busy_ || !_validate()) co_return;
+QCoro::Task<> LoginScreen::handleLogin() {
+  if (busy_ || !validate()) co_return;
   setBusy(true);
   setErrorMessage(std::nullopt);
   AliveGuard alive(this);
@@ -257,5 +257,5 @@ QCoro::Task<> LoginScreen::_handleLogin() {
   } catch (...) {
     qCDebug(lcScreens).noquote() << QStringLiteral("[LOGIN] Error: ") + GuardedZone::describe(failure);
   }
-  setErrorMessage(_errorText(failure));
+  setErrorMessage(errorText(failure));
 }

@@ -21,13 +21,13 @@ class LoginScreen : public QWidget {
   explicit LoginScreen(QWidget* parent = nullptr);
 
   // Sets the field errors; answers whether the form may be sent.
-  bool _validate();
+  bool validate();
   // The "Masuk" button.
-  [[nodiscard]] QCoro::Task<> _handleLogin();
+  [[nodiscard]] QCoro::Task<> handleLogin();
   // The desktop card's width cap for a window width.
-  static int _desktopLoginMaxWidth(int windowWidth);
+  static int desktopLoginMaxWidth(int windowWidth);
   // The inline error text of a failed sign-in.
-  static QString _errorText(std::exception_ptr error);
+  static QString errorText(std::exception_ptr error);
 
   CustomInput* emailInput() const { return email_; }
   CustomInput* passwordInput() const { return password_; }

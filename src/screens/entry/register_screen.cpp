@@ -26,7 +26,7 @@
 #include "widgets/progress_button.h"
 #include "widgets/rounded_box.h"
 
-const char* const RegisterScreen::_slugRegex = "^[a-z0-9]+(?:-[a-z0-9]+)*$";
+const char* const RegisterScreen::kSlugRegex = "^[a-z0-9]+(?:-[a-z0-9]+)*$";
 
 namespace {
 
@@ -108,7 +108,7 @@ RegisterScreen::RegisterScreen(QWidget* parent) : QWidget(parent) {
   submit_->setStyleSheet(QStringLiteral("QPushButton { min-height: 50px; border-radius: 12px; font-size: 16px; font-weight: 600; }"
                                         "QPushButton:disabled { background: %1; }")
                              .arg(css(withOpacity(primary, 0.6))));
-  connect(submit_, &QPushButton::clicked, this, [this] { startDetached(_handleRegister(), QStringLiteral("REGISTER")); });
+  connect(submit_, &QPushButton::clicked, this, [this] { startDetached(handleRegister(), QStringLiteral("REGISTER")); });
   form->addWidget(submit_);
   form->addSpacing(20);
 
@@ -128,11 +128,11 @@ RegisterScreen::RegisterScreen(QWidget* parent) : QWidget(parent) {
   signIn->addStretch(1);
   form->addLayout(signIn);
 
-  connect(business_, &CustomInput::textChanged, this, &RegisterScreen::_autofillSlug);
-  connect(slug_, &CustomInput::textChanged, this, &RegisterScreen::_markSlugTouched);
+  connect(business_, &CustomInput::textChanged, this, &RegisterScreen::autofillSlug);
+  connect(slug_, &CustomInput::textChanged, this, &RegisterScreen::markSlugTouched);
 }
 
-QString RegisterScreen::_slugify(const QString& text) {
+QString RegisterScreen::slugify(const QString& text) {
   static const QRegularExpression separators(QStringLiteral("[^a-z0-9]+"));
   QString slug = text.trimmed().toLower();
   slug.replace(separators, QStringLiteral("-"));
@@ -141,26 +141,26 @@ QString RegisterScreen::_slugify(const QString& text) {
   return slug;
 }
 
-void RegisterScreen::_autofillSlug() {
+void RegisterScreen::autofillSlug() {
   if (slugTouched_) return;
-  const QString next = _slugify(business_->text());
+  const QString next = slugify(business_->text());
   if (next != slug_->text()) {
     slug_->setText(next);
     slug_->lineEdit()->setCursorPosition(static_cast<int>(next.size()));
   }
 }
 
-void RegisterScreen::_markSlugTouched() {
+void RegisterScreen::markSlugTouched() {
   const QString text = slug_->text();
   if (text.isEmpty()) {
     slugTouched_ = false;
     return;
   }
-  if (text != _slugify(business_->text())) slugTouched_ = true;
+  if (text != slugify(business_->text())) slugTouched_ = true;
 }
 
-bool RegisterScreen::_validate() {
-  static const QRegularExpression slugPattern(QString::fromLatin1(_slugRegex));
+bool RegisterScreen::validate() {
+  static const QRegularExpression slugPattern(QString::fromLatin1(kSlugRegex));
   static const QRegularExpression emailPattern(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"));
   for (CustomInput* input : {business_, slug_, owner_, phone_, email_, password_}) input->setErrorText(std::nullopt);
   setErrorMessage(std::nullopt);
@@ -189,7 +189,7 @@ bool RegisterScreen::_validate() {
   return true;
 }
 
-std::optional<QString> RegisterScreen::_extractMessage(const std::optional<Json>& body) {
+std::optional<QString> RegisterScreen::extractMessage(const std::optional<Json>& body) {
   if (!body || !body->is_object()) return std::nullopt;
   for (const char* key : {"message", "error"}) {
     const auto it = body->find(key);
@@ -201,7 +201,7 @@ std::optional<QString> RegisterScreen::_extractMessage(const std::optional<Json>
   return std::nullopt;
 }
 
-QString RegisterScreen::_errorText(std::exception_ptr error) {
+QString RegisterScreen::errorText(std::exception_ptr error) {
   try {
     std::rethrow_exception(error);
   } catch (const HttpError& e) {
@@ -210,7 +210,7 @@ QString RegisterScreen::_errorText(std::exception_ptr error) {
     // that is not the server's: the client's own text names which.
     if (!e.response() && !e.message().isEmpty()) return e.message();
     const std::optional<Json> body = e.response() ? e.response()->body : std::nullopt;
-    return _extractMessage(body).value_or(QStringLiteral("Registrasi gagal. Silakan coba lagi."));
+    return extractMessage(body).value_or(QStringLiteral("Registrasi gagal. Silakan coba lagi."));
   } catch (...) {
     return QStringLiteral("Terjadi kesalahan: ") + GuardedZone::describe(error);
   }
@@ -226,8 +226,8 @@ void RegisterScreen::setErrorMessage(const std::optional<QString>& message) {
   errorBox_->setVisible(message.has_value());
 }
 
-QCoro::Task<> RegisterScreen::_handleRegister() {
-  if (busy_ || !_validate()) co_return;
+QCoro::Task<> RegisterScreen::handleRegister() {
+  if (busy_ || !validate()) co_return;
   setBusy(true);
   setErrorMessage(std::nullopt);
   AliveGuard alive(this);
@@ -262,5 +262,5 @@ QCoro::Task<> RegisterScreen::_handleRegister() {
   } catch (...) {
     qCDebug(lcScreens).noquote() << QStringLiteral("[REGISTER] Error: ") + GuardedZone::describe(failure);
   }
-  setErrorMessage(_errorText(failure));
+  setErrorMessage(errorText(failure));
 }

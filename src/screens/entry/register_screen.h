@@ -21,15 +21,15 @@ class RegisterScreen : public QWidget {
  public:
   explicit RegisterScreen(QWidget* parent = nullptr);
 
-  static QString _slugify(const QString& text);
-  static const char* const _slugRegex;
-  void _autofillSlug();
-  void _markSlugTouched();
-  bool _validate();
-  [[nodiscard]] QCoro::Task<> _handleRegister();
+  static QString slugify(const QString& text);
+  static const char* const kSlugRegex;
+  void autofillSlug();
+  void markSlugTouched();
+  bool validate();
+  [[nodiscard]] QCoro::Task<> handleRegister();
   // A failed reply's "message", else its "error", when a non-blank text.
-  static std::optional<QString> _extractMessage(const std::optional<Json>& body);
-  static QString _errorText(std::exception_ptr error);
+  static std::optional<QString> extractMessage(const std::optional<Json>& body);
+  static QString errorText(std::exception_ptr error);
 
   CustomInput* businessName() const { return business_; }
   CustomInput* slug() const { return slug_; }

@@ -72,9 +72,9 @@ RegistrationPendingScreen::RegistrationPendingScreen(RegistrationPendingResult r
   rebuild();
 
   poll_.setInterval(kPollInterval);
-  connect(&poll_, &QTimer::timeout, this, [this] { startDetached(_refreshStatus(false)); });
+  connect(&poll_, &QTimer::timeout, this, [this] { startDetached(refreshStatus(false)); });
   poll_.start();
-  startDetached(_refreshStatus(true));
+  startDetached(refreshStatus(true));
 }
 
 RegistrationPendingScreen::Display RegistrationPendingScreen::displayStatus() const {
@@ -138,7 +138,7 @@ QString RegistrationPendingScreen::actionText() const {
 
 bool RegistrationPendingScreen::showsCheckButton() const { return displayStatus() == Display::Waiting; }
 
-RoundedBox* RegistrationPendingScreen::_buildStatusBadge() {
+RoundedBox* RegistrationPendingScreen::buildStatusBadge() {
   using namespace AppPalette;
   QColor colour = warningText, background = warningTint;
   QString icon = QStringLiteral("hourglass");
@@ -168,13 +168,13 @@ RoundedBox* RegistrationPendingScreen::_buildStatusBadge() {
   return badge;
 }
 
-QLabel* RegistrationPendingScreen::_buildHeading() {
+QLabel* RegistrationPendingScreen::buildHeading() {
   auto* heading = AppText::label(headingText(), 22, QFont::Bold, AppPalette::ink, content_);
   heading->setWordWrap(true);
   return heading;
 }
 
-QWidget* RegistrationPendingScreen::_infoCard(const QString& label, const QString& value, bool copyable) {
+QWidget* RegistrationPendingScreen::infoCard(const QString& label, const QString& value, bool copyable) {
   using namespace AppPalette;
   auto* card = new RoundedBox(page, border, 12, content_);
   card->setObjectName(label);
@@ -198,13 +198,13 @@ QWidget* RegistrationPendingScreen::_infoCard(const QString& label, const QStrin
     copy->setToolTip(QStringLiteral("Salin"));
     copy->setFixedSize(40, 40);
     copy->setStyleSheet(QStringLiteral("QPushButton { min-height: 0; padding: 0; }"));
-    connect(copy, &QPushButton::clicked, this, [this, value, label] { _copyText(value, label); });
+    connect(copy, &QPushButton::clicked, this, [this, value, label] { copyText(value, label); });
     row->addWidget(copy, 0, Qt::AlignVCenter);
   }
   return card;
 }
 
-QWidget* RegistrationPendingScreen::_buildActions() {
+QWidget* RegistrationPendingScreen::buildActions() {
   using namespace AppPalette;
   auto* box = new QWidget(content_);
   auto* column = new QVBoxLayout(box);
@@ -241,7 +241,7 @@ QWidget* RegistrationPendingScreen::_buildActions() {
     check_->setProperty("variant", "text");
     check_->setCursor(Qt::PointingHandCursor);
     check_->setIcon(AppIcons::icon("refresh", primary, 18));
-    connect(check_, &QPushButton::clicked, this, [this] { startDetached(_refreshStatus(false)); });
+    connect(check_, &QPushButton::clicked, this, [this] { startDetached(refreshStatus(false)); });
     checkSpinner_ = new CircularProgress(16, primary, 2, check_);
     checkSpinner_->move(12, 10);
     checkSpinner_->hide();
@@ -261,22 +261,22 @@ void RegistrationPendingScreen::rebuild() {
     }
     delete item;
   }
-  contentLayout_->addWidget(_buildStatusBadge(), 0, Qt::AlignLeft);
+  contentLayout_->addWidget(buildStatusBadge(), 0, Qt::AlignLeft);
   contentLayout_->addSpacing(16);
-  contentLayout_->addWidget(_buildHeading());
+  contentLayout_->addWidget(buildHeading());
   contentLayout_->addSpacing(8);
   auto* paragraph = AppText::paragraph(paragraphText(), 14, AppPalette::slate, 1.5, Qt::AlignLeft, content_);
   paragraph->setObjectName("paragraph");
   contentLayout_->addWidget(paragraph);
   contentLayout_->addSpacing(20);
-  contentLayout_->addWidget(_infoCard(QStringLiteral("Nomor Pendaftaran"), result_.registrationNo, true));
+  contentLayout_->addWidget(infoCard(QStringLiteral("Nomor Pendaftaran"), result_.registrationNo, true));
   contentLayout_->addSpacing(10);
-  contentLayout_->addWidget(_infoCard(QStringLiteral("Nama Bisnis"), result_.businessName, false));
+  contentLayout_->addWidget(infoCard(QStringLiteral("Nama Bisnis"), result_.businessName, false));
   contentLayout_->addSpacing(10);
-  contentLayout_->addWidget(_infoCard(QStringLiteral("Slug"), result_.slug, false));
+  contentLayout_->addWidget(infoCard(QStringLiteral("Slug"), result_.slug, false));
   if (latest_ && !latest_->whatsappContact.isEmpty()) {
     contentLayout_->addSpacing(10);
-    contentLayout_->addWidget(_infoCard(QStringLiteral("Kontak Admin (WhatsApp)"), latest_->whatsappContact, true));
+    contentLayout_->addWidget(infoCard(QStringLiteral("Kontak Admin (WhatsApp)"), latest_->whatsappContact, true));
   }
   if (error_) {
     contentLayout_->addSpacing(16);
@@ -286,7 +286,7 @@ void RegistrationPendingScreen::rebuild() {
     contentLayout_->addWidget(box);
   }
   contentLayout_->addSpacing(24);
-  contentLayout_->addWidget(_buildActions());
+  contentLayout_->addWidget(buildActions());
   contentLayout_->addStretch(1);
   setBusy(busy_);
 }
@@ -300,7 +300,7 @@ void RegistrationPendingScreen::setBusy(bool busy) {
   }
 }
 
-QCoro::Task<> RegistrationPendingScreen::_refreshStatus(bool initial) {
+QCoro::Task<> RegistrationPendingScreen::refreshStatus(bool initial) {
   // One check at a time: a tick that falls on a running check is skipped.
   if (busy_) co_return;
   if (result_.token.isEmpty()) co_return;
@@ -328,7 +328,7 @@ QCoro::Task<> RegistrationPendingScreen::_refreshStatus(bool initial) {
   rebuild();
 }
 
-void RegistrationPendingScreen::_copyText(const QString& value, const QString& label) {
+void RegistrationPendingScreen::copyText(const QString& value, const QString& label) {
   if (!value.isEmpty()) QGuiApplication::clipboard()->setText(value);
   if (!isMounted(this)) return;
   if (Navigator* navigator = Navigator::of(this)) navigator->showSnackBar(label + QStringLiteral(" disalin"));

@@ -30,9 +30,9 @@ class RegistrationPendingScreen : public QWidget {
   static constexpr std::chrono::milliseconds kPollInterval{10000};
 
   // One status check; `initial` also clears the error message first.
-  [[nodiscard]] QCoro::Task<> _refreshStatus(bool initial = false);
+  [[nodiscard]] QCoro::Task<> refreshStatus(bool initial = false);
   // Puts a value on the clipboard and says so under its card's label.
-  void _copyText(const QString& value, const QString& label);
+  void copyText(const QString& value, const QString& label);
 
   Display displayStatus() const;
   const std::optional<RegistrationStatus>& latestStatus() const { return latest_; }
@@ -52,10 +52,10 @@ class RegistrationPendingScreen : public QWidget {
  private:
   void rebuild();
   void setBusy(bool busy);
-  RoundedBox* _buildStatusBadge();
-  QLabel* _buildHeading();
-  QWidget* _infoCard(const QString& label, const QString& value, bool copyable);
-  QWidget* _buildActions();
+  RoundedBox* buildStatusBadge();
+  QLabel* buildHeading();
+  QWidget* infoCard(const QString& label, const QString& value, bool copyable);
+  QWidget* buildActions();
 
   RegistrationPendingResult result_;
   std::optional<RegistrationStatus> latest_;

@@ -7,92 +7,92 @@
 #include "services/http/error_text.h"
 
 AddTransactionController::AddTransactionController(QString type, QObject* parent)
-    : QObject(parent), _type(std::move(type)) {}
+    : QObject(parent), type_(std::move(type)) {}
 
 std::optional<FinanceCategory> AddTransactionController::selectedCategory() const {
   if (selectedIndex() < 0) return std::nullopt;
-  return _selectedCategory;
+  return selectedCategory_;
 }
 
 int AddTransactionController::selectedIndex() const {
-  if (!_selectedCategory) return -1;
-  return static_cast<int>(_categories.indexOf(*_selectedCategory));
+  if (!selectedCategory_) return -1;
+  return static_cast<int>(categories_.indexOf(*selectedCategory_));
 }
 
 void AddTransactionController::selectCategory(int index) {
-  if (index < 0 || index >= _categories.size()) return;
-  _selectedCategory = _categories.at(index);
+  if (index < 0 || index >= categories_.size()) return;
+  selectedCategory_ = categories_.at(index);
   emit changed();
 }
 
 void AddTransactionController::openAddCategoryForm() {
-  _showAddCategoryForm = true;
-  _categoryError.reset();
+  showAddCategoryForm_ = true;
+  categoryError_.reset();
   emit changed();
 }
 
 void AddTransactionController::closeAddCategoryForm() {
-  _showAddCategoryForm = false;
-  _isSavingCategory = false;
-  _categoryError.reset();
+  showAddCategoryForm_ = false;
+  isSavingCategory_ = false;
+  categoryError_.reset();
   emit changed();
 }
 
 QCoro::Task<> AddTransactionController::loadCategories() {
-  const TaskScope::Token alive = _scope.token();
-  _isLoadingCategories = true;
+  const TaskScope::Token alive = scope_.token();
+  isLoadingCategories_ = true;
   emit changed();
   std::exception_ptr failure;
   QList<FinanceCategory> categories;
   try {
     FinanceService service;
-    QCoro::Task<QList<FinanceCategory>> request = service.getCategories(_type);
+    QCoro::Task<QList<FinanceCategory>> request = service.getCategories(type_);
     categories = co_await std::move(request);
   } catch (...) {
     failure = std::current_exception();
   }
   if (!alive) co_return;
-  _isLoadingCategories = false;
+  isLoadingCategories_ = false;
   if (failure) {
     emit changed();
     emit categoriesFailed(QStringLiteral("Gagal memuat kategori: ") + errorText(failure));
     co_return;
   }
-  _categories = std::move(categories);
+  categories_ = std::move(categories);
   emit changed();
 }
 
 QCoro::Task<bool> AddTransactionController::saveNewCategory(QString name) {
-  const TaskScope::Token alive = _scope.token();
+  const TaskScope::Token alive = scope_.token();
   const QString trimmedName = name.trimmed();
   if (trimmedName.isEmpty()) {
-    _categoryError = QStringLiteral("Nama kategori wajib diisi");
+    categoryError_ = QStringLiteral("Nama kategori wajib diisi");
     emit changed();
     co_return false;
   }
-  if (_isSavingCategory) co_return false;
-  _isSavingCategory = true;
-  _categoryError.reset();
+  if (isSavingCategory_) co_return false;
+  isSavingCategory_ = true;
+  categoryError_.reset();
   emit changed();
   std::exception_ptr failure;
   FinanceCategory created;
   try {
     FinanceService service;
-    QCoro::Task<FinanceCategory> request = service.createCategory(trimmedName, _type);
+    QCoro::Task<FinanceCategory> request = service.createCategory(trimmedName, type_);
     created = co_await std::move(request);
   } catch (...) {
     failure = std::current_exception();
   }
   if (!alive) co_return false;
-  _isSavingCategory = false;
+  isSavingCategory_ = false;
   if (failure) {
-    _categoryError = normalizeCategoryError(errorText(failure));
+    categoryError_ = normalizeCategoryError(errorText(failure));
     emit changed();
     co_return false;
   }
-  _categories = withCategory(std::move(_categories), created);
-  _selectedCategory = created;
-  _showAddCategoryForm = false;
+  categories_ = withCategory(std::move(categories_), created);
+  selectedCategory_ = created;
+  showAddCategoryForm_ = false;
   emit changed();
   co_return true;
 }
@@ -110,7 +110,7 @@ AddTransactionController::Checks AddTransactionController::validate(const QStrin
 FinanceTransaction AddTransactionController::buildEntry(const QString& amountText,
                                                         const QString& descriptionText) const {
   FinanceTransaction entry;
-  entry.type = _type;
+  entry.type = type_;
   entry.amount = MoneyInput::readField(MoneyInput::Field::cashBook, amountText).value.value_or(0.0);
   const std::optional<FinanceCategory> category = selectedCategory();
   entry.category = category ? category->name : QString();
@@ -125,15 +125,15 @@ QByteArray bodyOf(const FinanceTransaction& entry) { return QByteArray::fromStdS
 }  // namespace
 
 bool AddTransactionController::asksBeforeSaving(const FinanceTransaction& entry) const {
-  return _attempt.asksBeforeSending(bodyOf(entry));
+  return attempt_.asksBeforeSending(bodyOf(entry));
 }
 
 QCoro::Task<std::optional<FinanceTransaction>> AddTransactionController::save(FinanceTransaction entry) {
-  const TaskScope::Token alive = _scope.token();
-  if (_isSaving) co_return std::nullopt;
-  const QString key = _attempt.keyFor(bodyOf(entry));
-  _isSaving = true;
-  _saveError.reset();
+  const TaskScope::Token alive = scope_.token();
+  if (isSaving_) co_return std::nullopt;
+  const QString key = attempt_.keyFor(bodyOf(entry));
+  isSaving_ = true;
+  saveError_.reset();
   emit changed();
   std::exception_ptr failure;
   std::optional<FinanceTransaction> stored;
@@ -145,9 +145,9 @@ QCoro::Task<std::optional<FinanceTransaction>> AddTransactionController::save(Fi
     failure = std::current_exception();
   }
   if (!alive) co_return stored;
-  _attempt.conclude(failure);
-  _isSaving = false;
-  if (failure) _saveError = QStringLiteral("Gagal menyimpan: ") + errorText(failure);
+  attempt_.conclude(failure);
+  isSaving_ = false;
+  if (failure) saveError_ = QStringLiteral("Gagal menyimpan: ") + errorText(failure);
   emit changed();
   co_return stored;
 }

@@ -22,26 +22,26 @@ class AddTransactionController : public QObject {
  public:
   explicit AddTransactionController(QString type, QObject* parent = nullptr);
 
-  const QString& type() const { return _type; }
-  bool isExpense() const { return _type == QLatin1String("expense"); }
+  const QString& type() const { return type_; }
+  bool isExpense() const { return type_ == QLatin1String("expense"); }
 
-  const QList<FinanceCategory>& categories() const { return _categories; }
+  const QList<FinanceCategory>& categories() const { return categories_; }
   // The chosen category while that very record is in the list.
   std::optional<FinanceCategory> selectedCategory() const;
   int selectedIndex() const;
   void selectCategory(int index);
 
-  bool isLoadingCategories() const { return _isLoadingCategories; }
-  bool showAddCategoryForm() const { return _showAddCategoryForm; }
-  bool isSavingCategory() const { return _isSavingCategory; }
-  const std::optional<QString>& categoryError() const { return _categoryError; }
+  bool isLoadingCategories() const { return isLoadingCategories_; }
+  bool showAddCategoryForm() const { return showAddCategoryForm_; }
+  bool isSavingCategory() const { return isSavingCategory_; }
+  const std::optional<QString>& categoryError() const { return categoryError_; }
   // "Tambah"/"Batal" next to "Kategori" is usable.
-  bool canToggleCategoryForm() const { return !_isLoadingCategories && !_isSavingCategory; }
+  bool canToggleCategoryForm() const { return !isLoadingCategories_ && !isSavingCategory_; }
   void openAddCategoryForm();
   void closeAddCategoryForm();
 
-  bool isSaving() const { return _isSaving; }
-  const std::optional<QString>& saveError() const { return _saveError; }
+  bool isSaving() const { return isSaving_; }
+  const std::optional<QString>& saveError() const { return saveError_; }
 
   [[nodiscard]] QCoro::Task<> loadCategories();
   // True when the category was stored (it is then in the list and chosen).
@@ -62,9 +62,9 @@ class AddTransactionController : public QObject {
   // the key, another one (startAnotherEntry) gets a new key.
   [[nodiscard]] QCoro::Task<std::optional<FinanceTransaction>> save(FinanceTransaction entry);
   bool asksBeforeSaving(const FinanceTransaction& entry) const;
-  void startAnotherEntry() { _attempt.startAnotherEntry(); }
+  void startAnotherEntry() { attempt_.startAnotherEntry(); }
   // The last save may have stored the entry although it failed.
-  bool isUncertain() const { return _attempt.isUncertain(); }
+  bool isUncertain() const { return attempt_.isUncertain(); }
 
   static QList<FinanceCategory> withCategory(QList<FinanceCategory> categories, const FinanceCategory& added);
   static QString normalizeCategoryError(const QString& text);
@@ -77,15 +77,15 @@ class AddTransactionController : public QObject {
   void categoriesFailed(const QString& message);
 
  private:
-  TaskScope _scope;
-  QString _type;
-  QList<FinanceCategory> _categories;
-  std::optional<FinanceCategory> _selectedCategory;
-  bool _isLoadingCategories = true;
-  bool _showAddCategoryForm = false;
-  bool _isSavingCategory = false;
-  std::optional<QString> _categoryError;
-  bool _isSaving = false;
-  std::optional<QString> _saveError;
-  EntryAttempt _attempt;
+  TaskScope scope_;
+  QString type_;
+  QList<FinanceCategory> categories_;
+  std::optional<FinanceCategory> selectedCategory_;
+  bool isLoadingCategories_ = true;
+  bool showAddCategoryForm_ = false;
+  bool isSavingCategory_ = false;
+  std::optional<QString> categoryError_;
+  bool isSaving_ = false;
+  std::optional<QString> saveError_;
+  EntryAttempt attempt_;
 };

@@ -69,26 +69,26 @@ void plainSnack(const QString& text, SnackKind kind) {
 }  // namespace
 
 AddTransactionSheet::AddTransactionSheet(QString type, QWidget* parent)
-    : QWidget(parent), _controller(new AddTransactionController(std::move(type), this)) {
-  const bool expense = _controller->isExpense();
+    : QWidget(parent), controller_(new AddTransactionController(std::move(type), this)) {
+  const bool expense = controller_->isExpense();
   const QColor kind = kindColour();
   const QString kindCss = AppPalette::css(kind);
   setObjectName(QStringLiteral("addTransactionSheet"));
 
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
-  _scroll = new FittingScrollArea(this);
-  _scroll->setFrameShape(QFrame::NoFrame);
-  _scroll->setWidgetResizable(true);
-  _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll_ = new FittingScrollArea(this);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidgetResizable(true);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* body = new QWidget;
   body->setObjectName(QStringLiteral("sheetBody"));
   body->setStyleSheet(QStringLiteral("#sheetBody { background: white; }"));
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(24, 12, 24, 24);
   column->setSpacing(8);
-  _scroll->setWidget(body);
-  outer->addWidget(_scroll);
+  scroll_->setWidget(body);
+  outer->addWidget(scroll_);
 
   // Drag handle and header.
   column->addWidget(WidgetParts::sheetHandle(body), 0, Qt::AlignHCenter);
@@ -105,64 +105,64 @@ AddTransactionSheet::AddTransactionSheet(QString type, QWidget* parent)
   title->setObjectName(QStringLiteral("sheetTitle"));
   title->setFont(AppTheme::font(18, QFont::Bold));
   header->addWidget(title, 1);
-  _closeButton = new QPushButton(AppIcons::icon(QStringLiteral("close"), AppPalette::muted, 22), QString(), body);
-  _closeButton->setProperty("variant", "text");
-  _closeButton->setAccessibleName(QStringLiteral("Tutup"));
-  _closeButton->setToolTip(QStringLiteral("Tutup"));
-  _closeButton->setCursor(Qt::PointingHandCursor);
-  connect(_closeButton, &QPushButton::clicked, this, [this] { RouteHandle::of(this).close(); });
-  header->addWidget(_closeButton);
+  closeButton_ = new QPushButton(AppIcons::icon(QStringLiteral("close"), AppPalette::muted, 22), QString(), body);
+  closeButton_->setProperty("variant", "text");
+  closeButton_->setAccessibleName(QStringLiteral("Tutup"));
+  closeButton_->setToolTip(QStringLiteral("Tutup"));
+  closeButton_->setCursor(Qt::PointingHandCursor);
+  connect(closeButton_, &QPushButton::clicked, this, [this] { RouteHandle::of(this).close(); });
+  header->addWidget(closeButton_);
   column->addLayout(header);
   column->addSpacing(12);
 
   // "Kategori" and the new-category form.
   auto* categoryRow = new QHBoxLayout;
   categoryRow->addWidget(fieldLabel(QStringLiteral("Kategori"), body), 1);
-  _categoryToggle = new QPushButton(body);
-  _categoryToggle->setProperty("variant", "text");
-  _categoryToggle->setCursor(Qt::PointingHandCursor);
-  _categoryToggle->setStyleSheet(QStringLiteral("QPushButton { color: %1; min-height: 30px; padding: 0 8px; }").arg(kindCss));
-  connect(_categoryToggle, &QPushButton::clicked, this, [this] { _toggleCategoryForm(); });
-  categoryRow->addWidget(_categoryToggle);
+  categoryToggle_ = new QPushButton(body);
+  categoryToggle_->setProperty("variant", "text");
+  categoryToggle_->setCursor(Qt::PointingHandCursor);
+  categoryToggle_->setStyleSheet(QStringLiteral("QPushButton { color: %1; min-height: 30px; padding: 0 8px; }").arg(kindCss));
+  connect(categoryToggle_, &QPushButton::clicked, this, [this] { toggleCategoryForm(); });
+  categoryRow->addWidget(categoryToggle_);
   column->addLayout(categoryRow);
 
-  _categoryForm = new QWidget(body);
-  auto* form = new QVBoxLayout(_categoryForm);
+  categoryForm_ = new QWidget(body);
+  auto* form = new QVBoxLayout(categoryForm_);
   form->setContentsMargins(0, 0, 0, 4);
   form->setSpacing(6);
-  _newCategoryField = new QLineEdit(_categoryForm);
-  _newCategoryField->setPlaceholderText(QStringLiteral("Nama kategori baru"));
-  _newCategoryField->setAccessibleName(QStringLiteral("Nama kategori baru"));
-  _newCategoryField->setMaxLength(100);
-  connect(_newCategoryField, &QLineEdit::returnPressed, this, [this] { _scope.start(_saveNewCategory()); });
-  form->addWidget(_newCategoryField);
-  _categoryError = errorLine(_categoryForm);
-  _categoryError->setMaximumHeight(2 * _categoryError->fontMetrics().lineSpacing() + 2);
-  form->addWidget(_categoryError);
-  _saveCategoryButton = new ProgressButton(QStringLiteral("Simpan Kategori"), QStringLiteral("filled"), _categoryForm);
-  _saveCategoryButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; min-height: 44px; }").arg(kindCss));
-  connect(_saveCategoryButton, &QPushButton::clicked, this, [this] { _scope.start(_saveNewCategory()); });
-  form->addWidget(_saveCategoryButton);
-  column->addWidget(_categoryForm);
+  newCategoryField_ = new QLineEdit(categoryForm_);
+  newCategoryField_->setPlaceholderText(QStringLiteral("Nama kategori baru"));
+  newCategoryField_->setAccessibleName(QStringLiteral("Nama kategori baru"));
+  newCategoryField_->setMaxLength(100);
+  connect(newCategoryField_, &QLineEdit::returnPressed, this, [this] { scope_.start(saveNewCategory()); });
+  form->addWidget(newCategoryField_);
+  categoryError_ = errorLine(categoryForm_);
+  categoryError_->setMaximumHeight(2 * categoryError_->fontMetrics().lineSpacing() + 2);
+  form->addWidget(categoryError_);
+  saveCategoryButton_ = new ProgressButton(QStringLiteral("Simpan Kategori"), QStringLiteral("filled"), categoryForm_);
+  saveCategoryButton_->setStyleSheet(QStringLiteral("QPushButton { background: %1; min-height: 44px; }").arg(kindCss));
+  connect(saveCategoryButton_, &QPushButton::clicked, this, [this] { scope_.start(saveNewCategory()); });
+  form->addWidget(saveCategoryButton_);
+  column->addWidget(categoryForm_);
 
   // The category choice.
-  _categorySpinner = new CircularProgress(24, kind, 2.5, body);
-  column->addWidget(_categorySpinner, 0, Qt::AlignHCenter);
-  _emptyCategories = new QLabel(QStringLiteral("Belum ada kategori. Tekan Tambah untuk membuat kategori baru."), body);
-  _emptyCategories->setWordWrap(true);
-  _emptyCategories->setFont(AppTheme::font(13.5));
-  _emptyCategories->setStyleSheet(AppStyles::textColour(AppPalette::muted));
-  column->addWidget(_emptyCategories);
-  _categoryBox = new QComboBox(body);
-  _categoryBox->setAccessibleName(QStringLiteral("Kategori"));
-  _categoryBox->setPlaceholderText(QStringLiteral("Pilih kategori"));
-  _categoryBox->setMinimumHeight(50);
-  _categoryBox->setIconSize(QSize(20, 20));
-  _categoryBox->setFont(AppTheme::font(15));
-  connect(_categoryBox, &QComboBox::currentIndexChanged, this, [this](int index) {
-    if (!_filling) _controller->selectCategory(index);
+  categorySpinner_ = new CircularProgress(24, kind, 2.5, body);
+  column->addWidget(categorySpinner_, 0, Qt::AlignHCenter);
+  emptyCategories_ = new QLabel(QStringLiteral("Belum ada kategori. Tekan Tambah untuk membuat kategori baru."), body);
+  emptyCategories_->setWordWrap(true);
+  emptyCategories_->setFont(AppTheme::font(13.5));
+  emptyCategories_->setStyleSheet(AppStyles::textColour(AppPalette::muted));
+  column->addWidget(emptyCategories_);
+  categoryBox_ = new QComboBox(body);
+  categoryBox_->setAccessibleName(QStringLiteral("Kategori"));
+  categoryBox_->setPlaceholderText(QStringLiteral("Pilih kategori"));
+  categoryBox_->setMinimumHeight(50);
+  categoryBox_->setIconSize(QSize(20, 20));
+  categoryBox_->setFont(AppTheme::font(15));
+  connect(categoryBox_, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (!filling_) controller_->selectCategory(index);
   });
-  column->addWidget(_categoryBox);
+  column->addWidget(categoryBox_);
   column->addSpacing(8);
 
   // "Jumlah" and "Deskripsi".
@@ -173,161 +173,161 @@ AddTransactionSheet::AddTransactionSheet(QString type, QWidget* parent)
   prefix->setFont(AppTheme::font(15, QFont::DemiBold));
   prefix->setStyleSheet(AppStyles::textColour(AppPalette::inkSoft));
   amountRow->addWidget(prefix);
-  _amountField = new QLineEdit(body);
-  _amountField->setAccessibleName(QStringLiteral("Jumlah"));
-  _amountField->setPlaceholderText(QStringLiteral("0"));
-  _amountField->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+  amountField_ = new QLineEdit(body);
+  amountField_->setAccessibleName(QStringLiteral("Jumlah"));
+  amountField_->setPlaceholderText(QStringLiteral("0"));
+  amountField_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
   // Whatever is typed stays as typed (a dropped mark would turn "1.000" into
   // another amount); the check on submit says what cannot be read. There is
   // room for an amount that is too long, so that it is refused as typed
   // instead of being cut to one that looks right.
-  _amountField->setMaxLength(40);
-  amountRow->addWidget(_amountField, 1);
+  amountField_->setMaxLength(40);
+  amountRow->addWidget(amountField_, 1);
   column->addLayout(amountRow);
-  _amountError = errorLine(body);
-  column->addWidget(_amountError);
+  amountError_ = errorLine(body);
+  column->addWidget(amountError_);
   column->addSpacing(4);
   column->addWidget(fieldLabel(QStringLiteral("Deskripsi"), body));
-  _descriptionField = new QPlainTextEdit(body);
-  _descriptionField->setAccessibleName(QStringLiteral("Deskripsi"));
-  _descriptionField->setPlaceholderText(QStringLiteral("Tambahkan catatan..."));
-  _descriptionField->setTabChangesFocus(true);
-  _descriptionField->setFixedHeight(2 * _descriptionField->fontMetrics().lineSpacing() + 40);
-  column->addWidget(_descriptionField);
-  _descriptionError = errorLine(body);
-  column->addWidget(_descriptionError);
+  descriptionField_ = new QPlainTextEdit(body);
+  descriptionField_->setAccessibleName(QStringLiteral("Deskripsi"));
+  descriptionField_->setPlaceholderText(QStringLiteral("Tambahkan catatan..."));
+  descriptionField_->setTabChangesFocus(true);
+  descriptionField_->setFixedHeight(2 * descriptionField_->fontMetrics().lineSpacing() + 40);
+  column->addWidget(descriptionField_);
+  descriptionError_ = errorLine(body);
+  column->addWidget(descriptionError_);
   column->addSpacing(12);
 
-  _submitButton = new ProgressButton(QStringLiteral("Simpan"), QStringLiteral("filled"), body);
-  _submitButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; }").arg(kindCss));
-  connect(_submitButton, &QPushButton::clicked, this, [this] { _submit(); });
-  column->addWidget(_submitButton);
-  _saveError = errorLine(body);
-  column->addWidget(_saveError);
-  _uncertainNote = errorLine(body);
-  _uncertainNote->setText(QString::fromUtf8(EntryAttempt::kUncertainText));
-  column->addWidget(_uncertainNote);
+  submitButton_ = new ProgressButton(QStringLiteral("Simpan"), QStringLiteral("filled"), body);
+  submitButton_->setStyleSheet(QStringLiteral("QPushButton { background: %1; }").arg(kindCss));
+  connect(submitButton_, &QPushButton::clicked, this, [this] { submit(); });
+  column->addWidget(submitButton_);
+  saveError_ = errorLine(body);
+  column->addWidget(saveError_);
+  uncertainNote_ = errorLine(body);
+  uncertainNote_->setText(QString::fromUtf8(EntryAttempt::kUncertainText));
+  column->addWidget(uncertainNote_);
 
-  connect(_controller, &AddTransactionController::changed, this, [this] { _refresh(); });
-  connect(_controller, &AddTransactionController::categoriesFailed, this,
+  connect(controller_, &AddTransactionController::changed, this, [this] { refresh(); });
+  connect(controller_, &AddTransactionController::categoriesFailed, this,
           [](const QString& message) { plainSnack(message, SnackKind::Error); });
-  _refresh();
-  _scope.start(_controller->loadCategories());
+  refresh();
+  scope_.start(controller_->loadCategories());
 }
 
 QColor AddTransactionSheet::kindColour() const {
-  return _controller->isExpense() ? AppPalette::danger : AppPalette::emerald;
+  return controller_->isExpense() ? AppPalette::danger : AppPalette::emerald;
 }
 
-QString AddTransactionSheet::amountError() const { return _amountError->isVisibleTo(this) ? _amountError->text() : QString(); }
+QString AddTransactionSheet::amountError() const { return amountError_->isVisibleTo(this) ? amountError_->text() : QString(); }
 QString AddTransactionSheet::descriptionError() const {
-  return _descriptionError->isVisibleTo(this) ? _descriptionError->text() : QString();
+  return descriptionError_->isVisibleTo(this) ? descriptionError_->text() : QString();
 }
 QString AddTransactionSheet::categoryErrorText() const {
-  return _categoryError->isVisibleTo(this) ? _categoryError->text() : QString();
+  return categoryError_->isVisibleTo(this) ? categoryError_->text() : QString();
 }
-QString AddTransactionSheet::saveErrorText() const { return _saveError->isVisibleTo(this) ? _saveError->text() : QString(); }
+QString AddTransactionSheet::saveErrorText() const { return saveError_->isVisibleTo(this) ? saveError_->text() : QString(); }
 QString AddTransactionSheet::uncertainNoteText() const {
-  return _uncertainNote->isVisibleTo(this) ? _uncertainNote->text() : QString();
+  return uncertainNote_->isVisibleTo(this) ? uncertainNote_->text() : QString();
 }
 
-void AddTransactionSheet::_fillCategoryBox() {
-  _filling = true;
-  _categoryBox->clear();
+void AddTransactionSheet::fillCategoryBox() {
+  filling_ = true;
+  categoryBox_->clear();
   const QColor kind = kindColour();
-  for (const FinanceCategory& category : _controller->categories()) {
-    _categoryBox->addItem(AppIcons::icon(AddTransactionController::categoryIcon(category.name), kind, 20), category.name);
+  for (const FinanceCategory& category : controller_->categories()) {
+    categoryBox_->addItem(AppIcons::icon(AddTransactionController::categoryIcon(category.name), kind, 20), category.name);
   }
-  _categoryBox->setCurrentIndex(_controller->selectedIndex());
-  _filling = false;
+  categoryBox_->setCurrentIndex(controller_->selectedIndex());
+  filling_ = false;
 }
 
-void AddTransactionSheet::_refresh() {
-  const AddTransactionController& c = *_controller;
+void AddTransactionSheet::refresh() {
+  const AddTransactionController& c = *controller_;
   const bool formOpen = c.showAddCategoryForm();
-  _categoryToggle->setText(formOpen ? QStringLiteral("Batal") : QStringLiteral("Tambah"));
-  _categoryToggle->setIcon(AppIcons::icon(formOpen ? QStringLiteral("close") : QStringLiteral("add"), kindColour(), 18));
-  _categoryToggle->setAccessibleName(formOpen ? QStringLiteral("Batal tambah kategori") : QStringLiteral("Tambah kategori"));
-  _categoryToggle->setEnabled(c.canToggleCategoryForm());
-  _categoryForm->setVisible(formOpen);
-  _newCategoryField->setEnabled(!c.isSavingCategory());
-  setError(_categoryError, c.categoryError());
-  _saveCategoryButton->setBusy(c.isSavingCategory());
+  categoryToggle_->setText(formOpen ? QStringLiteral("Batal") : QStringLiteral("Tambah"));
+  categoryToggle_->setIcon(AppIcons::icon(formOpen ? QStringLiteral("close") : QStringLiteral("add"), kindColour(), 18));
+  categoryToggle_->setAccessibleName(formOpen ? QStringLiteral("Batal tambah kategori") : QStringLiteral("Tambah kategori"));
+  categoryToggle_->setEnabled(c.canToggleCategoryForm());
+  categoryForm_->setVisible(formOpen);
+  newCategoryField_->setEnabled(!c.isSavingCategory());
+  setError(categoryError_, c.categoryError());
+  saveCategoryButton_->setBusy(c.isSavingCategory());
 
-  _categorySpinner->setVisible(c.isLoadingCategories());
-  _emptyCategories->setVisible(!c.isLoadingCategories() && c.categories().isEmpty());
-  _categoryBox->setVisible(!c.isLoadingCategories() && !c.categories().isEmpty());
-  if (_categoryBox->count() != c.categories().size() || _categoryBox->currentIndex() != c.selectedIndex()) {
-    _fillCategoryBox();
+  categorySpinner_->setVisible(c.isLoadingCategories());
+  emptyCategories_->setVisible(!c.isLoadingCategories() && c.categories().isEmpty());
+  categoryBox_->setVisible(!c.isLoadingCategories() && !c.categories().isEmpty());
+  if (categoryBox_->count() != c.categories().size() || categoryBox_->currentIndex() != c.selectedIndex()) {
+    fillCategoryBox();
   }
   const bool chosen = c.selectedIndex() >= 0;
-  _categoryBox->setStyleSheet(
+  categoryBox_->setStyleSheet(
       QStringLiteral("QComboBox { background: white; border: %1px solid %2; border-radius: 14px; padding: 0 14px; color: %3; }"
                      "QComboBox::drop-down { border: none; width: 34px; }"
                      "QComboBox::down-arrow { image: url(:/assets/icons/expand_more.svg); width: 18px; height: 18px; }")
           .arg(chosen ? 2 : 1)
           .arg(AppPalette::css(chosen ? kindColour() : AppPalette::border), AppPalette::css(AppPalette::ink)));
 
-  _submitButton->setBusy(c.isSaving());
-  _closeButton->setEnabled(!c.isSaving());
-  setError(_saveError, c.saveError());
-  _uncertainNote->setVisible(c.isUncertain() && !c.isSaving());
-  _scroll->updateGeometry();
+  submitButton_->setBusy(c.isSaving());
+  closeButton_->setEnabled(!c.isSaving());
+  setError(saveError_, c.saveError());
+  uncertainNote_->setVisible(c.isUncertain() && !c.isSaving());
+  scroll_->updateGeometry();
 }
 
-void AddTransactionSheet::_toggleCategoryForm() {
-  if (!_controller->canToggleCategoryForm()) return;
-  if (_controller->showAddCategoryForm()) {
-    _controller->closeAddCategoryForm();
-    _newCategoryField->clear();
+void AddTransactionSheet::toggleCategoryForm() {
+  if (!controller_->canToggleCategoryForm()) return;
+  if (controller_->showAddCategoryForm()) {
+    controller_->closeAddCategoryForm();
+    newCategoryField_->clear();
   } else {
-    _controller->openAddCategoryForm();
-    _newCategoryField->setFocus();
+    controller_->openAddCategoryForm();
+    newCategoryField_->setFocus();
   }
 }
 
-QCoro::Task<> AddTransactionSheet::_saveNewCategory() {
+QCoro::Task<> AddTransactionSheet::saveNewCategory() {
   AliveGuard alive(this);
-  QCoro::Task<bool> saving = _controller->saveNewCategory(_newCategoryField->text());
+  QCoro::Task<bool> saving = controller_->saveNewCategory(newCategoryField_->text());
   const bool saved = co_await std::move(saving);
   if (!alive || !saved) co_return;
-  _newCategoryField->clear();
+  newCategoryField_->clear();
   plainSnack(QStringLiteral("Kategori berhasil ditambahkan"), SnackKind::Success);
 }
 
-void AddTransactionSheet::_submit() {
-  if (_controller->isSaving() || _asking) return;
-  if (!_controller->selectedCategory()) {
+void AddTransactionSheet::submit() {
+  if (controller_->isSaving() || asking_) return;
+  if (!controller_->selectedCategory()) {
     SnackBarOptions options;
     options.kind = SnackKind::Error;
     options.floating = true;
     navigatorKey().showSnackBar(QStringLiteral("Pilih kategori terlebih dahulu"), options);
     return;
   }
-  const QString amount = _amountField->text();
-  const QString description = _descriptionField->toPlainText();
+  const QString amount = amountField_->text();
+  const QString description = descriptionField_->toPlainText();
   const AddTransactionController::Checks checks = AddTransactionController::validate(amount, description);
-  setError(_amountError, checks.amount);
-  setError(_descriptionError, checks.description);
-  _scroll->updateGeometry();
+  setError(amountError_, checks.amount);
+  setError(descriptionError_, checks.description);
+  scroll_->updateGeometry();
   if (!checks.ok()) return;
-  _scope.start(_save(_controller->buildEntry(amount, description)));
+  scope_.start(save(controller_->buildEntry(amount, description)));
 }
 
-QCoro::Task<> AddTransactionSheet::_save(FinanceTransaction entry) {
+QCoro::Task<> AddTransactionSheet::save(FinanceTransaction entry) {
   AliveGuard alive(this);
-  if (_controller->asksBeforeSaving(entry)) {
-    _asking = true;
+  if (controller_->asksBeforeSaving(entry)) {
+    asking_ = true;
     QCoro::Task<std::optional<bool>> asked = askSameEntry(Navigator::of(this), QStringLiteral("kas"));
     const std::optional<bool> same = co_await std::move(asked);
     if (!alive) co_return;
-    _asking = false;
+    asking_ = false;
     if (!same) co_return;
-    if (!*same) _controller->startAnotherEntry();
+    if (!*same) controller_->startAnotherEntry();
   }
   RouteHandle::of(this).setBackHandler(
-      [guard = QPointer<AddTransactionSheet>(this)] { return !guard || !guard->_controller->isSaving(); });
-  QCoro::Task<std::optional<FinanceTransaction>> saving = _controller->save(std::move(entry));
+      [guard = QPointer<AddTransactionSheet>(this)] { return !guard || !guard->controller_->isSaving(); });
+  QCoro::Task<std::optional<FinanceTransaction>> saving = controller_->save(std::move(entry));
   std::optional<FinanceTransaction> stored = co_await std::move(saving);
   if (!alive || !stored) co_return;
   RouteHandle::of(this).closeWith(*stored);

@@ -27,18 +27,18 @@ class AddTransactionSheet : public QWidget {
  public:
   explicit AddTransactionSheet(QString type, QWidget* parent = nullptr);
 
-  AddTransactionController* controller() const { return _controller; }
+  AddTransactionController* controller() const { return controller_; }
   QColor kindColour() const;
 
   // Controls, for tests and for the screenshots.
-  QComboBox* categoryBox() const { return _categoryBox; }
-  QLabel* categoryPlaceholder() const { return _emptyCategories; }
-  QLineEdit* amountField() const { return _amountField; }
-  QPlainTextEdit* descriptionField() const { return _descriptionField; }
-  QLineEdit* newCategoryField() const { return _newCategoryField; }
-  QPushButton* categoryFormToggle() const { return _categoryToggle; }
-  ProgressButton* saveCategoryButton() const { return _saveCategoryButton; }
-  ProgressButton* submitButton() const { return _submitButton; }
+  QComboBox* categoryBox() const { return categoryBox_; }
+  QLabel* categoryPlaceholder() const { return emptyCategories_; }
+  QLineEdit* amountField() const { return amountField_; }
+  QPlainTextEdit* descriptionField() const { return descriptionField_; }
+  QLineEdit* newCategoryField() const { return newCategoryField_; }
+  QPushButton* categoryFormToggle() const { return categoryToggle_; }
+  ProgressButton* saveCategoryButton() const { return saveCategoryButton_; }
+  ProgressButton* submitButton() const { return submitButton_; }
   QString amountError() const;
   QString descriptionError() const;
   QString categoryErrorText() const;
@@ -46,39 +46,39 @@ class AddTransactionSheet : public QWidget {
   // The reminder shown while the last save may have stored the entry.
   QString uncertainNoteText() const;
   // The same-entry question is open (or its answer not yet taken in).
-  bool isAsking() const { return _asking; }
+  bool isAsking() const { return asking_; }
 
   // "Simpan": checks the choice and the fields, then saves; after an
   // uncertain save of an entry changed since, it first asks whether it is
   // the same entry.
-  void _submit();
-  [[nodiscard]] QCoro::Task<> _saveNewCategory();
+  void submit();
+  [[nodiscard]] QCoro::Task<> saveNewCategory();
 
  private:
-  void _refresh();
-  void _toggleCategoryForm();
-  [[nodiscard]] QCoro::Task<> _save(FinanceTransaction entry);
-  void _fillCategoryBox();
+  void refresh();
+  void toggleCategoryForm();
+  [[nodiscard]] QCoro::Task<> save(FinanceTransaction entry);
+  void fillCategoryBox();
 
-  TaskScope _scope;
-  AddTransactionController* _controller;
-  QScrollArea* _scroll = nullptr;
-  QPushButton* _closeButton = nullptr;
-  QPushButton* _categoryToggle = nullptr;
-  QWidget* _categoryForm = nullptr;
-  QLineEdit* _newCategoryField = nullptr;
-  QLabel* _categoryError = nullptr;
-  ProgressButton* _saveCategoryButton = nullptr;
-  QWidget* _categorySpinner = nullptr;
-  QLabel* _emptyCategories = nullptr;
-  QComboBox* _categoryBox = nullptr;
-  QLineEdit* _amountField = nullptr;
-  QLabel* _amountError = nullptr;
-  QPlainTextEdit* _descriptionField = nullptr;
-  QLabel* _descriptionError = nullptr;
-  ProgressButton* _submitButton = nullptr;
-  QLabel* _saveError = nullptr;
-  QLabel* _uncertainNote = nullptr;
-  bool _filling = false;
-  bool _asking = false;
+  TaskScope scope_;
+  AddTransactionController* controller_;
+  QScrollArea* scroll_ = nullptr;
+  QPushButton* closeButton_ = nullptr;
+  QPushButton* categoryToggle_ = nullptr;
+  QWidget* categoryForm_ = nullptr;
+  QLineEdit* newCategoryField_ = nullptr;
+  QLabel* categoryError_ = nullptr;
+  ProgressButton* saveCategoryButton_ = nullptr;
+  QWidget* categorySpinner_ = nullptr;
+  QLabel* emptyCategories_ = nullptr;
+  QComboBox* categoryBox_ = nullptr;
+  QLineEdit* amountField_ = nullptr;
+  QLabel* amountError_ = nullptr;
+  QPlainTextEdit* descriptionField_ = nullptr;
+  QLabel* descriptionError_ = nullptr;
+  ProgressButton* submitButton_ = nullptr;
+  QLabel* saveError_ = nullptr;
+  QLabel* uncertainNote_ = nullptr;
+  bool filling_ = false;
+  bool asking_ = false;
 };

@@ -14,23 +14,23 @@ QList<FinanceTransaction> CashBookController::newestFirst(QList<FinanceTransacti
 }
 
 void CashBookController::clearForOutletSwitch() {
-  _loads.invalidate();
-  _expenseTransactions.clear();
-  _incomeTransactions.clear();
-  ++_listChanges;
-  _totalExpense = 0.0;
-  _totalIncome = 0.0;
-  _hasBook = false;
-  _errorInPlace.reset();
-  _isLoading = true;
+  loads_.invalidate();
+  expenseTransactions_.clear();
+  incomeTransactions_.clear();
+  ++listChanges_;
+  totalExpense_ = 0.0;
+  totalIncome_ = 0.0;
+  hasBook_ = false;
+  errorInPlace_.reset();
+  isLoading_ = true;
   emit changed();
 }
 
 QCoro::Task<> CashBookController::load() {
-  const TaskScope::Token alive = _scope.token();
-  const quint64 request = _loads.next();
-  _isLoading = true;
-  _errorInPlace.reset();
+  const TaskScope::Token alive = scope_.token();
+  const quint64 request = loads_.next();
+  isLoading_ = true;
+  errorInPlace_.reset();
   emit changed();
   FinanceService service;
   std::exception_ptr failure;
@@ -40,29 +40,29 @@ QCoro::Task<> CashBookController::load() {
   try {
     QCoro::Task<QList<FinanceTransaction>> expenseTask = service.getTransactionsByType(QStringLiteral("expense"));
     expenses = co_await std::move(expenseTask);
-    if (!alive || !_loads.isCurrent(request)) co_return;
+    if (!alive || !loads_.isCurrent(request)) co_return;
     QCoro::Task<QList<FinanceTransaction>> incomeTask = service.getTransactionsByType(QStringLiteral("income"));
     income = co_await std::move(incomeTask);
-    if (!alive || !_loads.isCurrent(request)) co_return;
+    if (!alive || !loads_.isCurrent(request)) co_return;
     QCoro::Task<FinanceSummary> summaryTask = service.getSummary();
     summary = co_await std::move(summaryTask);
   } catch (...) {
     failure = std::current_exception();
   }
-  if (!alive || !_loads.isCurrent(request)) co_return;
-  _isLoading = false;
+  if (!alive || !loads_.isCurrent(request)) co_return;
+  isLoading_ = false;
   if (failure) {
     const QString message = QStringLiteral("Gagal memuat data: ") + errorText(failure);
-    if (!_hasBook) _errorInPlace = message;
+    if (!hasBook_) errorInPlace_ = message;
     emit changed();
     emit loadFailed(message);
     co_return;
   }
-  _expenseTransactions = newestFirst(std::move(expenses));
-  _incomeTransactions = newestFirst(std::move(income));
-  ++_listChanges;
-  _totalExpense = summary.totalExpense;
-  _totalIncome = summary.totalIncome;
-  _hasBook = true;
+  expenseTransactions_ = newestFirst(std::move(expenses));
+  incomeTransactions_ = newestFirst(std::move(income));
+  ++listChanges_;
+  totalExpense_ = summary.totalExpense;
+  totalIncome_ = summary.totalIncome;
+  hasBook_ = true;
   emit changed();
 }

@@ -21,18 +21,18 @@ class CashBookController : public QObject {
  public:
   explicit CashBookController(QObject* parent = nullptr);
 
-  const QList<FinanceTransaction>& expenseTransactions() const { return _expenseTransactions; }
-  const QList<FinanceTransaction>& incomeTransactions() const { return _incomeTransactions; }
-  double totalExpense() const { return _totalExpense; }
-  double totalIncome() const { return _totalIncome; }
-  double difference() const { return _totalIncome - _totalExpense; }
-  bool isLoading() const { return _isLoading; }
+  const QList<FinanceTransaction>& expenseTransactions() const { return expenseTransactions_; }
+  const QList<FinanceTransaction>& incomeTransactions() const { return incomeTransactions_; }
+  double totalExpense() const { return totalExpense_; }
+  double totalIncome() const { return totalIncome_; }
+  double difference() const { return totalIncome_ - totalExpense_; }
+  bool isLoading() const { return isLoading_; }
   // A failure with nothing of this outlet loaded to keep: shown in place of
   // the lists instead of two empty lists that would read as "no entries".
-  const std::optional<QString>& errorInPlace() const { return _errorInPlace; }
+  const std::optional<QString>& errorInPlace() const { return errorInPlace_; }
   // Grows each time the entry lists are replaced or cleared, so that a view
   // rebuilds its rows only when they changed (not when a reload starts).
-  int listChanges() const { return _listChanges; }
+  int listChanges() const { return listChanges_; }
 
   // Expense entries, then income entries, then the totals, each after the
   // previous answer; a failure skips the rest and keeps what was shown.
@@ -49,14 +49,14 @@ class CashBookController : public QObject {
   void loadFailed(const QString& message);
 
  private:
-  TaskScope _scope;
-  RequestGeneration _loads;
-  QList<FinanceTransaction> _expenseTransactions;
-  QList<FinanceTransaction> _incomeTransactions;
-  double _totalExpense = 0.0;
-  double _totalIncome = 0.0;
-  bool _isLoading = true;
-  bool _hasBook = false;
-  int _listChanges = 0;
-  std::optional<QString> _errorInPlace;
+  TaskScope scope_;
+  RequestGeneration loads_;
+  QList<FinanceTransaction> expenseTransactions_;
+  QList<FinanceTransaction> incomeTransactions_;
+  double totalExpense_ = 0.0;
+  double totalIncome_ = 0.0;
+  bool isLoading_ = true;
+  bool hasBook_ = false;
+  int listChanges_ = 0;
+  std::optional<QString> errorInPlace_;
 };

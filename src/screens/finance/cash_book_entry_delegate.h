@@ -29,18 +29,18 @@ class CashBookEntryDelegate : public QStyledItemDelegate {
     QRect amount;
   };
   // Where each part goes in a row `width` wide starting at `top`.
-  Layout _layout(const QModelIndex& index, int left, int top, int width) const;
-  static int _rowWidth(const QStyleOptionViewItem& option);
+  Layout layout(const QModelIndex& index, int left, int top, int width) const;
+  static int rowWidth(const QStyleOptionViewItem& option);
 
-  QFont _titleFont;
-  QFont _descriptionFont;
-  QFont _dateFont;
-  QFont _amountFont;
+  QFont titleFont_;
+  QFont descriptionFont_;
+  QFont dateFont_;
+  QFont amountFont_;
   // Measured once rather than for every row the view lays out or paints.
-  QFontMetrics _titleMetrics;
-  QFontMetrics _descriptionMetrics;
-  QFontMetrics _amountMetrics;
-  int _dateHeight;
-  QPixmap _up;
-  QPixmap _down;
+  QFontMetrics titleMetrics_;
+  QFontMetrics descriptionMetrics_;
+  QFontMetrics amountMetrics_;
+  int dateHeight_;
+  QPixmap up_;
+  QPixmap down_;
 };

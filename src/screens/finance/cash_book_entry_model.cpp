@@ -4,20 +4,20 @@
 
 CashBookEntryModel::CashBookEntryModel(const QList<FinanceTransaction>& entries, QObject* parent)
     : QAbstractListModel(parent) {
-  _rows.reserve(entries.size());
+  rows_.reserve(entries.size());
   for (const FinanceTransaction& entry : entries) {
-    _rows.append(Row{entry.category, entry.description, CashBookFormat::date(entry.date),
+    rows_.append(Row{entry.category, entry.description, CashBookFormat::date(entry.date),
                      CashBookFormat::money(entry.amount), entry.type == QLatin1String("income")});
   }
 }
 
 int CashBookEntryModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(_rows.size());
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
 QVariant CashBookEntryModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= _rows.size()) return {};
-  const Row& row = _rows[index.row()];
+  if (!index.isValid() || index.row() >= rows_.size()) return {};
+  const Row& row = rows_[index.row()];
   switch (role) {
     case TitleRole: return row.title;
     case DescriptionRole: return row.description;

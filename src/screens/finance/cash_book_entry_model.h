@@ -34,5 +34,5 @@ class CashBookEntryModel : public QAbstractListModel {
     QString amount;
     bool income = false;
   };
-  QList<Row> _rows;
+  QList<Row> rows_;
 };

@@ -62,7 +62,7 @@ ElidedLabel* amountLabel(double size, const QColor& colour, QWidget* parent) {
 
 }  // namespace
 
-FinanceScreen::FinanceScreen(QWidget* parent) : ShellTabScreen(parent), _controller(new CashBookController(this)) {
+FinanceScreen::FinanceScreen(QWidget* parent) : ShellTabScreen(parent), controller_(new CashBookController(this)) {
   setObjectName(QStringLiteral("Kas"));
   setAutoFillBackground(true);
   QPalette pal = palette();
@@ -77,7 +77,7 @@ FinanceScreen::FinanceScreen(QWidget* parent) : ShellTabScreen(parent), _control
   QToolButton* reload = bar->addAction(QStringLiteral("refresh"), QStringLiteral("Muat ulang"));
   reload->setAccessibleName(QStringLiteral("Muat ulang"));
   reload->setShortcut(QKeySequence::Refresh);
-  connect(reload, &QToolButton::clicked, this, [this] { _loadTransactions(); });
+  connect(reload, &QToolButton::clicked, this, [this] { loadTransactions(); });
   page->addWidget(bar);
 
   auto* tabStrip = new QWidget(this);
@@ -86,101 +86,101 @@ FinanceScreen::FinanceScreen(QWidget* parent) : ShellTabScreen(parent), _control
                               .arg(AppPalette::css(AppPalette::border)));
   auto* stripLayout = new QHBoxLayout(tabStrip);
   stripLayout->setContentsMargins(0, 0, 0, 0);
-  _tabs = new QTabBar(tabStrip);
-  AccessibleTabBar::enable(_tabs);
-  _tabs->addTab(QStringLiteral("Kas Keluar"));
-  _tabs->addTab(QStringLiteral("Kas Masuk"));
-  _tabs->setExpanding(true);
-  _tabs->setDrawBase(false);
-  _tabs->setAccessibleName(QStringLiteral("Jenis kas"));
-  _tabs->setFont(AppTheme::font(14.5, QFont::DemiBold));
-  _tabs->setStyleSheet(QStringLiteral("QTabBar::tab { background: transparent; color: %1; padding: 14px 12px; border: none;"
+  tabs_ = new QTabBar(tabStrip);
+  AccessibleTabBar::enable(tabs_);
+  tabs_->addTab(QStringLiteral("Kas Keluar"));
+  tabs_->addTab(QStringLiteral("Kas Masuk"));
+  tabs_->setExpanding(true);
+  tabs_->setDrawBase(false);
+  tabs_->setAccessibleName(QStringLiteral("Jenis kas"));
+  tabs_->setFont(AppTheme::font(14.5, QFont::DemiBold));
+  tabs_->setStyleSheet(QStringLiteral("QTabBar::tab { background: transparent; color: %1; padding: 14px 12px; border: none;"
                                       " border-bottom: 3px solid transparent; }"
                                       "QTabBar::tab:selected { color: %2; border-bottom: 3px solid %2; }")
                            .arg(AppPalette::css(AppPalette::muted), AppPalette::css(AppPalette::primary)));
-  stripLayout->addWidget(_tabs, 1);
+  stripLayout->addWidget(tabs_, 1);
   page->addWidget(tabStrip);
 
-  _body = new QWidget(this);
-  _bodyLayout = new QHBoxLayout(_body);
-  _column = new QWidget(_body);
-  auto* column = new QVBoxLayout(_column);
+  body_ = new QWidget(this);
+  bodyLayout_ = new QHBoxLayout(body_);
+  column_ = new QWidget(body_);
+  auto* column = new QVBoxLayout(column_);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(14);
-  _bodyLayout->addWidget(_column);
-  page->addWidget(_body, 1);
+  bodyLayout_->addWidget(column_);
+  page->addWidget(body_, 1);
 
   // The summary card.
-  auto* card = RoundedBox::card(_column);
+  auto* card = RoundedBox::card(column_);
   auto* cardColumn = new QVBoxLayout(card);
   cardColumn->setContentsMargins(18, 16, 18, 16);
   cardColumn->setSpacing(12);
   auto* totals = new QBoxLayout(QBoxLayout::LeftToRight);
-  _totals = totals;
+  totals_ = totals;
   totals->setSpacing(16);
-  totals->addWidget(_buildSummaryItem(QStringLiteral("Kas Masuk"), QStringLiteral("trending_up"), AppPalette::emerald,
-                                      &_incomeAmount),
+  totals->addWidget(buildSummaryItem(QStringLiteral("Kas Masuk"), QStringLiteral("trending_up"), AppPalette::emerald,
+                                      &incomeAmount_),
                     1);
   auto* divider = new QFrame(card);
-  _totalsDivider = divider;
+  totalsDivider_ = divider;
   divider->setFixedWidth(1);
   divider->setStyleSheet(AppStyles::fill(AppPalette::border));
   totals->addWidget(divider);
-  totals->addWidget(_buildSummaryItem(QStringLiteral("Kas Keluar"), QStringLiteral("trending_down"), AppPalette::danger,
-                                      &_expenseAmount),
+  totals->addWidget(buildSummaryItem(QStringLiteral("Kas Keluar"), QStringLiteral("trending_down"), AppPalette::danger,
+                                      &expenseAmount_),
                     1);
   cardColumn->addLayout(totals);
   auto* line = new QFrame(card);
   line->setProperty("variant", "divider");
   cardColumn->addWidget(line);
-  _difference = amountLabel(15, AppPalette::ink, card);
-  _difference->setObjectName(QStringLiteral("financeDifference"));
-  cardColumn->addWidget(_difference);
+  difference_ = amountLabel(15, AppPalette::ink, card);
+  difference_->setObjectName(QStringLiteral("financeDifference"));
+  cardColumn->addWidget(difference_);
   column->addWidget(card);
 
-  _stack = new QStackedWidget(_column);
-  _spinnerPage = new LoadingView(QString(), _stack);
-  _errorPage = label(QString(), 14.5, QFont::Medium, AppPalette::dangerDark, _stack);
-  _errorPage->setObjectName(QStringLiteral("financeError"));
-  _errorPage->setWordWrap(true);
-  _errorPage->setAlignment(Qt::AlignCenter);
-  _lists = new QStackedWidget(_stack);
-  _lists->addWidget(new QWidget);
-  _lists->addWidget(new QWidget);
-  _stack->addWidget(_spinnerPage);
-  _stack->addWidget(_errorPage);
-  _stack->addWidget(_lists);
-  column->addWidget(_stack, 1);
+  stack_ = new QStackedWidget(column_);
+  spinnerPage_ = new LoadingView(QString(), stack_);
+  errorPage_ = label(QString(), 14.5, QFont::Medium, AppPalette::dangerDark, stack_);
+  errorPage_->setObjectName(QStringLiteral("financeError"));
+  errorPage_->setWordWrap(true);
+  errorPage_->setAlignment(Qt::AlignCenter);
+  lists_ = new QStackedWidget(stack_);
+  lists_->addWidget(new QWidget);
+  lists_->addWidget(new QWidget);
+  stack_->addWidget(spinnerPage_);
+  stack_->addWidget(errorPage_);
+  stack_->addWidget(lists_);
+  column->addWidget(stack_, 1);
 
-  _addButton = new QPushButton(this);
-  _addButton->setObjectName(QStringLiteral("financeAddButton"));
-  _addButton->setIcon(AppIcons::icon(QStringLiteral("add"), AppPalette::white, 20));
-  _addButton->setCursor(Qt::PointingHandCursor);
-  _addButton->setStyleSheet(QStringLiteral("#financeAddButton { border-radius: 16px; padding: 0 20px; min-height: 52px; }"));
-  SnackBarClearance::keepClear(_addButton);
-  connect(_addButton, &QPushButton::clicked, this, [this] {
-    _scope.start(_showAddTransactionDialog(kindOfTab(_tabs->currentIndex())));
+  addButton_ = new QPushButton(this);
+  addButton_->setObjectName(QStringLiteral("financeAddButton"));
+  addButton_->setIcon(AppIcons::icon(QStringLiteral("add"), AppPalette::white, 20));
+  addButton_->setCursor(Qt::PointingHandCursor);
+  addButton_->setStyleSheet(QStringLiteral("#financeAddButton { border-radius: 16px; padding: 0 20px; min-height: 52px; }"));
+  SnackBarClearance::keepClear(addButton_);
+  connect(addButton_, &QPushButton::clicked, this, [this] {
+    scope_.start(showAddTransactionDialog(kindOfTab(tabs_->currentIndex())));
   });
-  connect(_tabs, &QTabBar::currentChanged, this, [this](int) { _refresh(); });
+  connect(tabs_, &QTabBar::currentChanged, this, [this](int) { refresh(); });
 
-  connect(_controller, &CashBookController::changed, this, [this] { _refresh(); });
-  connect(_controller, &CashBookController::loadFailed, this,
+  connect(controller_, &CashBookController::changed, this, [this] { refresh(); });
+  connect(controller_, &CashBookController::loadFailed, this,
           [this](const QString& message) { plainSnack(this, message, SnackKind::Error); });
-  _refresh();
+  refresh();
 }
 
-void FinanceScreen::startLoading() { _loadTransactions(); }
+void FinanceScreen::startLoading() { loadTransactions(); }
 
-void FinanceScreen::refreshData() { _loadTransactions(); }
+void FinanceScreen::refreshData() { loadTransactions(); }
 
 void FinanceScreen::refreshAfterOutletSwitch() {
-  _controller->clearForOutletSwitch();
-  _loadTransactions();
+  controller_->clearForOutletSwitch();
+  loadTransactions();
 }
 
-void FinanceScreen::_loadTransactions() { _scope.start(_controller->load()); }
+void FinanceScreen::loadTransactions() { scope_.start(controller_->load()); }
 
-int FinanceScreen::_contentMaxWidth(int windowWidth) {
+int FinanceScreen::contentMaxWidth(int windowWidth) {
   if (windowWidth >= 1850) return 1220;
   if (windowWidth >= 1500) return 1140;
   if (windowWidth >= 1080) return 1020;
@@ -195,7 +195,7 @@ QString FinanceScreen::kindOfTab(int tabIndex) {
   return tabIndex == 1 ? QStringLiteral("income") : QStringLiteral("expense");
 }
 
-QWidget* FinanceScreen::_buildSummaryItem(const QString& text, const QString& icon, const QColor& colour,
+QWidget* FinanceScreen::buildSummaryItem(const QString& text, const QString& icon, const QColor& colour,
                                           QLabel** amount) {
   auto* item = new QWidget;
   auto* row = new QHBoxLayout(item);
@@ -216,7 +216,7 @@ QWidget* FinanceScreen::_buildSummaryItem(const QString& text, const QString& ic
   return item;
 }
 
-QWidget* FinanceScreen::_buildTransactionList(const QList<FinanceTransaction>& entries, const QString& type) {
+QWidget* FinanceScreen::buildTransactionList(const QList<FinanceTransaction>& entries, const QString& type) {
   const bool income = type == QLatin1String("income");
   if (entries.isEmpty()) {
     auto* empty = new EmptyView(income ? QStringLiteral("wallet") : QStringLiteral("receipt_long"),
@@ -233,75 +233,75 @@ QWidget* FinanceScreen::_buildTransactionList(const QList<FinanceTransaction>& e
   return list;
 }
 
-void FinanceScreen::_refresh() {
-  const CashBookController& c = *_controller;
-  _incomeAmount->setText(CashBookFormat::money(c.totalIncome()));
-  _expenseAmount->setText(CashBookFormat::money(c.totalExpense()));
-  _difference->setText(QStringLiteral("Selisih (Nett): ") + CashBookFormat::money(c.difference()));
+void FinanceScreen::refresh() {
+  const CashBookController& c = *controller_;
+  incomeAmount_->setText(CashBookFormat::money(c.totalIncome()));
+  expenseAmount_->setText(CashBookFormat::money(c.totalExpense()));
+  difference_->setText(QStringLiteral("Selisih (Nett): ") + CashBookFormat::money(c.difference()));
 
   // The spinner covers the lists while a reload runs, and a tab change only
   // turns the page: the rows are built again only when the entries changed.
-  if (_listsBuiltFor != c.listChanges()) {
-    _listsBuiltFor = c.listChanges();
+  if (listsBuiltFor_ != c.listChanges()) {
+    listsBuiltFor_ = c.listChanges();
     for (int i = 0; i < 2; ++i) {
-      QWidget* old = _lists->widget(i);
-      QWidget* fresh = _buildTransactionList(i == 0 ? c.expenseTransactions() : c.incomeTransactions(), kindOfTab(i));
-      _lists->insertWidget(i, fresh);
-      _lists->removeWidget(old);
+      QWidget* old = lists_->widget(i);
+      QWidget* fresh = buildTransactionList(i == 0 ? c.expenseTransactions() : c.incomeTransactions(), kindOfTab(i));
+      lists_->insertWidget(i, fresh);
+      lists_->removeWidget(old);
       old->deleteLater();
     }
   }
-  _lists->setCurrentIndex(_tabs->currentIndex());
+  lists_->setCurrentIndex(tabs_->currentIndex());
   if (c.isLoading()) {
-    _stack->setCurrentWidget(_spinnerPage);
+    stack_->setCurrentWidget(spinnerPage_);
   } else if (c.errorInPlace()) {
-    _errorPage->setText(*c.errorInPlace());
-    _stack->setCurrentWidget(_errorPage);
+    errorPage_->setText(*c.errorInPlace());
+    stack_->setCurrentWidget(errorPage_);
   } else {
-    _stack->setCurrentWidget(_lists);
+    stack_->setCurrentWidget(lists_);
   }
-  _addButton->setText(addButtonText(_tabs->currentIndex()));
-  _addButton->setAccessibleName(addButtonText(_tabs->currentIndex()));
-  _addButton->adjustSize();
-  _placeAddButton();
-  _applyWidth();
+  addButton_->setText(addButtonText(tabs_->currentIndex()));
+  addButton_->setAccessibleName(addButtonText(tabs_->currentIndex()));
+  addButton_->adjustSize();
+  placeAddButton();
+  applyWidth();
 }
 
-void FinanceScreen::_applyWidth() {
+void FinanceScreen::applyWidth() {
   const int windowWidth = window()->width();
   const bool tablet = isTabletWidth(windowWidth);
   const int side = tablet ? 20 : 16;
   const int available = width() - 2 * side;
-  const int cap = tablet ? _contentMaxWidth(windowWidth) : available;
+  const int cap = tablet ? contentMaxWidth(windowWidth) : available;
   const int spare = std::max(0, available - cap);
-  _bodyLayout->setContentsMargins(side + spare / 2, 16, side + spare - spare / 2, 0);
+  bodyLayout_->setContentsMargins(side + spare / 2, 16, side + spare - spare / 2, 0);
   // Two totals side by side do not fit a phone: they stack there.
-  _totals->setDirection(tablet ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+  totals_->setDirection(tablet ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
   if (tablet) {
-    _totalsDivider->setMinimumHeight(0);
-    _totalsDivider->setMaximumHeight(QWIDGETSIZE_MAX);
-    _totalsDivider->setFixedWidth(1);
+    totalsDivider_->setMinimumHeight(0);
+    totalsDivider_->setMaximumHeight(QWIDGETSIZE_MAX);
+    totalsDivider_->setFixedWidth(1);
   } else {
-    _totalsDivider->setMinimumWidth(0);
-    _totalsDivider->setMaximumWidth(QWIDGETSIZE_MAX);
-    _totalsDivider->setFixedHeight(1);
+    totalsDivider_->setMinimumWidth(0);
+    totalsDivider_->setMaximumWidth(QWIDGETSIZE_MAX);
+    totalsDivider_->setFixedHeight(1);
   }
 }
 
-void FinanceScreen::_placeAddButton() {
-  const QSize size = _addButton->sizeHint();
-  _addButton->resize(size);
-  _addButton->move(width() - size.width() - 20, height() - size.height() - 20);
-  _addButton->raise();
+void FinanceScreen::placeAddButton() {
+  const QSize size = addButton_->sizeHint();
+  addButton_->resize(size);
+  addButton_->move(width() - size.width() - 20, height() - size.height() - 20);
+  addButton_->raise();
 }
 
 void FinanceScreen::resizeEvent(QResizeEvent* event) {
   ShellTabScreen::resizeEvent(event);
-  _applyWidth();
-  _placeAddButton();
+  applyWidth();
+  placeAddButton();
 }
 
-QCoro::Task<> FinanceScreen::_showAddTransactionDialog(QString type) {
+QCoro::Task<> FinanceScreen::showAddTransactionDialog(QString type) {
   AliveGuard alive(this);
   Navigator* nav = navigatorFor(this);
   if (!nav) co_return;
@@ -312,20 +312,20 @@ QCoro::Task<> FinanceScreen::_showAddTransactionDialog(QString type) {
   const std::optional<FinanceTransaction> stored = co_await std::move(closing);
   if (!alive || !stored) co_return;
   // The sheet stored the entry before it closed; only the book is left to show it.
-  _loadTransactions();
+  loadTransactions();
   plainSnack(this,
              type == QLatin1String("income") ? QStringLiteral("Kas masuk berhasil ditambahkan")
                                              : QStringLiteral("Kas keluar berhasil ditambahkan"),
              SnackKind::Success);
 }
 
-QString FinanceScreen::incomeText() const { return _incomeAmount->text(); }
-QString FinanceScreen::expenseText() const { return _expenseAmount->text(); }
-QString FinanceScreen::differenceText() const { return _difference->text(); }
+QString FinanceScreen::incomeText() const { return incomeAmount_->text(); }
+QString FinanceScreen::expenseText() const { return expenseAmount_->text(); }
+QString FinanceScreen::differenceText() const { return difference_->text(); }
 
 QStringList FinanceScreen::entryTitles(int tabIndex) const {
   QStringList titles;
-  QWidget* list = _lists->widget(tabIndex);
+  QWidget* list = lists_->widget(tabIndex);
   if (!list) return titles;
   const auto* rows = qobject_cast<const QAbstractItemView*>(list);
   for (int row = 0; rows && row < rows->model()->rowCount(); ++row) {
@@ -335,12 +335,12 @@ QStringList FinanceScreen::entryTitles(int tabIndex) const {
 }
 
 QString FinanceScreen::emptyText(int tabIndex) const {
-  QWidget* list = _lists->widget(tabIndex);
+  QWidget* list = lists_->widget(tabIndex);
   return list ? list->property("emptyText").toString() : QString();
 }
 
-bool FinanceScreen::showsSpinner() const { return _stack->currentWidget() == _spinnerPage; }
+bool FinanceScreen::showsSpinner() const { return stack_->currentWidget() == spinnerPage_; }
 
 QString FinanceScreen::errorShown() const {
-  return _stack->currentWidget() == _errorPage ? _errorPage->text() : QString();
+  return stack_->currentWidget() == errorPage_ ? errorPage_->text() : QString();
 }

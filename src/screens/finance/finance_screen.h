@@ -32,19 +32,19 @@ class FinanceScreen : public ShellTabScreen {
   void refreshAfterOutletSwitch() override;
 
   // Starts a reload (not awaited; the latest one wins).
-  void _loadTransactions();
-  [[nodiscard]] QCoro::Task<> _showAddTransactionDialog(QString type);
+  void loadTransactions();
+  [[nodiscard]] QCoro::Task<> showAddTransactionDialog(QString type);
 
   // Widest the card and the lists get for a window `windowWidth` wide.
-  static int _contentMaxWidth(int windowWidth);
+  static int contentMaxWidth(int windowWidth);
   // The add button's text for the selected tab (0 expense, 1 income).
   static QString addButtonText(int tabIndex);
   static QString kindOfTab(int tabIndex);
 
   // What is on screen, for tests.
-  CashBookController* controller() const { return _controller; }
-  QTabBar* tabBar() const { return _tabs; }
-  QPushButton* addButton() const { return _addButton; }
+  CashBookController* controller() const { return controller_; }
+  QTabBar* tabBar() const { return tabs_; }
+  QPushButton* addButton() const { return addButton_; }
   QString incomeText() const;
   QString expenseText() const;
   QString differenceText() const;
@@ -55,35 +55,35 @@ class FinanceScreen : public ShellTabScreen {
   bool showsSpinner() const;
   // The failure shown in place of the lists, "" when none.
   QString errorShown() const;
-  QWidget* contentColumn() const { return _column; }
+  QWidget* contentColumn() const { return column_; }
 
  protected:
   void startLoading() override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void _refresh();
-  void _applyWidth();
-  void _placeAddButton();
-  QWidget* _buildTransactionList(const QList<FinanceTransaction>& entries, const QString& type);
-  QWidget* _buildSummaryItem(const QString& label, const QString& icon, const QColor& colour, QLabel** amount);
+  void refresh();
+  void applyWidth();
+  void placeAddButton();
+  QWidget* buildTransactionList(const QList<FinanceTransaction>& entries, const QString& type);
+  QWidget* buildSummaryItem(const QString& label, const QString& icon, const QColor& colour, QLabel** amount);
 
-  TaskScope _scope;
-  CashBookController* _controller;
-  QTabBar* _tabs = nullptr;
-  QWidget* _body = nullptr;
-  QHBoxLayout* _bodyLayout = nullptr;
-  QWidget* _column = nullptr;
-  QBoxLayout* _totals = nullptr;
-  QFrame* _totalsDivider = nullptr;
-  QLabel* _incomeAmount = nullptr;
-  QLabel* _expenseAmount = nullptr;
-  QLabel* _difference = nullptr;
-  QStackedWidget* _stack = nullptr;
-  QWidget* _spinnerPage = nullptr;
-  QLabel* _errorPage = nullptr;
-  QStackedWidget* _lists = nullptr;
+  TaskScope scope_;
+  CashBookController* controller_;
+  QTabBar* tabs_ = nullptr;
+  QWidget* body_ = nullptr;
+  QHBoxLayout* bodyLayout_ = nullptr;
+  QWidget* column_ = nullptr;
+  QBoxLayout* totals_ = nullptr;
+  QFrame* totalsDivider_ = nullptr;
+  QLabel* incomeAmount_ = nullptr;
+  QLabel* expenseAmount_ = nullptr;
+  QLabel* difference_ = nullptr;
+  QStackedWidget* stack_ = nullptr;
+  QWidget* spinnerPage_ = nullptr;
+  QLabel* errorPage_ = nullptr;
+  QStackedWidget* lists_ = nullptr;
   // The controller's list changes the two pages show (none yet at first).
-  int _listsBuiltFor = 0;
-  QPushButton* _addButton = nullptr;
+  int listsBuiltFor_ = 0;
+  QPushButton* addButton_ = nullptr;
 };

@@ -7,54 +7,54 @@ RedemptionController::RedemptionController(QObject* parent) : QObject(parent) {}
 
 QList<Redemption> RedemptionController::pending() const {
   QList<Redemption> out;
-  for (const Redemption& r : _items)
+  for (const Redemption& r : items_)
     if (r.isPending()) out.append(r);
   return out;
 }
 
 QList<Redemption> RedemptionController::done() const {
   QList<Redemption> out;
-  for (const Redemption& r : _items)
+  for (const Redemption& r : items_)
     if (!r.isPending()) out.append(r);
   return out;
 }
 
 bool RedemptionController::selectFilter(const QString& value) {
-  if (value == _filter) return false;
-  _filter = value;
+  if (value == filter_) return false;
+  filter_ = value;
   return true;
 }
 
 QCoro::Task<> RedemptionController::load() {
-  const TaskScope::Token alive = _scope.token();
-  const quint64 request = _loads.next();
-  _isLoading = true;
-  _error.reset();
+  const TaskScope::Token alive = scope_.token();
+  const quint64 request = loads_.next();
+  isLoading_ = true;
+  error_.reset();
   emit changed();
   bool failed = false;
   QList<Redemption> items;
   try {
     LoyaltyService service;
-    QCoro::Task<QList<Redemption>> task = service.getRedemptions(_filter);
+    QCoro::Task<QList<Redemption>> task = service.getRedemptions(filter_);
     items = co_await std::move(task);
   } catch (const std::exception&) {
     failed = true;
   }
-  if (!alive || !_loads.isCurrent(request)) co_return;
-  _isLoading = false;
+  if (!alive || !loads_.isCurrent(request)) co_return;
+  isLoading_ = false;
   if (failed) {
     // The earlier claims stay but are not shown while the error is.
-    _error = QStringLiteral("Gagal memuat data klaim. Periksa koneksi lalu coba lagi.");
+    error_ = QStringLiteral("Gagal memuat data klaim. Periksa koneksi lalu coba lagi.");
   } else {
-    _items = std::move(items);
+    items_ = std::move(items);
   }
   emit changed();
 }
 
 QCoro::Task<> RedemptionController::confirm(Redemption claim) {
-  const TaskScope::Token alive = _scope.token();
-  if (_processing.contains(claim.id)) co_return;
-  _processing.insert(claim.id);
+  const TaskScope::Token alive = scope_.token();
+  if (processing_.contains(claim.id)) co_return;
+  processing_.insert(claim.id);
   emit changed();
   bool ok = true;
   try {
@@ -73,7 +73,7 @@ QCoro::Task<> RedemptionController::confirm(Redemption claim) {
   } else {
     emit confirmFailed(claim);
   }
-  _processing.remove(claim.id);
+  processing_.remove(claim.id);
   emit changed();
 }
 

@@ -22,13 +22,13 @@ class RedemptionController : public QObject {
  public:
   explicit RedemptionController(QObject* parent = nullptr);
 
-  const QString& filter() const { return _filter; }
-  bool isLoading() const { return _isLoading; }
-  const std::optional<QString>& error() const { return _error; }
-  const QList<Redemption>& items() const { return _items; }
+  const QString& filter() const { return filter_; }
+  bool isLoading() const { return isLoading_; }
+  const std::optional<QString>& error() const { return error_; }
+  const QList<Redemption>& items() const { return items_; }
   QList<Redemption> pending() const;
   QList<Redemption> done() const;
-  bool isProcessing(qint64 claimId) const { return _processing.contains(claimId); }
+  bool isProcessing(qint64 claimId) const { return processing_.contains(claimId); }
 
   // A chip was tapped: false (and no request) when it is the selected one.
   bool selectFilter(const QString& value);
@@ -54,11 +54,11 @@ class RedemptionController : public QObject {
   void confirmFailed(const Redemption& claim);
 
  private:
-  TaskScope _scope;
-  RequestGeneration _loads;
-  QString _filter;
-  bool _isLoading = true;
-  std::optional<QString> _error;
-  QList<Redemption> _items;
-  QSet<qint64> _processing;
+  TaskScope scope_;
+  RequestGeneration loads_;
+  QString filter_;
+  bool isLoading_ = true;
+  std::optional<QString> error_;
+  QList<Redemption> items_;
+  QSet<qint64> processing_;
 };

@@ -42,13 +42,13 @@ QLabel* tintedSquare(const QString& icon, const QColor& colour, const QColor& fi
 
 }  // namespace
 
-RedemptionScreen::RedemptionScreen(QWidget* parent) : QWidget(parent), _controller(new RedemptionController(this)) {
+RedemptionScreen::RedemptionScreen(QWidget* parent) : QWidget(parent), controller_(new RedemptionController(this)) {
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(0, 0, 0, 0);
-  _scaffold = new PageScaffold(QStringLiteral("Konfirmasi Klaim"), true, this);
+  scaffold_ = new PageScaffold(QStringLiteral("Konfirmasi Klaim"), true, this);
   // A desktop has no pull-down gesture: the reload sits in the bar (and F5).
-  _scaffold->addRefreshAction([this] { _load(); });
-  page->addWidget(_scaffold);
+  scaffold_->addRefreshAction([this] { load(); });
+  page->addWidget(scaffold_);
 
   auto* content = new QWidget;
   auto* column = new QVBoxLayout(content);
@@ -61,26 +61,26 @@ RedemptionScreen::RedemptionScreen(QWidget* parent) : QWidget(parent), _controll
   auto* chips = new QHBoxLayout(filterBar);
   chips->setContentsMargins(16, 10, 16, 10);
   chips->setSpacing(8);
-  chips->addWidget(_filterChipWidget(QStringLiteral("Semua"), QString()));
-  chips->addWidget(_filterChipWidget(QStringLiteral("Poin"), QStringLiteral("point")));
-  chips->addWidget(_filterChipWidget(QStringLiteral("Stamp"), QStringLiteral("stamp")));
+  chips->addWidget(filterChipWidget(QStringLiteral("Semua"), QString()));
+  chips->addWidget(filterChipWidget(QStringLiteral("Poin"), QStringLiteral("point")));
+  chips->addWidget(filterChipWidget(QStringLiteral("Stamp"), QStringLiteral("stamp")));
   chips->addStretch(1);
   column->addWidget(filterBar);
-  _body = new QStackedWidget(content);
-  column->addWidget(_body, 1);
-  _scaffold->setContent(content);
+  body_ = new QStackedWidget(content);
+  column->addWidget(body_, 1);
+  scaffold_->setContent(content);
 
-  connect(_controller, &RedemptionController::changed, this, [this] { _refresh(); });
-  connect(_controller, &RedemptionController::confirmed, this, [this](const Redemption& claim) {
-    _toast(QStringLiteral("Klaim ") + claim.customerName + QStringLiteral(" berhasil dikonfirmasi"), true);
+  connect(controller_, &RedemptionController::changed, this, [this] { refresh(); });
+  connect(controller_, &RedemptionController::confirmed, this, [this](const Redemption& claim) {
+    toast(QStringLiteral("Klaim ") + claim.customerName + QStringLiteral(" berhasil dikonfirmasi"), true);
   });
-  connect(_controller, &RedemptionController::confirmFailed, this,
-          [this](const Redemption&) { _toast(QStringLiteral("Gagal mengonfirmasi klaim. Coba lagi.")); });
-  _refresh();
-  _load();
+  connect(controller_, &RedemptionController::confirmFailed, this,
+          [this](const Redemption&) { toast(QStringLiteral("Gagal mengonfirmasi klaim. Coba lagi.")); });
+  refresh();
+  load();
 }
 
-QWidget* RedemptionScreen::_filterChipWidget(const QString& label, const QString& value) {
+QWidget* RedemptionScreen::filterChipWidget(const QString& label, const QString& value) {
   auto* chip = new QPushButton(label);
   chip->setProperty("filterValue", value);
   chip->setAccessibleName(QStringLiteral("Filter ") + label);
@@ -92,25 +92,25 @@ QWidget* RedemptionScreen::_filterChipWidget(const QString& label, const QString
                                      "QPushButton:checked { background: %3; color: white; }")
                           .arg(AppPalette::css(AppPalette::softSurface), AppPalette::css(AppPalette::inkSoft),
                                AppPalette::css(AppPalette::primary)));
-  connect(chip, &QPushButton::clicked, this, [this, value] { _onFilterChip(value); });
-  _chips.append(chip);
+  connect(chip, &QPushButton::clicked, this, [this, value] { onFilterChip(value); });
+  chips_.append(chip);
   return chip;
 }
 
 QPushButton* RedemptionScreen::filterChip(const QString& value) const {
-  for (QPushButton* chip : _chips)
+  for (QPushButton* chip : chips_)
     if (chip->property("filterValue").toString() == value) return chip;
   return nullptr;
 }
 
-void RedemptionScreen::_onFilterChip(const QString& value) {
-  if (_controller->selectFilter(value)) _load();
-  else _refresh();  // a tap on the selected chip only keeps it checked
+void RedemptionScreen::onFilterChip(const QString& value) {
+  if (controller_->selectFilter(value)) load();
+  else refresh();  // a tap on the selected chip only keeps it checked
 }
 
-void RedemptionScreen::_load() { _scope.start(_controller->load()); }
+void RedemptionScreen::load() { scope_.start(controller_->load()); }
 
-QWidget* RedemptionScreen::_messageState(const QString& icon, const QString& message, const QString& title) {
+QWidget* RedemptionScreen::messageState(const QString& icon, const QString& message, const QString& title) {
   auto* scroll = new QScrollArea;
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
@@ -136,7 +136,7 @@ QWidget* RedemptionScreen::_messageState(const QString& icon, const QString& mes
   return scroll;
 }
 
-QWidget* RedemptionScreen::_sectionTitle(const QString& title, int count) {
+QWidget* RedemptionScreen::sectionTitle(const QString& title, int count) {
   auto* row = new QWidget;
   row->setObjectName(QStringLiteral("sectionTitle"));
   row->setProperty("title", title);
@@ -152,7 +152,7 @@ QWidget* RedemptionScreen::_sectionTitle(const QString& title, int count) {
   return row;
 }
 
-QWidget* RedemptionScreen::_buildCard(const Redemption& claim) {
+QWidget* RedemptionScreen::buildCard(const Redemption& claim) {
   const bool pending = claim.isPending();
   auto* card = new RoundedBox(AppPalette::white, pending ? AppPalette::primaryLine : AppPalette::border, 16);
   card->setObjectName(QStringLiteral("claimCard"));
@@ -209,7 +209,7 @@ QWidget* RedemptionScreen::_buildCard(const Redemption& claim) {
   }
 
   if (pending) {
-    const bool busy = _controller->isProcessing(claim.id);
+    const bool busy = controller_->isProcessing(claim.id);
     auto* confirm = new QPushButton(busy ? QStringLiteral("Memproses...") : QStringLiteral("Konfirmasi Penyerahan"), card);
     confirm->setObjectName(QStringLiteral("confirmButton"));
     confirm->setProperty("claimId", claim.id);
@@ -227,29 +227,29 @@ QWidget* RedemptionScreen::_buildCard(const Redemption& claim) {
     } else {
       confirm->setIcon(AppIcons::icon(QStringLiteral("check"), AppPalette::white, 18));
     }
-    connect(confirm, &QPushButton::clicked, this, [this, claim] { _scope.start(_confirm(claim)); });
+    connect(confirm, &QPushButton::clicked, this, [this, claim] { scope_.start(confirmHandover(claim)); });
     column->addWidget(confirm);
   }
   return card;
 }
 
-void RedemptionScreen::_refresh() {
-  for (QPushButton* chip : _chips) chip->setChecked(chip->property("filterValue").toString() == _controller->filter());
+void RedemptionScreen::refresh() {
+  for (QPushButton* chip : chips_) chip->setChecked(chip->property("filterValue").toString() == controller_->filter());
   QWidget* fresh = nullptr;
-  if (_controller->isLoading()) {
-    _bodyState = QStringLiteral("loading");
+  if (controller_->isLoading()) {
+    bodyState_ = QStringLiteral("loading");
     fresh = new LoadingView;
-  } else if (_controller->error()) {
-    _bodyState = QStringLiteral("error");
-    fresh = _messageState(QStringLiteral("cloud_off"), *_controller->error(), QStringLiteral("Gagal memuat"));
-  } else if (_controller->items().isEmpty()) {
-    _bodyState = QStringLiteral("empty");
-    fresh = _messageState(QStringLiteral("redeem"),
+  } else if (controller_->error()) {
+    bodyState_ = QStringLiteral("error");
+    fresh = messageState(QStringLiteral("cloud_off"), *controller_->error(), QStringLiteral("Gagal memuat"));
+  } else if (controller_->items().isEmpty()) {
+    bodyState_ = QStringLiteral("empty");
+    fresh = messageState(QStringLiteral("redeem"),
                           QStringLiteral("Penukaran yang diajukan pelanggan dari aplikasi member akan muncul di sini "
                                          "untuk dikonfirmasi."),
                           QStringLiteral("Belum ada klaim"));
   } else {
-    _bodyState = QStringLiteral("list");
+    bodyState_ = QStringLiteral("list");
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -262,35 +262,35 @@ void RedemptionScreen::_refresh() {
     auto* list = new QVBoxLayout(listColumn);
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(12);
-    const QList<Redemption> pending = _controller->pending();
-    const QList<Redemption> done = _controller->done();
+    const QList<Redemption> pending = controller_->pending();
+    const QList<Redemption> done = controller_->done();
     if (!pending.isEmpty()) {
-      list->addWidget(_sectionTitle(QStringLiteral("Menunggu Konfirmasi"), static_cast<int>(pending.size())));
-      for (const Redemption& claim : pending) list->addWidget(_buildCard(claim));
+      list->addWidget(sectionTitle(QStringLiteral("Menunggu Konfirmasi"), static_cast<int>(pending.size())));
+      for (const Redemption& claim : pending) list->addWidget(buildCard(claim));
       list->addSpacing(20);
     }
     if (!done.isEmpty()) {
-      list->addWidget(_sectionTitle(QStringLiteral("Sudah Diserahkan"), static_cast<int>(done.size())));
-      for (const Redemption& claim : done) list->addWidget(_buildCard(claim));
+      list->addWidget(sectionTitle(QStringLiteral("Sudah Diserahkan"), static_cast<int>(done.size())));
+      for (const Redemption& claim : done) list->addWidget(buildCard(claim));
     }
     list->addStretch(1);
     centre->addWidget(listColumn);
     scroll->setWidget(canvas);
     fresh = scroll;
   }
-  QWidget* old = _bodyPage;
-  _body->addWidget(fresh);
-  _body->setCurrentWidget(fresh);
-  _bodyPage = fresh;
+  QWidget* old = bodyPage_;
+  body_->addWidget(fresh);
+  body_->setCurrentWidget(fresh);
+  bodyPage_ = fresh;
   if (old) {
-    _body->removeWidget(old);
+    body_->removeWidget(old);
     old->deleteLater();
   }
 }
 
-QCoro::Task<> RedemptionScreen::_confirm(Redemption claim) {
+QCoro::Task<> RedemptionScreen::confirmHandover(Redemption claim) {
   AliveGuard alive(this);
-  if (_controller->isProcessing(claim.id)) co_return;
+  if (controller_->isProcessing(claim.id)) co_return;
   Navigator* nav = navigatorFor(this);
   if (!nav) co_return;
   auto* dialog = new ConfirmDialog(QStringLiteral("Konfirmasi Klaim"), RedemptionController::confirmText(claim),
@@ -303,11 +303,11 @@ QCoro::Task<> RedemptionScreen::_confirm(Redemption claim) {
   QCoro::Task<std::optional<bool>> asking = nav->showDialog<bool>(dialog, options);
   const std::optional<bool> answer = co_await std::move(asking);
   if (!alive || !answer.value_or(false)) co_return;
-  QCoro::Task<> confirming = _controller->confirm(claim);
+  QCoro::Task<> confirming = controller_->confirm(claim);
   co_await std::move(confirming);
 }
 
-void RedemptionScreen::_toast(const QString& message, bool ok) {
+void RedemptionScreen::toast(const QString& message, bool ok) {
   SnackBarOptions options;
   options.kind = ok ? SnackKind::Success : SnackKind::Error;
   options.floating = true;
@@ -315,18 +315,18 @@ void RedemptionScreen::_toast(const QString& message, bool ok) {
 }
 
 QPushButton* RedemptionScreen::confirmButton(qint64 claimId) const {
-  if (!_bodyPage) return nullptr;
-  for (QPushButton* button : _bodyPage->findChildren<QPushButton*>(QStringLiteral("confirmButton")))
+  if (!bodyPage_) return nullptr;
+  for (QPushButton* button : bodyPage_->findChildren<QPushButton*>(QStringLiteral("confirmButton")))
     if (button->property("claimId").toLongLong() == claimId) return button;
   return nullptr;
 }
 
 QStringList RedemptionScreen::sectionTitles() const {
   QStringList titles;
-  if (!_bodyPage) return titles;
-  for (QWidget* row : _bodyPage->findChildren<QWidget*>(QStringLiteral("sectionTitle")))
+  if (!bodyPage_) return titles;
+  for (QWidget* row : bodyPage_->findChildren<QWidget*>(QStringLiteral("sectionTitle")))
     titles << row->property("title").toString();
   return titles;
 }
 
-QString RedemptionScreen::bodyState() const { return _bodyState; }
+QString RedemptionScreen::bodyState() const { return bodyState_; }

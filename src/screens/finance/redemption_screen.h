@@ -23,7 +23,7 @@ class RedemptionScreen : public QWidget {
  public:
   explicit RedemptionScreen(QWidget* parent = nullptr);
 
-  RedemptionController* controller() const { return _controller; }
+  RedemptionController* controller() const { return controller_; }
   // The chip of "" (Semua), "point" (Poin) or "stamp" (Stamp).
   QPushButton* filterChip(const QString& value) const;
   // The "Konfirmasi Penyerahan" button of a pending claim's card.
@@ -33,23 +33,23 @@ class RedemptionScreen : public QWidget {
   // What the body shows: "loading", "error", "empty" or "list".
   QString bodyState() const;
 
-  void _onFilterChip(const QString& value);
-  void _load();
-  [[nodiscard]] QCoro::Task<> _confirm(Redemption claim);
+  void onFilterChip(const QString& value);
+  void load();
+  [[nodiscard]] QCoro::Task<> confirmHandover(Redemption claim);
 
  private:
-  void _refresh();
-  QWidget* _filterChipWidget(const QString& label, const QString& value);
-  QWidget* _buildCard(const Redemption& claim);
-  QWidget* _sectionTitle(const QString& title, int count);
-  QWidget* _messageState(const QString& icon, const QString& text, const QString& title);
-  void _toast(const QString& text, bool ok = false);
+  void refresh();
+  QWidget* filterChipWidget(const QString& label, const QString& value);
+  QWidget* buildCard(const Redemption& claim);
+  QWidget* sectionTitle(const QString& title, int count);
+  QWidget* messageState(const QString& icon, const QString& text, const QString& title);
+  void toast(const QString& text, bool ok = false);
 
-  TaskScope _scope;
-  RedemptionController* _controller;
-  PageScaffold* _scaffold = nullptr;
-  QList<QPushButton*> _chips;
-  QStackedWidget* _body = nullptr;
-  QWidget* _bodyPage = nullptr;
-  QString _bodyState;
+  TaskScope scope_;
+  RedemptionController* controller_;
+  PageScaffold* scaffold_ = nullptr;
+  QList<QPushButton*> chips_;
+  QStackedWidget* body_ = nullptr;
+  QWidget* bodyPage_ = nullptr;
+  QString bodyState_;
 };

@@ -5,64 +5,64 @@
 #include "services/http/http_error.h"
 
 LaundryBoardController::LaundryBoardController(QObject* parent) : QObject(parent) {
-  _debounce.setSingleShot(true);
-  _debounce.setInterval(kSearchDebounce);
-  connect(&_debounce, &QTimer::timeout, this, [this] {
-    _search = _pendingSearch;
-    _scope.start(fetch());
+  debounce_.setSingleShot(true);
+  debounce_.setInterval(kSearchDebounce);
+  connect(&debounce_, &QTimer::timeout, this, [this] {
+    search_ = pendingSearch_;
+    scope_.start(fetch());
   });
 }
 
 QCoro::Task<> LaundryBoardController::fetch() {
-  const TaskScope::Token alive = _scope.token();
-  const quint64 request = _loads.next();
-  _isLoading = true;
+  const TaskScope::Token alive = scope_.token();
+  const quint64 request = loads_.next();
+  isLoading_ = true;
   emit changed();
 
   std::optional<LaundryOrderPage> page;
   std::exception_ptr failure;
   try {
     QCoro::Task<LaundryOrderPage> load =
-        _service.getOrders(_search.isEmpty() ? std::nullopt : std::optional<QString>(_search), _statusFilter);
+        service_.getOrders(search_.isEmpty() ? std::nullopt : std::optional<QString>(search_), statusFilter_);
     page = co_await std::move(load);
   } catch (...) {
     failure = std::current_exception();
   }
   if (!alive) co_return;
-  if (!_loads.isCurrent(request)) {
+  if (!loads_.isCurrent(request)) {
     emit fetchFinished();
     co_return;
   }
-  _isLoading = false;
+  isLoading_ = false;
   if (page) {
-    _orders = std::move(page->items);
+    orders_ = std::move(page->items);
   } else {
-    _orders.clear();
-    emit snack(_errorText(failure, QStringLiteral("Gagal memuat data laundry")), true);
+    orders_.clear();
+    emit snack(errorText(failure, QStringLiteral("Gagal memuat data laundry")), true);
   }
   emit changed();
   emit fetchFinished();
 }
 
 void LaundryBoardController::setStatus(const QString& status) {
-  if (status == _statusFilter) return;
-  _statusFilter = status;
+  if (status == statusFilter_) return;
+  statusFilter_ = status;
   emit changed();
-  _scope.start(fetch());
+  scope_.start(fetch());
 }
 
 void LaundryBoardController::onSearchChanged(const QString& text) {
-  _pendingSearch = text;
-  _debounce.start();
+  pendingSearch_ = text;
+  debounce_.start();
 }
 
-void LaundryBoardController::_setBusy(qint64 orderId, bool busy) {
-  if (busy) _busyIds.insert(orderId);
-  else _busyIds.remove(orderId);
+void LaundryBoardController::setBusy(qint64 orderId, bool busy) {
+  if (busy) busyIds_.insert(orderId);
+  else busyIds_.remove(orderId);
   emit busyChanged(orderId);
 }
 
-QString LaundryBoardController::_errorText(const std::exception_ptr& error, const QString& fallback) {
+QString LaundryBoardController::errorText(const std::exception_ptr& error, const QString& fallback) {
   try {
     if (error) std::rethrow_exception(error);
   } catch (const HttpError& e) {
@@ -72,11 +72,11 @@ QString LaundryBoardController::_errorText(const std::exception_ptr& error, cons
   return QStringLiteral("Terjadi kesalahan");
 }
 
-QCoro::Task<> LaundryBoardController::_runAction(qint64 orderId, std::function<QCoro::Task<LaundryOrder>()> send,
+QCoro::Task<> LaundryBoardController::runAction(qint64 orderId, std::function<QCoro::Task<LaundryOrder>()> send,
                                                 QString done, QString failed) {
   if (isBusy(orderId)) co_return;
-  const TaskScope::Token alive = _scope.token();
-  _setBusy(orderId, true);
+  const TaskScope::Token alive = scope_.token();
+  setBusy(orderId, true);
   std::exception_ptr failure;
   try {
     QCoro::Task<LaundryOrder> sent = send();
@@ -91,15 +91,15 @@ QCoro::Task<> LaundryBoardController::_runAction(qint64 orderId, std::function<Q
     co_await std::move(reload);
     if (!alive) co_return;
   } else {
-    emit snack(_errorText(failure, failed), true);
+    emit snack(errorText(failure, failed), true);
   }
-  _setBusy(orderId, false);
+  setBusy(orderId, false);
 }
 
 QCoro::Task<> LaundryBoardController::moveStatus(LaundryOrder order, QString status) {
   const qint64 id = order.id;
-  QCoro::Task<> action = _runAction(
-      id, [this, id, status] { return _service.updateStatus(id, status, QUuid::createUuid().toString(QUuid::WithoutBraces)); },
+  QCoro::Task<> action = runAction(
+      id, [this, id, status] { return service_.updateStatus(id, status, QUuid::createUuid().toString(QUuid::WithoutBraces)); },
       QStringLiteral("Status berhasil diperbarui"), QStringLiteral("Gagal memperbarui status"));
   co_await std::move(action);
 }
@@ -107,8 +107,8 @@ QCoro::Task<> LaundryBoardController::moveStatus(LaundryOrder order, QString sta
 QCoro::Task<> LaundryBoardController::pay(LaundryOrder order, QString method) {
   if (method.isEmpty()) co_return;
   const qint64 id = order.id;
-  QCoro::Task<> action = _runAction(
-      id, [this, id, method] { return _service.pay(id, method, QUuid::createUuid().toString(QUuid::WithoutBraces)); },
+  QCoro::Task<> action = runAction(
+      id, [this, id, method] { return service_.pay(id, method, QUuid::createUuid().toString(QUuid::WithoutBraces)); },
       QStringLiteral("Pembayaran dicatat"), QStringLiteral("Gagal mencatat pembayaran"));
   co_await std::move(action);
 }

@@ -24,12 +24,12 @@ class LaundryBoardController : public QObject {
 
   static constexpr std::chrono::milliseconds kSearchDebounce{400};
 
-  const QList<LaundryOrder>& orders() const { return _orders; }
-  bool isLoading() const { return _isLoading; }
-  const QString& statusFilter() const { return _statusFilter; }
-  const QString& search() const { return _search; }
+  const QList<LaundryOrder>& orders() const { return orders_; }
+  bool isLoading() const { return isLoading_; }
+  const QString& statusFilter() const { return statusFilter_; }
+  const QString& search() const { return search_; }
   // An action of this order is running: its buttons are off.
-  bool isBusy(qint64 orderId) const { return _busyIds.contains(orderId); }
+  bool isBusy(qint64 orderId) const { return busyIds_.contains(orderId); }
 
   // Reloads the list; never fails. Overlapping loads end on the answer of the
   // one started last.
@@ -54,22 +54,22 @@ class LaundryBoardController : public QObject {
   void fetchFinished();
 
  private:
-  void _setBusy(qint64 orderId, bool busy);
+  void setBusy(qint64 orderId, bool busy);
   // One order action: refused while the order is busy; marks it busy, sends,
   // says how it went, reloads after a success and frees the order.
-  [[nodiscard]] QCoro::Task<> _runAction(qint64 orderId, std::function<QCoro::Task<LaundryOrder>()> send, QString done,
+  [[nodiscard]] QCoro::Task<> runAction(qint64 orderId, std::function<QCoro::Task<LaundryOrder>()> send, QString done,
                            QString failed);
   // The message of a failed action: the server's, else `fallback`.
-  static QString _errorText(const std::exception_ptr& error, const QString& fallback);
+  static QString errorText(const std::exception_ptr& error, const QString& fallback);
 
-  LaundryService _service;
-  QList<LaundryOrder> _orders;
-  bool _isLoading = true;
-  QString _statusFilter;
-  QString _search;
-  QString _pendingSearch;
-  QSet<qint64> _busyIds;
-  QTimer _debounce;
-  RequestGeneration _loads;
-  TaskScope _scope{QStringLiteral("[LaundryBoard]")};
+  LaundryService service_;
+  QList<LaundryOrder> orders_;
+  bool isLoading_ = true;
+  QString statusFilter_;
+  QString search_;
+  QString pendingSearch_;
+  QSet<qint64> busyIds_;
+  QTimer debounce_;
+  RequestGeneration loads_;
+  TaskScope scope_{QStringLiteral("[LaundryBoard]")};
 };

@@ -36,53 +36,53 @@ namespace {
 }  // namespace
 
 LaundryBoardScreen::LaundryBoardScreen(QWidget* parent)
-    : PageScaffold(QStringLiteral("Laundry"), true, parent), _controller(new LaundryBoardController(this)) {
-  _reportButton = appBar()->addAction(QStringLiteral("assessment"), QStringLiteral("Laporan"));
-  _reportButton->setAccessibleName(QStringLiteral("Laporan"));
-  connect(_reportButton, &QToolButton::clicked, this, [this] { _scope.start(_openReport()); });
-  addRefreshAction([this] { _scope.start(_controller->fetch()); });
+    : PageScaffold(QStringLiteral("Laundry"), true, parent), controller_(new LaundryBoardController(this)) {
+  reportButton_ = appBar()->addAction(QStringLiteral("assessment"), QStringLiteral("Laporan"));
+  reportButton_->setAccessibleName(QStringLiteral("Laporan"));
+  connect(reportButton_, &QToolButton::clicked, this, [this] { scope_.start(openReport()); });
+  addRefreshAction([this] { scope_.start(controller_->fetch()); });
 
   // The filter bar stays put above whatever the body shows.
-  static_cast<QVBoxLayout*>(layout())->insertWidget(1, _buildFilterBar());
+  static_cast<QVBoxLayout*>(layout())->insertWidget(1, buildFilterBar());
   scrollArea()->setMaxColumnWidth(kLaundryColumnWidth);
   scrollArea()->setOuterMargins(16, 16, 16, 96);  // room so the floating button never hides the last card
   // Each order a painted card of one list, the whole page scrolling.
-  _list = new ButtonRowListView(QStringLiteral("Daftar Order"));
-  _list->setObjectName(QStringLiteral("laundryOrderList"));
-  _list->setItemDelegate(new LaundryOrderDelegate(_list));
-  _rows = new LaundryOrderModel(_list);
-  _list->setModel(_rows);
-  scrollArea()->column()->addWidget(_list);
+  list_ = new ButtonRowListView(QStringLiteral("Daftar Order"));
+  list_->setObjectName(QStringLiteral("laundryOrderList"));
+  list_->setItemDelegate(new LaundryOrderDelegate(list_));
+  rows_ = new LaundryOrderModel(list_);
+  list_->setModel(rows_);
+  scrollArea()->column()->addWidget(list_);
   scrollArea()->column()->addStretch(1);
-  connect(_list, &ButtonRowListView::buttonPressed, this,
-          [this](const QModelIndex& index, int button) { _onButton(index.row(), button); });
+  connect(list_, &ButtonRowListView::buttonPressed, this,
+          [this](const QModelIndex& index, int button) { onButton(index.row(), button); });
 
-  _createButton = new QPushButton(QStringLiteral("Kain Masuk"), this);
-  _createButton->setObjectName(QStringLiteral("laundryCreateButton"));
-  _createButton->setAccessibleName(QStringLiteral("Kain Masuk"));
-  _createButton->setIcon(AppIcons::icon(QStringLiteral("add"), AppPalette::white, 20));
-  _createButton->setCursor(Qt::PointingHandCursor);
-  _createButton->setFont(AppTheme::font(15, QFont::Bold));
-  _createButton->setFixedHeight(52);
-  _createButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 16px;"
+  createButton_ = new QPushButton(QStringLiteral("Kain Masuk"), this);
+  createButton_->setObjectName(QStringLiteral("laundryCreateButton"));
+  createButton_->setAccessibleName(QStringLiteral("Kain Masuk"));
+  createButton_->setIcon(AppIcons::icon(QStringLiteral("add"), AppPalette::white, 20));
+  createButton_->setCursor(Qt::PointingHandCursor);
+  createButton_->setFont(AppTheme::font(15, QFont::Bold));
+  createButton_->setFixedHeight(52);
+  createButton_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 16px;"
                                               " padding: 0 20px; }"
                                               "QPushButton:hover { background: %2; }")
                                    .arg(AppPalette::css(AppPalette::primary), AppPalette::css(AppPalette::primaryDark)));
-  connect(_createButton, &QPushButton::clicked, this, [this] { _scope.start(_openCreate()); });
-  _createButton->raise();
-  SnackBarClearance::keepClear(_createButton);
+  connect(createButton_, &QPushButton::clicked, this, [this] { scope_.start(openCreate()); });
+  createButton_->raise();
+  SnackBarClearance::keepClear(createButton_);
 
-  connect(_controller, &LaundryBoardController::changed, this, [this] { _render(); });
-  connect(_controller, &LaundryBoardController::busyChanged, this,
-          [this](qint64 id) { _rows->setBusy(id, _controller->isBusy(id)); });
-  connect(_controller, &LaundryBoardController::snack, this, [this](const QString& message, bool error) {
+  connect(controller_, &LaundryBoardController::changed, this, [this] { renderBoard(); });
+  connect(controller_, &LaundryBoardController::busyChanged, this,
+          [this](qint64 id) { rows_->setBusy(id, controller_->isBusy(id)); });
+  connect(controller_, &LaundryBoardController::snack, this, [this](const QString& message, bool error) {
     if (isMounted(this)) showLaundrySnack(this, message, error);
   });
-  _render();
-  _scope.start(_controller->fetch());
+  renderBoard();
+  scope_.start(controller_->fetch());
 }
 
-QWidget* LaundryBoardScreen::_buildFilterBar() {
+QWidget* LaundryBoardScreen::buildFilterBar() {
   auto* bar = new QWidget(this);
   bar->setObjectName(QStringLiteral("laundryFilterBar"));
   bar->setAttribute(Qt::WA_StyledBackground);
@@ -117,36 +117,36 @@ QWidget* LaundryBoardScreen::_buildFilterBar() {
     button->setFixedHeight(34);
     const QString status = chip.status;
     connect(button, &QPushButton::clicked, this, [this, status] {
-      _controller->setStatus(status);
-      _restyleChips();
+      controller_->setStatus(status);
+      restyleChips();
     });
     chips->addWidget(button);
-    _chips << button;
+    chips_ << button;
   }
   chips->addStretch(1);
   chipScroll->setWidget(chipRow);
   column->addWidget(chipScroll);
 
-  _searchField = new QLineEdit(controls);
-  _searchField->setObjectName(QStringLiteral("laundrySearch"));
-  _searchField->setPlaceholderText(QStringLiteral("Cari nota / pelanggan..."));
-  _searchField->setAccessibleName(QStringLiteral("Cari nota / pelanggan"));
-  FieldIcons::addLeading(_searchField, AppIcons::icon(QStringLiteral("search"), AppPalette::muted, 20),
+  searchField_ = new QLineEdit(controls);
+  searchField_->setObjectName(QStringLiteral("laundrySearch"));
+  searchField_->setPlaceholderText(QStringLiteral("Cari nota / pelanggan..."));
+  searchField_->setAccessibleName(QStringLiteral("Cari nota / pelanggan"));
+  FieldIcons::addLeading(searchField_, AppIcons::icon(QStringLiteral("search"), AppPalette::muted, 20),
                          QStringLiteral("Cari nota / pelanggan"));
-  _searchField->setMinimumHeight(44);
-  _searchField->setFont(AppTheme::font(14));
+  searchField_->setMinimumHeight(44);
+  searchField_->setFont(AppTheme::font(14));
   // Any change, typed, pasted, cleared or set by assistive technology.
-  connect(_searchField, &QLineEdit::textChanged, _controller, &LaundryBoardController::onSearchChanged);
-  column->addWidget(_searchField);
-  _restyleChips();
+  connect(searchField_, &QLineEdit::textChanged, controller_, &LaundryBoardController::onSearchChanged);
+  column->addWidget(searchField_);
+  restyleChips();
   return bar;
 }
 
-void LaundryBoardScreen::_restyleChips() {
-  for (int i = 0; i < _chips.size(); ++i) {
-    const bool selected = laundryFilterChips()[i].status == _controller->statusFilter();
-    _chips[i]->setChecked(selected);
-    _chips[i]->setStyleSheet(
+void LaundryBoardScreen::restyleChips() {
+  for (int i = 0; i < chips_.size(); ++i) {
+    const bool selected = laundryFilterChips()[i].status == controller_->statusFilter();
+    chips_[i]->setChecked(selected);
+    chips_[i]->setStyleSheet(
         selected ? QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3;"
                                   " border-radius: 17px; padding: 0 14px; min-height: 32px; max-height: 32px; }")
                        .arg(AppPalette::css(AppPalette::primaryTint), AppPalette::css(AppPalette::primaryDeep),
@@ -159,54 +159,54 @@ void LaundryBoardScreen::_restyleChips() {
   }
 }
 
-void LaundryBoardScreen::_render() {
-  _restyleChips();
-  if (_controller->isLoading()) {
-    if (_shown != State::Loading) showLoading();
-    _shown = State::Loading;
+void LaundryBoardScreen::renderBoard() {
+  restyleChips();
+  if (controller_->isLoading()) {
+    if (shown_ != State::Loading) showLoading();
+    shown_ = State::Loading;
     return;
   }
-  _rows->setOrders(_controller->orders());
-  if (_controller->orders().isEmpty()) {
+  rows_->setOrders(controller_->orders());
+  if (controller_->orders().isEmpty()) {
     showEmpty(QStringLiteral("laundry"), QStringLiteral("Belum ada order untuk filter ini."));
-    _shown = State::Empty;
+    shown_ = State::Empty;
     return;
   }
   showContent();
-  _shown = State::Content;
+  shown_ = State::Content;
 }
 
-void LaundryBoardScreen::_onButton(int row, int button) {
-  if (row < 0 || row >= _rows->rowCount()) return;
-  const LaundryOrder order = _rows->orderAt(row);
-  const QList<LaundryCardButton>& buttons = _rows->buttonsAt(row);
+void LaundryBoardScreen::onButton(int row, int button) {
+  if (row < 0 || row >= rows_->rowCount()) return;
+  const LaundryOrder order = rows_->orderAt(row);
+  const QList<LaundryCardButton>& buttons = rows_->buttonsAt(row);
   if (button < 0 || button >= buttons.size()) return;
   switch (buttons[button].kind) {
     case LaundryCardButton::Kind::Next:
-      _scope.start(_controller->moveStatus(order, buttons[button].status));
+      scope_.start(controller_->moveStatus(order, buttons[button].status));
       break;
     case LaundryCardButton::Kind::Pay:
-      _scope.start(_payOrder(order));
+      scope_.start(payOrder(order));
       break;
     case LaundryCardButton::Kind::Cancel:
-      _scope.start(_cancelOrder(order));
+      scope_.start(cancelOrder(order));
       break;
   }
 }
 
 QRect LaundryBoardScreen::buttonArea(qint64 orderId, LaundryCardButton::Kind kind) const {
-  const int row = _rows->rowOf(orderId);
+  const int row = rows_->rowOf(orderId);
   if (row < 0) return {};
-  const QList<LaundryCardButton>& buttons = _rows->buttonsAt(row);
+  const QList<LaundryCardButton>& buttons = rows_->buttonsAt(row);
   for (int i = 0; i < buttons.size(); ++i)
-    if (buttons[i].kind == kind) return _list->buttonRect(_rows->index(row), i);
+    if (buttons[i].kind == kind) return list_->buttonRect(rows_->index(row), i);
   return {};
 }
 
-QCoro::Task<> LaundryBoardScreen::_cancelOrder(LaundryOrder order) {
+QCoro::Task<> LaundryBoardScreen::cancelOrder(LaundryOrder order) {
   AliveGuard alive(this);
   Navigator* nav = Navigator::of(this);
-  if (!nav || _controller->isBusy(order.id)) co_return;
+  if (!nav || controller_->isBusy(order.id)) co_return;
   auto* dialog = new ConfirmDialog(QStringLiteral("Batalkan Order?"),
                                    QStringLiteral("Batalkan order ") + LaundryOrderModel::refOf(order) + QStringLiteral("?"),
                                    QStringLiteral("Tidak"), QStringLiteral("Ya, Batalkan"));
@@ -215,32 +215,32 @@ QCoro::Task<> LaundryBoardScreen::_cancelOrder(LaundryOrder order) {
   QCoro::Task<std::optional<bool>> asked = nav->showDialog<bool>(dialog);
   const std::optional<bool> yes = co_await std::move(asked);
   if (!alive || !yes.value_or(false)) co_return;
-  QCoro::Task<> moved = _controller->moveStatus(order, QStringLiteral("cancelled"));
+  QCoro::Task<> moved = controller_->moveStatus(order, QStringLiteral("cancelled"));
   co_await std::move(moved);
 }
 
-QCoro::Task<> LaundryBoardScreen::_payOrder(LaundryOrder order) {
+QCoro::Task<> LaundryBoardScreen::payOrder(LaundryOrder order) {
   AliveGuard alive(this);
   Navigator* nav = Navigator::of(this);
-  if (!nav || _controller->isBusy(order.id)) co_return;
+  if (!nav || controller_->isBusy(order.id)) co_return;
   QCoro::Task<std::optional<QString>> asked = showLaundryPaymentMethodSheet(nav);
   const std::optional<QString> method = co_await std::move(asked);
   if (!alive || !method) co_return;
-  QCoro::Task<> paid = _controller->pay(order, *method);
+  QCoro::Task<> paid = controller_->pay(order, *method);
   co_await std::move(paid);
 }
 
-QCoro::Task<> LaundryBoardScreen::_openCreate() {
+QCoro::Task<> LaundryBoardScreen::openCreate() {
   AliveGuard alive(this);
   Navigator* nav = Navigator::of(this);
   if (!nav) co_return;
   QCoro::Task<std::optional<bool>> opened = nav->push<bool>(new LaundryCreateScreen);
   const std::optional<bool> saved = co_await std::move(opened);
   if (!alive || !saved.value_or(false)) co_return;
-  _scope.start(_controller->fetch());
+  scope_.start(controller_->fetch());
 }
 
-QCoro::Task<> LaundryBoardScreen::_openReport() {
+QCoro::Task<> LaundryBoardScreen::openReport() {
   Navigator* nav = Navigator::of(this);
   if (!nav) co_return;
   QCoro::Task<std::optional<std::any>> opened = nav->push(new LaundryReportScreen);
@@ -249,13 +249,13 @@ QCoro::Task<> LaundryBoardScreen::_openReport() {
 
 void LaundryBoardScreen::resizeEvent(QResizeEvent* event) {
   PageScaffold::resizeEvent(event);
-  _placeCreateButton();
+  placeCreateButton();
 }
 
-void LaundryBoardScreen::_placeCreateButton() {
-  if (!_createButton) return;
-  const QSize hint = _createButton->sizeHint();
+void LaundryBoardScreen::placeCreateButton() {
+  if (!createButton_) return;
+  const QSize hint = createButton_->sizeHint();
   const int margin = isPhoneWidth(width()) ? 16 : 24;
-  _createButton->setGeometry(width() - hint.width() - margin, height() - 52 - margin, hint.width(), 52);
-  _createButton->raise();
+  createButton_->setGeometry(width() - hint.width() - margin, height() - 52 - margin, hint.width(), 52);
+  createButton_->raise();
 }

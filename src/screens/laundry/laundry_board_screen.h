@@ -27,41 +27,41 @@ class LaundryBoardScreen : public PageScaffold {
  public:
   explicit LaundryBoardScreen(QWidget* parent = nullptr);
 
-  LaundryBoardController* controller() const { return _controller; }
-  QLineEdit* searchField() const { return _searchField; }
-  QPushButton* createButton() const { return _createButton; }
-  QToolButton* reportButton() const { return _reportButton; }
-  QList<QPushButton*> chips() const { return _chips; }
+  LaundryBoardController* controller() const { return controller_; }
+  QLineEdit* searchField() const { return searchField_; }
+  QPushButton* createButton() const { return createButton_; }
+  QToolButton* reportButton() const { return reportButton_; }
+  QList<QPushButton*> chips() const { return chips_; }
   // The orders' cards: painted rows of one list.
-  ButtonRowListView* orderList() const { return _list; }
-  LaundryOrderModel* orderRows() const { return _rows; }
+  ButtonRowListView* orderList() const { return list_; }
+  LaundryOrderModel* orderRows() const { return rows_; }
   // Where the card of an order shows its button of `kind`, in the list's
   // viewport; empty when the card has none (or the order is not listed).
   QRect buttonArea(qint64 orderId, LaundryCardButton::Kind kind) const;
 
-  [[nodiscard]] QCoro::Task<> _cancelOrder(LaundryOrder order);
-  [[nodiscard]] QCoro::Task<> _payOrder(LaundryOrder order);
-  [[nodiscard]] QCoro::Task<> _openCreate();
-  [[nodiscard]] QCoro::Task<> _openReport();
+  [[nodiscard]] QCoro::Task<> cancelOrder(LaundryOrder order);
+  [[nodiscard]] QCoro::Task<> payOrder(LaundryOrder order);
+  [[nodiscard]] QCoro::Task<> openCreate();
+  [[nodiscard]] QCoro::Task<> openReport();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  QWidget* _buildFilterBar();
-  void _render();
+  QWidget* buildFilterBar();
+  void renderBoard();
   // A card's button `button` (in its order on the card) was pressed.
-  void _onButton(int row, int button);
-  void _restyleChips();
-  void _placeCreateButton();
+  void onButton(int row, int button);
+  void restyleChips();
+  void placeCreateButton();
 
-  LaundryBoardController* _controller;
-  QLineEdit* _searchField = nullptr;
-  QPushButton* _createButton = nullptr;
-  QToolButton* _reportButton = nullptr;
-  QList<QPushButton*> _chips;
-  ButtonRowListView* _list = nullptr;
-  LaundryOrderModel* _rows = nullptr;
-  std::optional<State> _shown;
-  TaskScope _scope{QStringLiteral("[LaundryBoard]")};
+  LaundryBoardController* controller_;
+  QLineEdit* searchField_ = nullptr;
+  QPushButton* createButton_ = nullptr;
+  QToolButton* reportButton_ = nullptr;
+  QList<QPushButton*> chips_;
+  ButtonRowListView* list_ = nullptr;
+  LaundryOrderModel* rows_ = nullptr;
+  std::optional<State> shown_;
+  TaskScope scope_{QStringLiteral("[LaundryBoard]")};
 };

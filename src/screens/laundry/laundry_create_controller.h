@@ -29,14 +29,14 @@ class LaundryCreateController : public QObject {
   static constexpr const char* kSavedText = "Kain masuk berhasil disimpan";
 
   // The row views edit the rows in place.
-  LaundryOrderForm& form() { return _form; }
-  const LaundryOrderForm& form() const { return _form; }
-  const QList<ServiceOption>& services() const { return _services; }
-  bool servicesLoaded() const { return _servicesLoaded; }
+  LaundryOrderForm& form() { return form_; }
+  const LaundryOrderForm& form() const { return form_; }
+  const QList<ServiceOption>& services() const { return services_; }
+  bool servicesLoaded() const { return servicesLoaded_; }
   // A save runs, or waits for the cashier's answer before it goes out.
-  bool isSubmitting() const { return _submitting; }
+  bool isSubmitting() const { return submitting_; }
   // The order is on its way to the server.
-  bool isSending() const { return _sending; }
+  bool isSending() const { return sending_; }
 
   [[nodiscard]] QCoro::Task<> loadServices();
   // The row at `index` takes the catalogue service `serviceId`.
@@ -54,17 +54,17 @@ class LaundryCreateController : public QObject {
   void saved();
 
  private:
-  void _setSending(bool sending);
+  void setSending(bool sending);
 
-  LaundryService _service;
-  LaundryOrderForm _form;
-  QList<ServiceOption> _services;
-  bool _servicesLoaded = false;
-  bool _submitting = false;
-  bool _sending = false;
+  LaundryService service_;
+  LaundryOrderForm form_;
+  QList<ServiceOption> services_;
+  bool servicesLoaded_ = false;
+  bool submitting_ = false;
+  bool sending_ = false;
   // The order's key: kept after an uncertain save, so a resend after a lost
   // answer does not take the laundry in twice; a changed order keeps it only
   // when the cashier says it is the same order.
-  EntryAttempt _attempt;
-  TaskScope _scope{QStringLiteral("[LaundryCreate]")};
+  EntryAttempt attempt_;
+  TaskScope scope_{QStringLiteral("[LaundryCreate]")};
 };

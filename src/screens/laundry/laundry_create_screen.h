@@ -30,49 +30,49 @@ class LaundryCreateScreen : public PageScaffold {
  public:
   explicit LaundryCreateScreen(QWidget* parent = nullptr);
 
-  LaundryCreateController* controller() const { return _controller; }
-  const LaundryOrderForm& form() const { return _controller->form(); }
-  const QList<ServiceOption>& services() const { return _controller->services(); }
-  bool isSubmitting() const { return _controller->isSubmitting(); }
-  bool servicesLoaded() const { return _controller->servicesLoaded(); }
+  LaundryCreateController* controller() const { return controller_; }
+  const LaundryOrderForm& form() const { return controller_->form(); }
+  const QList<ServiceOption>& services() const { return controller_->services(); }
+  bool isSubmitting() const { return controller_->isSubmitting(); }
+  bool servicesLoaded() const { return controller_->servicesLoaded(); }
 
-  QLineEdit* customerNameField() const { return _customerName; }
-  QLineEdit* customerPhoneField() const { return _customerPhone; }
-  QTextEdit* noteField() const { return _note; }
-  QList<LaundryItemRowView*> rowViews() const { return _rowViews; }
-  QPushButton* addRowButton() const { return _addRow; }
-  QCheckBox* payNowSwitch() const { return _payNow; }
-  QPushButton* methodButton() const { return _methodButton; }
-  QLabel* totalLabel() const { return _totalLabel; }
-  ProgressButton* submitButton() const { return _submitButton; }
+  QLineEdit* customerNameField() const { return customerName_; }
+  QLineEdit* customerPhoneField() const { return customerPhone_; }
+  QTextEdit* noteField() const { return note_; }
+  QList<LaundryItemRowView*> rowViews() const { return rowViews_; }
+  QPushButton* addRowButton() const { return addRow_; }
+  QCheckBox* payNowSwitch() const { return payNow_; }
+  QPushButton* methodButton() const { return methodButton_; }
+  QLabel* totalLabel() const { return totalLabel_; }
+  ProgressButton* submitButton() const { return submitButton_; }
 
-  void _addRowView();
-  void _removeRow(int index);
-  void _onServiceChanged(int index, qint64 serviceId);
+  void addRowView();
+  void removeRow(int index);
+  void onServiceChanged(int index, qint64 serviceId);
   // A text of a row changed: subtotals and the total follow.
-  void _rowEdited();
-  [[nodiscard]] QCoro::Task<> _pickPaymentMethod();
+  void rowEdited();
+  [[nodiscard]] QCoro::Task<> pickPaymentMethod();
 
  private:
-  QWidget* _card(const QString& title, QWidget* trailing = nullptr, QVBoxLayout** body = nullptr);
-  QWidget* _buildCustomerCard();
-  QWidget* _buildItemsCard();
-  QWidget* _buildPaymentCard();
-  QWidget* _buildTotalCard();
-  void _renumber();
-  void _refreshPayment();
+  QWidget* makeCard(const QString& title, QWidget* trailing = nullptr, QVBoxLayout** body = nullptr);
+  QWidget* buildCustomerCard();
+  QWidget* buildItemsCard();
+  QWidget* buildPaymentCard();
+  QWidget* buildTotalCard();
+  void renumber();
+  void refreshPayment();
 
-  LaundryCreateController* _controller;
-  QLineEdit* _customerName = nullptr;
-  QLineEdit* _customerPhone = nullptr;
-  QTextEdit* _note = nullptr;
-  QVBoxLayout* _rowsColumn = nullptr;
-  QList<LaundryItemRowView*> _rowViews;
-  QPushButton* _addRow = nullptr;
-  QCheckBox* _payNow = nullptr;
-  QPushButton* _methodButton = nullptr;
-  QLabel* _methodLabel = nullptr;
-  QLabel* _totalLabel = nullptr;
-  ProgressButton* _submitButton = nullptr;
-  TaskScope _scope{QStringLiteral("[LaundryCreate]")};
+  LaundryCreateController* controller_;
+  QLineEdit* customerName_ = nullptr;
+  QLineEdit* customerPhone_ = nullptr;
+  QTextEdit* note_ = nullptr;
+  QVBoxLayout* rowsColumn_ = nullptr;
+  QList<LaundryItemRowView*> rowViews_;
+  QPushButton* addRow_ = nullptr;
+  QCheckBox* payNow_ = nullptr;
+  QPushButton* methodButton_ = nullptr;
+  QLabel* methodLabel_ = nullptr;
+  QLabel* totalLabel_ = nullptr;
+  ProgressButton* submitButton_ = nullptr;
+  TaskScope scope_{QStringLiteral("[LaundryCreate]")};
 };

@@ -27,18 +27,18 @@ class LaundryItemRowView : public QWidget {
   // Redraws the derived texts: unit label, service box, subtotal.
   void refresh();
 
-  QLabel* header() const { return _header; }
-  QPushButton* removeButton() const { return _remove; }
-  QComboBox* serviceBox() const { return _serviceBox; }
-  QWidget* manualFields() const { return _manual; }
-  QWidget* serviceInfo() const { return _serviceInfo; }
-  QLineEdit* nameField() const { return _name; }
-  QLineEdit* unitField() const { return _unit; }
-  QLineEdit* priceField() const { return _price; }
-  QLineEdit* qtyField() const { return _qty; }
-  QLineEdit* noteField() const { return _note; }
-  QLabel* qtyLabel() const { return _qtyLabel; }
-  QLabel* subtotalLabel() const { return _subtotal; }
+  QLabel* header() const { return header_; }
+  QPushButton* removeButton() const { return remove_; }
+  QComboBox* serviceBox() const { return serviceBox_; }
+  QWidget* manualFields() const { return manual_; }
+  QWidget* serviceInfo() const { return serviceInfo_; }
+  QLineEdit* nameField() const { return name_; }
+  QLineEdit* unitField() const { return unit_; }
+  QLineEdit* priceField() const { return price_; }
+  QLineEdit* qtyField() const { return qty_; }
+  QLineEdit* noteField() const { return note_; }
+  QLabel* qtyLabel() const { return qtyLabel_; }
+  QLabel* subtotalLabel() const { return subtotal_; }
 
  signals:
   // "Hapus" on the row at `index`.
@@ -51,19 +51,19 @@ class LaundryItemRowView : public QWidget {
  private:
   LaundryItemRow& row() const;
 
-  LaundryOrderForm* _form;
-  int _index = 0;
-  QLabel* _header = nullptr;
-  QPushButton* _remove = nullptr;
-  QComboBox* _serviceBox = nullptr;
-  QWidget* _manual = nullptr;
-  QWidget* _serviceInfo = nullptr;
-  QLabel* _serviceText = nullptr;
-  QLineEdit* _name = nullptr;
-  QLineEdit* _unit = nullptr;
-  QLineEdit* _price = nullptr;
-  QLineEdit* _qty = nullptr;
-  QLineEdit* _note = nullptr;
-  QLabel* _qtyLabel = nullptr;
-  QLabel* _subtotal = nullptr;
+  LaundryOrderForm* form_;
+  int index_ = 0;
+  QLabel* header_ = nullptr;
+  QPushButton* remove_ = nullptr;
+  QComboBox* serviceBox_ = nullptr;
+  QWidget* manual_ = nullptr;
+  QWidget* serviceInfo_ = nullptr;
+  QLabel* serviceText_ = nullptr;
+  QLineEdit* name_ = nullptr;
+  QLineEdit* unit_ = nullptr;
+  QLineEdit* price_ = nullptr;
+  QLineEdit* qty_ = nullptr;
+  QLineEdit* note_ = nullptr;
+  QLabel* qtyLabel_ = nullptr;
+  QLabel* subtotal_ = nullptr;
 };

@@ -66,35 +66,35 @@ void drawElided(QPainter* painter, const QRect& rect, const QFont& font, const Q
 
 LaundryOrderDelegate::LaundryOrderDelegate(QObject* parent)
     : RowButtonsDelegate(parent),
-      _refFont(AppTheme::font(15.5, QFont::Bold)),
-      _timeFont(AppTheme::font(12.5, QFont::Medium)),
-      _badgeFont(AppTheme::font(12, QFont::DemiBold)),
-      _labelFont(AppTheme::font(13, QFont::Medium)),
-      _valueFont(AppTheme::font(13.5, QFont::DemiBold)),
-      _totalFont(AppTheme::font(13.5, QFont::Bold)),
-      _itemFont(AppTheme::font(13.5, QFont::DemiBold)),
-      _noteFont(AppTheme::font(12.5, QFont::Medium)),
+      refFont_(AppTheme::font(15.5, QFont::Bold)),
+      timeFont_(AppTheme::font(12.5, QFont::Medium)),
+      badgeFont_(AppTheme::font(12, QFont::DemiBold)),
+      labelFont_(AppTheme::font(13, QFont::Medium)),
+      valueFont_(AppTheme::font(13.5, QFont::DemiBold)),
+      totalFont_(AppTheme::font(13.5, QFont::Bold)),
+      itemFont_(AppTheme::font(13.5, QFont::DemiBold)),
+      noteFont_(AppTheme::font(12.5, QFont::Medium)),
       // The application's button look sets their text's size and weight.
-      _buttonFont(AppTheme::font(15, QFont::Bold)),
-      _paidIcon(AppIcons::pixmap(QStringLiteral("check_circle"), AppPalette::successDark, kBadgeIcon)),
-      _unpaidIcon(AppIcons::pixmap(QStringLiteral("pending"), AppPalette::warning, kBadgeIcon)) {}
+      buttonFont_(AppTheme::font(15, QFont::Bold)),
+      paidIcon_(AppIcons::pixmap(QStringLiteral("check_circle"), AppPalette::successDark, kBadgeIcon)),
+      unpaidIcon_(AppIcons::pixmap(QStringLiteral("pending"), AppPalette::warning, kBadgeIcon)) {}
 
-LaundryOrderDelegate::Layout LaundryOrderDelegate::_layout(const QModelIndex& index, int left, int top, int width) const {
+LaundryOrderDelegate::Layout LaundryOrderDelegate::layout(const QModelIndex& index, int left, int top, int width) const {
   Layout l;
   const int x = left + kPadX;
   const int w = std::max(1, width - 2 * kPadX);
   const int right = x + w;
   int y = top + kPadY;
 
-  const QSize status = textBox(_badgeFont, index.data(LaundryOrderModel::StatusLabelRole).toString());
+  const QSize status = textBox(badgeFont_, index.data(LaundryOrderModel::StatusLabelRole).toString());
   const int statusWidth = kBadgePadLeft + status.width() + kBadgePadRight;
   l.status = QRect(right - statusWidth, y, statusWidth, status.height() + 2 * kBadgePadY);
   const int titleWidth = std::max(1, w - statusWidth - kHeadSpacing);
-  l.ref = QRect(x, y, titleWidth, lineHeight(_refFont));
-  l.time = QRect(x, l.ref.bottom() + 1 + kTitleSpacing, titleWidth, lineHeight(_timeFont));
+  l.ref = QRect(x, y, titleWidth, lineHeight(refFont_));
+  l.time = QRect(x, l.ref.bottom() + 1 + kTitleSpacing, titleWidth, lineHeight(timeFont_));
   y = std::max(l.time.bottom(), l.status.bottom()) + 1 + kSection;
 
-  const int infoLine = std::max(lineHeight(_labelFont), lineHeight(_valueFont));
+  const int infoLine = std::max(lineHeight(labelFont_), lineHeight(valueFont_));
   const bool phone = !index.data(LaundryOrderModel::PhoneRole).toString().isEmpty();
   const int lines = phone ? 3 : 2;
   l.info = QRect(x, y, w, 2 * kInfoPadY + lines * infoLine + (lines - 1) * kInfoSpacing);
@@ -109,13 +109,13 @@ LaundryOrderDelegate::Layout LaundryOrderDelegate::_layout(const QModelIndex& in
 
   for (const QVariant& entry : index.data(LaundryOrderModel::ItemsRole).toList()) {
     const QVariantMap item = entry.toMap();
-    const QSize quantity = textBox(_itemFont, item.value(QStringLiteral("quantity")).toString());
+    const QSize quantity = textBox(itemFont_, item.value(QStringLiteral("quantity")).toString());
     const int nameWidth = std::max(1, w - quantity.width() - kSection);
     ItemLine line;
-    line.name = QRect(x, y, nameWidth, lineHeight(_itemFont));
+    line.name = QRect(x, y, nameWidth, lineHeight(itemFont_));
     int bottom = line.name.bottom();
     if (!item.value(QStringLiteral("note")).toString().isEmpty()) {
-      line.note = QRect(x, bottom + 1 + kNoteSpacing, nameWidth, lineHeight(_noteFont));
+      line.note = QRect(x, bottom + 1 + kNoteSpacing, nameWidth, lineHeight(noteFont_));
       bottom = line.note.bottom();
     }
     line.quantity = QRect(right - quantity.width(), y, quantity.width(), quantity.height());
@@ -124,7 +124,7 @@ LaundryOrderDelegate::Layout LaundryOrderDelegate::_layout(const QModelIndex& in
   }
 
   const QSize payment = textBox(
-      _badgeFont, index.data(LaundryOrderModel::PaidRole).toBool() ? QStringLiteral("Lunas") : QStringLiteral("Belum"));
+      badgeFont_, index.data(LaundryOrderModel::PaidRole).toBool() ? QStringLiteral("Lunas") : QStringLiteral("Belum"));
   l.payment = QRect(x, y, kBadgePadLeft + kBadgeIcon + kBadgeIconGap + payment.width() + kBadgePadRight,
                     std::max(kBadgeIcon, payment.height()) + 2 * kBadgePadY);
   y = l.payment.bottom() + 1;
@@ -132,7 +132,7 @@ LaundryOrderDelegate::Layout LaundryOrderDelegate::_layout(const QModelIndex& in
   const QStringList labels = index.data(ButtonRowListView::ButtonLabelsRole).toStringList();
   if (!labels.isEmpty()) {
     y += kSection;
-    const QFontMetrics buttonMetrics(_buttonFont);
+    const QFontMetrics buttonMetrics(buttonFont_);
     const auto* rows = qobject_cast<const LaundryOrderModel*>(index.model());
     int buttonLeft = x;
     for (int i = 0; i < labels.size(); ++i) {
@@ -151,26 +151,26 @@ LaundryOrderDelegate::Layout LaundryOrderDelegate::_layout(const QModelIndex& in
 
 QSize LaundryOrderDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
   const bool last = index.row() == index.model()->rowCount(index.parent()) - 1;
-  return {option.rect.width(), _layout(index, 0, 0, std::max(1, option.rect.width())).card.height() + (last ? 0 : kCardSpacing)};
+  return {option.rect.width(), layout(index, 0, 0, std::max(1, option.rect.width())).card.height() + (last ? 0 : kCardSpacing)};
 }
 
 QList<QRect> LaundryOrderDelegate::buttonRects(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-  return _layout(index, option.rect.left(), option.rect.top(), option.rect.width()).buttons;
+  return layout(index, option.rect.left(), option.rect.top(), option.rect.width()).buttons;
 }
 
 void LaundryOrderDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   painter->save();
   painter->setRenderHint(QPainter::Antialiasing);
-  const Layout l = _layout(index, option.rect.left(), option.rect.top(), option.rect.width());
+  const Layout l = layout(index, option.rect.left(), option.rect.top(), option.rect.width());
   RowPainting::box(painter, l.card, AppPalette::white, AppPalette::border, kCardRadius);
 
-  drawElided(painter, l.ref, _refFont, AppPalette::ink, Qt::AlignLeft | Qt::AlignVCenter,
+  drawElided(painter, l.ref, refFont_, AppPalette::ink, Qt::AlignLeft | Qt::AlignVCenter,
              index.data(LaundryOrderModel::RefRole).toString());
-  drawElided(painter, l.time, _timeFont, AppPalette::muted, Qt::AlignLeft | Qt::AlignVCenter,
+  drawElided(painter, l.time, timeFont_, AppPalette::muted, Qt::AlignLeft | Qt::AlignVCenter,
              index.data(LaundryOrderModel::TimeRole).toString());
   const QColor statusColour = index.data(LaundryOrderModel::StatusColourRole).value<QColor>();
   RowPainting::box(painter, l.status, AppPalette::withOpacity(statusColour, 0.12), Qt::transparent, kBadgeRadius);
-  painter->setFont(_badgeFont);
+  painter->setFont(badgeFont_);
   painter->setPen(statusColour);
   painter->drawText(l.status.adjusted(kBadgePadLeft, kBadgePadY, -kBadgePadRight, -kBadgePadY),
                     Qt::AlignLeft | Qt::AlignVCenter, index.data(LaundryOrderModel::StatusLabelRole).toString());
@@ -182,31 +182,31 @@ void LaundryOrderDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
   lines.append({QStringLiteral("Total"), index.data(LaundryOrderModel::TotalRole).toString()});
   for (int i = 0; i < lines.size() && i < l.lines.size(); ++i) {
     const bool total = i == lines.size() - 1;
-    drawElided(painter, l.lines[i].label, _labelFont, AppPalette::muted, Qt::AlignLeft | Qt::AlignVCenter, lines[i].first);
-    drawElided(painter, l.lines[i].value, total ? _totalFont : _valueFont, AppPalette::ink, Qt::AlignRight | Qt::AlignVCenter,
+    drawElided(painter, l.lines[i].label, labelFont_, AppPalette::muted, Qt::AlignLeft | Qt::AlignVCenter, lines[i].first);
+    drawElided(painter, l.lines[i].value, total ? totalFont_ : valueFont_, AppPalette::ink, Qt::AlignRight | Qt::AlignVCenter,
                lines[i].second);
   }
 
   const QVariantList items = index.data(LaundryOrderModel::ItemsRole).toList();
   for (int i = 0; i < items.size() && i < l.items.size(); ++i) {
     const QVariantMap item = items[i].toMap();
-    drawElided(painter, l.items[i].name, _itemFont, AppPalette::inkSoft, Qt::AlignLeft | Qt::AlignVCenter,
+    drawElided(painter, l.items[i].name, itemFont_, AppPalette::inkSoft, Qt::AlignLeft | Qt::AlignVCenter,
                item.value(QStringLiteral("name")).toString());
     if (!l.items[i].note.isEmpty())
-      drawElided(painter, l.items[i].note, _noteFont, AppPalette::primary, Qt::AlignLeft | Qt::AlignVCenter,
+      drawElided(painter, l.items[i].note, noteFont_, AppPalette::primary, Qt::AlignLeft | Qt::AlignVCenter,
                  item.value(QStringLiteral("note")).toString());
-    drawElided(painter, l.items[i].quantity, _itemFont, AppPalette::ink, Qt::AlignLeft | Qt::AlignVCenter,
+    drawElided(painter, l.items[i].quantity, itemFont_, AppPalette::ink, Qt::AlignLeft | Qt::AlignVCenter,
                item.value(QStringLiteral("quantity")).toString());
   }
 
   const bool paid = index.data(LaundryOrderModel::PaidRole).toBool();
   const QColor paymentColour = paid ? AppPalette::successDark : AppPalette::warning;
   RowPainting::box(painter, l.payment, AppPalette::withOpacity(paymentColour, 0.12), Qt::transparent, kBadgeRadius);
-  const QPixmap& icon = paid ? _paidIcon : _unpaidIcon;
+  const QPixmap& icon = paid ? paidIcon_ : unpaidIcon_;
   painter->drawPixmap(QPointF(l.payment.left() + kBadgePadLeft,
                               l.payment.top() + (l.payment.height() - icon.deviceIndependentSize().height()) / 2.0),
                       icon);
-  painter->setFont(_badgeFont);
+  painter->setFont(badgeFont_);
   painter->setPen(paymentColour);
   painter->drawText(l.payment.adjusted(kBadgePadLeft + kBadgeIcon + kBadgeIconGap, kBadgePadY, -kBadgePadRight, -kBadgePadY),
                     Qt::AlignLeft | Qt::AlignVCenter, paid ? QStringLiteral("Lunas") : QStringLiteral("Belum"));
@@ -234,7 +234,7 @@ void LaundryOrderDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
                        outline, kButtonRadius);
       text = outline;
     }
-    painter->setFont(_buttonFont);
+    painter->setFont(buttonFont_);
     painter->setPen(text);
     painter->drawText(box, Qt::AlignCenter, labels[i]);
     if (focused == i) {

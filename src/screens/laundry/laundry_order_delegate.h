@@ -46,17 +46,17 @@ class LaundryOrderDelegate : public RowButtonsDelegate {
     QList<QRect> buttons;
   };
   // Where each part goes in a card `width` wide at (left, top).
-  Layout _layout(const QModelIndex& index, int left, int top, int width) const;
+  Layout layout(const QModelIndex& index, int left, int top, int width) const;
 
-  QFont _refFont;
-  QFont _timeFont;
-  QFont _badgeFont;
-  QFont _labelFont;
-  QFont _valueFont;
-  QFont _totalFont;
-  QFont _itemFont;
-  QFont _noteFont;
-  QFont _buttonFont;
-  QPixmap _paidIcon;
-  QPixmap _unpaidIcon;
+  QFont refFont_;
+  QFont timeFont_;
+  QFont badgeFont_;
+  QFont labelFont_;
+  QFont valueFont_;
+  QFont totalFont_;
+  QFont itemFont_;
+  QFont noteFont_;
+  QFont buttonFont_;
+  QPixmap paidIcon_;
+  QPixmap unpaidIcon_;
 };

@@ -7,8 +7,8 @@ LaundryOrderModel::LaundryOrderModel(QObject* parent) : QAbstractListModel(paren
 
 void LaundryOrderModel::setOrders(const QList<LaundryOrder>& orders) {
   beginResetModel();
-  _rows.clear();
-  _rows.reserve(orders.size());
+  rows_.clear();
+  rows_.reserve(orders.size());
   for (const LaundryOrder& order : orders) {
     Row row{order,
             refOf(order),
@@ -20,7 +20,7 @@ void LaundryOrderModel::setOrders(const QList<LaundryOrder>& orders) {
     for (const LaundryOrderItem& item : order.items)
       row.items.append(Item{item.serviceName, item.note, formatQty(item.quantity) + QLatin1Char(' ') + item.unit});
     for (const LaundryCardButton& button : row.buttons) row.buttonLabels << button.label;
-    _rows.append(std::move(row));
+    rows_.append(std::move(row));
   }
   endResetModel();
 }
@@ -30,26 +30,26 @@ QString LaundryOrderModel::refOf(const LaundryOrder& order) {
 }
 
 void LaundryOrderModel::setBusy(qint64 orderId, bool busy) {
-  if (busy == _busy.contains(orderId)) return;
-  if (busy) _busy.insert(orderId);
-  else _busy.remove(orderId);
+  if (busy == busy_.contains(orderId)) return;
+  if (busy) busy_.insert(orderId);
+  else busy_.remove(orderId);
   if (const int row = rowOf(orderId); row >= 0)
     emit dataChanged(index(row), index(row), {ButtonRowListView::ButtonsEnabledRole});
 }
 
 int LaundryOrderModel::rowOf(qint64 orderId) const {
-  for (int row = 0; row < _rows.size(); ++row)
-    if (_rows[row].order.id == orderId) return row;
+  for (int row = 0; row < rows_.size(); ++row)
+    if (rows_[row].order.id == orderId) return row;
   return -1;
 }
 
 int LaundryOrderModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(_rows.size());
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
 QVariant LaundryOrderModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= _rows.size()) return {};
-  const Row& row = _rows[index.row()];
+  if (!index.isValid() || index.row() >= rows_.size()) return {};
+  const Row& row = rows_[index.row()];
   switch (role) {
     case RefRole: return row.ref;
     case TimeRole: return row.time;
@@ -67,7 +67,7 @@ QVariant LaundryOrderModel::data(const QModelIndex& index, int role) const {
       return items;
     }
     case ButtonRowListView::ButtonLabelsRole: return row.buttonLabels;
-    case ButtonRowListView::ButtonsEnabledRole: return !_busy.contains(row.order.id);
+    case ButtonRowListView::ButtonsEnabledRole: return !busy_.contains(row.order.id);
     case Qt::AccessibleTextRole: {
       QStringList parts{row.ref, row.time, laundryStatusLabel(row.order.status), QStringLiteral("Pelanggan ") + row.customer};
       if (!row.order.customerPhone.isEmpty()) parts << QStringLiteral("No. HP ") + row.order.customerPhone;

@@ -41,9 +41,9 @@ class LaundryOrderModel : public QAbstractListModel {
   void setOrders(const QList<LaundryOrder>& orders);
   void setBusy(qint64 orderId, bool busy);
 
-  const LaundryOrder& orderAt(int row) const { return _rows[row].order; }
-  const QList<Item>& itemsAt(int row) const { return _rows[row].items; }
-  const QList<LaundryCardButton>& buttonsAt(int row) const { return _rows[row].buttons; }
+  const LaundryOrder& orderAt(int row) const { return rows_[row].order; }
+  const QList<Item>& itemsAt(int row) const { return rows_[row].items; }
+  const QList<LaundryCardButton>& buttonsAt(int row) const { return rows_[row].buttons; }
   // The invoice number, or "#" and the id when it has none.
   static QString refOf(const LaundryOrder& order);
   // The row of an order, -1 when it is not listed.
@@ -62,6 +62,6 @@ class LaundryOrderModel : public QAbstractListModel {
     QList<LaundryCardButton> buttons;
     QStringList buttonLabels;
   };
-  QList<Row> _rows;
-  QSet<qint64> _busy;
+  QList<Row> rows_;
+  QSet<qint64> busy_;
 };

@@ -26,10 +26,10 @@ class LaundryReportController : public QObject {
 
   static constexpr const char* kLoadError = "Gagal memuat laporan laundry";
 
-  const LaundryReportRange& range() const { return _range; }
-  const LaundryReport& report() const { return _report; }
-  bool isLoading() const { return _isLoading; }
-  const std::optional<QString>& error() const { return _error; }
+  const LaundryReportRange& range() const { return range_; }
+  const LaundryReport& report() const { return report_; }
+  bool isLoading() const { return isLoading_; }
+  const std::optional<QString>& error() const { return error_; }
   QDateTime now() const;
 
   [[nodiscard]] QCoro::Task<> fetch();
@@ -44,12 +44,12 @@ class LaundryReportController : public QObject {
   void fetchFinished();
 
  private:
-  Clock _clock;
-  LaundryService _service;
-  LaundryReportRange _range;
-  LaundryReport _report;
-  bool _isLoading = true;
-  std::optional<QString> _error;
-  RequestGeneration _loads;
-  TaskScope _scope{QStringLiteral("[LaundryReport]")};
+  Clock clock_;
+  LaundryService service_;
+  LaundryReportRange range_;
+  LaundryReport report_;
+  bool isLoading_ = true;
+  std::optional<QString> error_;
+  RequestGeneration loads_;
+  TaskScope scope_{QStringLiteral("[LaundryReport]")};
 };

@@ -31,26 +31,26 @@ constexpr int kColumnShares[] = {4, 2, 2, 3};
 
 LaundryReportScreen::LaundryReportScreen(Clock clock, QWidget* parent)
     : PageScaffold(QStringLiteral("Laporan Laundry"), true, parent),
-      _controller(new LaundryReportController(std::move(clock), this)) {
-  addRefreshAction([this] { _scope.start(_controller->fetch()); });
-  static_cast<QVBoxLayout*>(layout())->insertWidget(1, _buildDateBar());
+      controller_(new LaundryReportController(std::move(clock), this)) {
+  addRefreshAction([this] { scope_.start(controller_->fetch()); });
+  static_cast<QVBoxLayout*>(layout())->insertWidget(1, buildDateBar());
   scrollArea()->setMaxColumnWidth(kLaundryColumnWidth);
   scrollArea()->setOuterMargins(16, 16, 16, 24);
   scrollArea()->column()->setSpacing(16);
-  _refreshDateFields();
+  refreshDateFields();
   // A page already taken off the navigator draws nothing more.
-  connect(_controller, &LaundryReportController::changed, this, [this] {
+  connect(controller_, &LaundryReportController::changed, this, [this] {
     if (!isMounted(this)) return;
-    _refreshDateFields();
-    _showState();
+    refreshDateFields();
+    showReportState();
   });
-  connect(_controller, &LaundryReportController::fetchFinished, this, [this] {
+  connect(controller_, &LaundryReportController::fetchFinished, this, [this] {
     if (isMounted(this)) emit fetchFinished();
   });
-  _scope.start(_controller->fetch());
+  scope_.start(controller_->fetch());
 }
 
-QWidget* LaundryReportScreen::_buildDateBar() {
+QWidget* LaundryReportScreen::buildDateBar() {
   auto* bar = new QWidget(this);
   bar->setObjectName(QStringLiteral("laundryDateBar"));
   bar->setAttribute(Qt::WA_StyledBackground);
@@ -59,14 +59,14 @@ QWidget* LaundryReportScreen::_buildDateBar() {
   auto* row = new QHBoxLayout(laundryBarColumn(bar));
   row->setContentsMargins(0, 10, 0, 12);
   row->setSpacing(12);
-  _startField = _dateField(QStringLiteral("Dari"), true);
-  _endField = _dateField(QStringLiteral("Sampai"), false);
-  row->addWidget(_startField, 1);
-  row->addWidget(_endField, 1);
+  startField_ = dateField(QStringLiteral("Dari"), true);
+  endField_ = dateField(QStringLiteral("Sampai"), false);
+  row->addWidget(startField_, 1);
+  row->addWidget(endField_, 1);
   return bar;
 }
 
-QPushButton* LaundryReportScreen::_dateField(const QString& label, bool start) {
+QPushButton* LaundryReportScreen::dateField(const QString& label, bool start) {
   auto* field = new QPushButton;
   field->setObjectName(start ? QStringLiteral("startDate") : QStringLiteral("endDate"));
   field->setCursor(Qt::PointingHandCursor);
@@ -92,27 +92,27 @@ QPushButton* LaundryReportScreen::_dateField(const QString& label, bool start) {
   value->setAttribute(Qt::WA_TransparentForMouseEvents);
   texts->addWidget(value);
   inside->addLayout(texts, 1);
-  connect(field, &QPushButton::clicked, this, [this, start] { _scope.start(_pickDate(start)); });
+  connect(field, &QPushButton::clicked, this, [this, start] { scope_.start(pickDate(start)); });
   return field;
 }
 
-void LaundryReportScreen::_refreshDateFields() {
+void LaundryReportScreen::refreshDateFields() {
   const auto set = [](QPushButton* field, const QString& label, const QDate& date) {
     const QString text = formatDayMonthYear(midnight(date));
     field->findChild<QLabel*>(QStringLiteral("dateValue"))->setText(text);
     field->setAccessibleName(label + QStringLiteral(": ") + text);
   };
-  set(_startField, QStringLiteral("Dari"), _controller->range().start);
-  set(_endField, QStringLiteral("Sampai"), _controller->range().end);
+  set(startField_, QStringLiteral("Dari"), controller_->range().start);
+  set(endField_, QStringLiteral("Sampai"), controller_->range().end);
 }
 
-void LaundryReportScreen::_showState() {
-  if (_controller->isLoading()) {
+void LaundryReportScreen::showReportState() {
+  if (controller_->isLoading()) {
     showLoading();
     return;
   }
-  if (const std::optional<QString>& error = _controller->error()) {
-    showError(*error, [this] { _scope.start(_controller->fetch()); });
+  if (const std::optional<QString>& error = controller_->error()) {
+    showError(*error, [this] { scope_.start(controller_->fetch()); });
     return;
   }
   QVBoxLayout* column = scrollArea()->column();
@@ -120,29 +120,29 @@ void LaundryReportScreen::_showState() {
     if (QWidget* w = item->widget()) w->deleteLater();
     delete item;
   }
-  column->addWidget(_buildSummaryCards());
-  column->addWidget(_buildServiceTable());
+  column->addWidget(buildSummaryCards());
+  column->addWidget(buildServiceTable());
   column->addStretch(1);
   showContent();
 }
 
-QWidget* LaundryReportScreen::_buildSummaryCards() {
+QWidget* LaundryReportScreen::buildSummaryCards() {
   auto* row = new QWidget;
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(12);
-  layout->addWidget(_summaryCard(AppPalette::primaryTint, AppPalette::primary, QStringLiteral("laundry"),
-                                 QStringLiteral("Total Kain Masuk"), QString::number(_controller->report().totalOrders),
+  layout->addWidget(summaryCard(AppPalette::primaryTint, AppPalette::primary, QStringLiteral("laundry"),
+                                 QStringLiteral("Total Kain Masuk"), QString::number(controller_->report().totalOrders),
                                  QStringLiteral("totalOrders")),
                     1);
-  layout->addWidget(_summaryCard(AppPalette::successTint, AppPalette::successDark, QStringLiteral("wallet"),
-                                 QStringLiteral("Total Nilai"), formatRupiah(_controller->report().totalAmount),
+  layout->addWidget(summaryCard(AppPalette::successTint, AppPalette::successDark, QStringLiteral("wallet"),
+                                 QStringLiteral("Total Nilai"), formatRupiah(controller_->report().totalAmount),
                                  QStringLiteral("totalAmount")),
                     1);
   return row;
 }
 
-QWidget* LaundryReportScreen::_summaryCard(const QColor& tint, const QColor& colour, const QString& icon,
+QWidget* LaundryReportScreen::summaryCard(const QColor& tint, const QColor& colour, const QString& icon,
                                            const QString& label, const QString& value, const QString& name) {
   auto* card = RoundedBox::card(nullptr, 16);
   auto* column = new QVBoxLayout(card);
@@ -163,7 +163,7 @@ QWidget* LaundryReportScreen::_summaryCard(const QColor& tint, const QColor& col
   return card;
 }
 
-void LaundryReportScreen::_tableRow(QGridLayout* grid, int row, const QStringList& cells, bool header) {
+void LaundryReportScreen::tableRow(QGridLayout* grid, int row, const QStringList& cells, bool header) {
   for (int c = 0; c < cells.size(); ++c) {
     auto* cell = new ElidedLabel(cells[c]);
     const bool amount = c == 3;
@@ -175,7 +175,7 @@ void LaundryReportScreen::_tableRow(QGridLayout* grid, int row, const QStringLis
   }
 }
 
-QWidget* LaundryReportScreen::_buildServiceTable() {
+QWidget* LaundryReportScreen::buildServiceTable() {
   auto* card = RoundedBox::card(nullptr, 16);
   card->setObjectName(QStringLiteral("serviceTable"));
   auto* column = new QVBoxLayout(card);
@@ -186,33 +186,33 @@ QWidget* LaundryReportScreen::_buildServiceTable() {
   grid->setHorizontalSpacing(10);
   grid->setVerticalSpacing(10);
   for (int c = 0; c < 4; ++c) grid->setColumnStretch(c, kColumnShares[c]);
-  _tableRow(grid, 0, {QStringLiteral("Layanan"), QStringLiteral("Nota"), QStringLiteral("Qty"), QStringLiteral("Nilai")},
+  tableRow(grid, 0, {QStringLiteral("Layanan"), QStringLiteral("Nota"), QStringLiteral("Qty"), QStringLiteral("Nilai")},
             true);
   auto* divider = new QFrame;
   divider->setProperty("variant", QStringLiteral("divider"));
   divider->setFixedHeight(1);
   divider->setStyleSheet(QStringLiteral("background: %1;").arg(AppPalette::css(AppPalette::border)));
   grid->addWidget(divider, 1, 0, 1, 4);
-  if (_controller->report().services.isEmpty()) {
+  if (controller_->report().services.isEmpty()) {
     QLabel* none = AppText::label(QStringLiteral("Belum ada data pada rentang ini."), 13.5, QFont::Medium, AppPalette::muted);
     none->setObjectName(QStringLiteral("noServices"));
     grid->addWidget(none, 2, 0, 1, 4);
   }
   int row = 2;
-  for (const LaundryReportService& s : _controller->report().services) {
-    _tableRow(grid, row++,
+  for (const LaundryServiceTotals& s : controller_->report().services) {
+    tableRow(grid, row++,
               {s.serviceName, QString::number(s.orderCount), formatQty(s.totalQty), formatRupiah(s.totalAmount)}, false);
   }
   column->addLayout(grid);
   return card;
 }
 
-QCoro::Task<> LaundryReportScreen::_pickDate(bool start) {
+QCoro::Task<> LaundryReportScreen::pickDate(bool start) {
   AliveGuard alive(this);
   Navigator* nav = Navigator::of(this);
   if (!nav) co_return;
-  const QDateTime now = _controller->now();
-  const QDate current = start ? _controller->range().start : _controller->range().end;
+  const QDateTime now = controller_->now();
+  const QDate current = start ? controller_->range().start : controller_->range().end;
   DatePickerDialog::Options options;
   options.mode = DatePickerDialog::Mode::Day;
   options.title = start ? QStringLiteral("Dari") : QStringLiteral("Sampai");
@@ -225,5 +225,5 @@ QCoro::Task<> LaundryReportScreen::_pickDate(bool start) {
   QCoro::Task<std::optional<DateRange>> asked = picker.result<DateRange>();
   const std::optional<DateRange> picked = co_await std::move(asked);
   if (!alive || !picked || !picked->first.isValid()) co_return;
-  _applyPick(start, LaundryReportRange::clampToSelectable(picked->first, now));
+  applyPick(start, LaundryReportRange::clampToSelectable(picked->first, now));
 }

@@ -27,34 +27,34 @@ class LaundryReportScreen : public PageScaffold {
 
   static constexpr const char* kLoadError = LaundryReportController::kLoadError;
 
-  LaundryReportController* controller() const { return _controller; }
-  const LaundryReportRange& range() const { return _controller->range(); }
-  const LaundryReport& report() const { return _controller->report(); }
-  bool isLoading() const { return _controller->isLoading(); }
-  const std::optional<QString>& error() const { return _controller->error(); }
-  QPushButton* startField() const { return _startField; }
-  QPushButton* endField() const { return _endField; }
+  LaundryReportController* controller() const { return controller_; }
+  const LaundryReportRange& range() const { return controller_->range(); }
+  const LaundryReport& report() const { return controller_->report(); }
+  bool isLoading() const { return controller_->isLoading(); }
+  const std::optional<QString>& error() const { return controller_->error(); }
+  QPushButton* startField() const { return startField_; }
+  QPushButton* endField() const { return endField_; }
 
   // Opens the picker for one end of the range (`start` true: "Dari").
-  [[nodiscard]] QCoro::Task<> _pickDate(bool start);
-  void _applyPick(bool start, const QDate& picked) { _controller->applyPick(start, picked); }
+  [[nodiscard]] QCoro::Task<> pickDate(bool start);
+  void applyPick(bool start, const QDate& picked) { controller_->applyPick(start, picked); }
 
  signals:
   void fetchFinished();
 
  private:
-  QWidget* _buildDateBar();
-  QPushButton* _dateField(const QString& label, bool start);
-  QWidget* _buildSummaryCards();
-  QWidget* _summaryCard(const QColor& tint, const QColor& colour, const QString& icon, const QString& label,
+  QWidget* buildDateBar();
+  QPushButton* dateField(const QString& label, bool start);
+  QWidget* buildSummaryCards();
+  QWidget* summaryCard(const QColor& tint, const QColor& colour, const QString& icon, const QString& label,
                         const QString& value, const QString& name);
-  QWidget* _buildServiceTable();
-  void _tableRow(QGridLayout* grid, int row, const QStringList& cells, bool header);
-  void _showState();
-  void _refreshDateFields();
+  QWidget* buildServiceTable();
+  void tableRow(QGridLayout* grid, int row, const QStringList& cells, bool header);
+  void showReportState();
+  void refreshDateFields();
 
-  LaundryReportController* _controller;
-  QPushButton* _startField = nullptr;
-  QPushButton* _endField = nullptr;
-  TaskScope _scope{QStringLiteral("[LaundryReport]")};
+  LaundryReportController* controller_;
+  QPushButton* startField_ = nullptr;
+  QPushButton* endField_ = nullptr;
+  TaskScope scope_{QStringLiteral("[LaundryReport]")};
 };

@@ -73,11 +73,11 @@ namespace PosLoads {
   co_return answer;
 }
 
-[[nodiscard]] QCoro::Task<std::optional<POSSettings>> posSettings() {
-  std::optional<POSSettings> answer;
+[[nodiscard]] QCoro::Task<std::optional<PosSettings>> posSettings() {
+  std::optional<PosSettings> answer;
   try {
-    QCoro::Task<POSSettings> load = POSSettingsService::instance().getSettings();
-    POSSettings settings = co_await std::move(load);
+    QCoro::Task<PosSettings> load = PosSettingsService::instance().getSettings();
+    PosSettings settings = co_await std::move(load);
     answer = std::move(settings);
   } catch (const std::exception& e) {
     qCDebug(lcScreens).noquote() << "[POS] Error loading POS settings:" << cut(QString::fromUtf8(e.what()));

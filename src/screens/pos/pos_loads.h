@@ -34,7 +34,7 @@ struct Products {
                                              std::optional<QString> search);
 [[nodiscard]] QCoro::Task<std::optional<StockMap>> stock(StockService& service);
 [[nodiscard]] QCoro::Task<std::optional<QList<Category>>> categories(CategoryService& service);
-[[nodiscard]] QCoro::Task<std::optional<POSSettings>> posSettings();
+[[nodiscard]] QCoro::Task<std::optional<PosSettings>> posSettings();
 [[nodiscard]] QCoro::Task<std::optional<int>> openBillCount(SaleService& service);
 
 }  // namespace PosLoads

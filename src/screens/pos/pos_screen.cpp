@@ -19,7 +19,7 @@
 #include "screens/pos/cart_badge.h"
 #include "screens/pos/category_tabs.h"
 #include "screens/pos/checkout/attempt_prompt.h"
-#include "screens/pos/pos_screen_state.h"
+#include "screens/pos/pos_controller.h"
 #include "screens/pos/product_card.h"
 #include "screens/pos/product_grid.h"
 #include "screens/pos/product_image_loader.h"
@@ -62,7 +62,7 @@ QWidget* noteBar(const QColor& fill, const QColor& line, const QColor& text, con
 }  // namespace
 
 PosScreen::PosScreen(QWidget* parent)
-    : ShellTabScreen(parent), state_(new PosScreenState(this)), images_(new ProductImageLoader(this)) {
+    : ShellTabScreen(parent), state_(new PosController(this)), images_(new ProductImageLoader(this)) {
   setAccessibleName(QStringLiteral("Kasir"));
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -202,20 +202,20 @@ PosScreen::PosScreen(QWidget* parent)
   connect(catalogue, &CatalogueController::categoriesChanged, this, &PosScreen::onCategoriesChanged);
   connect(catalogue, &CatalogueController::filterChanged, this,
           [this] { tabs_->setSelectedId(state_->catalogue().selectedCategoryId()); });
-  connect(state_, &PosScreenState::kitchenChanged, this, &PosScreen::onKitchenChanged);
+  connect(state_, &PosController::kitchenChanged, this, &PosScreen::onKitchenChanged);
   connect(&state_->bill(), &OpenBillSession::changed, this, &PosScreen::onBillChanged);
   connect(&state_->bill(), &OpenBillSession::changed, this, &PosScreen::onCartChanged);
   connect(catalogue, &CatalogueController::stockSyncChanged, this, &PosScreen::onSyncChanged);
-  connect(state_, &PosScreenState::sellingChanged, this, &PosScreen::onSellingChanged);
-  connect(state_, &PosScreenState::outletNameChanged, this,
+  connect(state_, &PosController::sellingChanged, this, &PosScreen::onSellingChanged);
+  connect(state_, &PosController::outletNameChanged, this,
           [this] { scaffold_->appBar()->setSubtitle(QStringLiteral("storefront"), state_->outletName()); });
-  connect(state_, &PosScreenState::snackRequested, this, [this](const QString& text, SnackKind kind) {
+  connect(state_, &PosController::snackRequested, this, [this](const QString& text, SnackKind kind) {
     if (!isMounted(this)) return;
     if (Navigator* nav = navigatorFor(this)) nav->showSnackBar(text, SnackBarOptions{kind, std::chrono::milliseconds(4000), true});
   });
-  connect(state_, &PosScreenState::sessionExpired, this, [this] { returnToSignIn(this); });
+  connect(state_, &PosController::sessionExpired, this, [this] { returnToSignIn(this); });
 
-  PosScreenState::Presenter presenter;
+  PosController::Presenter presenter;
   presenter.showVariantDialog = [this](const Product& product) { state_->scope().start(runVariantDialog(product)); };
   presenter.chooseAddons = [this](QList<ModifierGroup> groups, QString title) {
     return showAddonSelectSheet(this, std::move(groups), std::move(title));
@@ -303,7 +303,7 @@ ProductCard* PosScreen::buildCard(const Product& product) {
   connect(card, &ProductCard::tapped, this, [this, id] {
     for (const Product& p : state_->catalogue().products())
       if (p.id == id) {
-        state_->scope().start(state_->_addToCart(p));
+        state_->scope().start(state_->addToCart(p));
         return;
       }
   });
@@ -433,16 +433,16 @@ QCoro::Task<> PosScreen::runVariantDialog(Product product) {
   AliveGuard alive(this);
   Navigator* nav = navigatorFor(this);
   if (!nav) co_return;
-  QPointer<PosScreenState> state = state_;
+  QPointer<PosController> state = state_;
   auto* dialog = new VariantDialog(
-      product, [state](qint64 productId, qint64 variantId) { return state ? state->_getStockQty(productId, variantId) : 0; },
-      state_->_enforceStockFor(product));
+      product, [state](qint64 productId, qint64 variantId) { return state ? state->getStockQty(productId, variantId) : 0; },
+      state_->enforceStockFor(product));
   QCoro::Task<std::optional<qint64>> answer = nav->showDialog<qint64>(dialog);
   const std::optional<qint64> chosen = co_await std::move(answer);
   if (!alive || !chosen) co_return;
   for (const ProductVariant& v : product.variants) {
     if (v.id != *chosen) continue;
-    QCoro::Task<> add = state_->_addToCartWithVariant(product, v);
+    QCoro::Task<> add = state_->addToCartWithVariant(product, v);
     co_await std::move(add);
     co_return;
   }

@@ -16,7 +16,7 @@ class CartBadge;
 class CategoryTabs;
 class CountBadge;
 class PageScaffold;
-class PosScreenState;
+class PosController;
 class ProductCard;
 class ProductGrid;
 class ProductImageLoader;
@@ -31,7 +31,7 @@ class QToolButton;
 // buttons and the refresh action (F5, the desktop's pull-to-refresh), the
 // search field, the category chips, the product grid (or its placeholders,
 // the empty state, the failure), and the floating cart bar. Everything it
-// shows comes from PosScreenState; it only draws and forwards.
+// shows comes from PosController; it only draws and forwards.
 class PosScreen : public ShellTabScreen {
   Q_OBJECT
 
@@ -46,7 +46,7 @@ class PosScreen : public ShellTabScreen {
   void refreshOutletName() override;
   void holdForOutletSwitch(bool pending) override;
 
-  PosScreenState* state() const { return state_; }
+  PosController* state() const { return state_; }
 
   // What the checkout opens from the cart bar; the screen has no cart page of
   // its own. Without one a tap on the bar does nothing.
@@ -101,7 +101,7 @@ class PosScreen : public ShellTabScreen {
   void openCart();
   int windowWidth() const;
 
-  PosScreenState* state_;
+  PosController* state_;
   ProductImageLoader* images_;
   PageScaffold* scaffold_;
   QToolButton* bills_ = nullptr;

@@ -90,8 +90,8 @@ QCoro::Task<> PrinterSettingsController::loadPrinter() {
 QCoro::Task<> PrinterSettingsController::loadPosSettings() {
   const TaskScope::Token alive = scope_.token();
   try {
-    QCoro::Task<POSSettings> task = POSSettingsService::instance().getSettings();
-    const POSSettings settings = co_await std::move(task);
+    QCoro::Task<PosSettings> task = PosSettingsService::instance().getSettings();
+    const PosSettings settings = co_await std::move(task);
     if (!alive || !shown()) co_return;
     posSettings_ = settings;
     autoPrint_ = settings.autoPrintReceipt;
@@ -244,14 +244,14 @@ QCoro::Task<> PrinterSettingsController::setAutoPrint(bool on) {
   autoPrintSaving_ = true;
   emit changed();
   bool saved = false;
-  POSSettings copy;
+  PosSettings copy;
   try {
-    POSSettingsService& service = POSSettingsService::instance();
-    POSSettings base;
+    PosSettingsService& service = PosSettingsService::instance();
+    PosSettings base;
     if (posSettings_) {
       base = *posSettings_;
     } else {
-      QCoro::Task<POSSettings> read = service.getSettings();
+      QCoro::Task<PosSettings> read = service.getSettings();
       base = co_await std::move(read);
     }
     copy = base.copyWith(std::nullopt, std::nullopt, on);

@@ -51,7 +51,7 @@ class PrinterSettingsController : public QObject {
   bool autoPrint() const { return autoPrint_; }
   bool isAutoPrintLoading() const { return autoPrintLoading_; }
   bool isAutoPrintSaving() const { return autoPrintSaving_; }
-  const std::optional<POSSettings>& posSettings() const { return posSettings_; }
+  const std::optional<PosSettings>& posSettings() const { return posSettings_; }
 
   // ---- what the user changes ----
   void setAddressText(const QString& text) { address_ = text; }
@@ -119,5 +119,5 @@ class PrinterSettingsController : public QObject {
   bool autoPrint_ = true;
   bool autoPrintLoading_ = true;
   bool autoPrintSaving_ = false;
-  std::optional<POSSettings> posSettings_;
+  std::optional<PosSettings> posSettings_;
 };

@@ -80,29 +80,29 @@ QLabel* emptyLine(const QString& text, QWidget* parent) {
 
 }  // namespace
 
-DailySalesReportScreen::DailySalesReportScreen(DailySalesReportScreenState::Clock clock, QWidget* parent)
-    : ShellTabScreen(parent), _state(std::move(clock)) {
+DailySalesReportScreen::DailySalesReportScreen(DailySalesReportController::Clock clock, QWidget* parent)
+    : ShellTabScreen(parent), state_(std::move(clock)) {
   setObjectName(QStringLiteral("Laporan"));
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(0, 0, 0, 0);
-  _scaffold = new PageScaffold(QStringLiteral("Laporan Harian"), false, this);
-  _scaffold->addRefreshAction([this] { _state.reload(); });
-  _body = new QWidget;
-  _body->setObjectName(QStringLiteral("reportBody"));
-  new QVBoxLayout(_body);
-  _body->layout()->setContentsMargins(0, 0, 0, 0);
-  _scaffold->setContent(_body);
-  page->addWidget(_scaffold);
-  _build = new BuildWhenShown(this, [this] { _rebuild(); });
-  connect(&_state, &DailySalesReportScreenState::changed, this, [this] { _build->request(); });
+  scaffold_ = new PageScaffold(QStringLiteral("Laporan Harian"), false, this);
+  scaffold_->addRefreshAction([this] { state_.reload(); });
+  body_ = new QWidget;
+  body_->setObjectName(QStringLiteral("reportBody"));
+  new QVBoxLayout(body_);
+  body_->layout()->setContentsMargins(0, 0, 0, 0);
+  scaffold_->setContent(body_);
+  page->addWidget(scaffold_);
+  build_ = new BuildWhenShown(this, [this] { rebuild(); });
+  connect(&state_, &DailySalesReportController::changed, this, [this] { build_->request(); });
 }
 
-void DailySalesReportScreen::startLoading() { _state.reload(); }
+void DailySalesReportScreen::startLoading() { state_.reload(); }
 
-void DailySalesReportScreen::refreshData() { _state.reload(); }
-void DailySalesReportScreen::refreshAfterOutletSwitch() { _state.reload(); }
+void DailySalesReportScreen::refreshData() { state_.reload(); }
+void DailySalesReportScreen::refreshAfterOutletSwitch() { state_.reload(); }
 
-int DailySalesReportScreen::_contentMaxWidth(int windowWidth) {
+int DailySalesReportScreen::contentMaxWidth(int windowWidth) {
   if (windowWidth >= 1850) return 1240;
   if (windowWidth >= 1500) return 1160;
   if (windowWidth >= 1080) return 1060;
@@ -112,116 +112,116 @@ int DailySalesReportScreen::_contentMaxWidth(int windowWidth) {
 void DailySalesReportScreen::resizeEvent(QResizeEvent* event) {
   ShellTabScreen::resizeEvent(event);
   const int w = windowWidth();
-  if (isTabletWidth(w) != _tablet) _build->request();
-  else if (_column) _column->setMaximumWidth(_tablet ? _contentMaxWidth(w) : QWIDGETSIZE_MAX);
+  if (isTabletWidth(w) != tablet_) build_->request();
+  else if (column_) column_->setMaximumWidth(tablet_ ? contentMaxWidth(w) : QWIDGETSIZE_MAX);
 }
 
-void DailySalesReportScreen::_rebuild() {
+void DailySalesReportScreen::rebuild() {
   const int w = windowWidth();
   const bool tablet = isTabletWidth(w);
   // The column and its filter bar stay while the width stays on one side of
   // the breakpoint; a redraw replaces only what is under the bar.
-  if (!_column || tablet != _tablet) {
-    auto* layout = static_cast<QVBoxLayout*>(_body->layout());
+  if (!column_ || tablet != tablet_) {
+    auto* layout = static_cast<QVBoxLayout*>(body_->layout());
     WidgetParts::clearLayout(layout);
-    _tablet = tablet;
-    _content = nullptr;
+    tablet_ = tablet;
+    content_ = nullptr;
     // From tablet width on, the filter bar and the content form one centred column.
     auto* root = new QWidget;
     auto* outer = new QHBoxLayout(root);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* column = new QWidget(root);
-    column->setMaximumWidth(_tablet ? _contentMaxWidth(w) : QWIDGETSIZE_MAX);
-    _column = column;
+    column->setMaximumWidth(tablet_ ? contentMaxWidth(w) : QWIDGETSIZE_MAX);
+    column_ = column;
     auto* stack = new QVBoxLayout(column);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
-    stack->addWidget(_buildFilterBar());
+    stack->addWidget(buildFilterBar());
     outer->addWidget(column, 1);
     layout->addWidget(root);
   } else {
-    _showFilterTexts();
+    showFilterTexts();
   }
-  if (_content) {
-    _column->layout()->removeWidget(_content);
-    _content->hide();
-    _content->deleteLater();
+  if (content_) {
+    column_->layout()->removeWidget(content_);
+    content_->hide();
+    content_->deleteLater();
   }
-  if (_state.isLoading()) {
-    _content = new LoadingView(QString(), _column);
-  } else if (const auto& error = _state.error()) {
-    _content = new ErrorView(*error, [this] { _state.reload(); }, _column);
+  if (state_.isLoading()) {
+    content_ = new LoadingView(QString(), column_);
+  } else if (const auto& error = state_.error()) {
+    content_ = new ErrorView(*error, [this] { state_.reload(); }, column_);
   } else {
-    _content = _buildReport();
+    content_ = buildReport();
   }
-  static_cast<QVBoxLayout*>(_column->layout())->addWidget(_content, 1);
+  static_cast<QVBoxLayout*>(column_->layout())->addWidget(content_, 1);
 }
 
-QString DailySalesReportScreen::_dayText() const {
-  return formatDayMonthYear(QDateTime(_state.selectedDate(), QTime(0, 0)));
+QString DailySalesReportScreen::dayText() const {
+  return formatDayMonthYear(QDateTime(state_.selectedDate(), QTime(0, 0)));
 }
 
-void DailySalesReportScreen::_showFilterTexts() {
-  const QString day = _dayText();
-  const QString method = _state._activePaymentFilterLabel();
-  _dayButton->findChild<QLabel*>(QStringLiteral("boxText"))->setText(day);
-  _dayButton->setAccessibleName(QStringLiteral("Tanggal: ") + day);
-  _methodButton->findChild<QLabel*>(QStringLiteral("boxText"))->setText(method);
-  _methodButton->setAccessibleName(QStringLiteral("Metode: ") + method);
+void DailySalesReportScreen::showFilterTexts() {
+  const QString day = dayText();
+  const QString method = state_.activePaymentFilterLabel();
+  dayButton_->findChild<QLabel*>(QStringLiteral("boxText"))->setText(day);
+  dayButton_->setAccessibleName(QStringLiteral("Tanggal: ") + day);
+  methodButton_->findChild<QLabel*>(QStringLiteral("boxText"))->setText(method);
+  methodButton_->setAccessibleName(QStringLiteral("Metode: ") + method);
 }
 
-QWidget* DailySalesReportScreen::_buildFilterBar() {
+QWidget* DailySalesReportScreen::buildFilterBar() {
   auto* bar = new QWidget;
   bar->setObjectName(QStringLiteral("reportFilterBar"));
   bar->setAttribute(Qt::WA_StyledBackground);
   bar->setStyleSheet(QStringLiteral("#reportFilterBar { background: white; border-bottom: 1px solid %1; }")
                          .arg(AppPalette::css(AppPalette::border)));
   auto* row = new QHBoxLayout(bar);
-  const int pad = _tablet ? 20 : 16;
+  const int pad = tablet_ ? 20 : 16;
   row->setContentsMargins(pad, 12, pad, 12);
   row->setSpacing(12);
-  const QString day = _dayText();
-  _dayButton = SaleWidgets::filterBox({QStringLiteral("calendar"), day, QStringLiteral("dayButton"), false, !_tablet}, bar);
-  _dayButton->setAccessibleName(QStringLiteral("Tanggal: ") + day);
-  connect(_dayButton, &QPushButton::clicked, this, [this] { _scope.start(_pickReportDate()); });
-  row->addWidget(_dayButton, 1);
-  const QString method = _state._activePaymentFilterLabel();
-  _methodButton = SaleWidgets::filterBox({QStringLiteral("payments"), method, QStringLiteral("methodButton"), true, !_tablet}, bar);
-  _methodButton->setAccessibleName(QStringLiteral("Metode: ") + method);
-  connect(_methodButton, &QPushButton::clicked, this, [this] { _scope.start(_showPaymentMethodOptions()); });
-  row->addWidget(_methodButton, 1);
+  const QString day = dayText();
+  dayButton_ = SaleWidgets::filterBox({QStringLiteral("calendar"), day, QStringLiteral("dayButton"), false, !tablet_}, bar);
+  dayButton_->setAccessibleName(QStringLiteral("Tanggal: ") + day);
+  connect(dayButton_, &QPushButton::clicked, this, [this] { scope_.start(pickReportDate()); });
+  row->addWidget(dayButton_, 1);
+  const QString method = state_.activePaymentFilterLabel();
+  methodButton_ = SaleWidgets::filterBox({QStringLiteral("payments"), method, QStringLiteral("methodButton"), true, !tablet_}, bar);
+  methodButton_->setAccessibleName(QStringLiteral("Metode: ") + method);
+  connect(methodButton_, &QPushButton::clicked, this, [this] { scope_.start(showPaymentMethodOptions()); });
+  row->addWidget(methodButton_, 1);
   return bar;
 }
 
-QWidget* DailySalesReportScreen::_buildReport() {
+QWidget* DailySalesReportScreen::buildReport() {
   QScrollArea* scroll = WidgetParts::plainScrollArea();
   scroll->setObjectName(QStringLiteral("reportScroll"));
   // Built in its place: moved under the shown column later, the whole
   // report would be restyled once more for its new parents.
-  scroll->setParent(_column);
+  scroll->setParent(column_);
   auto* content = new QWidget(scroll->viewport());
   auto* column = new QVBoxLayout(content);
-  const int pad = _tablet ? 20 : 16;
+  const int pad = tablet_ ? 20 : 16;
   column->setContentsMargins(pad, pad, pad, pad);
   column->setSpacing(16);
-  if (auto total = _state.cappedTotal()) {
+  if (auto total = state_.cappedTotal()) {
     column->addWidget(SaleWidgets::cappedNote(
         QStringLiteral("Hanya %1 transaksi terbaru dari %2 yang ditampilkan dan dihitung.")
-            .arg(_state.sales().size())
+            .arg(state_.sales().size())
             .arg(*total)));
   }
   // Each derived list once per redraw, not once per place that shows it.
-  const QList<SaleResponse> filtered = _state._filteredSales();
-  const QList<SaleResponse> counted = DailySalesReportScreenState::withStatus(filtered, QStringLiteral("completed"));
-  column->addWidget(_buildSummary(filtered, counted));
-  column->addWidget(_buildBreakdown(counted));
-  column->addWidget(_buildTransactions(filtered));
+  const QList<SaleResponse> filtered = state_.filteredSales();
+  const QList<SaleResponse> counted = DailySalesReportController::withStatus(filtered, QStringLiteral("completed"));
+  column->addWidget(buildSummary(filtered, counted));
+  column->addWidget(buildBreakdown(counted));
+  column->addWidget(buildTransactions(filtered));
   column->addStretch(1);
   scroll->setWidget(content);
   return scroll;
 }
 
-QWidget* DailySalesReportScreen::_buildSummary(const QList<SaleResponse>& filtered,
+QWidget* DailySalesReportScreen::buildSummary(const QList<SaleResponse>& filtered,
                                                const QList<SaleResponse>& counted) {
   auto* block = new QWidget;
   auto* column = new QVBoxLayout(block);
@@ -230,16 +230,16 @@ QWidget* DailySalesReportScreen::_buildSummary(const QList<SaleResponse>& filter
   auto* cards = new QHBoxLayout;
   cards->setSpacing(12);
   cards->addWidget(summaryCard(QStringLiteral("receipt_long"), AppPalette::primary, QStringLiteral("Total Transaksi"),
-                               QString::number(counted.size()), _state._activePaymentFilterLabel(),
+                               QString::number(counted.size()), state_.activePaymentFilterLabel(),
                                QStringLiteral("totalTransactions")),
                    1);
   cards->addWidget(summaryCard(QStringLiteral("wallet"), AppPalette::successDark, QStringLiteral("Total Penjualan"),
-                               formatRupiah(DailySalesReportScreenState::sumOfTotals(counted)),
+                               formatRupiah(DailySalesReportController::sumOfTotals(counted)),
                                QStringLiteral("Tanggal terpilih"), QStringLiteral("totalSales")),
                    1);
   column->addLayout(cards);
 
-  const QList<SaleResponse> voided = DailySalesReportScreenState::withStatus(filtered, QStringLiteral("voided"));
+  const QList<SaleResponse> voided = DailySalesReportController::withStatus(filtered, QStringLiteral("voided"));
   if (!voided.isEmpty()) {
     auto* card = new RoundedBox(AppPalette::dangerTint, AppPalette::dangerLine, 16, block);
     card->setObjectName(QStringLiteral("voidCard"));
@@ -256,7 +256,7 @@ QWidget* DailySalesReportScreen::_buildSummary(const QList<SaleResponse>& filter
     texts->addWidget(AppText::label(QStringLiteral("Tidak termasuk dalam Total Penjualan"), 12, QFont::Normal,
                                     AppPalette::dangerDark, card));
     row->addLayout(texts, 1);
-    QLabel* total = AppText::label(formatRupiah(DailySalesReportScreenState::sumOfTotals(voided)), 15, QFont::Bold,
+    QLabel* total = AppText::label(formatRupiah(DailySalesReportController::sumOfTotals(voided)), 15, QFont::Bold,
                                    AppPalette::danger, card);
     total->setObjectName(QStringLiteral("voidTotal"));
     row->addWidget(total);
@@ -265,10 +265,10 @@ QWidget* DailySalesReportScreen::_buildSummary(const QList<SaleResponse>& filter
   return block;
 }
 
-QWidget* DailySalesReportScreen::_buildBreakdown(const QList<SaleResponse>& counted) {
+QWidget* DailySalesReportScreen::buildBreakdown(const QList<SaleResponse>& counted) {
   QVBoxLayout* body = nullptr;
   QWidget* card = section(QStringLiteral("Ringkasan Metode Pembayaran"), body, QStringLiteral("breakdown"));
-  const QList<MethodAggregateRow> rows = DailySalesReportScreenState::aggregateRows(counted);
+  const QList<MethodAggregateRow> rows = DailySalesReportController::aggregateRows(counted);
   if (rows.isEmpty()) {
     body->addWidget(emptyLine(QStringLiteral("Belum ada transaksi untuk filter ini."), card));
     return card;
@@ -279,12 +279,12 @@ QWidget* DailySalesReportScreen::_buildBreakdown(const QList<SaleResponse>& coun
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 2, 0, 2);
     row->setSpacing(10);
-    const QColor colour = ReportLabels::_paymentColor(r.method);
+    const QColor colour = ReportLabels::paymentColor(r.method);
     auto* dot = new QLabel(line);
     dot->setFixedSize(10, 10);
     dot->setStyleSheet(AppStyles::fill(colour, 5));
     row->addWidget(dot);
-    QLabel* label = AppText::label(ReportLabels::_paymentLabel(r.method), 13.5, QFont::DemiBold, AppPalette::ink, line);
+    QLabel* label = AppText::label(ReportLabels::paymentLabel(r.method), 13.5, QFont::DemiBold, AppPalette::ink, line);
     label->setObjectName(QStringLiteral("method"));
     row->addWidget(label, 1);
     row->addWidget(AppText::label(QString::number(r.count) + QStringLiteral(" trx"), 12.5, QFont::Normal, AppPalette::muted, line));
@@ -297,7 +297,7 @@ QWidget* DailySalesReportScreen::_buildBreakdown(const QList<SaleResponse>& coun
   return card;
 }
 
-QWidget* DailySalesReportScreen::_buildTransactions(const QList<SaleResponse>& sales) {
+QWidget* DailySalesReportScreen::buildTransactions(const QList<SaleResponse>& sales) {
   QVBoxLayout* body = nullptr;
   QWidget* card = section(QStringLiteral("Daftar Transaksi (") + QString::number(sales.size()) + QStringLiteral(")"), body,
                           QStringLiteral("transactions"));
@@ -316,38 +316,38 @@ QWidget* DailySalesReportScreen::_buildTransactions(const QList<SaleResponse>& s
   return card;
 }
 
-QCoro::Task<> DailySalesReportScreen::_pickReportDate() {
+QCoro::Task<> DailySalesReportScreen::pickReportDate() {
   AliveGuard alive(this);
   Navigator* nav = navigatorFor(this);
-  if (!nav || _picker.isActive()) co_return;
+  if (!nav || picker_.isActive()) co_return;
   DatePickerDialog::Options options;
   options.mode = DatePickerDialog::Mode::Day;
   options.title = QStringLiteral("Pilih tanggal laporan");
-  options.initialFirst = _state.selectedDate();
+  options.initialFirst = state_.selectedDate();
   options.firstDay = QDate(2020, 1, 1);
-  options.lastDay = _state.now().date();
+  options.lastDay = state_.now().date();
   DialogOptions dialog;
   dialog.maxWidth = 420;
-  _picker = nav->openDialog(new DatePickerDialog(options), dialog);
-  QCoro::Task<std::optional<DateRange>> answer = _picker.result<DateRange>();
+  picker_ = nav->openDialog(new DatePickerDialog(options), dialog);
+  QCoro::Task<std::optional<DateRange>> answer = picker_.result<DateRange>();
   const std::optional<DateRange> picked = co_await std::move(answer);
   if (!alive || !picked) co_return;
-  _state.pickDate(picked->first);
+  state_.pickDate(picked->first);
 }
 
-QCoro::Task<> DailySalesReportScreen::_showPaymentMethodOptions() {
+QCoro::Task<> DailySalesReportScreen::showPaymentMethodOptions() {
   AliveGuard alive(this);
   Navigator* nav = navigatorFor(this);
-  if (!nav || _sheet.isActive()) co_return;
+  if (!nav || sheet_.isActive()) co_return;
   QList<OptionSheet::Option> options;
-  for (const auto& option : DailySalesReportScreenState::paymentFilterOptions()) {
-    options.append({option.key, option.label, option.icon, option.key == _state.paymentFilter(), false});
+  for (const auto& option : DailySalesReportController::paymentFilterOptions()) {
+    options.append({option.key, option.label, option.icon, option.key == state_.paymentFilter(), false});
   }
   BottomSheetOptions sheetOptions;
   sheetOptions.maxWidth = 560;
-  _sheet = nav->openBottomSheet(new OptionSheet(QStringLiteral("Filter Metode Pembayaran"), options, true), sheetOptions);
-  QCoro::Task<std::optional<QString>> answer = _sheet.result<QString>();
+  sheet_ = nav->openBottomSheet(new OptionSheet(QStringLiteral("Filter Metode Pembayaran"), options, true), sheetOptions);
+  QCoro::Task<std::optional<QString>> answer = sheet_.result<QString>();
   const std::optional<QString> key = co_await std::move(answer);
   if (!alive || !key) co_return;
-  _state.setPaymentFilter(*key);
+  state_.setPaymentFilter(*key);
 }

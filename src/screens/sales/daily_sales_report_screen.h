@@ -4,7 +4,7 @@
 #include <QPointer>
 
 #include "navigation/route_handle.h"
-#include "screens/sales/daily_sales_report_screen_state.h"
+#include "screens/sales/daily_sales_report_controller.h"
 #include "screens/shell/shell_tab_screen.h"
 #include "services/app/task_scope.h"
 
@@ -15,32 +15,32 @@ class QVBoxLayout;
 
 // The "Laporan" tab: one day's sales of the outlet summed on the client, with
 // a day picker and a payment-method filter. Everything it shows comes from
-// its DailySalesReportScreenState.
+// its DailySalesReportController.
 class DailySalesReportScreen : public ShellTabScreen {
   Q_OBJECT
 
  public:
-  explicit DailySalesReportScreen(DailySalesReportScreenState::Clock clock = {}, QWidget* parent = nullptr);
+  explicit DailySalesReportScreen(DailySalesReportController::Clock clock = {}, QWidget* parent = nullptr);
 
   void refreshData() override;
   void refreshAfterOutletSwitch() override;
 
-  DailySalesReportScreenState& state() { return _state; }
-  [[nodiscard]] QCoro::Task<> _pickReportDate();
-  [[nodiscard]] QCoro::Task<> _showPaymentMethodOptions();
+  DailySalesReportController& state() { return state_; }
+  [[nodiscard]] QCoro::Task<> pickReportDate();
+  [[nodiscard]] QCoro::Task<> showPaymentMethodOptions();
 
   // Widest the column gets: 1240 from a window of 1850, 1160 from 1500, 1060
   // from 1080, the window's width below.
-  static int _contentMaxWidth(int windowWidth);
+  static int contentMaxWidth(int windowWidth);
 
   // What is on screen, for tests.
-  PageScaffold* scaffold() const { return _scaffold; }
-  QPushButton* dayButton() const { return _dayButton; }
-  QPushButton* methodButton() const { return _methodButton; }
-  RouteHandle methodSheet() const { return _sheet; }
-  RouteHandle datePicker() const { return _picker; }
+  PageScaffold* scaffold() const { return scaffold_; }
+  QPushButton* dayButton() const { return dayButton_; }
+  QPushButton* methodButton() const { return methodButton_; }
+  RouteHandle methodSheet() const { return sheet_; }
+  RouteHandle datePicker() const { return picker_; }
   // The column of filter bar and report.
-  QWidget* column() const { return _column; }
+  QWidget* column() const { return column_; }
 
  protected:
   void startLoading() override;
@@ -48,29 +48,29 @@ class DailySalesReportScreen : public ShellTabScreen {
 
  private:
   // The report is built when the tab is seen, from the sales already loaded.
-  BuildWhenShown* _build = nullptr;
-  TaskScope _scope;
-  void _rebuild();
-  QWidget* _buildFilterBar();
+  BuildWhenShown* build_ = nullptr;
+  TaskScope scope_;
+  void rebuild();
+  QWidget* buildFilterBar();
   // The filter bar kept: its two boxes take the present day and method.
-  void _showFilterTexts();
-  QString _dayText() const;
-  QWidget* _buildReport();
+  void showFilterTexts();
+  QString dayText() const;
+  QWidget* buildReport();
   // From the day's sales under the filter and the completed ones of them.
-  QWidget* _buildSummary(const QList<SaleResponse>& filtered, const QList<SaleResponse>& counted);
-  QWidget* _buildBreakdown(const QList<SaleResponse>& counted);
-  QWidget* _buildTransactions(const QList<SaleResponse>& sales);
+  QWidget* buildSummary(const QList<SaleResponse>& filtered, const QList<SaleResponse>& counted);
+  QWidget* buildBreakdown(const QList<SaleResponse>& counted);
+  QWidget* buildTransactions(const QList<SaleResponse>& sales);
 
-  DailySalesReportScreenState _state;
-  PageScaffold* _scaffold = nullptr;
-  QWidget* _body = nullptr;
-  QPushButton* _dayButton = nullptr;
-  QPushButton* _methodButton = nullptr;
+  DailySalesReportController state_;
+  PageScaffold* scaffold_ = nullptr;
+  QWidget* body_ = nullptr;
+  QPushButton* dayButton_ = nullptr;
+  QPushButton* methodButton_ = nullptr;
   // Its cap follows the window both ways.
-  QPointer<QWidget> _column;
+  QPointer<QWidget> column_;
   // What the column shows under the filter bar: loading, the failure or the report.
-  QWidget* _content = nullptr;
-  RouteHandle _sheet;
-  RouteHandle _picker;
-  bool _tablet = false;
+  QWidget* content_ = nullptr;
+  RouteHandle sheet_;
+  RouteHandle picker_;
+  bool tablet_ = false;
 };

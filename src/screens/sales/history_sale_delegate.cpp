@@ -28,17 +28,17 @@ int lineHeight(const QFont& font) { return QFontMetrics(font).height(); }
 
 HistorySaleDelegate::HistorySaleDelegate(Grid grid, QObject* parent)
     : QStyledItemDelegate(parent),
-      _grid(grid),
-      _invoiceFont(AppTheme::font(14.5, QFont::Bold)),
-      _dateFont(AppTheme::font(12.5)),
-      _lineFont(AppTheme::font(13)),
-      _lineTotalFont(AppTheme::font(13, QFont::Medium)),
-      _moreFont(AppTheme::font(12.5)),
-      _totalFont(AppTheme::font(15.5, QFont::Bold)),
-      _receipt(AppIcons::pixmap(QStringLiteral("receipt_long"), AppPalette::primary, kIcon / 2)) {
-  _moreFont.setItalic(true);
-  _status = {AppTheme::font(11.5, QFont::DemiBold), QMargins(10, 3, 10, 3), 8, {}, 0};
-  _payment = {AppTheme::font(12, QFont::DemiBold), QMargins(8, 4, 10, 4), 9,
+      grid_(grid),
+      invoiceFont_(AppTheme::font(14.5, QFont::Bold)),
+      dateFont_(AppTheme::font(12.5)),
+      lineFont_(AppTheme::font(13)),
+      lineTotalFont_(AppTheme::font(13, QFont::Medium)),
+      moreFont_(AppTheme::font(12.5)),
+      totalFont_(AppTheme::font(15.5, QFont::Bold)),
+      receipt_(AppIcons::pixmap(QStringLiteral("receipt_long"), AppPalette::primary, kIcon / 2)) {
+  moreFont_.setItalic(true);
+  status_ = {AppTheme::font(11.5, QFont::DemiBold), QMargins(10, 3, 10, 3), 8, {}, 0};
+  payment_ = {AppTheme::font(12, QFont::DemiBold), QMargins(8, 4, 10, 4), 9,
               AppIcons::pixmap(QStringLiteral("payments"), AppPalette::slate, 15), 6};
 }
 
@@ -60,16 +60,16 @@ int HistorySaleDelegate::layoutWidth(const QAbstractItemView* view) {
   return std::min(width, view->viewport()->width());
 }
 
-int HistorySaleDelegate::_viewWidth(const QStyleOptionViewItem& option) {
+int HistorySaleDelegate::viewWidth(const QStyleOptionViewItem& option) {
   const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
   return view ? layoutWidth(view) : option.rect.width();
 }
 
-HistorySaleDelegate::Columns HistorySaleDelegate::_columns(int row, int viewportWidth) const {
-  const int columns = std::max(1, _grid.columns);
+HistorySaleDelegate::Columns HistorySaleDelegate::columnsAt(int row, int viewportWidth) const {
+  const int columns = std::max(1, grid_.columns);
   const int column = row % columns;
-  const int cardWidth = std::max(1, (viewportWidth - 2 * _grid.padding - (columns - 1) * _grid.gap) / columns);
-  const auto left = [&](int c) { return _grid.padding + c * (cardWidth + _grid.gap); };
+  const int cardWidth = std::max(1, (viewportWidth - 2 * grid_.padding - (columns - 1) * grid_.gap) / columns);
+  const auto left = [&](int c) { return grid_.padding + c * (cardWidth + grid_.gap); };
   // A row spans from its card's left edge to the next card's, the outer
   // margins going to the first and last column; the last stops a pixel
   // short of the width, as a row that reaches the edge wraps.
@@ -78,70 +78,70 @@ HistorySaleDelegate::Columns HistorySaleDelegate::_columns(int row, int viewport
   return {cardWidth, left(column) - start, end - start};
 }
 
-int HistorySaleDelegate::_headHeight() const {
-  return std::max({kIcon, lineHeight(_invoiceFont) + kTitleSpacing + lineHeight(_dateFont), _status.size({}).height()});
+int HistorySaleDelegate::headHeight() const {
+  return std::max({kIcon, lineHeight(invoiceFont_) + kTitleSpacing + lineHeight(dateFont_), status_.size({}).height()});
 }
 
-int HistorySaleDelegate::_cardHeight(const QModelIndex& index) const {
-  if (_grid.cellHeight > 0) return _grid.cellHeight;
-  int height = kPad + _headHeight() + kSpacing + 1;
+int HistorySaleDelegate::cardHeight(const QModelIndex& index) const {
+  if (grid_.cellHeight > 0) return grid_.cellHeight;
+  int height = kPad + headHeight() + kSpacing + 1;
   const int lines = int(index.data(HistorySaleModel::ItemLinesRole).toStringList().size());
   if (lines > 0) {
-    height += lines * (kSpacing + std::max(lineHeight(_lineFont), lineHeight(_lineTotalFont)));
-    if (!index.data(HistorySaleModel::MoreItemsRole).toString().isEmpty()) height += kSpacing + lineHeight(_moreFont);
+    height += lines * (kSpacing + std::max(lineHeight(lineFont_), lineHeight(lineTotalFont_)));
+    if (!index.data(HistorySaleModel::MoreItemsRole).toString().isEmpty()) height += kSpacing + lineHeight(moreFont_);
     height += kSpacing + 1;
   }
-  const int foot = std::max(_payment.size({}).height(), lineHeight(_totalFont));
+  const int foot = std::max(payment_.size({}).height(), lineHeight(totalFont_));
   return height + kSpacing + foot + kPad;
 }
 
 QSize HistorySaleDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-  const int columns = std::max(1, _grid.columns);
+  const int columns = std::max(1, grid_.columns);
   const int rows = (index.model()->rowCount(index.parent()) + columns - 1) / columns;
   const int gridRow = index.row() / columns;
-  const int height = (gridRow == 0 ? _grid.padding : 0) + _cardHeight(index) +
-                     (gridRow == rows - 1 ? _grid.padding : _grid.rowGap);
-  return {_columns(index.row(), _viewWidth(option)).width, height};
+  const int height = (gridRow == 0 ? grid_.padding : 0) + cardHeight(index) +
+                     (gridRow == rows - 1 ? grid_.padding : grid_.rowGap);
+  return {columnsAt(index.row(), viewWidth(option)).width, height};
 }
 
 QRect HistorySaleDelegate::cardRect(const QRect& rect, const QModelIndex& index, int viewportWidth) const {
-  const Columns c = _columns(index.row(), viewportWidth);
-  const int top = index.row() < std::max(1, _grid.columns) ? _grid.padding : 0;
-  return {rect.left() + c.cardLeft, rect.top() + top, c.cardWidth, _cardHeight(index)};
+  const Columns c = columnsAt(index.row(), viewportWidth);
+  const int top = index.row() < std::max(1, grid_.columns) ? grid_.padding : 0;
+  return {rect.left() + c.cardLeft, rect.top() + top, c.cardWidth, cardHeight(index)};
 }
 
 void HistorySaleDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   painter->save();
   painter->setRenderHint(QPainter::Antialiasing);
-  const QRect card = cardRect(option.rect, index, _viewWidth(option));
+  const QRect card = cardRect(option.rect, index, viewWidth(option));
   const bool focused = option.state.testFlag(QStyle::State_HasFocus);
   RowPainting::box(painter, card, AppPalette::white, focused ? AppPalette::primary : AppPalette::border, kRadius);
   const QRect inside = card.adjusted(kPad, kPad, -kPad, -kPad);
 
   // The head: icon, invoice over date, status badge.
-  const int head = _headHeight();
+  const int head = headHeight();
   const QRect icon(inside.left(), inside.top(), kIcon, kIcon);
   RowPainting::box(painter, icon, AppPalette::primaryTint, Qt::transparent, kIcon / 4);
-  RowPainting::centred(painter, icon, _receipt);
+  RowPainting::centred(painter, icon, receipt_);
   const QString status = index.data(HistorySaleModel::StatusLabelRole).toString();
   const QColor statusColour = index.data(HistorySaleModel::StatusColourRole).value<QColor>();
-  const QSize badge = _status.size(status);
-  _status.paint(painter, QPointF(inside.right() + 1 - badge.width(), inside.top()), status, statusColour,
+  const QSize badge = status_.size(status);
+  status_.paint(painter, QPointF(inside.right() + 1 - badge.width(), inside.top()), status, statusColour,
                 AppPalette::withOpacity(statusColour, 0.10));
   const int titlesLeft = icon.right() + 1 + kHeadGap;
   const int titlesWidth = std::max(0, inside.right() + 1 - badge.width() - kHeadGap - titlesLeft);
   // The two title lines share the head's height, each text centred in its half.
-  const int invoiceHeight = lineHeight(_invoiceFont);
-  const int dateHeight = lineHeight(_dateFont);
+  const int invoiceHeight = lineHeight(invoiceFont_);
+  const int dateHeight = lineHeight(dateFont_);
   const int extra = head - invoiceHeight - kTitleSpacing - dateHeight;
   const QRect invoiceLine(titlesLeft, inside.top(), titlesWidth, invoiceHeight + extra / 2);
   const QRect dateLine(titlesLeft, invoiceLine.bottom() + 1 + kTitleSpacing, titlesWidth, dateHeight + extra - extra / 2);
-  painter->setFont(_invoiceFont);
+  painter->setFont(invoiceFont_);
   painter->setPen(AppPalette::ink);
   painter->drawText(invoiceLine, Qt::AlignLeft | Qt::AlignVCenter,
-                    QFontMetrics(_invoiceFont).elidedText(index.data(HistorySaleModel::InvoiceRole).toString(),
+                    QFontMetrics(invoiceFont_).elidedText(index.data(HistorySaleModel::InvoiceRole).toString(),
                                                           Qt::ElideRight, titlesWidth));
-  painter->setFont(_dateFont);
+  painter->setFont(dateFont_);
   painter->setPen(AppPalette::muted);
   painter->drawText(dateLine, Qt::AlignLeft | Qt::AlignVCenter, index.data(HistorySaleModel::DateRole).toString());
 
@@ -152,29 +152,29 @@ void HistorySaleDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
   const QStringList lines = index.data(HistorySaleModel::ItemLinesRole).toStringList();
   if (!lines.isEmpty()) {
     const QStringList totals = index.data(HistorySaleModel::ItemTotalsRole).toStringList();
-    const int height = std::max(lineHeight(_lineFont), lineHeight(_lineTotalFont));
-    const QFontMetrics nameMetrics(_lineFont);
-    const QFontMetrics totalMetrics(_lineTotalFont);
+    const int height = std::max(lineHeight(lineFont_), lineHeight(lineTotalFont_));
+    const QFontMetrics nameMetrics(lineFont_);
+    const QFontMetrics totalMetrics(lineTotalFont_);
     painter->setPen(AppPalette::inkSoft);
     for (int i = 0; i < lines.size(); ++i) {
       y += kSpacing;
       const QRect line(inside.left(), y, inside.width(), height);
       const QString total = totals.value(i);
-      painter->setFont(_lineTotalFont);
+      painter->setFont(lineTotalFont_);
       painter->drawText(line, Qt::AlignRight | Qt::AlignVCenter, total);
       const int nameWidth = std::max(0, line.width() - totalMetrics.horizontalAdvance(total) - kLineGap);
-      painter->setFont(_lineFont);
+      painter->setFont(lineFont_);
       painter->drawText(QRect(line.left(), line.top(), nameWidth, height), Qt::AlignLeft | Qt::AlignVCenter,
                         nameMetrics.elidedText(lines[i], Qt::ElideRight, nameWidth));
       y += height;
     }
     if (const QString more = index.data(HistorySaleModel::MoreItemsRole).toString(); !more.isEmpty()) {
       y += kSpacing;
-      painter->setFont(_moreFont);
+      painter->setFont(moreFont_);
       painter->setPen(AppPalette::muted);
-      painter->drawText(QRect(inside.left(), y, inside.width(), lineHeight(_moreFont)), Qt::AlignLeft | Qt::AlignVCenter,
+      painter->drawText(QRect(inside.left(), y, inside.width(), lineHeight(moreFont_)), Qt::AlignLeft | Qt::AlignVCenter,
                         more);
-      y += lineHeight(_moreFont);
+      y += lineHeight(moreFont_);
     }
     y += kSpacing;
     painter->fillRect(QRect(inside.left(), y, inside.width(), 1), AppPalette::border);
@@ -182,12 +182,12 @@ void HistorySaleDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
 
   // The foot sits at the card's bottom (a grid cell may be taller than its content).
   const QString payment = index.data(HistorySaleModel::PaymentRole).toString();
-  const int foot = std::max(_payment.size(payment).height(), lineHeight(_totalFont));
+  const int foot = std::max(payment_.size(payment).height(), lineHeight(totalFont_));
   const QRect footLine(inside.left(), inside.bottom() + 1 - foot, inside.width(), foot);
-  const QSize chip = _payment.size(payment);
-  _payment.paint(painter, QPointF(footLine.left(), footLine.top() + (foot - chip.height()) / 2), payment,
+  const QSize chip = payment_.size(payment);
+  payment_.paint(painter, QPointF(footLine.left(), footLine.top() + (foot - chip.height()) / 2), payment,
                  AppPalette::slate, AppPalette::softSurface);
-  painter->setFont(_totalFont);
+  painter->setFont(totalFont_);
   painter->setPen(AppPalette::ink);
   painter->drawText(footLine, Qt::AlignRight | Qt::AlignVCenter, index.data(HistorySaleModel::TotalRole).toString());
   painter->restore();

@@ -49,19 +49,19 @@ class HistorySaleDelegate : public QStyledItemDelegate {
     int cardLeft;  // from the row's left edge
     int width;     // the row's
   };
-  Columns _columns(int row, int viewportWidth) const;
-  int _cardHeight(const QModelIndex& index) const;
-  int _headHeight() const;
-  static int _viewWidth(const QStyleOptionViewItem& option);
+  Columns columnsAt(int row, int viewportWidth) const;
+  int cardHeight(const QModelIndex& index) const;
+  int headHeight() const;
+  static int viewWidth(const QStyleOptionViewItem& option);
 
-  Grid _grid;
-  QFont _invoiceFont;
-  QFont _dateFont;
-  QFont _lineFont;
-  QFont _lineTotalFont;
-  QFont _moreFont;
-  QFont _totalFont;
-  RowPainting::Chip _status;
-  RowPainting::Chip _payment;
-  QPixmap _receipt;
+  Grid grid_;
+  QFont invoiceFont_;
+  QFont dateFont_;
+  QFont lineFont_;
+  QFont lineTotalFont_;
+  QFont moreFont_;
+  QFont totalFont_;
+  RowPainting::Chip status_;
+  RowPainting::Chip payment_;
+  QPixmap receipt_;
 };

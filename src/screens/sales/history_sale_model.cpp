@@ -1,37 +1,37 @@
 #include "screens/sales/history_sale_model.h"
 
 #include "models/formatters.h"
-#include "screens/sales/history_screen_state.h"
+#include "screens/sales/history_controller.h"
 #include "screens/sales/sale_labels.h"
 
 HistorySaleModel::HistorySaleModel(const QList<SaleResponse>& sales, QObject* parent)
-    : QAbstractListModel(parent), _sales(sales) {
-  _rows.reserve(sales.size());
+    : QAbstractListModel(parent), sales_(sales) {
+  rows_.reserve(sales.size());
   for (const SaleResponse& sale : sales) {
-    Row row{HistoryLabels::_formatDate(sale.createdAt), HistoryLabels::_statusLabel(sale.status),
-            HistoryLabels::_statusColor(sale.status), {}, {}, {}, HistoryLabels::_paymentLabel(sale.paymentMethod),
+    Row row{HistoryLabels::formatDate(sale.createdAt), HistoryLabels::statusLabel(sale.status),
+            HistoryLabels::statusColor(sale.status), {}, {}, {}, HistoryLabels::paymentLabel(sale.paymentMethod),
             formatRupiah(sale.grandTotal)};
     const int count = int(sale.items.size());
-    for (int i = 0; i < HistoryScreenState::shownItemLines(count); ++i) {
+    for (int i = 0; i < HistoryController::shownItemLines(count); ++i) {
       const SaleItemResponse& item = sale.items[i];
       row.itemLines << item.productName + QStringLiteral(" x") + QString::number(item.quantity);
       row.itemTotals << formatRupiah(item.subtotal);
     }
-    if (const int further = HistoryScreenState::furtherItemLines(count); further > 0)
+    if (const int further = HistoryController::furtherItemLines(count); further > 0)
       row.moreItems = QStringLiteral("+%1 item lainnya").arg(further);
-    _rows.append(std::move(row));
+    rows_.append(std::move(row));
   }
 }
 
 int HistorySaleModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(_rows.size());
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
 QVariant HistorySaleModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= _rows.size()) return {};
-  const Row& row = _rows[index.row()];
+  if (!index.isValid() || index.row() >= rows_.size()) return {};
+  const Row& row = rows_[index.row()];
   switch (role) {
-    case InvoiceRole: return _sales[index.row()].invoiceNumber;
+    case InvoiceRole: return sales_[index.row()].invoiceNumber;
     case DateRole: return row.date;
     case StatusLabelRole: return row.statusLabel;
     case StatusColourRole: return row.statusColour;
@@ -41,7 +41,7 @@ QVariant HistorySaleModel::data(const QModelIndex& index, int role) const {
     case PaymentRole: return row.payment;
     case TotalRole: return row.total;
     case Qt::AccessibleTextRole: {
-      QStringList parts{_sales[index.row()].invoiceNumber, row.date, row.statusLabel};
+      QStringList parts{sales_[index.row()].invoiceNumber, row.date, row.statusLabel};
       for (int i = 0; i < row.itemLines.size(); ++i) parts << row.itemLines[i] + QLatin1Char(' ') + row.itemTotals[i];
       if (!row.moreItems.isEmpty()) parts << row.moreItems;
       parts << row.payment << row.total;

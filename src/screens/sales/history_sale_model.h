@@ -31,7 +31,7 @@ class HistorySaleModel : public QAbstractListModel {
 
   explicit HistorySaleModel(const QList<SaleResponse>& sales, QObject* parent = nullptr);
 
-  const SaleResponse& sale(int row) const { return _sales[row]; }
+  const SaleResponse& sale(int row) const { return sales_[row]; }
 
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
@@ -47,6 +47,6 @@ class HistorySaleModel : public QAbstractListModel {
     QString payment;
     QString total;
   };
-  QList<SaleResponse> _sales;
-  QList<Row> _rows;
+  QList<SaleResponse> sales_;
+  QList<Row> rows_;
 };

@@ -43,34 +43,34 @@ int outerMargin(int windowWidth) { return isDesktopWidth(windowWidth) ? 24 : 16;
 // tablet width on, the whole window below it.
 int availableWidth(int windowWidth) {
   if (!isTabletWidth(windowWidth)) return windowWidth;
-  return std::min(windowWidth - 2 * outerMargin(windowWidth), HistoryScreenState::_contentMaxWidth(windowWidth)) - 28;
+  return std::min(windowWidth - 2 * outerMargin(windowWidth), HistoryController::contentMaxWidth(windowWidth)) - 28;
 }
 
 }  // namespace
 
-HistoryScreen::HistoryScreen(HistoryScreenState::Clock clock, QWidget* parent)
-    : ShellTabScreen(parent), _state(std::move(clock)) {
+HistoryScreen::HistoryScreen(HistoryController::Clock clock, QWidget* parent)
+    : ShellTabScreen(parent), state_(std::move(clock)) {
   setObjectName(QStringLiteral("Riwayat"));
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(0, 0, 0, 0);
   page->setSpacing(0);
-  _scaffold = new PageScaffold(QStringLiteral("Riwayat Transaksi"), false, this);
-  _scaffold->addRefreshAction([this] { _state.reload(); });
-  _body = new QWidget;
-  _body->setObjectName(QStringLiteral("historyBody"));
-  _scaffold->setContent(_body);
-  page->addWidget(_scaffold);
-  new QVBoxLayout(_body);
-  _body->layout()->setContentsMargins(0, 0, 0, 0);
+  scaffold_ = new PageScaffold(QStringLiteral("Riwayat Transaksi"), false, this);
+  scaffold_->addRefreshAction([this] { state_.reload(); });
+  body_ = new QWidget;
+  body_->setObjectName(QStringLiteral("historyBody"));
+  scaffold_->setContent(body_);
+  page->addWidget(scaffold_);
+  new QVBoxLayout(body_);
+  body_->layout()->setContentsMargins(0, 0, 0, 0);
 
-  _build = new BuildWhenShown(this, [this] { _rebuild(); });
-  connect(&_state, &HistoryScreenState::changed, this, [this] { _build->request(); });
+  build_ = new BuildWhenShown(this, [this] { rebuild(); });
+  connect(&state_, &HistoryController::changed, this, [this] { build_->request(); });
 }
 
-void HistoryScreen::startLoading() { _state.reload(); }
+void HistoryScreen::startLoading() { state_.reload(); }
 
-void HistoryScreen::refreshData() { _state.reload(); }
-void HistoryScreen::refreshAfterOutletSwitch() { _state.reload(); }
+void HistoryScreen::refreshData() { state_.reload(); }
+void HistoryScreen::refreshAfterOutletSwitch() { state_.reload(); }
 
 void HistoryScreen::resizeEvent(QResizeEvent* event) {
   ShellTabScreen::resizeEvent(event);
@@ -78,67 +78,67 @@ void HistoryScreen::resizeEvent(QResizeEvent* event) {
   // cap that follows the window both ways.
   const int w = windowWidth();
   const bool tablet = isTabletWidth(w);
-  const bool columnsChanged = _columns != 0 && HistoryScreenState::_gridColumns(availableWidth(w), w) != _columns;
-  if (tablet != _tablet || isDesktopWidth(w) != _desktop || columnsChanged) _build->request();
-  if (_column) _column->setMaximumWidth(HistoryScreenState::_contentMaxWidth(w));
+  const bool columnsChanged = columns_ != 0 && HistoryController::gridColumns(availableWidth(w), w) != columns_;
+  if (tablet != tablet_ || isDesktopWidth(w) != desktop_ || columnsChanged) build_->request();
+  if (column_) column_->setMaximumWidth(HistoryController::contentMaxWidth(w));
 }
 
-QListView* HistoryScreen::salesList() const { return _list; }
+QListView* HistoryScreen::salesList() const { return list_; }
 
-void HistoryScreen::_rebuild() {
-  const int scroll = _list ? _list->verticalScrollBar()->value() : 0;
-  auto* layout = static_cast<QVBoxLayout*>(_body->layout());
+void HistoryScreen::rebuild() {
+  const int scroll = list_ ? list_->verticalScrollBar()->value() : 0;
+  auto* layout = static_cast<QVBoxLayout*>(body_->layout());
   WidgetParts::clearLayout(layout);
-  _filterButton = nullptr;
+  filterButton_ = nullptr;
 
   const int w = windowWidth();
-  _tablet = isTabletWidth(w);
-  _desktop = isDesktopWidth(w);
-  _column = nullptr;
+  tablet_ = isTabletWidth(w);
+  desktop_ = isDesktopWidth(w);
+  column_ = nullptr;
   auto* root = new QWidget;
-  if (!_tablet) {
+  if (!tablet_) {
     auto* column = new QVBoxLayout(root);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(_buildFilterBar(false));
-    if (auto total = _state.cappedTotal(); total && !_state.isLoading() && !_state.error()) {
+    column->addWidget(buildFilterBar(false));
+    if (auto total = state_.cappedTotal(); total && !state_.isLoading() && !state_.error()) {
       auto* holder = new QWidget(root);
       auto* h = new QVBoxLayout(holder);
       h->setContentsMargins(16, 10, 16, 0);
       h->addWidget(SaleWidgets::cappedNote(
-          QStringLiteral("Hanya %1 transaksi terbaru dari %2 yang ditampilkan.").arg(_state.allSales().size()).arg(*total)));
+          QStringLiteral("Hanya %1 transaksi terbaru dari %2 yang ditampilkan.").arg(state_.allSales().size()).arg(*total)));
       column->addWidget(holder);
     }
-    column->addWidget(_buildContent(w, false), 1);
+    column->addWidget(buildContent(w, false), 1);
   } else {
     const bool desktop = isDesktopWidth(w);
     const int margin = outerMargin(w);
     auto* outer = new QHBoxLayout(root);
     outer->setContentsMargins(margin, desktop ? 20 : 16, margin, desktop ? 20 : 16);
     auto* columnWidget = new QWidget(root);
-    columnWidget->setMaximumWidth(HistoryScreenState::_contentMaxWidth(w));
-    _column = columnWidget;
+    columnWidget->setMaximumWidth(HistoryController::contentMaxWidth(w));
+    column_ = columnWidget;
     auto* column = new QVBoxLayout(columnWidget);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(desktop ? 16 : 12);
-    column->addWidget(_buildHeaderCard());
-    column->addWidget(_buildFilterBar(true));
-    if (auto total = _state.cappedTotal(); total && !_state.isLoading() && !_state.error()) {
+    column->addWidget(buildHeaderCard());
+    column->addWidget(buildFilterBar(true));
+    if (auto total = state_.cappedTotal(); total && !state_.isLoading() && !state_.error()) {
       column->addWidget(SaleWidgets::cappedNote(
-          QStringLiteral("Hanya %1 transaksi terbaru dari %2 yang ditampilkan.").arg(_state.allSales().size()).arg(*total)));
+          QStringLiteral("Hanya %1 transaksi terbaru dari %2 yang ditampilkan.").arg(state_.allSales().size()).arg(*total)));
     }
     auto* card = RoundedBox::card(columnWidget);
     auto* inside = new QVBoxLayout(card);
     inside->setContentsMargins(1, 1, 1, 1);
-    inside->addWidget(_buildContent(availableWidth(w), true));
+    inside->addWidget(buildContent(availableWidth(w), true));
     column->addWidget(card, 1);
     outer->addWidget(columnWidget, 1);
   }
   layout->addWidget(root);
-  if (_list) _list->verticalScrollBar()->setValue(scroll);
+  if (list_) list_->verticalScrollBar()->setValue(scroll);
 }
 
-QWidget* HistoryScreen::_buildFilterBar(bool tablet) {
+QWidget* HistoryScreen::buildFilterBar(bool tablet) {
   auto* bar = new QWidget;
   bar->setObjectName(QStringLiteral("filterBar"));
   auto* row = new QHBoxLayout(bar);
@@ -150,14 +150,14 @@ QWidget* HistoryScreen::_buildFilterBar(bool tablet) {
                            .arg(AppPalette::css(AppPalette::border)));
   }
 
-  _filterButton = SaleWidgets::filterBox({QStringLiteral("calendar"), _state.filterLabel(), QStringLiteral("rangeButton"),
+  filterButton_ = SaleWidgets::filterBox({QStringLiteral("calendar"), state_.filterLabel(), QStringLiteral("rangeButton"),
                                           true, false, tablet ? AppPalette::white : AppPalette::page, 44},
                                          bar);
-  _filterButton->setAccessibleName(QStringLiteral("Filter Tanggal: ") + _state.filterLabel());
-  connect(_filterButton, &QPushButton::clicked, this, [this] { _scope.start(_showFilterOptions()); });
-  row->addWidget(_filterButton, 1);
-  if (!_state.isLoading()) {
-    QWidget* count = SaleWidgets::chip(QString(), countText(_state.filteredSales().size()), AppPalette::primary,
+  filterButton_->setAccessibleName(QStringLiteral("Filter Tanggal: ") + state_.filterLabel());
+  connect(filterButton_, &QPushButton::clicked, this, [this] { scope_.start(showFilterOptions()); });
+  row->addWidget(filterButton_, 1);
+  if (!state_.isLoading()) {
+    QWidget* count = SaleWidgets::chip(QString(), countText(state_.filteredSales().size()), AppPalette::primary,
                                        AppPalette::primaryTint, bar);
     count->setObjectName(QStringLiteral("countChip"));
     row->addWidget(count);
@@ -165,7 +165,7 @@ QWidget* HistoryScreen::_buildFilterBar(bool tablet) {
   return bar;
 }
 
-QWidget* HistoryScreen::_buildHeaderCard() {
+QWidget* HistoryScreen::buildHeaderCard() {
   auto* card = RoundedBox::card();
   card->setObjectName(QStringLiteral("headerCard"));
   auto* row = new QHBoxLayout(card);
@@ -175,38 +175,38 @@ QWidget* HistoryScreen::_buildHeaderCard() {
   auto* texts = new QVBoxLayout;
   texts->setSpacing(3);
   texts->addWidget(AppText::label(QStringLiteral("Ringkasan Riwayat"), 17, QFont::Bold, AppPalette::ink, card));
-  QLabel* active = AppText::label(QStringLiteral("Filter aktif: ") + _state.filterLabel(), 13, QFont::Normal,
+  QLabel* active = AppText::label(QStringLiteral("Filter aktif: ") + state_.filterLabel(), 13, QFont::Normal,
                                   AppPalette::muted, card);
   active->setObjectName(QStringLiteral("activeFilter"));
   texts->addWidget(active);
   row->addLayout(texts, 1);
   const QString chipText =
-      _state.isLoading() ? QStringLiteral("Memuat data...") : countText(_state.filteredSales().size());
+      state_.isLoading() ? QStringLiteral("Memuat data...") : countText(state_.filteredSales().size());
   QWidget* chip = SaleWidgets::chip(QString(), chipText, AppPalette::primary, AppPalette::primaryTint, card);
   chip->setObjectName(QStringLiteral("headerChip"));
   row->addWidget(chip);
   return card;
 }
 
-QWidget* HistoryScreen::_buildContent(int contentWidth, bool tablet) {
-  _list = nullptr;
-  _columns = 0;
-  if (_state.isLoading()) return new LoadingView;
-  if (const auto& error = _state.error()) return new ErrorView(*error, [this] { _state.reload(); });
-  if (_state.filteredSales().isEmpty()) {
+QWidget* HistoryScreen::buildContent(int contentWidth, bool tablet) {
+  list_ = nullptr;
+  columns_ = 0;
+  if (state_.isLoading()) return new LoadingView;
+  if (const auto& error = state_.error()) return new ErrorView(*error, [this] { state_.reload(); });
+  if (state_.filteredSales().isEmpty()) {
     return new EmptyView(QStringLiteral("receipt_long"), QStringLiteral("Belum ada transaksi"),
-                         QStringLiteral("Tidak ada transaksi untuk ") + _state.filterLabel());
+                         QStringLiteral("Tidak ada transaksi untuk ") + state_.filterLabel());
   }
   const int w = windowWidth();
-  _columns = HistoryScreenState::_gridColumns(contentWidth, w);
+  columns_ = HistoryController::gridColumns(contentWidth, w);
   const int spacing = isDesktopWidth(w) ? 14 : 12;
 
   HistorySaleDelegate::Grid grid;
-  grid.columns = _columns;
+  grid.columns = columns_;
   grid.padding = tablet ? 14 : 16;
   grid.gap = spacing;
-  grid.rowGap = _columns == 1 ? 12 : spacing;
-  grid.cellHeight = _columns == 2 ? 306 : _columns == 3 ? 286 : 0;
+  grid.rowGap = columns_ == 1 ? 12 : spacing;
+  grid.cellHeight = columns_ == 2 ? 306 : columns_ == 3 ? 286 : 0;
   // Up to 100 cards: painted rows of one view, flowing into the columns.
   auto* list = new PressableRowListView(QStringLiteral("Riwayat Transaksi"));
   list->setObjectName(QStringLiteral("salesList"));
@@ -214,62 +214,62 @@ QWidget* HistoryScreen::_buildContent(int contentWidth, bool tablet) {
   list->setWrapping(true);
   list->viewport()->setCursor(Qt::PointingHandCursor);
   list->setItemDelegate(new HistorySaleDelegate(grid, list));
-  auto* rows = new HistorySaleModel(_state.filteredSales(), list);
+  auto* rows = new HistorySaleModel(state_.filteredSales(), list);
   list->setModel(rows);
-  connect(list, &PressableRowListView::rowPressed, this, [this, rows](int row) { _showDetail(rows->sale(row)); });
-  _list = list;
+  connect(list, &PressableRowListView::rowPressed, this, [this, rows](int row) { showDetail(rows->sale(row)); });
+  list_ = list;
   return list;
 }
 
-QCoro::Task<> HistoryScreen::_showFilterOptions() {
+QCoro::Task<> HistoryScreen::showFilterOptions() {
   AliveGuard alive(this);
   Navigator* nav = navigatorFor(this);
-  if (!nav || _sheet.isActive()) co_return;
+  if (!nav || sheet_.isActive()) co_return;
   // "Hari Ini" chosen before midnight keeps the old day until chosen again.
-  const QList<HistoryScreenState::Preset> presets = HistoryScreenState::presets(_state.now());
+  const QList<HistoryController::Preset> presets = HistoryController::presets(state_.now());
   QList<OptionSheet::Option> options;
   for (const auto& preset : presets) {
-    options.append({preset.label, preset.label, QStringLiteral("calendar"), preset.label == _state.filterLabel(), false});
+    options.append({preset.label, preset.label, QStringLiteral("calendar"), preset.label == state_.filterLabel(), false});
   }
   options.append({kCustomKey, QStringLiteral("Pilih Tanggal..."), QStringLiteral("calendar"), false, true});
   BottomSheetOptions sheetOptions;
   sheetOptions.maxWidth = 560;
-  _sheet = nav->openBottomSheet(new OptionSheet(QStringLiteral("Filter Tanggal"), options, false), sheetOptions);
-  QCoro::Task<std::optional<QString>> answer = _sheet.result<QString>();
+  sheet_ = nav->openBottomSheet(new OptionSheet(QStringLiteral("Filter Tanggal"), options, false), sheetOptions);
+  QCoro::Task<std::optional<QString>> answer = sheet_.result<QString>();
   const std::optional<QString> key = co_await std::move(answer);
   if (!alive || !key) co_return;
   if (*key == kCustomKey) {
-    QCoro::Task<> picker = _showDateRangePicker();
+    QCoro::Task<> picker = showDateRangePicker();
     co_await std::move(picker);
     co_return;
   }
   for (const auto& preset : presets) {
-    if (preset.label == *key) _state._setFilter(preset.label, preset.start, preset.end);
+    if (preset.label == *key) state_.setFilter(preset.label, preset.start, preset.end);
   }
 }
 
-QCoro::Task<> HistoryScreen::_showDateRangePicker() {
+QCoro::Task<> HistoryScreen::showDateRangePicker() {
   AliveGuard alive(this);
   Navigator* nav = navigatorFor(this);
-  if (!nav || _picker.isActive()) co_return;
+  if (!nav || picker_.isActive()) co_return;
   DatePickerDialog::Options options;
   options.mode = DatePickerDialog::Mode::Range;
   options.title = QStringLiteral("Pilih rentang tanggal");
-  options.initialFirst = _state.startDate().date();
-  options.initialLast = _state.endDate().date();
+  options.initialFirst = state_.startDate().date();
+  options.initialLast = state_.endDate().date();
   options.firstDay = QDate(2020, 1, 1);
-  options.lastDay = _state.now().date();
+  options.lastDay = state_.now().date();
   DialogOptions dialog;
   dialog.maxWidth = 420;
-  _picker = nav->openDialog(new DatePickerDialog(options), dialog);
-  QCoro::Task<std::optional<DateRange>> answer = _picker.result<DateRange>();
+  picker_ = nav->openDialog(new DatePickerDialog(options), dialog);
+  QCoro::Task<std::optional<DateRange>> answer = picker_.result<DateRange>();
   const std::optional<DateRange> range = co_await std::move(answer);
   if (!alive || !range) co_return;
-  const HistoryScreenState::Preset custom = HistoryScreenState::customRange(range->first, range->last);
-  _state._setFilter(custom.label, custom.start, custom.end);
+  const HistoryController::Preset custom = HistoryController::customRange(range->first, range->last);
+  state_.setFilter(custom.label, custom.start, custom.end);
 }
 
-void HistoryScreen::_showDetail(const SaleResponse& sale) {
+void HistoryScreen::showDetail(const SaleResponse& sale) {
   // The history neither waits for the page nor reloads when it closes.
   if (Navigator* nav = navigatorFor(this)) nav->pushRoute(new TransactionDetailScreen(sale));
 }

@@ -26,20 +26,20 @@ constexpr double kChipRadius = 8;
 
 ReportTransactionDelegate::ReportTransactionDelegate(QObject* parent)
     : QStyledItemDelegate(parent),
-      _invoiceFont(AppTheme::font(14, QFont::Bold)),
-      _timeFont(AppTheme::font(12.5, QFont::Medium)),
-      _chipFont(AppTheme::font(11.5, QFont::DemiBold)),
-      _totalFont(AppTheme::font(14, QFont::Bold)),
-      _invoiceMetrics(_invoiceFont),
-      _timeMetrics(_timeFont),
-      _chipMetrics(_chipFont),
-      _topLineHeight(std::max(_invoiceMetrics.height(), _timeMetrics.height())),
-      _bottomLineHeight(std::max(_chipMetrics.height() + 2 * kChipPadY, QFontMetrics(_totalFont).height())),
-      _entryHeight(kPadY + _topLineHeight + kLineSpacing + _bottomLineHeight + kPadY) {}
+      invoiceFont_(AppTheme::font(14, QFont::Bold)),
+      timeFont_(AppTheme::font(12.5, QFont::Medium)),
+      chipFont_(AppTheme::font(11.5, QFont::DemiBold)),
+      totalFont_(AppTheme::font(14, QFont::Bold)),
+      invoiceMetrics_(invoiceFont_),
+      timeMetrics_(timeFont_),
+      chipMetrics_(chipFont_),
+      topLineHeight_(std::max(invoiceMetrics_.height(), timeMetrics_.height())),
+      bottomLineHeight_(std::max(chipMetrics_.height() + 2 * kChipPadY, QFontMetrics(totalFont_).height())),
+      entryHeight_(kPadY + topLineHeight_ + kLineSpacing + bottomLineHeight_ + kPadY) {}
 
 QSize ReportTransactionDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
   const int gap = index.row() > 0 ? kGapAbove + kDivider + kGapBelow : 0;
-  return {option.rect.width(), gap + _entryHeight};
+  return {option.rect.width(), gap + entryHeight_};
 }
 
 void ReportTransactionDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -53,29 +53,29 @@ void ReportTransactionDelegate::paint(QPainter* painter, const QStyleOptionViewI
   }
   area.adjust(0, kPadY, 0, -kPadY);
 
-  const int top = _topLineHeight;
+  const int top = topLineHeight_;
   const QRect topLine(area.left(), area.top(), area.width(), top);
   const QString time = index.data(ReportTransactionModel::TimeRole).toString();
-  const int timeWidth = _timeMetrics.horizontalAdvance(time);
-  painter->setFont(_timeFont);
+  const int timeWidth = timeMetrics_.horizontalAdvance(time);
+  painter->setFont(timeFont_);
   painter->setPen(AppPalette::muted);
   painter->drawText(topLine, Qt::AlignRight | Qt::AlignVCenter, time);
   const int invoiceWidth = std::max(0, topLine.width() - timeWidth - 8);
-  painter->setFont(_invoiceFont);
+  painter->setFont(invoiceFont_);
   painter->setPen(AppPalette::ink);
   painter->drawText(QRect(topLine.left(), topLine.top(), invoiceWidth, top), Qt::AlignLeft | Qt::AlignVCenter,
-                    _invoiceMetrics.elidedText(index.data(ReportTransactionModel::InvoiceRole).toString(),
+                    invoiceMetrics_.elidedText(index.data(ReportTransactionModel::InvoiceRole).toString(),
                                               Qt::ElideRight, invoiceWidth));
 
   const QRect bottomLine(area.left(), topLine.bottom() + 1 + kLineSpacing, area.width(),
-                         _bottomLineHeight);
+                         bottomLineHeight_);
   const QString total = index.data(ReportTransactionModel::TotalRole).toString();
-  painter->setFont(_totalFont);
+  painter->setFont(totalFont_);
   painter->setPen(AppPalette::ink);
   painter->drawText(bottomLine, Qt::AlignRight | Qt::AlignVCenter, total);
   const QString method = index.data(ReportTransactionModel::MethodLabelRole).toString();
   const QColor colour = index.data(ReportTransactionModel::MethodColourRole).value<QColor>();
-  const RowPainting::Chip chip{_chipFont, QMargins(kChipPadX, kChipPadY, kChipPadX, kChipPadY), kChipRadius, {}, 0};
+  const RowPainting::Chip chip{chipFont_, QMargins(kChipPadX, kChipPadY, kChipPadX, kChipPadY), kChipRadius, {}, 0};
   const int chipHeight = chip.size(method).height();
   chip.paint(painter, QPointF(bottomLine.left(), bottomLine.top() + (bottomLine.height() - chipHeight) / 2.0), method,
              colour, AppPalette::withOpacity(colour, 0.12));

@@ -17,16 +17,16 @@ class ReportTransactionDelegate : public QStyledItemDelegate {
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
  private:
-  QFont _invoiceFont;
-  QFont _timeFont;
-  QFont _chipFont;
-  QFont _totalFont;
+  QFont invoiceFont_;
+  QFont timeFont_;
+  QFont chipFont_;
+  QFont totalFont_;
   // Measured once: every entry has the same height, and the view asks for
   // it of every row before it paints any.
-  QFontMetrics _invoiceMetrics;
-  QFontMetrics _timeMetrics;
-  QFontMetrics _chipMetrics;
-  int _topLineHeight;
-  int _bottomLineHeight;
-  int _entryHeight;
+  QFontMetrics invoiceMetrics_;
+  QFontMetrics timeMetrics_;
+  QFontMetrics chipMetrics_;
+  int topLineHeight_;
+  int bottomLineHeight_;
+  int entryHeight_;
 };

@@ -7,23 +7,23 @@ ReportTransactionModel::ReportTransactionModel(QObject* parent) : QAbstractListM
 
 void ReportTransactionModel::setSales(const QList<SaleResponse>& sales) {
   beginResetModel();
-  _rows.clear();
-  _rows.reserve(sales.size());
+  rows_.clear();
+  rows_.reserve(sales.size());
   for (const SaleResponse& sale : sales) {
-    _rows.append(Row{sale.invoiceNumber, ReportLabels::_formatTime(sale.createdAt),
-                     ReportLabels::_paymentLabel(sale.paymentMethod), ReportLabels::_paymentColor(sale.paymentMethod),
+    rows_.append(Row{sale.invoiceNumber, ReportLabels::formatTime(sale.createdAt),
+                     ReportLabels::paymentLabel(sale.paymentMethod), ReportLabels::paymentColor(sale.paymentMethod),
                      formatRupiah(sale.grandTotal)});
   }
   endResetModel();
 }
 
 int ReportTransactionModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(_rows.size());
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
 QVariant ReportTransactionModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= _rows.size()) return {};
-  const Row& row = _rows[index.row()];
+  if (!index.isValid() || index.row() >= rows_.size()) return {};
+  const Row& row = rows_[index.row()];
   switch (role) {
     case InvoiceRole: return row.invoice;
     case TimeRole: return row.time;

@@ -37,5 +37,5 @@ class ReportTransactionModel : public QAbstractListModel {
     QColor methodColour;
     QString total;
   };
-  QList<Row> _rows;
+  QList<Row> rows_;
 };

@@ -27,7 +27,7 @@ QString time(const std::optional<QDateTime>& moment) {
 
 namespace HistoryLabels {
 
-QString _paymentLabel(const QString& method) {
+QString paymentLabel(const QString& method) {
   const QString m = method.toLower();
   if (m == QLatin1String("cash")) return QStringLiteral("Tunai");
   if (m == QLatin1String("transfer")) return QStringLiteral("Transfer");
@@ -37,7 +37,7 @@ QString _paymentLabel(const QString& method) {
   return method;
 }
 
-QString _statusLabel(const QString& status) {
+QString statusLabel(const QString& status) {
   const QString s = status.toLower();
   if (s == QLatin1String("completed") || s == QLatin1String("success")) return QStringLiteral("Selesai");
   if (s == QLatin1String("pending")) return QStringLiteral("Tertunda");
@@ -47,7 +47,7 @@ QString _statusLabel(const QString& status) {
   return status;
 }
 
-QColor _statusColor(const QString& status) {
+QColor statusColor(const QString& status) {
   const QString s = status.toLower();
   if (s == QLatin1String("completed") || s == QLatin1String("success")) return AppPalette::success;
   if (s == QLatin1String("pending")) return AppPalette::warning;
@@ -56,18 +56,18 @@ QColor _statusColor(const QString& status) {
   return AppPalette::muted;
 }
 
-QString _formatShortDate(const QDate& date) {
+QString formatShortDate(const QDate& date) {
   if (!date.isValid()) return {};
   return QStringLiteral("%1 %2").arg(date.day()).arg(indonesianMonthAbbreviation(date.month()));
 }
 
-QString _formatDate(const std::optional<QDateTime>& moment) { return SaleTimes::dateTime(moment); }
+QString formatDate(const std::optional<QDateTime>& moment) { return SaleTimes::dateTime(moment); }
 
 }  // namespace HistoryLabels
 
 namespace DetailLabels {
 
-QString _statusLabel(const QString& status) {
+QString statusLabel(const QString& status) {
   const QString s = status.toLower();
   if (s == QLatin1String("completed") || s == QLatin1String("success")) return QStringLiteral("Selesai");
   if (s == QLatin1String("pending")) return QStringLiteral("Tertunda");
@@ -75,7 +75,7 @@ QString _statusLabel(const QString& status) {
   return status;
 }
 
-QColor _statusColor(const QString& status) {
+QColor statusColor(const QString& status) {
   const QString s = status.toLower();
   if (s == QLatin1String("completed") || s == QLatin1String("success")) return AppPalette::success;
   if (s == QLatin1String("pending")) return AppPalette::warning;
@@ -87,7 +87,7 @@ QColor _statusColor(const QString& status) {
 
 namespace ReportLabels {
 
-QString _normalizeMethod(const QString& method) {
+QString normalizeMethod(const QString& method) {
   QString m = method.trimmed().toLower();
   m.replace(QLatin1Char('-'), QLatin1Char('_'));
   if (m == QLatin1String("e_wallet")) return QStringLiteral("ewallet");
@@ -96,17 +96,17 @@ QString _normalizeMethod(const QString& method) {
   return m;
 }
 
-bool _methodMatchesFilter(const QString& method, const QString& filterKey) {
+bool methodMatchesFilter(const QString& method, const QString& filterKey) {
   if (filterKey == QLatin1String("all")) return true;
-  const QString m = _normalizeMethod(method);
+  const QString m = normalizeMethod(method);
   if (filterKey == QLatin1String("card"))
     return m == QLatin1String("card") || m == QLatin1String("debit") || m == QLatin1String("credit");
   if (filterKey == QLatin1String("ewallet")) return m == QLatin1String("ewallet") || m == QLatin1String("wallet");
   return m == filterKey;
 }
 
-QString _paymentLabel(const QString& method) {
-  const QString m = _normalizeMethod(method);
+QString paymentLabel(const QString& method) {
+  const QString m = normalizeMethod(method);
   if (m == QLatin1String("cash")) return QStringLiteral("Tunai");
   if (m == QLatin1String("qris")) return QStringLiteral("QRIS");
   if (m == QLatin1String("ewallet") || m == QLatin1String("wallet")) return QStringLiteral("E-Wallet");
@@ -116,8 +116,8 @@ QString _paymentLabel(const QString& method) {
   return method.trimmed().isEmpty() ? QStringLiteral("-") : method;
 }
 
-QColor _paymentColor(const QString& method) {
-  const QString m = _normalizeMethod(method);
+QColor paymentColor(const QString& method) {
+  const QString m = normalizeMethod(method);
   if (m == QLatin1String("cash")) return AppPalette::successDark;
   if (m == QLatin1String("qris")) return AppPalette::primary;
   if (m == QLatin1String("ewallet") || m == QLatin1String("wallet")) return AppPalette::sky;
@@ -126,6 +126,6 @@ QColor _paymentColor(const QString& method) {
   return AppPalette::muted;
 }
 
-QString _formatTime(const std::optional<QDateTime>& moment) { return SaleTimes::time(moment); }
+QString formatTime(const std::optional<QDateTime>& moment) { return SaleTimes::time(moment); }
 
 }  // namespace ReportLabels

@@ -32,15 +32,15 @@ namespace HistoryLabels {
 
 // Lower-cased (not trimmed): "cash" "Tunai", "transfer" "Transfer", "qris"
 // "QRIS", "debit" "Debit", "credit" "Kredit"; anything else as sent.
-QString _paymentLabel(const QString& method);
+QString paymentLabel(const QString& method);
 // completed/success "Selesai", pending "Tertunda", voided/cancelled/canceled
 // "Dibatalkan", refunded "Dikembalikan"; anything else as sent, in slate.
-QString _statusLabel(const QString& status);
-QColor _statusColor(const QString& status);
+QString statusLabel(const QString& status);
+QColor statusColor(const QString& status);
 // "3 Mar": the range label's dates, without the year.
-QString _formatShortDate(const QDate& date);
+QString formatShortDate(const QDate& date);
 // "5 Mar 2024, 09:05" or "-".
-QString _formatDate(const std::optional<QDateTime>& moment);
+QString formatDate(const std::optional<QDateTime>& moment);
 
 }  // namespace HistoryLabels
 
@@ -48,8 +48,8 @@ QString _formatDate(const std::optional<QDateTime>& moment);
 // as sent, in slate.
 namespace DetailLabels {
 
-QString _statusLabel(const QString& status);
-QColor _statusColor(const QString& status);
+QString statusLabel(const QString& status);
+QColor statusColor(const QString& status);
 
 }  // namespace DetailLabels
 
@@ -58,12 +58,12 @@ namespace ReportLabels {
 
 // Trimmed, lower-cased, "-" to "_"; then e_wallet "ewallet", debit_card and
 // credit_card "card", bank_transfer "transfer".
-QString _normalizeMethod(const QString& method);
+QString normalizeMethod(const QString& method);
 // `filterKey` one of "all", "cash", "qris", "ewallet", "card", "transfer".
-bool _methodMatchesFilter(const QString& method, const QString& filterKey);
-QString _paymentLabel(const QString& method);
-QColor _paymentColor(const QString& method);
+bool methodMatchesFilter(const QString& method, const QString& filterKey);
+QString paymentLabel(const QString& method);
+QColor paymentColor(const QString& method);
 // "09:05" or "--:--".
-QString _formatTime(const std::optional<QDateTime>& moment);
+QString formatTime(const std::optional<QDateTime>& moment);
 
 }  // namespace ReportLabels

@@ -55,27 +55,27 @@ QWidget* summaryRow(const QString& label, const QString& value, const QColor& co
 }  // namespace
 
 TransactionDetailScreen::TransactionDetailScreen(SaleResponse sale, QWidget* parent)
-    : QWidget(parent), _state(std::move(sale)) {
+    : QWidget(parent), state_(std::move(sale)) {
   setObjectName(QStringLiteral("transactionDetail"));
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(0, 0, 0, 0);
-  _scaffold = new PageScaffold(QStringLiteral("Detail Transaksi"), true, this);
-  _refresh = _scaffold->addRefreshAction([this] {
-    if (!_state.isLoading()) _refreshData();
+  scaffold_ = new PageScaffold(QStringLiteral("Detail Transaksi"), true, this);
+  refresh_ = scaffold_->addRefreshAction([this] {
+    if (!state_.isLoading()) refreshData();
   });
-  page->addWidget(_scaffold);
+  page->addWidget(scaffold_);
 
   CustomInput::Options field;
   field.label = QStringLiteral("Referensi pembayaran (opsional)");
   field.hint = QStringLiteral("Contoh: TRX-001 atau ID transaksi");
-  _reference = new CustomInput(field);
-  _reference->setObjectName(QStringLiteral("referenceField"));
-  _reference->lineEdit()->setAccessibleName(field.label);
-  _reference->hide();
-  _reference->setParent(this);
+  reference_ = new CustomInput(field);
+  reference_->setObjectName(QStringLiteral("referenceField"));
+  reference_->lineEdit()->setAccessibleName(field.label);
+  reference_->hide();
+  reference_->setParent(this);
 
-  connect(&_state, &TransactionDetailScreenState::changed, this, &TransactionDetailScreen::_rebuild);
-  connect(&_state, &TransactionDetailScreenState::loadFailed, this, [this](const QString& text) {
+  connect(&state_, &TransactionDetailController::changed, this, &TransactionDetailScreen::rebuild);
+  connect(&state_, &TransactionDetailController::loadFailed, this, [this](const QString& text) {
     if (Navigator* nav = navigatorFor(this)) {
       SnackBarOptions plain;
       plain.kind = SnackKind::Error;
@@ -83,35 +83,35 @@ TransactionDetailScreen::TransactionDetailScreen(SaleResponse sale, QWidget* par
       nav->showSnackBar(text, plain);
     }
   });
-  connect(&_state, &TransactionDetailScreenState::confirmed, this, [this] {
+  connect(&state_, &TransactionDetailController::confirmed, this, [this] {
     if (Navigator* nav = navigatorFor(this)) nav->showSnackBar(QStringLiteral("Pembayaran berhasil dikonfirmasi"), SnackKind::Success);
   });
-  connect(&_state, &TransactionDetailScreenState::printed, this, [this] {
+  connect(&state_, &TransactionDetailController::printed, this, [this] {
     if (Navigator* nav = navigatorFor(this)) nav->showSnackBar(QStringLiteral("Struk berhasil dicetak"), SnackKind::Success);
   });
-  _state.reload();
+  state_.reload();
 }
 
-void TransactionDetailScreen::_openPrinterSettings() {
+void TransactionDetailScreen::openPrinterSettings() {
   // Nothing follows when it closes; a shown print failure stays.
   if (Navigator* nav = navigatorFor(this)) nav->pushRoute(ScreenFactory::createPrinterSettingsScreen());
 }
 
-void TransactionDetailScreen::_rebuild() {
-  _refresh->setEnabled(!_state.isLoading());
-  if (_state.isLoading()) {
-    _reference->hide();
-    _reference->setParent(this);
-    _confirm = _print = _settings = nullptr;
-    _confirmSection = nullptr;
-    _scaffold->showLoading();
+void TransactionDetailScreen::rebuild() {
+  refresh_->setEnabled(!state_.isLoading());
+  if (state_.isLoading()) {
+    reference_->hide();
+    reference_->setParent(this);
+    confirm_ = print_ = settings_ = nullptr;
+    confirmSection_ = nullptr;
+    scaffold_->showLoading();
     return;
   }
-  const bool hadFocus = _reference->lineEdit()->hasFocus();
-  _reference->hide();
-  _reference->setParent(this);
+  const bool hadFocus = reference_->lineEdit()->hasFocus();
+  reference_->hide();
+  reference_->setParent(this);
 
-  CenteredScrollArea* scroll = _scaffold->scrollArea();
+  CenteredScrollArea* scroll = scaffold_->scrollArea();
   const int windowWidth = window() ? window()->width() : width();
   const int pad = isDesktopWidth(windowWidth) ? 24 : 16;
   scroll->setOuterMargins(pad, pad, pad, pad);
@@ -119,20 +119,20 @@ void TransactionDetailScreen::_rebuild() {
   QVBoxLayout* column = scroll->column();
   WidgetParts::clearLayout(column);
   column->setSpacing(16);
-  column->addWidget(_buildHeader());
-  column->addWidget(_buildItems());
-  column->addWidget(_buildSummary());
-  _confirmSection = nullptr;
-  _confirm = nullptr;
-  if (_state._canConfirmPayment()) column->addWidget(_buildConfirmSection());
-  column->addWidget(_buildPrintSection());
+  column->addWidget(buildHeader());
+  column->addWidget(buildItems());
+  column->addWidget(buildSummary());
+  confirmSection_ = nullptr;
+  confirm_ = nullptr;
+  if (state_.canConfirmPayment()) column->addWidget(buildConfirmSection());
+  column->addWidget(buildPrintSection());
   column->addStretch(1);
-  _scaffold->showContent();
-  if (hadFocus && _reference->isVisible()) _reference->lineEdit()->setFocus();
+  scaffold_->showContent();
+  if (hadFocus && reference_->isVisible()) reference_->lineEdit()->setFocus();
 }
 
-QWidget* TransactionDetailScreen::_buildHeader() {
-  const SaleResponse& sale = _state.sale();
+QWidget* TransactionDetailScreen::buildHeader() {
+  const SaleResponse& sale = state_.sale();
   auto* card = RoundedBox::card();
   card->setObjectName(QStringLiteral("detailHeader"));
   auto* row = new QHBoxLayout(card);
@@ -146,19 +146,19 @@ QWidget* TransactionDetailScreen::_buildHeader() {
   invoice->setFont(AppTheme::font(16, QFont::Bold));
   invoice->setStyleSheet(AppStyles::textColour(AppPalette::ink));
   texts->addWidget(invoice);
-  QLabel* when = AppText::label(HistoryLabels::_formatDate(sale.createdAt), 13, QFont::Normal, AppPalette::muted, card);
+  QLabel* when = AppText::label(HistoryLabels::formatDate(sale.createdAt), 13, QFont::Normal, AppPalette::muted, card);
   when->setObjectName(QStringLiteral("date"));
   texts->addWidget(when);
   row->addLayout(texts, 1);
-  QLabel* status = SaleWidgets::badge(DetailLabels::_statusLabel(sale.status), DetailLabels::_statusColor(sale.status),
+  QLabel* status = SaleWidgets::badge(DetailLabels::statusLabel(sale.status), DetailLabels::statusColor(sale.status),
                                       0.10, card);
   status->setObjectName(QStringLiteral("status"));
   row->addWidget(status, 0, Qt::AlignTop);
   return card;
 }
 
-QWidget* TransactionDetailScreen::_buildItems() {
-  const SaleResponse& sale = _state.sale();
+QWidget* TransactionDetailScreen::buildItems() {
+  const SaleResponse& sale = state_.sale();
   QVBoxLayout* body = nullptr;
   QWidget* card = sectionCard(QStringLiteral("Item Pesanan"), body);
   card->setObjectName(QStringLiteral("itemsCard"));
@@ -194,14 +194,14 @@ QWidget* TransactionDetailScreen::_buildItems() {
   return card;
 }
 
-QWidget* TransactionDetailScreen::_buildSummary() {
-  const SaleResponse& sale = _state.sale();
+QWidget* TransactionDetailScreen::buildSummary() {
+  const SaleResponse& sale = state_.sale();
   QVBoxLayout* body = nullptr;
   QWidget* card = sectionCard(QStringLiteral("Ringkasan Pembayaran"), body);
   card->setObjectName(QStringLiteral("summaryCard"));
   auto add = [&](const QString& label, const QString& value, const QColor& colour = AppPalette::ink, double size = 13.5,
                  int weight = QFont::DemiBold) { body->addWidget(summaryRow(label, value, colour, size, weight, card)); };
-  add(QStringLiteral("Metode Bayar"), HistoryLabels::_paymentLabel(sale.paymentMethod));
+  add(QStringLiteral("Metode Bayar"), HistoryLabels::paymentLabel(sale.paymentMethod));
   if (sale.customerName) add(QStringLiteral("Pelanggan"), *sale.customerName);
   body->addWidget(WidgetParts::divider(card));
   add(QStringLiteral("Subtotal"), formatRupiah(sale.subtotal));
@@ -216,10 +216,10 @@ QWidget* TransactionDetailScreen::_buildSummary() {
   return card;
 }
 
-QWidget* TransactionDetailScreen::_buildConfirmSection() {
+QWidget* TransactionDetailScreen::buildConfirmSection() {
   auto* card = new RoundedBox(AppPalette::warningTint, AppPalette::warningLine, 18);
   card->setObjectName(QStringLiteral("confirmSection"));
-  _confirmSection = card;
+  confirmSection_ = card;
   auto* body = new QVBoxLayout(card);
   body->setContentsMargins(16, 16, 16, 16);
   body->setSpacing(10);
@@ -227,36 +227,36 @@ QWidget* TransactionDetailScreen::_buildConfirmSection() {
                                  AppPalette::warningText, card));
   body->addWidget(AppText::paragraph(QStringLiteral("Pastikan pembayaran non-tunai sudah masuk sebelum konfirmasi."), 13,
                                      AppPalette::warningText, 1.4, Qt::AlignLeft, card));
-  _reference->setParent(card);
-  body->addWidget(_reference);
-  _reference->show();
-  if (const auto& error = _state.confirmError()) {
+  reference_->setParent(card);
+  body->addWidget(reference_);
+  reference_->show();
+  if (const auto& error = state_.confirmError()) {
     QWidget* box = SaleWidgets::warningBox(*error, AppPalette::dangerTint, QStringLiteral("confirmErrorText"), card);
     box->setObjectName(QStringLiteral("confirmError"));
     body->addWidget(box);
   }
-  const bool busy = _state.isConfirming();
-  _confirm = new QPushButton(busy ? QStringLiteral("Mengonfirmasi...") : QStringLiteral("Konfirmasi Pembayaran"), card);
-  _confirm->setObjectName(QStringLiteral("confirmButton"));
-  _confirm->setAccessibleName(_confirm->text());
-  _confirm->setIcon(AppIcons::icon(busy ? QStringLiteral("hourglass") : QStringLiteral("check"), AppPalette::white, 18));
-  _confirm->setMinimumHeight(48);
-  _confirm->setCursor(Qt::PointingHandCursor);
-  _confirm->setEnabled(!busy);
-  _confirm->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 12px;"
+  const bool busy = state_.isConfirming();
+  confirm_ = new QPushButton(busy ? QStringLiteral("Mengonfirmasi...") : QStringLiteral("Konfirmasi Pembayaran"), card);
+  confirm_->setObjectName(QStringLiteral("confirmButton"));
+  confirm_->setAccessibleName(confirm_->text());
+  confirm_->setIcon(AppIcons::icon(busy ? QStringLiteral("hourglass") : QStringLiteral("check"), AppPalette::white, 18));
+  confirm_->setMinimumHeight(48);
+  confirm_->setCursor(Qt::PointingHandCursor);
+  confirm_->setEnabled(!busy);
+  confirm_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 12px;"
                                          " font-weight: 600; }"
                                          "QPushButton:disabled { background: %2; }")
                               .arg(AppPalette::css(AppPalette::warning),
                                    AppPalette::css(AppPalette::withOpacity(AppPalette::warning, 0.55))));
-  connect(_confirm, &QPushButton::clicked, this, [this] { _state.confirm(_reference->text()); });
-  connect(_reference->lineEdit(), &QLineEdit::returnPressed, _confirm, &QPushButton::click, Qt::UniqueConnection);
-  body->addWidget(_confirm);
+  connect(confirm_, &QPushButton::clicked, this, [this] { state_.confirm(reference_->text()); });
+  connect(reference_->lineEdit(), &QLineEdit::returnPressed, confirm_, &QPushButton::click, Qt::UniqueConnection);
+  body->addWidget(confirm_);
   return card;
 }
 
-QWidget* TransactionDetailScreen::_buildPrintSection() {
-  const bool failed = _state.printError().has_value();
-  const bool busy = _state.isPrinting();
+QWidget* TransactionDetailScreen::buildPrintSection() {
+  const bool failed = state_.printError().has_value();
+  const bool busy = state_.isPrinting();
   auto* card = failed ? new RoundedBox(AppPalette::dangerTint, AppPalette::dangerLine, 18)
                       : new RoundedBox(AppPalette::withOpacity(AppPalette::successTint, 0.6),
                                        AppPalette::withOpacity(AppPalette::success, 0.35), 18);
@@ -289,33 +289,33 @@ QWidget* TransactionDetailScreen::_buildPrintSection() {
   body->addLayout(head);
 
   if (failed) {
-    QWidget* box = SaleWidgets::warningBox(*_state.printError(), AppPalette::white, QStringLiteral("printErrorText"), card);
+    QWidget* box = SaleWidgets::warningBox(*state_.printError(), AppPalette::white, QStringLiteral("printErrorText"), card);
     box->setObjectName(QStringLiteral("printError"));
     body->addWidget(box);
   }
 
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(10);
-  _settings = new QPushButton(QStringLiteral("Pengaturan"), card);
-  _settings->setObjectName(QStringLiteral("printerSettingsButton"));
-  _settings->setAccessibleName(QStringLiteral("Pengaturan"));
-  _settings->setProperty("variant", QStringLiteral("outlined"));
-  _settings->setIcon(AppIcons::icon(QStringLiteral("settings"), AppPalette::primary, 18));
-  _settings->setMinimumHeight(46);
-  _settings->setCursor(Qt::PointingHandCursor);
-  connect(_settings, &QPushButton::clicked, this, &TransactionDetailScreen::_openPrinterSettings);
-  buttons->addWidget(_settings, 1);
+  settings_ = new QPushButton(QStringLiteral("Pengaturan"), card);
+  settings_->setObjectName(QStringLiteral("printerSettingsButton"));
+  settings_->setAccessibleName(QStringLiteral("Pengaturan"));
+  settings_->setProperty("variant", QStringLiteral("outlined"));
+  settings_->setIcon(AppIcons::icon(QStringLiteral("settings"), AppPalette::primary, 18));
+  settings_->setMinimumHeight(46);
+  settings_->setCursor(Qt::PointingHandCursor);
+  connect(settings_, &QPushButton::clicked, this, &TransactionDetailScreen::openPrinterSettings);
+  buttons->addWidget(settings_, 1);
   const QString label = busy ? QStringLiteral("Mencetak...") : failed ? QStringLiteral("Coba Lagi") : QStringLiteral("Cetak Ulang");
-  _print = new QPushButton(label, card);
-  _print->setObjectName(QStringLiteral("printButton"));
-  _print->setAccessibleName(label);
-  _print->setIcon(AppIcons::icon(busy ? QStringLiteral("hourglass") : failed ? QStringLiteral("refresh") : QStringLiteral("print"),
+  print_ = new QPushButton(label, card);
+  print_->setObjectName(QStringLiteral("printButton"));
+  print_->setAccessibleName(label);
+  print_->setIcon(AppIcons::icon(busy ? QStringLiteral("hourglass") : failed ? QStringLiteral("refresh") : QStringLiteral("print"),
                                  AppPalette::white, 18));
-  _print->setMinimumHeight(46);
-  _print->setCursor(Qt::PointingHandCursor);
-  _print->setEnabled(!busy);
-  connect(_print, &QPushButton::clicked, this, [this] { _state.print(); });
-  buttons->addWidget(_print, 2);
+  print_->setMinimumHeight(46);
+  print_->setCursor(Qt::PointingHandCursor);
+  print_->setEnabled(!busy);
+  connect(print_, &QPushButton::clicked, this, [this] { state_.print(); });
+  buttons->addWidget(print_, 2);
   body->addLayout(buttons);
   return card;
 }

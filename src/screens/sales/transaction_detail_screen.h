@@ -3,7 +3,7 @@
 #include <QWidget>
 
 #include "models/sale_response.h"
-#include "screens/sales/transaction_detail_screen_state.h"
+#include "screens/sales/transaction_detail_controller.h"
 
 class CustomInput;
 class PageScaffold;
@@ -19,34 +19,34 @@ class TransactionDetailScreen : public QWidget {
  public:
   explicit TransactionDetailScreen(SaleResponse sale, QWidget* parent = nullptr);
 
-  TransactionDetailScreenState& state() { return _state; }
-  void _refreshData() { _state.reload(); }
-  void _openPrinterSettings();
+  TransactionDetailController& state() { return state_; }
+  void refreshData() { state_.reload(); }
+  void openPrinterSettings();
 
   // What is on screen, for tests.
-  PageScaffold* scaffold() const { return _scaffold; }
-  QToolButton* refreshButton() const { return _refresh; }
-  CustomInput* referenceField() const { return _reference; }
-  QPushButton* confirmButton() const { return _confirm; }
-  QPushButton* printButton() const { return _print; }
-  QPushButton* settingsButton() const { return _settings; }
-  QWidget* confirmSection() const { return _confirmSection; }
+  PageScaffold* scaffold() const { return scaffold_; }
+  QToolButton* refreshButton() const { return refresh_; }
+  CustomInput* referenceField() const { return reference_; }
+  QPushButton* confirmButton() const { return confirm_; }
+  QPushButton* printButton() const { return print_; }
+  QPushButton* settingsButton() const { return settings_; }
+  QWidget* confirmSection() const { return confirmSection_; }
 
  private:
-  void _rebuild();
-  QWidget* _buildHeader();
-  QWidget* _buildItems();
-  QWidget* _buildSummary();
-  QWidget* _buildConfirmSection();
-  QWidget* _buildPrintSection();
+  void rebuild();
+  QWidget* buildHeader();
+  QWidget* buildItems();
+  QWidget* buildSummary();
+  QWidget* buildConfirmSection();
+  QWidget* buildPrintSection();
 
-  TransactionDetailScreenState _state;
-  PageScaffold* _scaffold = nullptr;
-  QToolButton* _refresh = nullptr;
+  TransactionDetailController state_;
+  PageScaffold* scaffold_ = nullptr;
+  QToolButton* refresh_ = nullptr;
   // Kept across redraws, so its text (and focus) survive every change.
-  CustomInput* _reference = nullptr;
-  QPushButton* _confirm = nullptr;
-  QPushButton* _print = nullptr;
-  QPushButton* _settings = nullptr;
-  QWidget* _confirmSection = nullptr;
+  CustomInput* reference_ = nullptr;
+  QPushButton* confirm_ = nullptr;
+  QPushButton* print_ = nullptr;
+  QPushButton* settings_ = nullptr;
+  QWidget* confirmSection_ = nullptr;
 };

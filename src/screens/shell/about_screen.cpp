@@ -71,8 +71,8 @@ QWidget* infoRow(const QString& icon, const QString& text, QWidget* parent) {
 
 }  // namespace
 
-AboutScreen::AboutScreen(std::function<QDate()> today, QWidget* parent) : QWidget(parent), _today(std::move(today)) {
-  if (!_today) _today = [] { return QDate::currentDate(); };
+AboutScreen::AboutScreen(std::function<QDate()> today, QWidget* parent) : QWidget(parent), today_(std::move(today)) {
+  if (!today_) today_ = [] { return QDate::currentDate(); };
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(0, 0, 0, 0);
   page->setSpacing(0);
@@ -94,10 +94,10 @@ AboutScreen::AboutScreen(std::function<QDate()> today, QWidget* parent) : QWidge
   QLabel* title = AppText::label(QStringLiteral("Kaveron POS"), 22, QFont::Bold, AppPalette::ink, header);
   title->setAlignment(Qt::AlignHCenter);
   headerColumn->addWidget(title);
-  _version = AppText::label(QStringLiteral("Versi ..."), 13.5, QFont::Medium, AppPalette::muted, header);
-  _version->setObjectName(QStringLiteral("versionLine"));
-  _version->setAlignment(Qt::AlignHCenter);
-  headerColumn->addWidget(_version);
+  version_ = AppText::label(QStringLiteral("Versi ..."), 13.5, QFont::Medium, AppPalette::muted, header);
+  version_->setObjectName(QStringLiteral("versionLine"));
+  version_->setAlignment(Qt::AlignHCenter);
+  headerColumn->addWidget(version_);
   column->addWidget(header);
 
   // 2. About.
@@ -107,7 +107,7 @@ AboutScreen::AboutScreen(std::function<QDate()> today, QWidget* parent) : QWidge
                      "pelanggan. Dirancang untuk membantu UMKM mengelola transaksi penjualan, keuangan, dan "
                      "membangun hubungan jangka panjang dengan pelanggan melalui program loyalti."),
       14, AppPalette::slate, 1.5);
-  column->addWidget(_buildSection(QStringLiteral("Tentang Kaveron"), paragraph));
+  column->addWidget(buildSection(QStringLiteral("Tentang Kaveron"), paragraph));
 
   // 3. Features.
   column->addSpacing(12);
@@ -116,7 +116,7 @@ AboutScreen::AboutScreen(std::function<QDate()> today, QWidget* parent) : QWidge
   featureColumn->setContentsMargins(0, 0, 0, 0);
   featureColumn->setSpacing(4);
   for (const Feature& feature : kFeatures) featureColumn->addWidget(featureItem(feature, features));
-  column->addWidget(_buildSection(QStringLiteral("Fitur Utama"), features));
+  column->addWidget(buildSection(QStringLiteral("Fitur Utama"), features));
 
   // 4. Maker.
   column->addSpacing(12);
@@ -126,24 +126,24 @@ AboutScreen::AboutScreen(std::function<QDate()> today, QWidget* parent) : QWidge
   makerColumn->setSpacing(4);
   makerColumn->addWidget(infoRow(QStringLiteral("business"), QString::fromLatin1(kMakerName), maker));
   makerColumn->addWidget(infoRow(QStringLiteral("mail"), QString::fromLatin1(kSupportEmail), maker));
-  column->addWidget(_buildSection(QStringLiteral("Pengembang"), maker));
+  column->addWidget(buildSection(QStringLiteral("Pengembang"), maker));
 
   // 5. Closing line.
   column->addSpacing(24);
-  _closing = AppText::label(QString(), 12, QFont::Normal, AppPalette::faint, body);
-  _closing->setObjectName(QStringLiteral("closingLine"));
-  _closing->setAlignment(Qt::AlignHCenter);
-  _closing->setText(QStringLiteral("© %1 %2. Hak cipta dilindungi.").arg(_today().year()).arg(QString::fromLatin1(kMakerName)));
-  column->addWidget(_closing);
+  closing_ = AppText::label(QString(), 12, QFont::Normal, AppPalette::faint, body);
+  closing_->setObjectName(QStringLiteral("closingLine"));
+  closing_->setAlignment(Qt::AlignHCenter);
+  closing_->setText(QStringLiteral("© %1 %2. Hak cipta dilindungi.").arg(today_().year()).arg(QString::fromLatin1(kMakerName)));
+  column->addWidget(closing_);
 
   // The installed version is known locally; "-" when it cannot be read.
-  _version->setText(QStringLiteral("Versi ") + AppVersionService::instance().currentVersionLabel());
+  version_->setText(QStringLiteral("Versi ") + AppVersionService::instance().currentVersionLabel());
 }
 
-QString AboutScreen::versionLine() const { return _version->text(); }
-QString AboutScreen::closingLine() const { return _closing->text(); }
+QString AboutScreen::versionLine() const { return version_->text(); }
+QString AboutScreen::closingLine() const { return closing_->text(); }
 
-QWidget* AboutScreen::_buildSection(const QString& title, QWidget* content) {
+QWidget* AboutScreen::buildSection(const QString& title, QWidget* content) {
   auto* card = RoundedBox::card(nullptr, 16);
   auto* column = new QVBoxLayout(card);
   column->setContentsMargins(16, 16, 16, 16);

@@ -24,9 +24,9 @@ class AboutScreen : public QWidget {
   QString closingLine() const;
 
  private:
-  QWidget* _buildSection(const QString& title, QWidget* content);
+  QWidget* buildSection(const QString& title, QWidget* content);
 
-  std::function<QDate()> _today;
-  QLabel* _version = nullptr;
-  QLabel* _closing = nullptr;
+  std::function<QDate()> today_;
+  QLabel* version_ = nullptr;
+  QLabel* closing_ = nullptr;
 };

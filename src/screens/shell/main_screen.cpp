@@ -23,210 +23,210 @@ MainScreen::MainScreen(QWidget* parent) : MainScreen(Options{}, parent) {}
 
 MainScreen::MainScreen(Options options, QWidget* parent)
     : QWidget(parent),
-      _options(std::move(options)),
-      _controller(_options) {
+      options_(std::move(options)),
+      controller_(options_) {
   setAttribute(Qt::WA_OpaquePaintEvent);
-  connect(&_controller, &ShellController::sessionExpired, this, [this] { returnToSignIn(this); });
-  connect(&_controller, &ShellController::sessionEndWaitsForPayment, this, [this] { PaymentWait::notice(this); });
-  connect(&_controller, &ShellController::pendingClaimsChanged, this, [this] { _updateBadges(); });
-  connect(&_controller, &ShellController::pendingClaimsCounted, this, [this](int count) {
+  connect(&controller_, &ShellController::sessionExpired, this, [this] { returnToSignIn(this); });
+  connect(&controller_, &ShellController::sessionEndWaitsForPayment, this, [this] { PaymentWait::notice(this); });
+  connect(&controller_, &ShellController::pendingClaimsChanged, this, [this] { updateBadges(); });
+  connect(&controller_, &ShellController::pendingClaimsCounted, this, [this](int count) {
     if (SettingsScreen* settings = settingsScreen()) settings->setPendingClaims(count);
   });
-  connect(&_controller, &ShellController::outletNameChanged, this, [this] { _updateOutletChip(); });
-  connect(&_controller, &ShellController::outletNameResolved, this, [this] { _onOutletNameResolved(); });
-  connect(&_controller, &ShellController::outletSwitchApplied, this, [this] { _refreshAllTabs(); });
-  connect(&_controller, &ShellController::outletSettled, this, [this] { _startTabs(); });
-  connect(&_controller, &ShellController::outletStateChanged, this, [this] { _updateSelection(); });
+  connect(&controller_, &ShellController::outletNameChanged, this, [this] { updateOutletChip(); });
+  connect(&controller_, &ShellController::outletNameResolved, this, [this] { onOutletNameResolved(); });
+  connect(&controller_, &ShellController::outletSwitchApplied, this, [this] { refreshAllTabs(); });
+  connect(&controller_, &ShellController::outletSettled, this, [this] { startTabs(); });
+  connect(&controller_, &ShellController::outletStateChanged, this, [this] { updateSelection(); });
 
-  _panel = new ShellContentPanel(this);
-  _stack = new QStackedWidget;
-  _panel->setContent(_stack);
+  panel_ = new ShellContentPanel(this);
+  stack_ = new QStackedWidget;
+  panel_->setContent(stack_);
   // After the tab screens, which take the positions of the visible tabs.
-  _outletNotice = new OutletNotice;
-  _stack->addWidget(_outletNotice);
-  connect(_outletNotice, &OutletNotice::retryRequested, this, [this] { _controller.retryOutletLookup(); });
-  _rail = new ShellRail(this);
-  connect(_rail, &ShellRail::destinationClicked, this, &MainScreen::_onTabChanged);
-  _bottomBar = new ShellBottomBar(this);
-  connect(_bottomBar, &ShellBottomBar::destinationClicked, this, &MainScreen::_onTabChanged);
-  SnackBarClearance::keepClear(_bottomBar);
+  outletNotice_ = new OutletNotice;
+  stack_->addWidget(outletNotice_);
+  connect(outletNotice_, &OutletNotice::retryRequested, this, [this] { controller_.retryOutletLookup(); });
+  rail_ = new ShellRail(this);
+  connect(rail_, &ShellRail::destinationClicked, this, &MainScreen::onTabChanged);
+  bottomBar_ = new ShellBottomBar(this);
+  connect(bottomBar_, &ShellBottomBar::destinationClicked, this, &MainScreen::onTabChanged);
+  SnackBarClearance::keepClear(bottomBar_);
 
-  _screens.resize(ShellController::allTabs().size());
+  screens_.resize(ShellController::allTabs().size());
   // Before anything draws or loads: a tab the user may not see never exists.
-  _applyMenuPermissions();
+  applyMenuPermissions();
 
-  AppLifecycle* lifecycle = _options.lifecycle ? _options.lifecycle : &AppLifecycle::instance();
-  connect(lifecycle, &AppLifecycle::paused, this, [this] { _controller.pause(); });
-  connect(lifecycle, &AppLifecycle::resumed, this, [this] { _controller.resume(); });
+  AppLifecycle* lifecycle = options_.lifecycle ? options_.lifecycle : &AppLifecycle::instance();
+  connect(lifecycle, &AppLifecycle::paused, this, [this] { controller_.pause(); });
+  connect(lifecycle, &AppLifecycle::resumed, this, [this] { controller_.resume(); });
 
-  _controller.start();
+  controller_.start();
 }
 
 MainScreen::~MainScreen() = default;
 
 // ---- breakpoints and geometry ----
 
-bool MainScreen::_isTabletLayout(int windowWidth) { return isTabletWidth(windowWidth); }
-bool MainScreen::_isDesktopLayout(int windowWidth) { return isDesktopWidth(windowWidth); }
-bool MainScreen::_isLargeDesktop(int windowWidth) { return isLargeDesktopWidth(windowWidth); }
+bool MainScreen::isTabletLayout(int windowWidth) { return isTabletWidth(windowWidth); }
+bool MainScreen::isDesktopLayout(int windowWidth) { return isDesktopWidth(windowWidth); }
+bool MainScreen::isLargeDesktop(int windowWidth) { return isLargeDesktopWidth(windowWidth); }
 
-int MainScreen::_shellMaxWidth(int windowWidth) {
+int MainScreen::shellMaxWidth(int windowWidth) {
   if (windowWidth >= 1900) return 1520;
   if (windowWidth >= 1600) return 1400;
   if (windowWidth >= 1080) return 1260;
   return windowWidth;
 }
 
-int MainScreen::_railWidth(int windowWidth) {
-  if (_isLargeDesktop(windowWidth)) return 230;
-  if (_isDesktopLayout(windowWidth)) return 200;
-  if (_isTabletLayout(windowWidth)) return 84;
+int MainScreen::railWidthFor(int windowWidth) {
+  if (isLargeDesktop(windowWidth)) return 230;
+  if (isDesktopLayout(windowWidth)) return 200;
+  if (isTabletLayout(windowWidth)) return 84;
   return 0;
 }
 
-int MainScreen::_outerMargin(int windowWidth) {
-  if (_isDesktopLayout(windowWidth)) return 14;
-  if (_isTabletLayout(windowWidth)) return 10;
+int MainScreen::outerMargin(int windowWidth) {
+  if (isDesktopLayout(windowWidth)) return 14;
+  if (isTabletLayout(windowWidth)) return 10;
   return 0;
 }
 
 // ---- tabs ----
 
-QWidget* MainScreen::_createScreen(const ShellTab& tab) {
+QWidget* MainScreen::createScreen(const ShellTab& tab) {
   if (!tab.create) {
     auto* settings = new SettingsScreen(
         [this] {
-          _controller.outletSwitched();
-          _holdTabsForOutletSwitch(false);
+          controller_.outletSwitched();
+          holdTabsForOutletSwitch(false);
         },
-        [this] { _controller.refreshPendingClaims(); });
-    settings->setOnSwitchPending([this](bool pending) { _holdTabsForOutletSwitch(pending); });
+        [this] { controller_.refreshPendingClaims(); });
+    settings->setOnSwitchPending([this](bool pending) { holdTabsForOutletSwitch(pending); });
     return settings;
   }
-  if (_options.tabFactory) return _options.tabFactory(tab.id);
+  if (options_.tabFactory) return options_.tabFactory(tab.id);
   return tab.create();
 }
 
-void MainScreen::_applyMenuPermissions() {
-  _controller.applyMenuPermissions();
-  _syncScreens();
-  _rebuildDestinations();
-  _updateSelection();
+void MainScreen::applyMenuPermissions() {
+  controller_.applyMenuPermissions();
+  syncScreens();
+  rebuildDestinations();
+  updateSelection();
 }
 
-void MainScreen::_syncScreens() {
+void MainScreen::syncScreens() {
   const QList<ShellTab>& tabs = ShellController::allTabs();
-  const QList<int>& visible = _controller.visible();
+  const QList<int>& visible = controller_.visible();
   for (int i = 0; i < tabs.size(); ++i) {
-    QPointer<QWidget>& screen = _screens[i];
+    QPointer<QWidget>& screen = screens_[i];
     const bool shown = visible.contains(i);
     if (shown && !screen) {
-      screen = _createScreen(tabs[i]);
+      screen = createScreen(tabs[i]);
       // A tab that shows up later loads at once if the outlet is known by then.
-      if (auto* work = qobject_cast<ShellTabScreen*>(screen.data()); work && _controller.isOutletSettled())
+      if (auto* work = qobject_cast<ShellTabScreen*>(screen.data()); work && controller_.isOutletSettled())
         work->start();
     } else if (!shown && screen) {
-      _stack->removeWidget(screen);
+      stack_->removeWidget(screen);
       screen->deleteLater();
       screen = nullptr;
     }
   }
   // The stack holds the shown screens in tab order.
   for (int position = 0; position < visible.size(); ++position) {
-    QWidget* screen = _screens[visible[position]];
-    if (_stack->indexOf(screen) != position) {
-      _stack->removeWidget(screen);
-      _stack->insertWidget(position, screen);
+    QWidget* screen = screens_[visible[position]];
+    if (stack_->indexOf(screen) != position) {
+      stack_->removeWidget(screen);
+      stack_->insertWidget(position, screen);
     }
   }
 }
 
-void MainScreen::_rebuildDestinations() {
+void MainScreen::rebuildDestinations() {
   const int width = this->width();
   QList<ShellTab> tabs;
-  for (int i : _controller.visible()) tabs.append(ShellController::allTabs()[i]);
-  _rail->rebuild(tabs, _isDesktopLayout(width), qMin(190, _railWidth(width) - 28));
-  _bottomBar->rebuild(tabs);
-  _updateOutletChip();
-  _updateBadges();
-  _updateSelection();
+  for (int i : controller_.visible()) tabs.append(ShellController::allTabs()[i]);
+  rail_->rebuild(tabs, isDesktopLayout(width), qMin(190, railWidthFor(width) - 28));
+  bottomBar_->rebuild(tabs);
+  updateOutletChip();
+  updateBadges();
+  updateSelection();
 }
 
-void MainScreen::_updateSelection() {
-  if (_controller.visible().isEmpty()) return;
-  const int current = _controller.currentIndex();
+void MainScreen::updateSelection() {
+  if (controller_.visible().isEmpty()) return;
+  const int current = controller_.currentIndex();
   // The cashier tab cannot show an outlet's stock without an outlet.
-  const ShellController::OutletState outlet = _controller.outletState();
+  const ShellController::OutletState outlet = controller_.outletState();
   const bool noOutlet =
       outlet == ShellController::OutletState::Unknown || outlet == ShellController::OutletState::Retrying;
-  if (noOutlet && _controller.currentTabId() == QLatin1String("pos")) {
-    _outletNotice->showState(outlet);
-    _stack->setCurrentWidget(_outletNotice);
+  if (noOutlet && controller_.currentTabId() == QLatin1String("pos")) {
+    outletNotice_->showState(outlet);
+    stack_->setCurrentWidget(outletNotice_);
   } else {
-    _stack->setCurrentIndex(current);
+    stack_->setCurrentIndex(current);
   }
   for (const QList<NavDestination*>& buttons : {railDestinations(), barDestinations()})
     for (int i = 0; i < buttons.size(); ++i) buttons[i]->setSelected(i == current);
 }
 
-void MainScreen::_updateBadges() {
-  const QList<int>& visible = _controller.visible();
+void MainScreen::updateBadges() {
+  const QList<int>& visible = controller_.visible();
   for (int position = 0; position < visible.size(); ++position) {
     const bool badged = ShellController::allTabs()[visible[position]].showClaimBadge;
-    const int count = badged ? _controller.pendingClaims() : 0;
+    const int count = badged ? controller_.pendingClaims() : 0;
     for (const QList<NavDestination*>& buttons : {railDestinations(), barDestinations()})
       if (position < buttons.size()) buttons[position]->setBadgeCount(count);
   }
 }
 
-void MainScreen::_updateOutletChip() { _rail->setOutletName(_controller.outletName()); }
+void MainScreen::updateOutletChip() { rail_->setOutletName(controller_.outletName()); }
 
-void MainScreen::_onTabChanged(int index) {
-  if (!_controller.selectTab(index)) return;
-  _updateSelection();
+void MainScreen::onTabChanged(int index) {
+  if (!controller_.selectTab(index)) return;
+  updateSelection();
   // The settings tab's claim count is the controller's; a work tab reloads
   // itself, unless its first load is still waiting for the outlet.
-  ShellTabScreen* tab = _workTab(_controller.currentTabId());
+  ShellTabScreen* tab = workTab(controller_.currentTabId());
   if (tab && tab->isStarted()) tab->refreshData();
 }
 
-ShellTabScreen* MainScreen::_workTab(const QString& id) const {
+ShellTabScreen* MainScreen::workTab(const QString& id) const {
   return qobject_cast<ShellTabScreen*>(tabScreen(id));
 }
 
-void MainScreen::_forEachWorkTab(const std::function<void(ShellTabScreen*)>& act) {
+void MainScreen::forEachWorkTab(const std::function<void(ShellTabScreen*)>& act) {
   // Looked up afresh at every step: what one tab does may end another.
-  for (int i = 0; i < _screens.size(); ++i) {
-    if (auto* tab = qobject_cast<ShellTabScreen*>(_screens[i].data())) act(tab);
+  for (int i = 0; i < screens_.size(); ++i) {
+    if (auto* tab = qobject_cast<ShellTabScreen*>(screens_[i].data())) act(tab);
   }
 }
 
-void MainScreen::_startTabs() {
-  _forEachWorkTab([](ShellTabScreen* tab) { tab->start(); });
+void MainScreen::startTabs() {
+  forEachWorkTab([](ShellTabScreen* tab) { tab->start(); });
 }
 
-void MainScreen::_holdTabsForOutletSwitch(bool pending) {
-  _forEachWorkTab([pending](ShellTabScreen* tab) { tab->holdForOutletSwitch(pending); });
+void MainScreen::holdTabsForOutletSwitch(bool pending) {
+  forEachWorkTab([pending](ShellTabScreen* tab) { tab->holdForOutletSwitch(pending); });
 }
 
-void MainScreen::_refreshAllTabs() {
-  _forEachWorkTab([](ShellTabScreen* tab) { tab->refreshAfterOutletSwitch(); });
+void MainScreen::refreshAllTabs() {
+  forEachWorkTab([](ShellTabScreen* tab) { tab->refreshAfterOutletSwitch(); });
 }
 
 // ---- inspection ----
 
-QStringList MainScreen::visibleTabIds() const { return _controller.visibleTabIds(); }
+QStringList MainScreen::visibleTabIds() const { return controller_.visibleTabIds(); }
 
 QStringList MainScreen::visibleTabLabels() const {
   QStringList labels;
-  for (int i : _controller.visible()) labels << ShellController::allTabs()[i].label;
+  for (int i : controller_.visible()) labels << ShellController::allTabs()[i].label;
   return labels;
 }
 
 QWidget* MainScreen::tabScreen(const QString& id) const {
   const QList<ShellTab>& tabs = ShellController::allTabs();
   for (int i = 0; i < tabs.size(); ++i) {
-    if (tabs[i].id == id) return _screens.value(i).data();
+    if (tabs[i].id == id) return screens_.value(i).data();
   }
   return nullptr;
 }
@@ -235,13 +235,13 @@ SettingsScreen* MainScreen::settingsScreen() const {
   return qobject_cast<SettingsScreen*>(tabScreen(QStringLiteral("settings")));
 }
 
-QWidget* MainScreen::shownPage() const { return _stack->currentWidget(); }
-QWidget* MainScreen::navigationRail() const { return _rail; }
-QWidget* MainScreen::bottomBar() const { return _bottomBar; }
-QWidget* MainScreen::contentPanel() const { return _panel; }
-QWidget* MainScreen::outletChip() const { return _rail->outletChip(); }
-QList<NavDestination*> MainScreen::railDestinations() const { return _rail->destinations(); }
-QList<NavDestination*> MainScreen::barDestinations() const { return _bottomBar->destinations(); }
+QWidget* MainScreen::shownPage() const { return stack_->currentWidget(); }
+QWidget* MainScreen::navigationRail() const { return rail_; }
+QWidget* MainScreen::bottomBar() const { return bottomBar_; }
+QWidget* MainScreen::contentPanel() const { return panel_; }
+QWidget* MainScreen::outletChip() const { return rail_->outletChip(); }
+QList<NavDestination*> MainScreen::railDestinations() const { return rail_->destinations(); }
+QList<NavDestination*> MainScreen::barDestinations() const { return bottomBar_->destinations(); }
 
 // ---- layout ----
 
@@ -249,43 +249,43 @@ void MainScreen::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   // The window the shell stands in is known by its first layout.
   PaymentWait::guardClose(window());
-  if (_rail->isExtended() != _isDesktopLayout(width())) _rebuildDestinations();
-  _relayout();
+  if (rail_->isExtended() != isDesktopLayout(width())) rebuildDestinations();
+  relayout();
 }
 
-void MainScreen::_relayout() {
+void MainScreen::relayout() {
   const int w = width();
   const int h = height();
-  if (!_isTabletLayout(w)) {
-    _rail->hide();
-    _bottomBar->show();
-    _bottomBar->setGeometry(0, h - ShellBottomBar::kHeight, w, ShellBottomBar::kHeight);
-    _panel->setRounded(false);
-    _panel->setGeometry(0, 0, w, h - ShellBottomBar::kHeight);
+  if (!isTabletLayout(w)) {
+    rail_->hide();
+    bottomBar_->show();
+    bottomBar_->setGeometry(0, h - ShellBottomBar::kHeight, w, ShellBottomBar::kHeight);
+    panel_->setRounded(false);
+    panel_->setGeometry(0, 0, w, h - ShellBottomBar::kHeight);
     return;
   }
-  _bottomBar->hide();
-  _rail->show();
-  const int margin = _outerMargin(w);
-  const int rowWidth = qMin(w, _shellMaxWidth(w));
+  bottomBar_->hide();
+  rail_->show();
+  const int margin = outerMargin(w);
+  const int rowWidth = qMin(w, shellMaxWidth(w));
   const int left = (w - rowWidth) / 2 + margin;
-  const int railWidth = _railWidth(w);
+  const int railWidth = railWidthFor(w);
   const int innerHeight = qMax(0, h - 2 * margin);
-  _rail->setGeometry(left, margin, railWidth, innerHeight);
+  rail_->setGeometry(left, margin, railWidth, innerHeight);
   const int panelLeft = left + railWidth + margin;
   const int panelWidth = qMax(0, rowWidth - 2 * margin - railWidth - margin);
-  _panel->setRounded(true);
-  _panel->setGeometry(panelLeft, margin, panelWidth, innerHeight);
+  panel_->setRounded(true);
+  panel_->setGeometry(panelLeft, margin, panelWidth, innerHeight);
 }
 
 void MainScreen::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.fillRect(rect(), _isTabletLayout(width()) ? AppPalette::softSurface : AppPalette::page);
+  p.fillRect(rect(), isTabletLayout(width()) ? AppPalette::softSurface : AppPalette::page);
 }
 
 // ---- the outlet name ----
 
-void MainScreen::_onOutletNameResolved() {
-  if (ShellTabScreen* pos = _workTab(QStringLiteral("pos"))) pos->refreshOutletName();
+void MainScreen::onOutletNameResolved() {
+  if (ShellTabScreen* pos = workTab(QStringLiteral("pos"))) pos->refreshOutletName();
   if (SettingsScreen* settings = settingsScreen()) settings->refreshOutletName();
 }

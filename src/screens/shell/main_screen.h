@@ -47,34 +47,34 @@ class MainScreen : public QWidget {
 
   // Layout breakpoints on the window width, each inclusive; other screens use
   // the same two first ones.
-  static bool _isTabletLayout(int windowWidth);
-  static bool _isDesktopLayout(int windowWidth);
-  static bool _isLargeDesktop(int windowWidth);
+  static bool isTabletLayout(int windowWidth);
+  static bool isDesktopLayout(int windowWidth);
+  static bool isLargeDesktop(int windowWidth);
   // Widest the shell's row gets (the full width below desktop).
-  static int _shellMaxWidth(int windowWidth);
+  static int shellMaxWidth(int windowWidth);
   // The rail's width (0 on a phone, where the bottom bar stands instead) and
   // the margin around and between the rail and the content.
-  static int _railWidth(int windowWidth);
-  static int _outerMargin(int windowWidth);
+  static int railWidthFor(int windowWidth);
+  static int outerMargin(int windowWidth);
 
   // Selects the tab at `index` of the visible tabs and reloads it (also when
   // it was selected already): what a tap on the bar or rail does.
-  void _onTabChanged(int index);
+  void onTabChanged(int index);
   // Filters the tabs by the stored permissions. Runs once when the shell is
   // made, before it draws; a tab left out is never created.
-  void _applyMenuPermissions();
+  void applyMenuPermissions();
 
   // What is on screen, for tests and screenshots.
   QStringList visibleTabIds() const;
   QStringList visibleTabLabels() const;
-  int currentIndex() const { return _controller.currentIndex(); }
-  QString currentTabId() const { return _controller.currentTabId(); }
-  int pendingClaims() const { return _controller.pendingClaims(); }
-  bool claimWatchEnabled() const { return _controller.claimWatchEnabled(); }
-  QString outletName() const { return _controller.outletName(); }
-  bool isSessionCheckRunning() const { return _controller.isSessionCheckRunning(); }
-  bool isClaimPollRunning() const { return _controller.isClaimPollRunning(); }
-  const ShellController& controller() const { return _controller; }
+  int currentIndex() const { return controller_.currentIndex(); }
+  QString currentTabId() const { return controller_.currentTabId(); }
+  int pendingClaims() const { return controller_.pendingClaims(); }
+  bool claimWatchEnabled() const { return controller_.claimWatchEnabled(); }
+  QString outletName() const { return controller_.outletName(); }
+  bool isSessionCheckRunning() const { return controller_.isSessionCheckRunning(); }
+  bool isClaimPollRunning() const { return controller_.isClaimPollRunning(); }
+  const ShellController& controller() const { return controller_; }
   // The tab's screen while the tab is shown, else null.
   QWidget* tabScreen(const QString& id) const;
   SettingsScreen* settingsScreen() const;
@@ -83,7 +83,7 @@ class MainScreen : public QWidget {
   QWidget* contentPanel() const;
   QWidget* outletChip() const;
   // What stands in the cashier tab's place while the outlet is unknown.
-  OutletNotice* outletNotice() const { return _outletNotice; }
+  OutletNotice* outletNotice() const { return outletNotice_; }
   // The page the content panel shows.
   QWidget* shownPage() const;
   QList<NavDestination*> railDestinations() const;
@@ -95,32 +95,32 @@ class MainScreen : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QWidget* _createScreen(const ShellTab& tab);
-  void _syncScreens();
-  void _rebuildDestinations();
-  void _updateSelection();
-  void _updateBadges();
-  void _updateOutletChip();
-  void _relayout();
-  ShellTabScreen* _workTab(const QString& id) const;
+  QWidget* createScreen(const ShellTab& tab);
+  void syncScreens();
+  void rebuildDestinations();
+  void updateSelection();
+  void updateBadges();
+  void updateOutletChip();
+  void relayout();
+  ShellTabScreen* workTab(const QString& id) const;
   // Every work tab's screen that exists, in tab order.
-  void _forEachWorkTab(const std::function<void(ShellTabScreen*)>& act);
+  void forEachWorkTab(const std::function<void(ShellTabScreen*)>& act);
   // The outlet is settled: every work tab sends its first loads.
-  void _startTabs();
-  void _refreshAllTabs();
-  void _holdTabsForOutletSwitch(bool pending);
-  void _onOutletNameResolved();
+  void startTabs();
+  void refreshAllTabs();
+  void holdTabsForOutletSwitch(bool pending);
+  void onOutletNameResolved();
 
-  Options _options;
+  Options options_;
   // The tab screens, one slot per ShellController::allTabs() entry; null
   // while the tab does not show.
-  QList<QPointer<QWidget>> _screens;
+  QList<QPointer<QWidget>> screens_;
 
-  QStackedWidget* _stack = nullptr;
-  ShellContentPanel* _panel = nullptr;
-  ShellRail* _rail = nullptr;
-  ShellBottomBar* _bottomBar = nullptr;
-  OutletNotice* _outletNotice = nullptr;
+  QStackedWidget* stack_ = nullptr;
+  ShellContentPanel* panel_ = nullptr;
+  ShellRail* rail_ = nullptr;
+  ShellBottomBar* bottomBar_ = nullptr;
+  OutletNotice* outletNotice_ = nullptr;
   // Last member: destroyed first, so none of its requests outlives the tabs.
-  ShellController _controller;
+  ShellController controller_;
 };

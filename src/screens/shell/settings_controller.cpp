@@ -45,26 +45,26 @@ QList<SettingsEntry> SettingsController::entries(const SettingsState& state) {
 }
 
 void SettingsController::readStoredSession() {
-  _state.userName = Preferences::get(PreferenceKeys::userName);
-  _state.userEmail = Preferences::get(PreferenceKeys::userEmail);
-  _state.userRole = Preferences::get(PreferenceKeys::userRole);
-  _state.outletName = Preferences::get(PreferenceKeys::outletName);
-  _state.hasLaundryModule = SessionStore::hasModule(QStringLiteral("laundry"));
-  _state.canConfirmClaims =
+  state_.userName = Preferences::get(PreferenceKeys::userName);
+  state_.userEmail = Preferences::get(PreferenceKeys::userEmail);
+  state_.userRole = Preferences::get(PreferenceKeys::userRole);
+  state_.outletName = Preferences::get(PreferenceKeys::outletName);
+  state_.hasLaundryModule = SessionStore::hasModule(QStringLiteral("laundry"));
+  state_.canConfirmClaims =
       SessionStore::hasModule(QStringLiteral("loyalty")) && SessionStore::canSeeMenu({QStringLiteral("loyalty")});
 }
 
-void SettingsController::loadOutlets() { _scope.start(_loadOutlets()); }
+void SettingsController::loadOutlets() { scope_.start(runLoadOutlets()); }
 
-QCoro::Task<> SettingsController::_loadOutlets() {
-  const TaskScope::Token alive = _scope.token();
-  const quint64 load = _outletLoads.next();
+QCoro::Task<> SettingsController::runLoadOutlets() {
+  const TaskScope::Token alive = scope_.token();
+  const quint64 load = outletLoads_.next();
   try {
     TenantService tenants;
     QCoro::Task<User> loading = tenants.getProfile();
     User profile = co_await std::move(loading);
-    if (!alive || !_outletLoads.isCurrent(load)) co_return;
-    _state.outlets = profile.outlets;
+    if (!alive || !outletLoads_.isCurrent(load)) co_return;
+    state_.outlets = profile.outlets;
     emit changed();
   } catch (const std::exception& error) {
     // The entry stays away; the rest of the tab works without it.
@@ -74,47 +74,47 @@ QCoro::Task<> SettingsController::_loadOutlets() {
 
 bool SettingsController::refreshOutletName() {
   const QString name = Preferences::get(PreferenceKeys::outletName);
-  if (name == _state.outletName) return false;
-  _state.outletName = name;
+  if (name == state_.outletName) return false;
+  state_.outletName = name;
   return true;
 }
 
 bool SettingsController::setPendingClaims(int count) {
-  if (count == _state.pendingClaims) return false;
-  _state.pendingClaims = count;
+  if (count == state_.pendingClaims) return false;
+  state_.pendingClaims = count;
   return true;
 }
 
 bool SettingsController::switchOutlet(const Outlet& outlet) {
-  if (_switchingOutletId) return false;
+  if (switchingOutletId_) return false;
   // A payment on its way belongs to the outlet it was made in.
   if (PaymentsInFlight::instance().count() > 0) {
     emit switchFailed(QString::fromUtf8(PaymentsInFlight::kBusyText));
     return false;
   }
-  _switchingOutletId = outlet.id;
+  switchingOutletId_ = outlet.id;
   emit switchStarted();
-  _scope.start(_switchOutlet(outlet));
+  scope_.start(runSwitchOutlet(outlet));
   return true;
 }
 
-QCoro::Task<> SettingsController::_switchOutlet(Outlet outlet) {
-  const TaskScope::Token alive = _scope.token();
+QCoro::Task<> SettingsController::runSwitchOutlet(Outlet outlet) {
+  const TaskScope::Token alive = scope_.token();
   try {
     AuthService auth;
     QCoro::Task<AuthResponse> switching = auth.switchOutlet(outlet.id, outlet.name);
     co_await std::move(switching);
   } catch (const std::exception& error) {
     if (!alive) co_return;
-    _switchingOutletId.reset();
+    switchingOutletId_.reset();
     // Signed out before the answer came: nothing failed that anyone should hear.
     if (SessionEpoch::isEnded(error)) co_return;
     emit switchFailed(QStringLiteral("Gagal beralih outlet: ") + errorText(error));
     co_return;
   }
   if (!alive) co_return;
-  _state.outletName = outlet.name;
-  _switchingOutletId.reset();
+  state_.outletName = outlet.name;
+  switchingOutletId_.reset();
   emit changed();
   emit outletSwitched(outlet.name);
 }

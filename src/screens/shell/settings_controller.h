@@ -44,8 +44,8 @@ class SettingsController : public QObject {
   // The entries `state` allows, in list order.
   static QList<SettingsEntry> entries(const SettingsState& state);
 
-  const SettingsState& state() const { return _state; }
-  std::optional<qint64> switchingOutletId() const { return _switchingOutletId; }
+  const SettingsState& state() const { return state_; }
+  std::optional<qint64> switchingOutletId() const { return switchingOutletId_; }
 
   // Reads the user, the outlet name and the modules from the stored session.
   void readStoredSession();
@@ -71,13 +71,13 @@ class SettingsController : public QObject {
   void switchStarted();
 
  private:
-  // Started only through _scope.
-  [[nodiscard]] QCoro::Task<> _loadOutlets();
-  [[nodiscard]] QCoro::Task<> _switchOutlet(Outlet outlet);
+  // Started only through scope_.
+  [[nodiscard]] QCoro::Task<> runLoadOutlets();
+  [[nodiscard]] QCoro::Task<> runSwitchOutlet(Outlet outlet);
 
-  SettingsState _state;
-  std::optional<qint64> _switchingOutletId;
-  RequestGeneration _outletLoads;
+  SettingsState state_;
+  std::optional<qint64> switchingOutletId_;
+  RequestGeneration outletLoads_;
   // Last member: destroyed first, so no task outlives what it touches.
-  TaskScope _scope{QStringLiteral("SettingsScreen")};
+  TaskScope scope_{QStringLiteral("SettingsScreen")};
 };

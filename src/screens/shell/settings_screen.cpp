@@ -41,40 +41,40 @@ void showSnack(const QWidget* from, const QString& text, SnackKind kind) {
 SettingsScreen::SettingsScreen(std::function<void()> onOutletChanged, std::function<void()> onPendingClaimsChanged,
                                QWidget* parent)
     : QWidget(parent),
-      _onOutletChanged(std::move(onOutletChanged)),
-      _onPendingClaimsChanged(std::move(onPendingClaimsChanged)) {
+      onOutletChanged_(std::move(onOutletChanged)),
+      onPendingClaimsChanged_(std::move(onPendingClaimsChanged)) {
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(0, 0, 0, 0);
   page->setSpacing(0);
-  _scaffold = new PageScaffold(QStringLiteral("Pengaturan"), false, this);
-  _scroll = _scaffold->scrollArea();
-  _scroll->setOuterMargins(kPagePadding, kPagePadding, kPagePadding, kPagePadding);
-  _column = _scroll->columnWidget();
-  _columnLayout = _scroll->column();
-  page->addWidget(_scaffold);
+  scaffold_ = new PageScaffold(QStringLiteral("Pengaturan"), false, this);
+  scroll_ = scaffold_->scrollArea();
+  scroll_->setOuterMargins(kPagePadding, kPagePadding, kPagePadding, kPagePadding);
+  column_ = scroll_->columnWidget();
+  columnLayout_ = scroll_->column();
+  page->addWidget(scaffold_);
 
-  connect(&_controller, &SettingsController::changed, this, [this] { _rebuild(); });
-  connect(&_controller, &SettingsController::switchFailed, this, [this](const QString& message) {
-    if (_onSwitchPending) _onSwitchPending(false);
+  connect(&controller_, &SettingsController::changed, this, [this] { rebuild(); });
+  connect(&controller_, &SettingsController::switchFailed, this, [this](const QString& message) {
+    if (onSwitchPending_) onSwitchPending_(false);
     showSnack(this, message, SnackKind::Error);
   });
-  connect(&_controller, &SettingsController::switchStarted, this, [this] {
-    if (_onSwitchPending) _onSwitchPending(true);
+  connect(&controller_, &SettingsController::switchStarted, this, [this] {
+    if (onSwitchPending_) onSwitchPending_(true);
   });
-  connect(&_controller, &SettingsController::outletSwitched, this, [this](const QString& name) {
-    if (_onOutletChanged) _onOutletChanged();
+  connect(&controller_, &SettingsController::outletSwitched, this, [this](const QString& name) {
+    if (onOutletChanged_) onOutletChanged_();
     showSnack(this, QStringLiteral("Beralih ke ") + name, SnackKind::Success);
   });
-  _controller.readStoredSession();
-  _rebuild();
-  _controller.loadOutlets();
+  controller_.readStoredSession();
+  rebuild();
+  controller_.loadOutlets();
 }
 
 void SettingsScreen::refreshOutletName() {
-  if (_controller.refreshOutletName()) _rebuild();
+  if (controller_.refreshOutletName()) rebuild();
 }
 
-std::optional<int> SettingsScreen::_contentMaxWidth(int windowWidth) {
+std::optional<int> SettingsScreen::contentMaxWidth(int windowWidth) {
   if (!isTabletWidth(windowWidth)) return std::nullopt;
   if (windowWidth >= 1850) return 980;
   if (windowWidth >= 1500) return 900;
@@ -83,24 +83,24 @@ std::optional<int> SettingsScreen::_contentMaxWidth(int windowWidth) {
 }
 
 void SettingsScreen::setPendingClaims(int count) {
-  if (_controller.setPendingClaims(count)) _rebuild();
+  if (controller_.setPendingClaims(count)) rebuild();
 }
 
 QStringList SettingsScreen::menuTitles() const {
   QStringList titles;
-  for (const SettingsMenuTile* tile : _tiles) titles << tile->title();
+  for (const SettingsMenuTile* tile : tiles_) titles << tile->title();
   return titles;
 }
 
 SettingsMenuTile* SettingsScreen::menuTile(const QString& title) const {
-  for (SettingsMenuTile* tile : _tiles) {
+  for (SettingsMenuTile* tile : tiles_) {
     if (tile->title() == title) return tile;
   }
   return nullptr;
 }
 
-QWidget* SettingsScreen::_buildProfileCard() {
-  const SettingsState& state = _controller.state();
+QWidget* SettingsScreen::buildProfileCard() {
+  const SettingsState& state = controller_.state();
   auto* card = RoundedBox::card();
   auto* row = new QHBoxLayout(card);
   row->setContentsMargins(16, 16, 16, 16);
@@ -152,73 +152,73 @@ QWidget* SettingsScreen::_buildProfileCard() {
   return card;
 }
 
-SettingsMenuTile* SettingsScreen::_buildMenuItem(const SettingsEntry& entry) {
+SettingsMenuTile* SettingsScreen::buildMenuItem(const SettingsEntry& entry) {
   auto* tile = new SettingsMenuTile(entry.icon, entry.title, entry.subtitle, entry.badgeCount);
   const SettingsEntry::Kind kind = entry.kind;
-  connect(tile, &QAbstractButton::clicked, this, [this, kind] { _onEntryTapped(kind); });
-  _tiles.append(tile);
+  connect(tile, &QAbstractButton::clicked, this, [this, kind] { onEntryTapped(kind); });
+  tiles_.append(tile);
   return tile;
 }
 
-void SettingsScreen::_onEntryTapped(SettingsEntry::Kind kind) {
+void SettingsScreen::onEntryTapped(SettingsEntry::Kind kind) {
   switch (kind) {
-    case SettingsEntry::Kind::SwitchOutlet: _showOutletSwitcher(); break;
-    case SettingsEntry::Kind::ConfirmClaims: _scope.start(_openRedemptions()); break;
-    case SettingsEntry::Kind::Laundry: _push(ScreenFactory::createLaundryBoardScreen()); break;
-    case SettingsEntry::Kind::StoreProfile: _push(new StoreProfileScreen); break;
-    case SettingsEntry::Kind::Printer: _push(ScreenFactory::createPrinterSettingsScreen()); break;
-    case SettingsEntry::Kind::Receipt: _push(ScreenFactory::createReceiptSettingsScreen()); break;
-    case SettingsEntry::Kind::About: _push(new AboutScreen); break;
+    case SettingsEntry::Kind::SwitchOutlet: showOutletSwitcher(); break;
+    case SettingsEntry::Kind::ConfirmClaims: scope_.start(openRedemptions()); break;
+    case SettingsEntry::Kind::Laundry: push(ScreenFactory::createLaundryBoardScreen()); break;
+    case SettingsEntry::Kind::StoreProfile: push(new StoreProfileScreen); break;
+    case SettingsEntry::Kind::Printer: push(ScreenFactory::createPrinterSettingsScreen()); break;
+    case SettingsEntry::Kind::Receipt: push(ScreenFactory::createReceiptSettingsScreen()); break;
+    case SettingsEntry::Kind::About: push(new AboutScreen); break;
   }
 }
 
-void SettingsScreen::_rebuild() {
-  _tiles.clear();
-  while (QLayoutItem* item = _columnLayout->takeAt(0)) {
+void SettingsScreen::rebuild() {
+  tiles_.clear();
+  while (QLayoutItem* item = columnLayout_->takeAt(0)) {
     if (QWidget* w = item->widget()) w->deleteLater();
     delete item;
   }
-  _logoutButton = nullptr;
+  logoutButton_ = nullptr;
 
-  _columnLayout->addWidget(_buildProfileCard());
-  _columnLayout->addSpacing(24);
+  columnLayout_->addWidget(buildProfileCard());
+  columnLayout_->addSpacing(24);
 
   QList<SettingsMenuTile*> entries;
-  for (const SettingsEntry& entry : SettingsController::entries(_controller.state())) entries << _buildMenuItem(entry);
+  for (const SettingsEntry& entry : SettingsController::entries(controller_.state())) entries << buildMenuItem(entry);
   for (int i = 0; i < entries.size(); ++i) {
-    if (i > 0) _columnLayout->addSpacing(10);
-    _columnLayout->addWidget(entries[i]);
+    if (i > 0) columnLayout_->addSpacing(10);
+    columnLayout_->addWidget(entries[i]);
   }
 
-  _columnLayout->addSpacing(32);
-  _logoutButton = new QPushButton(AppIcons::icon(QStringLiteral("logout"), AppPalette::danger, 20),
+  columnLayout_->addSpacing(32);
+  logoutButton_ = new QPushButton(AppIcons::icon(QStringLiteral("logout"), AppPalette::danger, 20),
                                   QStringLiteral("Keluar"));
-  _logoutButton->setObjectName(QStringLiteral("logoutButton"));
-  _logoutButton->setFixedHeight(50);
-  _logoutButton->setCursor(Qt::PointingHandCursor);
-  _logoutButton->setFont(AppTheme::font(15, QFont::DemiBold));
-  _logoutButton->setStyleSheet(
+  logoutButton_->setObjectName(QStringLiteral("logoutButton"));
+  logoutButton_->setFixedHeight(50);
+  logoutButton_->setCursor(Qt::PointingHandCursor);
+  logoutButton_->setFont(AppTheme::font(15, QFont::DemiBold));
+  logoutButton_->setStyleSheet(
       QStringLiteral("#logoutButton { background: %1; color: %2; border: 1.5px solid %2; border-radius: 14px; }"
                      "#logoutButton:hover { background: %3; }")
           .arg(AppPalette::css(AppPalette::white), AppPalette::css(AppPalette::danger),
                AppPalette::css(AppPalette::dangerTint)));
-  connect(_logoutButton, &QPushButton::clicked, this, [this] { _scope.start(_handleLogout()); });
-  _columnLayout->addWidget(_logoutButton);
-  _columnLayout->addStretch(1);
-  _applyWidthCap();
+  connect(logoutButton_, &QPushButton::clicked, this, [this] { scope_.start(handleLogout()); });
+  columnLayout_->addWidget(logoutButton_);
+  columnLayout_->addStretch(1);
+  applyWidthCap();
 }
 
-void SettingsScreen::_applyWidthCap() {
+void SettingsScreen::applyWidthCap() {
   // Measured on the window, not on the shell's panel this tab stands in.
-  _scroll->setMaxColumnWidth(_contentMaxWidth(window()->width()).value_or(0));
+  scroll_->setMaxColumnWidth(contentMaxWidth(window()->width()).value_or(0));
 }
 
 void SettingsScreen::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  _applyWidthCap();
+  applyWidthCap();
 }
 
-void SettingsScreen::_push(QWidget* page) {
+void SettingsScreen::push(QWidget* page) {
   if (Navigator* nav = navigatorFor(this)) {
     nav->pushRoute(page);
   } else {
@@ -226,33 +226,33 @@ void SettingsScreen::_push(QWidget* page) {
   }
 }
 
-QCoro::Task<> SettingsScreen::_openRedemptions() {
+QCoro::Task<> SettingsScreen::openRedemptions() {
   AliveGuard alive(this);
   Navigator* nav = navigatorFor(this);
   if (!nav) co_return;
   co_await nav->push(ScreenFactory::createRedemptionScreen());
   if (!alive) co_return;
   // Whether or not anything was handed over, the count may have moved.
-  if (_onPendingClaimsChanged) _onPendingClaimsChanged();
+  if (onPendingClaimsChanged_) onPendingClaimsChanged_();
 }
 
-void SettingsScreen::_showOutletSwitcher() {
+void SettingsScreen::showOutletSwitcher() {
   const qint64 current = Preferences::get(PreferenceKeys::outletId);
   Navigator* nav = navigatorFor(this);
   if (!nav) return;
   BottomSheetOptions options;
   options.maxHeightFactor = 0.7;
-  auto* sheet = new OutletSwitcherSheet(_controller.state().outlets, current, _controller.switchingOutletId(),
-                                        [this](const Outlet& outlet) { _onSwitchChosen(outlet); });
-  _sheet = nav->openBottomSheet(sheet, options);
+  auto* sheet = new OutletSwitcherSheet(controller_.state().outlets, current, controller_.switchingOutletId(),
+                                        [this](const Outlet& outlet) { onSwitchChosen(outlet); });
+  sheet_ = nav->openBottomSheet(sheet, options);
 }
 
-void SettingsScreen::_onSwitchChosen(const Outlet& outlet) {
+void SettingsScreen::onSwitchChosen(const Outlet& outlet) {
   // A tap during a switch does nothing, the sheet stays.
-  if (_controller.switchOutlet(outlet)) _sheet.close();
+  if (controller_.switchOutlet(outlet)) sheet_.close();
 }
 
-QCoro::Task<> SettingsScreen::_handleLogout() {
+QCoro::Task<> SettingsScreen::handleLogout() {
   AliveGuard alive(this);
   Navigator* nav = navigatorFor(this);
   if (!nav) co_return;
@@ -267,7 +267,7 @@ QCoro::Task<> SettingsScreen::_handleLogout() {
   QCoro::Task<bool> waiting = PaymentWait::beforeLeaving(this);
   const bool goOn = co_await std::move(waiting);
   if (!alive || !goOn) co_return;
-  QCoro::Task<> leaving = _controller.signOut();
+  QCoro::Task<> leaving = controller_.signOut();
   co_await std::move(leaving);
   if (!alive) co_return;
   returnToSignIn(this);

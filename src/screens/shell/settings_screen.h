@@ -34,60 +34,60 @@ class SettingsScreen : public QWidget {
   // Told true when an outlet switch has been asked for and its answer is not
   // in yet, false when it failed (a switch that went through is
   // `onOutletChanged`).
-  void setOnSwitchPending(std::function<void(bool)> onSwitchPending) { _onSwitchPending = std::move(onSwitchPending); }
+  void setOnSwitchPending(std::function<void(bool)> onSwitchPending) { onSwitchPending_ = std::move(onSwitchPending); }
 
   // The count of pending reward claims, as the shell last counted it.
   void setPendingClaims(int count);
 
   // Widest the list gets for a window `windowWidth` wide; none means the full width.
-  static std::optional<int> _contentMaxWidth(int windowWidth);
+  static std::optional<int> contentMaxWidth(int windowWidth);
 
   // What is on screen, for tests.
   QStringList menuTitles() const;
   SettingsMenuTile* menuTile(const QString& title) const;
-  int pendingClaims() const { return _controller.state().pendingClaims; }
-  QString outletName() const { return _controller.state().outletName; }
-  QList<Outlet> outlets() const { return _controller.state().outlets; }
-  std::optional<qint64> switchingOutletId() const { return _controller.switchingOutletId(); }
-  bool hasLaundryModule() const { return _controller.state().hasLaundryModule; }
-  bool canConfirmClaims() const { return _controller.state().canConfirmClaims; }
-  QPushButton* logoutButton() const { return _logoutButton; }
-  QWidget* contentColumn() const { return _column; }
+  int pendingClaims() const { return controller_.state().pendingClaims; }
+  QString outletName() const { return controller_.state().outletName; }
+  QList<Outlet> outlets() const { return controller_.state().outlets; }
+  std::optional<qint64> switchingOutletId() const { return controller_.switchingOutletId(); }
+  bool hasLaundryModule() const { return controller_.state().hasLaundryModule; }
+  bool canConfirmClaims() const { return controller_.state().canConfirmClaims; }
+  QPushButton* logoutButton() const { return logoutButton_; }
+  QWidget* contentColumn() const { return column_; }
   // The outlet sheet while it is open.
-  RouteHandle outletSheet() const { return _sheet; }
+  RouteHandle outletSheet() const { return sheet_; }
 
   // The shell stored the current outlet's name after it looked it up.
   void refreshOutletName();
 
-  void _showOutletSwitcher();
+  void showOutletSwitcher();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  // Started only through _scope.
-  [[nodiscard]] QCoro::Task<> _handleLogout();
-  void _onSwitchChosen(const Outlet& outlet);
-  void _onEntryTapped(SettingsEntry::Kind kind);
-  void _rebuild();
-  void _applyWidthCap();
-  QWidget* _buildProfileCard();
-  SettingsMenuTile* _buildMenuItem(const SettingsEntry& entry);
-  [[nodiscard]] QCoro::Task<> _openRedemptions();
-  void _push(QWidget* page);
+  // Started only through scope_.
+  [[nodiscard]] QCoro::Task<> handleLogout();
+  void onSwitchChosen(const Outlet& outlet);
+  void onEntryTapped(SettingsEntry::Kind kind);
+  void rebuild();
+  void applyWidthCap();
+  QWidget* buildProfileCard();
+  SettingsMenuTile* buildMenuItem(const SettingsEntry& entry);
+  [[nodiscard]] QCoro::Task<> openRedemptions();
+  void push(QWidget* page);
 
-  std::function<void()> _onOutletChanged;
-  std::function<void(bool)> _onSwitchPending;
-  std::function<void()> _onPendingClaimsChanged;
+  std::function<void()> onOutletChanged_;
+  std::function<void(bool)> onSwitchPending_;
+  std::function<void()> onPendingClaimsChanged_;
 
-  PageScaffold* _scaffold = nullptr;
-  CenteredScrollArea* _scroll = nullptr;
-  QWidget* _column = nullptr;
-  QVBoxLayout* _columnLayout = nullptr;
-  QPushButton* _logoutButton = nullptr;
-  QList<SettingsMenuTile*> _tiles;
-  RouteHandle _sheet;
-  SettingsController _controller;
+  PageScaffold* scaffold_ = nullptr;
+  CenteredScrollArea* scroll_ = nullptr;
+  QWidget* column_ = nullptr;
+  QVBoxLayout* columnLayout_ = nullptr;
+  QPushButton* logoutButton_ = nullptr;
+  QList<SettingsMenuTile*> tiles_;
+  RouteHandle sheet_;
+  SettingsController controller_;
   // Last member: destroyed first, so no task outlives what it touches.
-  TaskScope _scope{QStringLiteral("SettingsScreen")};
+  TaskScope scope_{QStringLiteral("SettingsScreen")};
 };

@@ -24,16 +24,16 @@ bool outletStored() { return Preferences::get(PreferenceKeys::outletId) > 0; }
 }  // namespace
 
 ShellController::ShellController(Options options, QObject* parent)
-    : QObject(parent), _profileAttempts(options.profileAttempts), _profileRetryDelay(options.profileRetryDelay) {
-  _sessionTimer.setInterval(options.sessionCheckInterval);
-  _claimPollTimer.setInterval(options.claimPollInterval);
-  connect(&_sessionTimer, &QTimer::timeout, this, [this] { _scope.start(_checkSession()); });
-  connect(&_claimPollTimer, &QTimer::timeout, this, [this] { refreshPendingClaims(); });
+    : QObject(parent), profileAttempts_(options.profileAttempts), profileRetryDelay_(options.profileRetryDelay) {
+  sessionTimer_.setInterval(options.sessionCheckInterval);
+  claimPollTimer_.setInterval(options.claimPollInterval);
+  connect(&sessionTimer_, &QTimer::timeout, this, [this] { scope_.start(checkSession()); });
+  connect(&claimPollTimer_, &QTimer::timeout, this, [this] { refreshPendingClaims(); });
 }
 
 ShellController::~ShellController() {
-  _sessionTimer.stop();
-  _claimPollTimer.stop();
+  sessionTimer_.stop();
+  claimPollTimer_.stop();
 }
 
 const QList<ShellTab>& ShellController::allTabs() { return shellTabs(); }
@@ -53,55 +53,55 @@ QList<int> ShellController::visibleTabs(const QList<bool>& permitted) {
 void ShellController::applyMenuPermissions() {
   QList<bool> permitted;
   for (const ShellTab& tab : allTabs()) permitted.append(SessionStore::canSeeMenu(tab.menuKeys));
-  _visible = visibleTabs(permitted);
-  if (_currentIndex >= _visible.size()) _currentIndex = 0;
+  visible_ = visibleTabs(permitted);
+  if (currentIndex_ >= visible_.size()) currentIndex_ = 0;
 }
 
 QStringList ShellController::visibleTabIds() const {
   QStringList ids;
-  for (int i : _visible) ids << allTabs()[i].id;
+  for (int i : visible_) ids << allTabs()[i].id;
   return ids;
 }
 
 QString ShellController::currentTabId() const {
-  return _currentIndex < _visible.size() ? allTabs()[_visible[_currentIndex]].id : QString();
+  return currentIndex_ < visible_.size() ? allTabs()[visible_[currentIndex_]].id : QString();
 }
 
 bool ShellController::selectTab(int index) {
-  if (index < 0 || index >= _visible.size()) return false;
-  _currentIndex = index;
+  if (index < 0 || index >= visible_.size()) return false;
+  currentIndex_ = index;
   if (currentTabId() == kSettingsTab) refreshPendingClaims();
   return true;
 }
 
 void ShellController::start() {
-  _startSessionCheck();
-  _scope.start(_initOutletData());
+  startSessionCheck();
+  scope_.start(initOutletData());
 }
 
 void ShellController::pause() {
-  _sessionTimer.stop();
-  _claimPollTimer.stop();
+  sessionTimer_.stop();
+  claimPollTimer_.stop();
 }
 
 void ShellController::resume() {
-  _scope.start(_checkSession());
-  _startSessionCheck();
+  scope_.start(checkSession());
+  startSessionCheck();
   refreshPendingClaims();
-  _startClaimPoll();
+  startClaimPoll();
 }
 
-void ShellController::refreshPendingClaims() { _scope.start(_refreshPendingClaims()); }
+void ShellController::refreshPendingClaims() { scope_.start(runRefreshPendingClaims()); }
 
 // ---- session check ----
 
-void ShellController::_startSessionCheck() {
-  _sessionTimer.stop();
-  _sessionTimer.start();
+void ShellController::startSessionCheck() {
+  sessionTimer_.stop();
+  sessionTimer_.start();
 }
 
-QCoro::Task<> ShellController::_checkSession() {
-  const TaskScope::Token alive = _scope.token();
+QCoro::Task<> ShellController::checkSession() {
+  const TaskScope::Token alive = scope_.token();
   bool valid = false;
   try {
     QCoro::Task<bool> checking = ApiService::instance().hasValidSession();
@@ -124,35 +124,35 @@ QCoro::Task<> ShellController::_checkSession() {
 
 // ---- claim watch ----
 
-QCoro::Task<> ShellController::_initClaimWatch() {
-  const TaskScope::Token alive = _scope.token();
+QCoro::Task<> ShellController::initClaimWatch() {
+  const TaskScope::Token alive = scope_.token();
   if (!SessionStore::hasModule(QStringLiteral("loyalty"))) co_return;
   if (!SessionStore::canSeeMenu({QStringLiteral("loyalty")})) co_return;
-  _claimWatchEnabled = true;
-  QCoro::Task<> counting = _refreshPendingClaims();
+  claimWatchEnabled_ = true;
+  QCoro::Task<> counting = runRefreshPendingClaims();
   co_await std::move(counting);
   if (!alive) co_return;
-  _startClaimPoll();
+  startClaimPoll();
 }
 
-void ShellController::_startClaimPoll() {
-  if (!_claimWatchEnabled) return;
-  _claimPollTimer.stop();
-  _claimPollTimer.start();
+void ShellController::startClaimPoll() {
+  if (!claimWatchEnabled_) return;
+  claimPollTimer_.stop();
+  claimPollTimer_.start();
 }
 
-QCoro::Task<> ShellController::_refreshPendingClaims() {
-  if (!_claimWatchEnabled) co_return;
-  const TaskScope::Token alive = _scope.token();
+QCoro::Task<> ShellController::runRefreshPendingClaims() {
+  if (!claimWatchEnabled_) co_return;
+  const TaskScope::Token alive = scope_.token();
   // The poll, a tab change and the settings tab can overlap: the latest count wins.
-  const quint64 load = _claimLoads.next();
+  const quint64 load = claimLoads_.next();
   LoyaltyService loyalty;
   QCoro::Task<qint64> counting = loyalty.getPendingRedemptionCount();
   const qint64 counted = co_await std::move(counting);
-  if (!alive || !_claimLoads.isCurrent(load)) co_return;
+  if (!alive || !claimLoads_.isCurrent(load)) co_return;
   const int count = static_cast<int>(qBound<qint64>(0, counted, qint64{INT_MAX}));
-  if (count != _pendingClaims) {
-    _pendingClaims = count;
+  if (count != pendingClaims_) {
+    pendingClaims_ = count;
     emit pendingClaimsChanged(count);
   }
   emit pendingClaimsCounted(count);
@@ -160,44 +160,44 @@ QCoro::Task<> ShellController::_refreshPendingClaims() {
 
 // ---- outlet name ----
 
-QCoro::Task<> ShellController::_initOutletData() {
-  const TaskScope::Token alive = _scope.token();
+QCoro::Task<> ShellController::initOutletData() {
+  const TaskScope::Token alive = scope_.token();
   const QString name = Preferences::get(PreferenceKeys::outletName);
   if (!name.isEmpty()) {
-    _outletName = name;
+    outletName_ = name;
     emit outletNameChanged();
   }
   // A stored outlet is the one to work in, whatever its name turns out to be.
   if (outletStored()) {
-    _setOutletState(OutletState::Known);
-    _settleOutlet();
+    setOutletState(OutletState::Known);
+    settleOutlet();
     if (!name.isEmpty()) co_return;
   }
-  QCoro::Task<bool> looking = _lookUpOutlet();
+  QCoro::Task<bool> looking = lookUpOutlet();
   const bool current = co_await std::move(looking);
   // Chosen and stored, or no outlet to be had: the tabs wait no longer.
-  if (alive && current) _settleOutlet();
+  if (alive && current) settleOutlet();
 }
 
 void ShellController::retryOutletLookup() {
-  if (_outletState != OutletState::Unknown) return;
-  _setOutletState(OutletState::Retrying);
-  _scope.start(_retryOutletLookup());
+  if (outletState_ != OutletState::Unknown) return;
+  setOutletState(OutletState::Retrying);
+  scope_.start(runRetryOutletLookup());
 }
 
-QCoro::Task<> ShellController::_retryOutletLookup() {
-  const TaskScope::Token alive = _scope.token();
-  QCoro::Task<bool> looking = _lookUpOutlet();
+QCoro::Task<> ShellController::runRetryOutletLookup() {
+  const TaskScope::Token alive = scope_.token();
+  QCoro::Task<bool> looking = lookUpOutlet();
   co_await std::move(looking);
   // The tabs loaded without an outlet: they load again for the one found.
-  if (alive && _outletState == OutletState::Known) emit outletSwitchApplied();
+  if (alive && outletState_ == OutletState::Known) emit outletSwitchApplied();
 }
 
-QCoro::Task<bool> ShellController::_lookUpOutlet() {
-  const TaskScope::Token alive = _scope.token();
+QCoro::Task<bool> ShellController::lookUpOutlet() {
+  const TaskScope::Token alive = scope_.token();
   std::optional<User> profile;
   try {
-    QCoro::Task<std::optional<User>> reading = _readProfile();
+    QCoro::Task<std::optional<User>> reading = readProfile();
     profile = co_await std::move(reading);
   } catch (const std::exception& error) {
     // The session is over: this shell is on its way out and says nothing.
@@ -205,16 +205,16 @@ QCoro::Task<bool> ShellController::_lookUpOutlet() {
     co_return false;
   }
   if (!alive) co_return false;
-  if (profile) _adoptOutlet(*profile);
-  _setOutletState(outletStored() ? OutletState::Known : OutletState::Unknown);
+  if (profile) adoptOutlet(*profile);
+  setOutletState(outletStored() ? OutletState::Known : OutletState::Unknown);
   co_return true;
 }
 
-QCoro::Task<std::optional<User>> ShellController::_readProfile() {
-  const TaskScope::Token alive = _scope.token();
+QCoro::Task<std::optional<User>> ShellController::readProfile() {
+  const TaskScope::Token alive = scope_.token();
   // Read before any wait: the shell may be gone when one ends.
-  const int attempts = qMax(1, _profileAttempts);
-  const std::chrono::milliseconds delay = _profileRetryDelay;
+  const int attempts = qMax(1, profileAttempts_);
+  const std::chrono::milliseconds delay = profileRetryDelay_;
   for (int attempt = 1; attempt <= attempts; ++attempt) {
     if (attempt > 1) {
       QCoro::Task<> pause = QCoro::sleepFor(delay);
@@ -235,7 +235,7 @@ QCoro::Task<std::optional<User>> ShellController::_readProfile() {
   co_return std::nullopt;
 }
 
-void ShellController::_adoptOutlet(const User& profile) {
+void ShellController::adoptOutlet(const User& profile) {
   if (profile.outlets.isEmpty()) return;
   const std::optional<qint64> stored = Preferences::find(PreferenceKeys::outletId);
   Outlet chosen = profile.outlets.first();
@@ -250,25 +250,25 @@ void ShellController::_adoptOutlet(const User& profile) {
       }
     }
   }
-  _persistOutletName(chosen.name);
+  persistOutletName(chosen.name);
 }
 
-void ShellController::_settleOutlet() {
-  if (_outletSettled) return;
-  _outletSettled = true;
+void ShellController::settleOutlet() {
+  if (outletSettled_) return;
+  outletSettled_ = true;
   emit outletSettled();
-  _scope.start(_initClaimWatch());
+  scope_.start(initClaimWatch());
 }
 
-void ShellController::_setOutletState(OutletState state) {
-  if (state == _outletState) return;
-  _outletState = state;
+void ShellController::setOutletState(OutletState state) {
+  if (state == outletState_) return;
+  outletState_ = state;
   emit outletStateChanged();
 }
 
-void ShellController::_persistOutletName(const QString& name) {
+void ShellController::persistOutletName(const QString& name) {
   Preferences::set(PreferenceKeys::outletName, name);
-  _outletName = name;
+  outletName_ = name;
   emit outletNameChanged();
   emit outletNameResolved();
 }
@@ -277,12 +277,12 @@ void ShellController::_persistOutletName(const QString& name) {
 
 void ShellController::outletSwitched() {
   const QString stored = Preferences::get(PreferenceKeys::outletName);
-  if (!stored.isEmpty()) _outletName = stored;
+  if (!stored.isEmpty()) outletName_ = stored;
   emit outletNameChanged();
-  if (outletStored()) _setOutletState(OutletState::Known);
+  if (outletStored()) setOutletState(OutletState::Known);
   // Tabs that have not loaded yet load for the new outlet in the first place.
-  if (!_outletSettled) {
-    _settleOutlet();
+  if (!outletSettled_) {
+    settleOutlet();
     return;
   }
   emit outletSwitchApplied();

@@ -50,27 +50,27 @@ class ShellController : public QObject {
   // Reads the stored permissions into visible(); keeps the selection when it
   // still points at a shown tab, else selects the first.
   void applyMenuPermissions();
-  const QList<int>& visible() const { return _visible; }
+  const QList<int>& visible() const { return visible_; }
   QStringList visibleTabIds() const;
-  int currentIndex() const { return _currentIndex; }
+  int currentIndex() const { return currentIndex_; }
   QString currentTabId() const;
   // Selects the shown tab at `index`; false when there is none. Selecting
   // the settings tab counts the claims again.
   bool selectTab(int index);
 
-  int pendingClaims() const { return _pendingClaims; }
-  bool claimWatchEnabled() const { return _claimWatchEnabled; }
-  QString outletName() const { return _outletName; }
+  int pendingClaims() const { return pendingClaims_; }
+  bool claimWatchEnabled() const { return claimWatchEnabled_; }
+  QString outletName() const { return outletName_; }
   // The stored "outlet_id" is the one to work in, or no lookup will give one
   // (the profile failed or lists no outlet). Until then nothing that belongs
   // to an outlet may be read: the tabs wait, and so does the claim count.
-  bool isOutletSettled() const { return _outletSettled; }
-  OutletState outletState() const { return _outletState; }
+  bool isOutletSettled() const { return outletSettled_; }
+  OutletState outletState() const { return outletState_; }
   // While the outlet is unknown: look it up again (the profile, with the
   // same bounded retries). Once known, every work tab reloads for it.
   void retryOutletLookup();
-  bool isSessionCheckRunning() const { return _sessionTimer.isActive(); }
-  bool isClaimPollRunning() const { return _claimPollTimer.isActive(); }
+  bool isSessionCheckRunning() const { return sessionTimer_.isActive(); }
+  bool isClaimPollRunning() const { return claimPollTimer_.isActive(); }
 
   // Starts the session watch and the outlet lookup; the claim watch starts
   // once the outlet is settled (at once when one is stored).
@@ -103,37 +103,37 @@ class ShellController : public QObject {
   void outletStateChanged();
 
  private:
-  void _startSessionCheck();
-  void _startClaimPoll();
-  // Started only through _scope.
-  [[nodiscard]] QCoro::Task<> _checkSession();
-  [[nodiscard]] QCoro::Task<> _refreshPendingClaims();
-  [[nodiscard]] QCoro::Task<> _initClaimWatch();
-  [[nodiscard]] QCoro::Task<> _initOutletData();
-  [[nodiscard]] QCoro::Task<> _retryOutletLookup();
+  void startSessionCheck();
+  void startClaimPoll();
+  // Started only through scope_.
+  [[nodiscard]] QCoro::Task<> checkSession();
+  [[nodiscard]] QCoro::Task<> runRefreshPendingClaims();
+  [[nodiscard]] QCoro::Task<> initClaimWatch();
+  [[nodiscard]] QCoro::Task<> initOutletData();
+  [[nodiscard]] QCoro::Task<> runRetryOutletLookup();
   // Reads the profile and adopts its outlet; then the outlet is known or
   // not. False when the session ended meanwhile (nothing changed).
-  [[nodiscard]] QCoro::Task<bool> _lookUpOutlet();
+  [[nodiscard]] QCoro::Task<bool> lookUpOutlet();
   // The profile, tried up to profileAttempts times; none when every attempt
   // failed. A dropped answer of an ended session is passed on at once.
-  [[nodiscard]] QCoro::Task<std::optional<User>> _readProfile();
-  void _adoptOutlet(const User& profile);
-  void _persistOutletName(const QString& name);
-  void _settleOutlet();
-  void _setOutletState(OutletState state);
+  [[nodiscard]] QCoro::Task<std::optional<User>> readProfile();
+  void adoptOutlet(const User& profile);
+  void persistOutletName(const QString& name);
+  void settleOutlet();
+  void setOutletState(OutletState state);
 
-  QList<int> _visible;
-  int _currentIndex = 0;
-  QTimer _sessionTimer;
-  QTimer _claimPollTimer;
-  int _pendingClaims = 0;
-  bool _claimWatchEnabled = false;
-  QString _outletName;
-  bool _outletSettled = false;
-  OutletState _outletState = OutletState::Looking;
-  int _profileAttempts;
-  std::chrono::milliseconds _profileRetryDelay;
-  RequestGeneration _claimLoads;
+  QList<int> visible_;
+  int currentIndex_ = 0;
+  QTimer sessionTimer_;
+  QTimer claimPollTimer_;
+  int pendingClaims_ = 0;
+  bool claimWatchEnabled_ = false;
+  QString outletName_;
+  bool outletSettled_ = false;
+  OutletState outletState_ = OutletState::Looking;
+  int profileAttempts_;
+  std::chrono::milliseconds profileRetryDelay_;
+  RequestGeneration claimLoads_;
   // Last member: destroyed first, so no task outlives what it touches.
-  TaskScope _scope{QStringLiteral("ShellController")};
+  TaskScope scope_{QStringLiteral("ShellController")};
 };

@@ -5,19 +5,19 @@
 
 StoreProfileController::StoreProfileController(QObject* parent) : QObject(parent) {}
 
-void StoreProfileController::reload() { _scope.start(_load()); }
+void StoreProfileController::reload() { scope_.start(load()); }
 
-QCoro::Task<> StoreProfileController::_load() {
-  const TaskScope::Token alive = _scope.token();
+QCoro::Task<> StoreProfileController::load() {
+  const TaskScope::Token alive = scope_.token();
   // A reload while one is in flight wins: only the latest answer is shown.
-  const quint64 load = _loads.next();
-  _isLoading = true;
-  _error.reset();
+  const quint64 load = loads_.next();
+  isLoading_ = true;
+  error_.reset();
   emit changed();
 
   // Both requests start before either is awaited.
-  QCoro::Task<Tenant> tenantTask = _tenantService.getTenant();
-  QCoro::Task<User> profileTask = _tenantService.getProfile();
+  QCoro::Task<Tenant> tenantTask = tenantService_.getTenant();
+  QCoro::Task<User> profileTask = tenantService_.getProfile();
   std::optional<Tenant> tenant;
   std::optional<User> profile;
   bool failed = false;
@@ -38,18 +38,18 @@ QCoro::Task<> StoreProfileController::_load() {
   }
   // An answer of a session that is over shows nothing, not even a failure.
   if (!alive || sessionEnded) co_return;
-  if (!_loads.isCurrent(load)) {
-    ++_staleAnswers;
+  if (!loads_.isCurrent(load)) {
+    ++staleAnswers_;
     co_return;
   }
   if (failed) {
     // What loaded before stays, but the page shows the failure.
-    _error = QString::fromUtf8(kLoadError);
+    error_ = QString::fromUtf8(kLoadError);
   } else {
-    _tenant = std::move(tenant);
-    _profile = std::move(profile);
+    tenant_ = std::move(tenant);
+    profile_ = std::move(profile);
   }
-  _isLoading = false;
+  isLoading_ = false;
   emit changed();
   emit loadFinished();
 }

@@ -24,12 +24,12 @@ class StoreProfileController : public QObject {
 
   void reload();
 
-  bool isLoading() const { return _isLoading; }
-  const std::optional<QString>& error() const { return _error; }
-  const std::optional<Tenant>& tenant() const { return _tenant; }
-  const std::optional<User>& profile() const { return _profile; }
+  bool isLoading() const { return isLoading_; }
+  const std::optional<QString>& error() const { return error_; }
+  const std::optional<Tenant>& tenant() const { return tenant_; }
+  const std::optional<User>& profile() const { return profile_; }
   // Answers that arrived after a newer load had started, and were dropped.
-  int staleAnswers() const { return _staleAnswers; }
+  int staleAnswers() const { return staleAnswers_; }
 
  signals:
   // A load started or ended.
@@ -38,16 +38,16 @@ class StoreProfileController : public QObject {
   void loadFinished();
 
  private:
-  // Started only through _scope.
-  [[nodiscard]] QCoro::Task<> _load();
+  // Started only through scope_.
+  [[nodiscard]] QCoro::Task<> load();
 
-  TenantService _tenantService;
-  std::optional<Tenant> _tenant;
-  std::optional<User> _profile;
-  bool _isLoading = true;
-  std::optional<QString> _error;
-  RequestGeneration _loads;
-  int _staleAnswers = 0;
+  TenantService tenantService_;
+  std::optional<Tenant> tenant_;
+  std::optional<User> profile_;
+  bool isLoading_ = true;
+  std::optional<QString> error_;
+  RequestGeneration loads_;
+  int staleAnswers_ = 0;
   // Last member: destroyed first, so no load outlives what it touches.
-  TaskScope _scope{QStringLiteral("StoreProfile")};
+  TaskScope scope_{QStringLiteral("StoreProfile")};
 };

@@ -98,65 +98,65 @@ StoreProfileScreen::StoreProfileScreen(QWidget* parent) : QWidget(parent) {
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(0, 0, 0, 0);
   page->setSpacing(0);
-  _scaffold = new PageScaffold(QStringLiteral("Informasi Toko"), true, this);
-  _refresh = _scaffold->addRefreshAction([this] { reload(); });
-  CenteredScrollArea* scroll = _scaffold->scrollArea();
+  scaffold_ = new PageScaffold(QStringLiteral("Informasi Toko"), true, this);
+  refresh_ = scaffold_->addRefreshAction([this] { reload(); });
+  CenteredScrollArea* scroll = scaffold_->scrollArea();
   scroll->setOuterMargins(16, 16, 16, 16);
   scroll->column()->setSpacing(20);
-  page->addWidget(_scaffold);
-  connect(&_controller, &StoreProfileController::changed, this, [this] { _showState(); });
-  connect(&_controller, &StoreProfileController::loadFinished, this, &StoreProfileScreen::loadFinished);
+  page->addWidget(scaffold_);
+  connect(&controller_, &StoreProfileController::changed, this, [this] { showReportState(); });
+  connect(&controller_, &StoreProfileController::loadFinished, this, &StoreProfileScreen::loadFinished);
   reload();
 }
 
-void StoreProfileScreen::reload() { _controller.reload(); }
+void StoreProfileScreen::reload() { controller_.reload(); }
 
 ErrorView* StoreProfileScreen::errorView() const {
-  return _scaffold->state() == PageScaffold::State::Error ? qobject_cast<ErrorView*>(_scaffold->stateWidget())
+  return scaffold_->state() == PageScaffold::State::Error ? qobject_cast<ErrorView*>(scaffold_->stateWidget())
                                                           : nullptr;
 }
 
-void StoreProfileScreen::_showState() {
-  if (_controller.isLoading()) {
-    _scaffold->showLoading();
+void StoreProfileScreen::showReportState() {
+  if (controller_.isLoading()) {
+    scaffold_->showLoading();
     return;
   }
-  if (_controller.error()) {
-    _scaffold->showError(*_controller.error(), [this] { reload(); });
+  if (controller_.error()) {
+    scaffold_->showError(*controller_.error(), [this] { reload(); });
     return;
   }
-  if (_content) {
-    _content->hide();
-    _content->deleteLater();
+  if (content_) {
+    content_->hide();
+    content_->deleteLater();
   }
-  _content = _buildPage();
-  _scaffold->scrollArea()->column()->addWidget(_content);
-  _scaffold->showContent();
+  content_ = buildPage();
+  scaffold_->scrollArea()->column()->addWidget(content_);
+  scaffold_->showContent();
 }
 
-QWidget* StoreProfileScreen::_buildPage() {
+QWidget* StoreProfileScreen::buildPage() {
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("storeProfilePage"));
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(20);
-  column->addWidget(_buildStoreHeader());
-  column->addWidget(_buildInfoSection());
-  if (QWidget* owner = _buildOwnerSection()) column->addWidget(owner);
-  if (_controller.tenant() && !_controller.tenant()->outlets.isEmpty()) column->addWidget(_buildOutletsSection());
+  column->addWidget(buildStoreHeader());
+  column->addWidget(buildInfoSection());
+  if (QWidget* owner = buildOwnerSection()) column->addWidget(owner);
+  if (controller_.tenant() && !controller_.tenant()->outlets.isEmpty()) column->addWidget(buildOutletsSection());
   column->addStretch(1);
   return page;
 }
 
-QWidget* StoreProfileScreen::_buildStoreHeader() {
-  const Tenant tenant = _controller.tenant().value_or(Tenant{});
+QWidget* StoreProfileScreen::buildStoreHeader() {
+  const Tenant tenant = controller_.tenant().value_or(Tenant{});
   auto* card = new GradientCard;
   auto* column = new QVBoxLayout(card);
   column->setContentsMargins(20, 24, 20, 24);
   column->setSpacing(12);
-  _logo = new NetworkLogo(72, 18, card);
-  _logo->setObjectName(QStringLiteral("storeLogo"));
-  column->addWidget(_logo, 0, Qt::AlignHCenter);
+  logo_ = new NetworkLogo(72, 18, card);
+  logo_->setObjectName(QStringLiteral("storeLogo"));
+  column->addWidget(logo_, 0, Qt::AlignHCenter);
   QLabel* name = AppText::label(tenant.name, 22, QFont::Bold, AppPalette::white, card);
   name->setObjectName(QStringLiteral("storeName"));
   name->setAlignment(Qt::AlignHCenter);
@@ -166,12 +166,12 @@ QWidget* StoreProfileScreen::_buildStoreHeader() {
                        AppPalette::withOpacity(AppPalette::white, 0.22), AppPalette::white, card);
   state->setObjectName(QStringLiteral("storeState"));
   column->addWidget(state, 0, Qt::AlignHCenter);
-  _logo->setSource(tenant.logo);
+  logo_->setSource(tenant.logo);
   return card;
 }
 
-QWidget* StoreProfileScreen::_buildInfoSection() {
-  const Tenant tenant = _controller.tenant().value_or(Tenant{});
+QWidget* StoreProfileScreen::buildInfoSection() {
+  const Tenant tenant = controller_.tenant().value_or(Tenant{});
   QList<QWidget*> rows;
   rows << infoRow(QStringLiteral("storefront"), QStringLiteral("Nama Toko"), tenant.name, nullptr);
   rows << infoRow(QStringLiteral("link"), QStringLiteral("Slug"), tenant.slug, nullptr);
@@ -185,8 +185,8 @@ QWidget* StoreProfileScreen::_buildInfoSection() {
   return card;
 }
 
-QWidget* StoreProfileScreen::_buildOwnerSection() {
-  const std::optional<User>& profile = _controller.profile();
+QWidget* StoreProfileScreen::buildOwnerSection() {
+  const std::optional<User>& profile = controller_.profile();
   if (!profile) return nullptr;
   QList<QWidget*> rows;
   rows << infoRow(QStringLiteral("person"), QStringLiteral("Nama"), profile->name, nullptr);
@@ -197,8 +197,8 @@ QWidget* StoreProfileScreen::_buildOwnerSection() {
   return card;
 }
 
-QWidget* StoreProfileScreen::_buildOutletsSection() {
-  const QList<Outlet>& outlets = _controller.tenant()->outlets;
+QWidget* StoreProfileScreen::buildOutletsSection() {
+  const QList<Outlet>& outlets = controller_.tenant()->outlets;
   auto* card = RoundedBox::card();
   card->setObjectName(QStringLiteral("outletsSection"));
   auto* column = new QVBoxLayout(card);

@@ -27,35 +27,35 @@ class StoreProfileScreen : public QWidget {
   void reload();
 
   // What is on screen, for tests.
-  bool isLoading() const { return _controller.isLoading(); }
-  std::optional<QString> error() const { return _controller.error(); }
-  const std::optional<Tenant>& tenant() const { return _controller.tenant(); }
-  const std::optional<User>& profile() const { return _controller.profile(); }
-  QToolButton* refreshButton() const { return _refresh; }
+  bool isLoading() const { return controller_.isLoading(); }
+  std::optional<QString> error() const { return controller_.error(); }
+  const std::optional<Tenant>& tenant() const { return controller_.tenant(); }
+  const std::optional<User>& profile() const { return controller_.profile(); }
+  QToolButton* refreshButton() const { return refresh_; }
   // The failure's view while it shows, else null.
   ErrorView* errorView() const;
   // Answers that arrived after a newer load had started, and were dropped.
-  int staleAnswers() const { return _controller.staleAnswers(); }
-  NetworkLogo* logo() const { return _logo; }
+  int staleAnswers() const { return controller_.staleAnswers(); }
+  NetworkLogo* logo() const { return logo_; }
   // The shown page's body (null while loading or on error).
-  QWidget* content() const { return _content; }
+  QWidget* content() const { return content_; }
 
  signals:
   // A load ended (shown or failed), for tests.
   void loadFinished();
 
  private:
-  void _showState();
-  QWidget* _buildPage();
-  QWidget* _buildStoreHeader();
-  QWidget* _buildInfoSection();
-  QWidget* _buildOwnerSection();
-  QWidget* _buildOutletsSection();
+  void showReportState();
+  QWidget* buildPage();
+  QWidget* buildStoreHeader();
+  QWidget* buildInfoSection();
+  QWidget* buildOwnerSection();
+  QWidget* buildOutletsSection();
 
-  PageScaffold* _scaffold = nullptr;
-  QWidget* _content = nullptr;
-  NetworkLogo* _logo = nullptr;
-  QToolButton* _refresh = nullptr;
+  PageScaffold* scaffold_ = nullptr;
+  QWidget* content_ = nullptr;
+  NetworkLogo* logo_ = nullptr;
+  QToolButton* refresh_ = nullptr;
   // Last member: destroyed first, so no load outlives what it touches.
-  StoreProfileController _controller;
+  StoreProfileController controller_;
 };

@@ -22,13 +22,13 @@ void diag(const QString& text) { qCDebug(lcApi).noquote() << QString(ApiService:
 class AuthInterceptor : public HttpInterceptor {
  public:
   QCoro::Task<HttpRequest> onRequest(HttpRequest request) override {
-    return ApiService::instance()._onRequest(std::move(request));
+    return ApiService::instance().onRequest(std::move(request));
   }
   QCoro::Task<HttpResponse> onResponse(HttpResponse response) override {
-    return ApiService::instance()._onResponse(std::move(response));
+    return ApiService::instance().onResponse(std::move(response));
   }
   QCoro::Task<HttpResponse> onError(HttpError error) override {
-    return ApiService::instance()._onError(std::move(error));
+    return ApiService::instance().onError(std::move(error));
   }
 };
 
@@ -40,11 +40,11 @@ ApiService& ApiService::instance() {
 }
 
 std::shared_ptr<HttpClient> ApiService::client() const {
-  if (!_client) throw std::logic_error("ApiService::client read before the client was built");
-  return _client;
+  if (!client_) throw std::logic_error("ApiService::client read before the client was built");
+  return client_;
 }
 
-void ApiService::_initClient(const QString& slug) {
+void ApiService::initClient(const QString& slug) {
   const std::optional<QString> ownerBase = OwnerSlug::ownerBase(ApiConfig::baseUrl(), slug);
   if (!ownerBase && !slug.trimmed().isEmpty()) diag("Ignoring an owner slug that is not a path segment");
   const QString base = ownerBase.value_or(ApiConfig::baseUrl());
@@ -58,30 +58,30 @@ void ApiService::_initClient(const QString& slug) {
   auto client = HttpClient::create(options);
   client->addInterceptor(std::make_shared<HttpLogger>(base, options.headers));
   client->addInterceptor(std::make_shared<AuthInterceptor>());
-  _client = std::move(client);
-  _ready = true;
-  _readyWait.release();
+  client_ = std::move(client);
+  ready_ = true;
+  readyWait_.release();
 }
 
 QCoro::Task<> ApiService::init() {
-  if (_initialized) co_return;
-  _initialized = true;
-  _initClient(Preferences::get(PreferenceKeys::ownerSlug));
+  if (initialized_) co_return;
+  initialized_ = true;
+  initClient(Preferences::get(PreferenceKeys::ownerSlug));
   // The tokens are read from protected storage once; requests use the copy.
   co_await SessionTokens::instance().load();
 }
 
 QCoro::Task<> ApiService::initWithSlug(QString slug) {
-  _ready = false;
-  _initialized = true;
-  _initClient(slug);
+  ready_ = false;
+  initialized_ = true;
+  initClient(slug);
   co_return;
 }
 
 QCoro::Task<> ApiService::awaitReady() {
-  if (_ready) co_return;
+  if (ready_) co_return;
   diag("Waiting for ApiService init...");
-  while (!_ready) co_await _readyWait.wait();
+  while (!ready_) co_await readyWait_.wait();
   diag("ApiService ready.");
 }
 
@@ -91,16 +91,16 @@ QCoro::Task<> ApiService::awaitReady() {
 // SessionEpoch::endedError. No service can forget it, and no answer of an
 // ended session reaches its caller as a success, refreshes the next user's
 // token or signs them out.
-QCoro::Task<HttpRequest> ApiService::_onRequest(HttpRequest request) {
-  _stampSession(request);
-  QString token = _accessToken();
-  if (!_isAuthRequest(request.path) && !token.isEmpty() && _isJwtExpired(token)) {
-    const bool refreshed = co_await _refreshTokenSafely();
+QCoro::Task<HttpRequest> ApiService::onRequest(HttpRequest request) {
+  stampSession(request);
+  QString token = accessToken();
+  if (!isAuthRequest(request.path) && !token.isEmpty() && isJwtExpired(token)) {
+    const bool refreshed = co_await refreshTokenSafely();
     // Signed out while the token was refreshed (by the user, or by another
     // request's forced sign-out): the request is not sent, and neither the
     // next user's token nor a sign-out of theirs belongs to it.
     if (!refreshed) {
-      if (SessionEpoch::isCurrent(request) && !_isWithinIdleWindow()) co_await _forceLogout();
+      if (SessionEpoch::isCurrent(request) && !isWithinIdleWindow()) co_await forceLogout();
       HttpResponse local;
       local.status = 401;
       local.body = Json{{"message", "Sesi Anda telah berakhir. Silakan login kembali."}};
@@ -108,10 +108,10 @@ QCoro::Task<HttpRequest> ApiService::_onRequest(HttpRequest request) {
       throw HttpError(HttpError::Kind::BadResponse, request, std::move(local), QString());
     }
     SessionEpoch::require(request);
-    token = _accessToken();
+    token = accessToken();
   }
   if (!token.isEmpty()) request.setHeader("Authorization", "Bearer " + token.toUtf8());
-  if (!_ready) {
+  if (!ready_) {
     diag("Request arrived before init complete, waiting...");
     co_await awaitReady();
     diag("Init complete, proceeding with request.");
@@ -120,9 +120,9 @@ QCoro::Task<HttpRequest> ApiService::_onRequest(HttpRequest request) {
   co_return request;
 }
 
-QCoro::Task<HttpResponse> ApiService::_onResponse(HttpResponse response) {
+QCoro::Task<HttpResponse> ApiService::onResponse(HttpResponse response) {
   SessionEpoch::require(response.request);
-  if (!_isAuthRequest(response.request.path)) _markSessionActive();
+  if (!isAuthRequest(response.request.path)) markSessionActive();
   co_return response;
 }
 
@@ -145,7 +145,7 @@ std::optional<QString> nonBlankText(const Json& v) {
 
 }  // namespace
 
-QString ApiService::_extractErrorMessage(const std::optional<Json>& body) {
+QString ApiService::extractErrorMessage(const std::optional<Json>& body) {
   if (!body) return QString();
   const Json& b = *body;
   if (b.is_object()) {
@@ -170,7 +170,7 @@ QString ApiService::_extractErrorMessage(const std::optional<Json>& body) {
 }
 
 void ApiService::resetForTesting() {
-  _client.reset();
-  _initialized = false;
-  _ready = false;
+  client_.reset();
+  initialized_ = false;
+  ready_ = false;
 }

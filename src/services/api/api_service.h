@@ -23,35 +23,35 @@ class ApiService {
 
   // Fails with std::logic_error before the first build finished.
   std::shared_ptr<HttpClient> client() const;
-  bool isReady() const { return _ready; }
+  bool isReady() const { return ready_; }
 
   static QString getImageUrl(const std::optional<QString>& path);
-  static QString _extractErrorMessage(const std::optional<Json>& body);
+  static QString extractErrorMessage(const std::optional<Json>& body);
 
   // The shared client's diagnostic tag.
   static constexpr const char* kTag = "[API]";
   static constexpr std::chrono::seconds kTimeout{30};
 
   // Hooks of the auth interceptor.
-  QCoro::Task<HttpRequest> _onRequest(HttpRequest request);
-  QCoro::Task<HttpResponse> _onResponse(HttpResponse response);
-  QCoro::Task<HttpResponse> _onError(HttpError error);
+  QCoro::Task<HttpRequest> onRequest(HttpRequest request);
+  QCoro::Task<HttpResponse> onResponse(HttpResponse response);
+  QCoro::Task<HttpResponse> onError(HttpError error);
   // Sends a request that failed as expired again once, with `token`.
-  QCoro::Task<HttpResponse> _resendWithToken(HttpRequest again, QString token);
+  QCoro::Task<HttpResponse> resendWithToken(HttpRequest again, QString token);
 
   // Token rules (api_service_tokens.cpp).
-  static bool _isAuthRequest(const QString& path);
-  static bool _isJwtExpired(const QString& token);
-  static std::optional<qint64> _toInt(const Json& value);
-  static bool _isAccessTokenExpiredError(const HttpError& error);
-  bool _isWithinIdleWindow() const;
-  void _markSessionActive();
-  QCoro::Task<bool> _refreshTokenSafely();
-  QCoro::Task<bool> _refreshToken();
-  QCoro::Task<> _forceLogout();
+  static bool isAuthRequest(const QString& path);
+  static bool isJwtExpired(const QString& token);
+  static std::optional<qint64> toInt(const Json& value);
+  static bool isAccessTokenExpiredError(const HttpError& error);
+  bool isWithinIdleWindow() const;
+  void markSessionActive();
+  QCoro::Task<bool> refreshTokenSafely();
+  QCoro::Task<bool> refreshToken();
+  QCoro::Task<> forceLogout();
   QCoro::Task<bool> hasValidSession();
   // The stored access token ("" when none).
-  QString _accessToken() const;
+  QString accessToken() const;
 
   // How the forced sign-out returns to the sign-in screen. The UI installs it
   // at start-up; core knows nothing of screens. Without one, the forced
@@ -62,25 +62,25 @@ class ApiService {
   // response hook marks the session active only when the answer arrives in
   // that same session, so a late answer cannot touch a signed-out store or
   // the next user's session.
-  static void _stampSession(HttpRequest& request);
-  static bool _isCurrentSession(const HttpRequest& request);
+  static void stampSession(HttpRequest& request);
+  static bool isCurrentSession(const HttpRequest& request);
 
   // Returns the process to its first state (tests only).
   void resetForTesting();
-  void _resetTokenStateForTesting();
+  void resetTokenStateForTesting();
 
  private:
   ApiService() = default;
-  void _initClient(const QString& slug);
+  void initClient(const QString& slug);
 
-  std::shared_ptr<HttpClient> _client;
-  bool _initialized = false;
-  bool _ready = false;
-  SharedWait _readyWait;
+  std::shared_ptr<HttpClient> client_;
+  bool initialized_ = false;
+  bool ready_ = false;
+  SharedWait readyWait_;
 
   struct PendingRefresh;
-  std::shared_ptr<PendingRefresh> _pendingRefresh;
-  bool _forcingLogout = false;
-  quint64 _forcedSignOutEpoch = 0;
-  std::function<void()> _returnToSignIn;
+  std::shared_ptr<PendingRefresh> pendingRefresh_;
+  bool forcingLogout_ = false;
+  quint64 forcedSignOutEpoch_ = 0;
+  std::function<void()> returnToSignIn_;
 };

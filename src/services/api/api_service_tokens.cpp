@@ -41,12 +41,12 @@ struct ApiService::PendingRefresh {
   SharedOutcome<bool> outcome;
 };
 
-bool ApiService::_isAuthRequest(const QString& path) {
+bool ApiService::isAuthRequest(const QString& path) {
   const QString p = path.toLower();
   return p.contains("/auth/login") || p.contains("/auth/register") || p.contains("/auth/refresh");
 }
 
-std::optional<qint64> ApiService::_toInt(const Json& value) {
+std::optional<qint64> ApiService::toInt(const Json& value) {
   if (value.is_number_unsigned()) {
     if (value.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<qint64>::max())) return std::nullopt;
     return value.get<qint64>();
@@ -77,7 +77,7 @@ std::optional<qint64> readJwtExpiry(const QString& token) {
     if (!claims.is_object()) return std::nullopt;
     auto it = claims.find("exp");
     if (it == claims.end()) return std::nullopt;
-    const auto exp = ApiService::_toInt(*it);
+    const auto exp = ApiService::toInt(*it);
     if (!exp || *exp <= 0) return std::nullopt;
     return exp;
   } catch (...) {
@@ -87,7 +87,7 @@ std::optional<qint64> readJwtExpiry(const QString& token) {
 
 }  // namespace
 
-bool ApiService::_isJwtExpired(const QString& token) {
+bool ApiService::isJwtExpired(const QString& token) {
   // Every request asks about the same token until it is replaced; its claims
   // are decoded once, the clock is read each time.
   thread_local QString lastToken;
@@ -100,11 +100,11 @@ bool ApiService::_isJwtExpired(const QString& token) {
   return lastExpiry && *lastExpiry <= SessionClock::nowSeconds() + kExpirySkewSeconds;
 }
 
-bool ApiService::_isAccessTokenExpiredError(const HttpError& error) {
+bool ApiService::isAccessTokenExpiredError(const HttpError& error) {
   const auto status = error.status();
   if (status && (*status == 401 || *status == 419 || *status == 440)) return true;
   const QString message =
-      error.response() ? _extractErrorMessage(error.response()->body).toLower() : QString();
+      error.response() ? extractErrorMessage(error.response()->body).toLower() : QString();
   if (message.isEmpty()) return false;
   for (const char* phrase : {"token is expired", "token expired", "expired token", "jwt expired",
                              "access token expired", "signature has expired"}) {
@@ -113,15 +113,15 @@ bool ApiService::_isAccessTokenExpiredError(const HttpError& error) {
   return false;
 }
 
-bool ApiService::_isWithinIdleWindow() const {
+bool ApiService::isWithinIdleWindow() const {
   const auto last = Preferences::find(PreferenceKeys::sessionLastActiveAt);
   if (!last || *last <= 0) return false;
   return SessionClock::nowMs() - *last <= kIdleWindowMs;
 }
 
-void ApiService::_markSessionActive() {
+void ApiService::markSessionActive() {
   // Nothing to mark once signed out: a late answer must not reopen the window.
-  if (_accessToken().isEmpty()) return;
+  if (accessToken().isEmpty()) return;
   // The idle window is seven days: a stamp a minute old is as good as a new
   // one, and every answer rewriting it cost a preferences write.
   const qint64 now = SessionClock::nowMs();
@@ -130,37 +130,37 @@ void ApiService::_markSessionActive() {
   Preferences::set(PreferenceKeys::sessionLastActiveAt, now);
 }
 
-void ApiService::_stampSession(HttpRequest& request) { SessionEpoch::stamp(request); }
+void ApiService::stampSession(HttpRequest& request) { SessionEpoch::stamp(request); }
 
-bool ApiService::_isCurrentSession(const HttpRequest& request) { return SessionEpoch::isCurrent(request); }
+bool ApiService::isCurrentSession(const HttpRequest& request) { return SessionEpoch::isCurrent(request); }
 
-QString ApiService::_accessToken() const { return SessionTokens::instance().accessToken(); }
+QString ApiService::accessToken() const { return SessionTokens::instance().accessToken(); }
 
-QCoro::Task<bool> ApiService::_refreshTokenSafely() {
+QCoro::Task<bool> ApiService::refreshTokenSafely() {
   const quint64 generation = SessionTokens::instance().generation();
   // A refresh of an earlier session answers for that session only.
-  if (_pendingRefresh && _pendingRefresh->generation == generation) {
+  if (pendingRefresh_ && pendingRefresh_->generation == generation) {
     // Named locals: the frame keeps them for the whole wait.
-    std::shared_ptr<PendingRefresh> keep = _pendingRefresh;
+    std::shared_ptr<PendingRefresh> keep = pendingRefresh_;
     auto waiter = keep->outcome.wait();
     const bool outcome = co_await waiter;
     co_return outcome;
   }
   auto pending = std::make_shared<PendingRefresh>();
   pending->generation = generation;
-  _pendingRefresh = pending;
+  pendingRefresh_ = pending;
   bool result = false;
   try {
-    result = co_await _refreshToken();
+    result = co_await refreshToken();
   } catch (...) {
     result = false;
   }
-  if (_pendingRefresh == pending) _pendingRefresh.reset();
+  if (pendingRefresh_ == pending) pendingRefresh_.reset();
   pending->outcome.complete(result);
   co_return result;
 }
 
-QCoro::Task<bool> ApiService::_refreshToken() {
+QCoro::Task<bool> ApiService::refreshToken() {
   SessionTokens& tokens = SessionTokens::instance();
   const quint64 generation = tokens.generation();
   const QString refreshToken = tokens.refreshToken();
@@ -213,24 +213,24 @@ QCoro::Task<bool> ApiService::_refreshToken() {
   co_return true;
 }
 
-void ApiService::setReturnToSignIn(std::function<void()> hook) { _returnToSignIn = std::move(hook); }
+void ApiService::setReturnToSignIn(std::function<void()> hook) { returnToSignIn_ = std::move(hook); }
 
-QCoro::Task<> ApiService::_forceLogout() {
-  if (_forcingLogout) co_return;
-  _forcingLogout = true;
+QCoro::Task<> ApiService::forceLogout() {
+  if (forcingLogout_) co_return;
+  forcingLogout_ = true;
   std::exception_ptr failure;
   try {
     AuthService auth;
     co_await auth.logout();
     // The UI installs the hook; before it has a navigator it does nothing.
-    if (_returnToSignIn) _returnToSignIn();
+    if (returnToSignIn_) returnToSignIn_();
   } catch (...) {
     failure = std::current_exception();
   }
-  const quint64 epoch = ++_forcedSignOutEpoch;
+  const quint64 epoch = ++forcedSignOutEpoch_;
   QTimer::singleShot(kForcedSignOutGuardMs, QCoreApplication::instance(), [epoch] {
     ApiService& api = ApiService::instance();
-    if (api._forcedSignOutEpoch == epoch) api._forcingLogout = false;
+    if (api.forcedSignOutEpoch_ == epoch) api.forcingLogout_ = false;
   });
   if (failure) std::rethrow_exception(failure);
 }
@@ -238,14 +238,14 @@ QCoro::Task<> ApiService::_forceLogout() {
 QCoro::Task<bool> ApiService::hasValidSession() {
   co_await SessionTokens::instance().load();
   const quint64 epoch = SessionTokens::instance().epoch();
-  const QString token = _accessToken();
+  const QString token = accessToken();
   if (token.isEmpty()) co_return false;
-  if (!_isWithinIdleWindow()) {
+  if (!isWithinIdleWindow()) {
     diag("Session idle timeout exceeded");
     co_return false;
   }
-  if (_isJwtExpired(token)) {
-    const bool refreshed = co_await _refreshTokenSafely();
+  if (isJwtExpired(token)) {
+    const bool refreshed = co_await refreshTokenSafely();
     if (!refreshed) {
       diag("Token refresh failed, session invalid");
       co_return false;
@@ -253,48 +253,48 @@ QCoro::Task<bool> ApiService::hasValidSession() {
     // The session asked about ended while its token was refreshed.
     if (SessionTokens::instance().epoch() != epoch) co_return false;
   }
-  _markSessionActive();
+  markSessionActive();
   co_return true;
 }
 
-QCoro::Task<HttpResponse> ApiService::_onError(HttpError error) {
+QCoro::Task<HttpResponse> ApiService::onError(HttpError error) {
   const HttpRequest& failed = error.request();
   // A failure of an ended session is no reason to refresh or sign out the
   // session that replaced it.
   SessionEpoch::require(failed);
-  if (failed.extra.value(kRetriedMarker).toBool() || _isAuthRequest(failed.path) ||
-      !_isAccessTokenExpiredError(error)) {
+  if (failed.extra.value(kRetriedMarker).toBool() || isAuthRequest(failed.path) ||
+      !isAccessTokenExpiredError(error)) {
     throw error;
   }
 
   // The request went out with a token that a refresh has since replaced: the
   // stored one is fresh, so it is sent again with that one and nothing is
   // refreshed. Only an answer to the current token starts a refresh.
-  const QString stored = _accessToken();
+  const QString stored = accessToken();
   if (!stored.isEmpty() && failed.header("Authorization") != "Bearer " + stored.toUtf8()) {
     HttpRequest again = failed;
-    QCoro::Task<HttpResponse> resend = _resendWithToken(std::move(again), stored);
+    QCoro::Task<HttpResponse> resend = resendWithToken(std::move(again), stored);
     HttpResponse response = co_await std::move(resend);
     co_return response;
   }
 
-  const bool refreshed = co_await _refreshTokenSafely();
-  const QString token = _accessToken();
+  const bool refreshed = co_await refreshTokenSafely();
+  const QString token = accessToken();
   if (refreshed && !token.isEmpty()) {
     // The new token belongs to the session this request was sent in, or to none.
     SessionEpoch::require(failed);
     HttpRequest again = failed;
-    QCoro::Task<HttpResponse> resend = _resendWithToken(std::move(again), token);
+    QCoro::Task<HttpResponse> resend = resendWithToken(std::move(again), token);
     HttpResponse response = co_await std::move(resend);
     co_return response;
   }
 
   // Only a failure of the current session signs it out.
-  if (SessionEpoch::isCurrent(failed) && !_isWithinIdleWindow()) co_await _forceLogout();
+  if (SessionEpoch::isCurrent(failed) && !isWithinIdleWindow()) co_await forceLogout();
   throw error;
 }
 
-QCoro::Task<HttpResponse> ApiService::_resendWithToken(HttpRequest again, QString token) {
+QCoro::Task<HttpResponse> ApiService::resendWithToken(HttpRequest again, QString token) {
   // The same request, so the same "Idempotency-Key": the server can tell a
   // repeat from a second order.
   again.setHeader("Authorization", "Bearer " + token.toUtf8());
@@ -308,15 +308,15 @@ QCoro::Task<HttpResponse> ApiService::_resendWithToken(HttpRequest again, QStrin
   } catch (const HttpError& e) {
     resendError = e;
   }
-  if (SessionEpoch::isCurrent(resendError->request()) && _isAccessTokenExpiredError(*resendError) &&
-      !_isWithinIdleWindow())
-    co_await _forceLogout();
+  if (SessionEpoch::isCurrent(resendError->request()) && isAccessTokenExpiredError(*resendError) &&
+      !isWithinIdleWindow())
+    co_await forceLogout();
   throw *resendError;
 }
 
-void ApiService::_resetTokenStateForTesting() {
-  _pendingRefresh.reset();
-  _forcingLogout = false;
-  ++_forcedSignOutEpoch;
-  _returnToSignIn = nullptr;
+void ApiService::resetTokenStateForTesting() {
+  pendingRefresh_.reset();
+  forcingLogout_ = false;
+  ++forcedSignOutEpoch_;
+  returnToSignIn_ = nullptr;
 }

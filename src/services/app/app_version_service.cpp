@@ -13,33 +13,33 @@ AppVersionService& AppVersionService::instance() {
   return service;
 }
 
-std::shared_ptr<HttpClient> AppVersionService::_versionClient() {
-  if (!_client) {
+std::shared_ptr<HttpClient> AppVersionService::versionClient() {
+  if (!client_) {
     HttpClientOptions options;
     // The unscoped base: the check is not about one business.
     options.baseUrl = ApiConfig::baseUrl();
     options.headers = {{"Content-Type", "application/json"}};
     options.connectTimeout = ApiConfig::timeout(kTimeout);
     options.receiveTimeout = ApiConfig::timeout(kTimeout);
-    _client = HttpClient::create(options);
+    client_ = HttpClient::create(options);
   }
-  return _client;
+  return client_;
 }
 
-std::optional<AppVersionService::VersionInfo> AppVersionService::_info() {
-  if (!_cachedInfo) {
+std::optional<AppVersionService::VersionInfo> AppVersionService::versionInfo() {
+  if (!cachedInfo_) {
     const QString name = QStringLiteral(KAVERON_VERSION);
     if (name.isEmpty()) {
-      _cachedInfo = std::optional<VersionInfo>();
+      cachedInfo_ = std::optional<VersionInfo>();
     } else {
-      _cachedInfo = std::optional<VersionInfo>(VersionInfo{name, QStringLiteral(KAVERON_BUILD_NUMBER)});
+      cachedInfo_ = std::optional<VersionInfo>(VersionInfo{name, QStringLiteral(KAVERON_BUILD_NUMBER)});
     }
   }
-  return *_cachedInfo;
+  return *cachedInfo_;
 }
 
 QString AppVersionService::currentVersionLabel() {
-  const auto info = _info();
+  const auto info = versionInfo();
   if (!info) return QStringLiteral("-");
   return QStringLiteral("%1 (%2)").arg(info->versionName, info->buildNumber);
 }
@@ -64,15 +64,15 @@ AppUpdateInfo AppVersionService::readInfo(const Json& data, const QString& curre
 
 QCoro::Task<AppUpdateInfo> AppVersionService::check() {
   try {
-    const auto info = _info();
+    const auto info = versionInfo();
     if (!info) throw std::runtime_error("version information unavailable");
     bool ok = false;
     const qint64 build = info->buildNumber.toLongLong(&ok, 10);
     const HttpQuery query = {{QStringLiteral("app"), QStringLiteral("pos")},
-                             {QStringLiteral("platform"), _platformKey()},
+                             {QStringLiteral("platform"), platformKey()},
                              {QStringLiteral("build"), QString::number(ok ? build : 0)}};
     // Held on the frame: a rebuild of the client cannot pull it away mid-request.
-    const std::shared_ptr<HttpClient> client = _versionClient();
+    const std::shared_ptr<HttpClient> client = versionClient();
     const HttpResponse response = co_await client->get(QStringLiteral("/public/app-version"), query);
     if (!response.body || !response.body->is_object()) co_return AppUpdateInfo::noUpdate();
     const auto data = response.body->find("data");
@@ -84,9 +84,9 @@ QCoro::Task<AppUpdateInfo> AppVersionService::check() {
   co_return AppUpdateInfo::noUpdate();
 }
 
-void AppVersionService::setInfoForTesting(std::optional<std::optional<VersionInfo>> info) { _cachedInfo = info; }
+void AppVersionService::setInfoForTesting(std::optional<std::optional<VersionInfo>> info) { cachedInfo_ = info; }
 
 void AppVersionService::resetForTesting() {
-  _client.reset();
-  _cachedInfo.reset();
+  client_.reset();
+  cachedInfo_.reset();
 }

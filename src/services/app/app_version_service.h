@@ -27,9 +27,9 @@ class AppVersionService {
   QString currentVersionLabel();
 
   // Read once and kept.
-  std::optional<VersionInfo> _info();
+  std::optional<VersionInfo> versionInfo();
   // The platform the server answers for; "android" on every platform.
-  static QString _platformKey() { return QStringLiteral("android"); }
+  static QString platformKey() { return QStringLiteral("android"); }
   static constexpr std::chrono::seconds kTimeout{6};
   static constexpr const char* kTag = "[AppVersion]";
 
@@ -42,8 +42,8 @@ class AppVersionService {
 
  private:
   AppVersionService() = default;
-  std::shared_ptr<HttpClient> _versionClient();
+  std::shared_ptr<HttpClient> versionClient();
 
-  std::shared_ptr<HttpClient> _client;
-  std::optional<std::optional<VersionInfo>> _cachedInfo;
+  std::shared_ptr<HttpClient> client_;
+  std::optional<std::optional<VersionInfo>> cachedInfo_;
 };

@@ -19,21 +19,21 @@ ErrorLogService& ErrorLogService::instance() {
 }
 
 QCoro::Task<> ErrorLogService::init() {
-  if (!_initStarted) {
-    _initStarted = true;
-    _initialize();
+  if (!initStarted_) {
+    initStarted_ = true;
+    initialize();
   }
   co_return;
 }
 
-QString ErrorLogService::_documentsFolder() const {
-  if (_folderOverride) return *_folderOverride;
+QString ErrorLogService::documentsFolder() const {
+  if (folderOverride_) return *folderOverride_;
   return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
-void ErrorLogService::_initialize() {
+void ErrorLogService::initialize() {
   try {
-    const QString folder = _documentsFolder();
+    const QString folder = documentsFolder();
     if (folder.isEmpty()) throw std::runtime_error("no Documents folder");
     const QString path = folder + "/" + kFileName;
     if (!QFileInfo::exists(path) && !QDir().mkpath(folder))
@@ -45,11 +45,11 @@ void ErrorLogService::_initialize() {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
       throw std::runtime_error(path.toStdString() + ": " + file.errorString().toStdString());
     file.close();
-    _currentFile = path;
-    _rotateIfNeeded();
+    currentFile_ = path;
+    rotateIfNeeded();
     qCDebug(lcApp).noquote() << "[ErrorLog] file:" << path;
   } catch (const std::exception& e) {
-    _currentFile.clear();
+    currentFile_.clear();
     qCDebug(lcApp).noquote() << "[ErrorLog] init failed:" << e.what();
     StorageProblems::instance().report(StorageProblems::Kind::errorLog, QString::fromUtf8(e.what()));
   }
@@ -72,7 +72,7 @@ QString ErrorLogService::formatEntry(const QString& error, const std::optional<Q
 
 void ErrorLogService::logError(const QString& error, const std::optional<QString>& stackTrace,
                                const QString& source) {
-  if (_currentFile.isEmpty()) return;
+  if (currentFile_.isEmpty()) return;
   const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
                        std::chrono::system_clock::now().time_since_epoch())
                        .count();
@@ -80,32 +80,32 @@ void ErrorLogService::logError(const QString& error, const std::optional<QString
   // Whatever goes wrong here loses this entry only; the caller is an error
   // hook and must not fail in turn.
   try {
-    QFile file(_currentFile);
+    QFile file(currentFile_);
     const bool written = file.open(QIODevice::WriteOnly | QIODevice::Append) && file.write(bytes) == bytes.size() &&
                          file.flush();
     file.close();
     if (!written) {
       const QString reason = file.errorString();
       // Said once (and not written here, since this file is the one failing).
-      const QString path = std::exchange(_currentFile, QString());
+      const QString path = std::exchange(currentFile_, QString());
       StorageProblems::instance().report(StorageProblems::Kind::errorLog, path + ": " + reason);
-      _currentFile = path;
+      currentFile_ = path;
       return;
     }
-    _rotateIfNeeded();
+    rotateIfNeeded();
   } catch (...) {
   }
 }
 
-void ErrorLogService::_rotateIfNeeded() {
-  if (_currentFile.isEmpty()) return;
-  const QFileInfo info(_currentFile);
+void ErrorLogService::rotateIfNeeded() {
+  if (currentFile_.isEmpty()) return;
+  const QFileInfo info(currentFile_);
   if (info.size() < kRotateBytes) return;
   const QString backup = info.absolutePath() + "/" + kBackupName;
   try {
     if (QFileInfo::exists(backup) && !QFile::remove(backup)) throw std::runtime_error("cannot remove the old backup");
-    if (!QFile::rename(_currentFile, backup)) throw std::runtime_error("cannot rename the log");
-    QFile fresh(_currentFile);
+    if (!QFile::rename(currentFile_, backup)) throw std::runtime_error("cannot rename the log");
+    QFile fresh(currentFile_);
     if (!fresh.open(QIODevice::WriteOnly | QIODevice::Truncate))
       throw std::runtime_error(fresh.errorString().toStdString());
   } catch (const std::exception& e) {
@@ -113,10 +113,10 @@ void ErrorLogService::_rotateIfNeeded() {
   }
 }
 
-void ErrorLogService::setFolderForTesting(std::optional<QString> folder) { _folderOverride = std::move(folder); }
+void ErrorLogService::setFolderForTesting(std::optional<QString> folder) { folderOverride_ = std::move(folder); }
 
 void ErrorLogService::resetForTesting() {
-  _currentFile.clear();
-  _initStarted = false;
-  _folderOverride.reset();
+  currentFile_.clear();
+  initStarted_ = false;
+  folderOverride_.reset();
 }

@@ -28,7 +28,7 @@ class ErrorLogService {
   void logError(const QString& error, const std::optional<QString>& stackTrace, const QString& source);
 
   // The file entries go to, or "" while logging is off.
-  QString currentFilePath() const { return _currentFile; }
+  QString currentFilePath() const { return currentFile_; }
 
   // The entry text as written, for a given time of the call.
   static QString formatEntry(const QString& error, const std::optional<QString>& stackTrace, const QString& source,
@@ -41,11 +41,11 @@ class ErrorLogService {
 
  private:
   ErrorLogService() = default;
-  void _initialize();
-  void _rotateIfNeeded();
-  QString _documentsFolder() const;
+  void initialize();
+  void rotateIfNeeded();
+  QString documentsFolder() const;
 
-  QString _currentFile;
-  bool _initStarted = false;
-  std::optional<QString> _folderOverride;
+  QString currentFile_;
+  bool initStarted_ = false;
+  std::optional<QString> folderOverride_;
 };

@@ -7,46 +7,46 @@ UpdateGate& UpdateGate::instance() {
   return gate;
 }
 
-void UpdateGate::setPresenter(Presenter presenter) { _presenter = std::move(presenter); }
+void UpdateGate::setPresenter(Presenter presenter) { presenter_ = std::move(presenter); }
 
-QDateTime UpdateGate::now() const { return _clock ? _clock() : QDateTime::currentDateTime(); }
+QDateTime UpdateGate::now() const { return clock_ ? clock_() : QDateTime::currentDateTime(); }
 
 QCoro::Task<AppUpdateInfo> UpdateGate::checkOnStartup() {
   AppUpdateInfo info = co_await AppVersionService::instance().check();
-  _lastCheckAt = now();
+  lastCheckAt_ = now();
   co_return info;
 }
 
 QCoro::Task<> UpdateGate::checkOnResume() {
-  if (_showing) co_return;
-  if (_lastCheckAt && _lastCheckAt->secsTo(now()) < kResumeIntervalSeconds) co_return;
+  if (showing_) co_return;
+  if (lastCheckAt_ && lastCheckAt_->secsTo(now()) < kResumeIntervalSeconds) co_return;
   AppUpdateInfo info = co_await AppVersionService::instance().check();
-  _lastCheckAt = now();
+  lastCheckAt_ = now();
   co_await present(std::move(info));
 }
 
 QCoro::Task<> UpdateGate::present(AppUpdateInfo info) {
-  if (_showing) co_return;
+  if (showing_) co_return;
   if (!info.mustUpdate && !info.updateAvailable) co_return;
-  if (!info.mustUpdate && _optionalShownThisSession) co_return;
-  if (!_presenter.hasContext || !_presenter.show || !_presenter.hasContext()) co_return;
-  _showing = true;
-  if (!info.mustUpdate) _optionalShownThisSession = true;
+  if (!info.mustUpdate && optionalShownThisSession_) co_return;
+  if (!presenter_.hasContext || !presenter_.show || !presenter_.hasContext()) co_return;
+  showing_ = true;
+  if (!info.mustUpdate) optionalShownThisSession_ = true;
   try {
-    co_await _presenter.show(std::move(info));
+    co_await presenter_.show(std::move(info));
   } catch (...) {
-    _showing = false;
+    showing_ = false;
     throw;
   }
-  _showing = false;
+  showing_ = false;
 }
 
-void UpdateGate::setClockForTesting(std::function<QDateTime()> clock) { _clock = std::move(clock); }
+void UpdateGate::setClockForTesting(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
 
 void UpdateGate::resetForTesting() {
-  _showing = false;
-  _optionalShownThisSession = false;
-  _lastCheckAt.reset();
-  _presenter = {};
-  _clock = {};
+  showing_ = false;
+  optionalShownThisSession_ = false;
+  lastCheckAt_.reset();
+  presenter_ = {};
+  clock_ = {};
 }

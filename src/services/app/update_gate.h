@@ -32,9 +32,9 @@ class UpdateGate {
 
   static constexpr qint64 kResumeIntervalSeconds = 900;
 
-  bool isShowing() const { return _showing; }
-  bool optionalShownThisSession() const { return _optionalShownThisSession; }
-  std::optional<QDateTime> lastCheckAt() const { return _lastCheckAt; }
+  bool isShowing() const { return showing_; }
+  bool optionalShownThisSession() const { return optionalShownThisSession_; }
+  std::optional<QDateTime> lastCheckAt() const { return lastCheckAt_; }
 
   // Tests: a clock of their own and a fresh run.
   void setClockForTesting(std::function<QDateTime()> clock);
@@ -44,9 +44,9 @@ class UpdateGate {
   UpdateGate() = default;
   QDateTime now() const;
 
-  bool _showing = false;
-  bool _optionalShownThisSession = false;
-  std::optional<QDateTime> _lastCheckAt;
-  Presenter _presenter;
-  std::function<QDateTime()> _clock;
+  bool showing_ = false;
+  bool optionalShownThisSession_ = false;
+  std::optional<QDateTime> lastCheckAt_;
+  Presenter presenter_;
+  std::function<QDateTime()> clock_;
 };

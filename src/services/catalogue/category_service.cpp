@@ -14,10 +14,10 @@ QCoro::Task<QList<Category>> CategoryService::getCategories() {
   qCDebug(lcCatalogue).noquote() << "[CategoryService] getCategories params:" << ServiceLog::query(query);
 
   const HttpResponse response = co_await ApiService::instance().client()->get(QStringLiteral("/categories"), query);
-  co_return _readCategories(response);
+  co_return readCategories(response);
 }
 
-QList<Category> CategoryService::_readCategories(const HttpResponse& response) {
+QList<Category> CategoryService::readCategories(const HttpResponse& response) {
   if (!response.body || !response.body->is_object()) return {};
   return RecordList::read<Category>(*response.body, "data");
 }

@@ -12,5 +12,5 @@ class CategoryService {
   // Client errors and reader type errors travel to the caller.
   QCoro::Task<QList<Category>> getCategories();
 
-  static QList<Category> _readCategories(const HttpResponse& response);
+  static QList<Category> readCategories(const HttpResponse& response);
 };

@@ -10,7 +10,7 @@ QCoro::Task<QList<ModifierGroup>> ModifierService::getForProduct(qint64 productI
   try {
     const QString path = QStringLiteral("/products/%1/modifier-groups").arg(productId);
     const HttpResponse response = co_await ApiService::instance().client()->get(path);
-    co_return _readGroups(response);
+    co_return readGroups(response);
   } catch (const HttpError& e) {
     // 403: the tenant has no add-ons; nothing worth a line.
     if (e.status() != 403) qCDebug(lcCatalogue).noquote() << "[ModifierService] Error fetching modifiers:" << e.what();
@@ -20,7 +20,7 @@ QCoro::Task<QList<ModifierGroup>> ModifierService::getForProduct(qint64 productI
   co_return {};
 }
 
-QList<ModifierGroup> ModifierService::_readGroups(const HttpResponse& response) {
+QList<ModifierGroup> ModifierService::readGroups(const HttpResponse& response) {
   if (!response.body) return {};
   QList<ModifierGroup> active;
   for (auto& group : RecordList::readFound<ModifierGroup>(*response.body, {"data"}))

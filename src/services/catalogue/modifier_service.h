@@ -13,5 +13,5 @@ class ModifierService {
   QCoro::Task<QList<ModifierGroup>> getForProduct(qint64 productId);
 
   // Throws on a wrong type; getForProduct turns that into an empty list.
-  static QList<ModifierGroup> _readGroups(const HttpResponse& response);
+  static QList<ModifierGroup> readGroups(const HttpResponse& response);
 };

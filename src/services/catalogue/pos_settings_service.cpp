@@ -6,33 +6,33 @@
 #include "services/session/preferences.h"
 #include "services/app/log_categories.h"
 
-POSSettingsService POSSettingsService::_instance;
+PosSettingsService PosSettingsService::instance_;
 
-POSSettingsService& POSSettingsService::instance() { return _instance; }
+PosSettingsService& PosSettingsService::instance() { return instance_; }
 
-POSSettings POSSettingsService::_getCachedSettings() const {
-  POSSettings s;
+PosSettings PosSettingsService::getCachedSettings() const {
+  PosSettings s;
   s.allowZeroQty = Preferences::get(PreferenceKeys::posAllowZeroQty);
   s.requireCustomer = Preferences::get(PreferenceKeys::posRequireCustomer);
   s.autoPrintReceipt = Preferences::get(PreferenceKeys::posAutoPrintReceipt);
   return s;
 }
 
-void POSSettingsService::_cacheSettings(const POSSettings& settings) {
+void PosSettingsService::cacheSettings(const PosSettings& settings) {
   Preferences::set(PreferenceKeys::posAllowZeroQty, settings.allowZeroQty);
   Preferences::set(PreferenceKeys::posRequireCustomer, settings.requireCustomer);
   Preferences::set(PreferenceKeys::posAutoPrintReceipt, settings.autoPrintReceipt);
 }
 
-QCoro::Task<POSSettings> POSSettingsService::getSettings() {
-  const POSSettings cached = _getCachedSettings();
+QCoro::Task<PosSettings> PosSettingsService::getSettings() {
+  const PosSettings cached = getCachedSettings();
   try {
     const HttpResponse response = co_await ApiService::instance().client()->get(QStringLiteral("/pos-settings"));
     if (response.body && response.body->is_object()) {
       auto data = response.body->find("data");
       if (data != response.body->end() && data->is_object()) {
-        const POSSettings fresh = POSSettings::fromJson(*data);
-        _cacheSettings(fresh);
+        const PosSettings fresh = PosSettings::fromJson(*data);
+        cacheSettings(fresh);
         co_return fresh;
       }
     }
@@ -42,12 +42,12 @@ QCoro::Task<POSSettings> POSSettingsService::getSettings() {
   co_return cached;
 }
 
-QCoro::Task<> POSSettingsService::saveSettings(POSSettings settings) {
+QCoro::Task<> PosSettingsService::saveSettings(PosSettings settings) {
   try {
     co_await ApiService::instance().client()->post(QStringLiteral("/pos-settings"), settings.toJson());
   } catch (const std::exception& e) {
     qCDebug(lcCatalogue).noquote() << "[POSSettingsService] saveSettings error:" << e.what();
     throw;
   }
-  _cacheSettings(settings);
+  cacheSettings(settings);
 }

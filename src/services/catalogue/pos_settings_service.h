@@ -6,22 +6,22 @@
 
 // The till switches, read from the server with a local cache so the till
 // keeps behaving as configured while the server cannot be reached.
-class POSSettingsService {
+class PosSettingsService {
  public:
-  static POSSettingsService& instance();
+  static PosSettingsService& instance();
 
   // Never fails: falls back to the cache (or the defaults).
-  QCoro::Task<POSSettings> getSettings();
+  QCoro::Task<PosSettings> getSettings();
   // Fails with the client's error; the cache then keeps the old values.
-  QCoro::Task<> saveSettings(POSSettings settings);
+  QCoro::Task<> saveSettings(PosSettings settings);
 
-  POSSettings _getCachedSettings() const;
-  void _cacheSettings(const POSSettings& settings);
+  PosSettings getCachedSettings() const;
+  void cacheSettings(const PosSettings& settings);
 
-  POSSettingsService(const POSSettingsService&) = delete;
-  POSSettingsService& operator=(const POSSettingsService&) = delete;
+  PosSettingsService(const PosSettingsService&) = delete;
+  PosSettingsService& operator=(const PosSettingsService&) = delete;
 
  private:
-  POSSettingsService() = default;
-  static POSSettingsService _instance;
+  PosSettingsService() = default;
+  static PosSettingsService instance_;
 };

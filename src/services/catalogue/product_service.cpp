@@ -18,10 +18,10 @@ QCoro::Task<QList<Product>> ProductService::getProducts(std::optional<qint64> ca
   const HttpResponse response = co_await ApiService::instance().client()->get(QStringLiteral("/products"), query);
   qCDebug(lcCatalogue).noquote() << "[ProductService] Response status:" << response.status;
   qCDebug(lcCatalogue).noquote() << "[ProductService] Response data:" << ServiceLog::body(response.body, response.bodyBytes);
-  co_return _readProducts(response);
+  co_return readProducts(response);
 }
 
-QList<Product> ProductService::_readProducts(const HttpResponse& response) {
+QList<Product> ProductService::readProducts(const HttpResponse& response) {
 
   if (!response.body) {
     qCDebug(lcCatalogue).noquote() << "[ProductService] Response data is null, returning empty list";

@@ -17,5 +17,5 @@ class ProductService {
                                           std::optional<QString> search = std::nullopt);
 
   // The list out of one reply, whatever envelope the server used.
-  static QList<Product> _readProducts(const HttpResponse& response);
+  static QList<Product> readProducts(const HttpResponse& response);
 };

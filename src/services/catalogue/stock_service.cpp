@@ -19,7 +19,7 @@ const Json* member(const Json& object, const char* key) {
 
 }  // namespace
 
-qint64 StockService::_toInt(const Json* value) {
+qint64 StockService::toInt(const Json* value) {
   if (!value || value->is_null()) return 0;
   if (value->is_number_unsigned()) {
     const auto u = value->get<std::uint64_t>();
@@ -51,7 +51,7 @@ QCoro::Task<StockMap> StockService::getStockMap() {
   co_return StockMap{};
 }
 
-QCoro::Task<HttpResponse> StockService::_fetchPage(qint64 outletId, int page) {
+QCoro::Task<HttpResponse> StockService::fetchPage(qint64 outletId, int page) {
   const HttpQuery query{{"outlet_id", QString::number(outletId)},
                         {"page", QString::number(page)},
                         {"per_page", QString::number(kPerPage)}};
@@ -59,7 +59,7 @@ QCoro::Task<HttpResponse> StockService::_fetchPage(qint64 outletId, int page) {
   co_return co_await std::move(answer);
 }
 
-StockService::PageRead StockService::_readPage(const HttpResponse& response, StockMap& map) {
+StockService::PageRead StockService::readPage(const HttpResponse& response, StockMap& map) {
   PageRead read;
   if (!response.body || !response.body->is_object()) return read;
   const Json& body = *response.body;
@@ -69,14 +69,14 @@ StockService::PageRead StockService::_readPage(const HttpResponse& response, Sto
   const qsizetype before = map.size();
   for (const Json& element : *data) {
     if (!element.is_object()) continue;
-    const qint64 productId = _toInt(member(element, "product_id"));
+    const qint64 productId = toInt(member(element, "product_id"));
     if (productId < 1) continue;
-    const qint64 variantId = _toInt(member(element, "product_variant_id"));
-    const qint64 quantity = _toInt(member(element, "quantity"));
+    const qint64 variantId = toInt(member(element, "product_variant_id"));
+    const qint64 quantity = toInt(member(element, "quantity"));
     map.set(StockMap::keyFor(productId, variantId), quantity);
   }
   const Json* meta = member(body, "meta");
-  read.total = meta && meta->is_object() ? _toInt(member(*meta, "total")) : 0;
+  read.total = meta && meta->is_object() ? toInt(member(*meta, "total")) : 0;
   // A server that ignores "page" sends the same rows again: a page that
   // adds no key ends the load instead of looping forever.
   read.addedKeys = map.size() > before;
@@ -97,7 +97,7 @@ QCoro::Task<StockMap> StockService::loadStockMap() {
     const qint64 last =
         total >= 1 ? std::min<qint64>((total + kPerPage - 1) / kPerPage, page + kPagesInFlight - 1) : page;
     std::vector<QCoro::Task<HttpResponse>> wave;
-    for (qint64 p = page; p <= std::max(page, last); ++p) wave.push_back(_fetchPage(*outletId, int(p)));
+    for (qint64 p = page; p <= std::max(page, last); ++p) wave.push_back(fetchPage(*outletId, int(p)));
     // Every request of a wave ends before a failure travels on.
     std::vector<HttpResponse> answers;
     std::exception_ptr failure;
@@ -111,7 +111,7 @@ QCoro::Task<StockMap> StockService::loadStockMap() {
     }
     if (failure) std::rethrow_exception(failure);
     for (const HttpResponse& answer : answers) {
-      const PageRead read = _readPage(answer, map);
+      const PageRead read = readPage(answer, map);
       total = read.total;
       more = read.addedKeys && (total >= 1 ? page * kPerPage < total : read.held >= std::size_t(kPerPage));
       if (!more) break;

@@ -22,7 +22,7 @@ class StockService {
   QCoro::Task<StockMap> loadStockMap();
 
   // Tolerant number: absent, out of range or unreadable gives 0.
-  static qint64 _toInt(const Json* value);
+  static qint64 toInt(const Json* value);
 
  private:
   // Pages asked for at once after the first.
@@ -33,7 +33,7 @@ class StockService {
     qint64 total = 0;      // "meta" "total", 0 when absent
     bool addedKeys = false;
   };
-  static QCoro::Task<HttpResponse> _fetchPage(qint64 outletId, int page);
+  static QCoro::Task<HttpResponse> fetchPage(qint64 outletId, int page);
   // Adds the page's rows to `map`.
-  static PageRead _readPage(const HttpResponse& response, StockMap& map);
+  static PageRead readPage(const HttpResponse& response, StockMap& map);
 };

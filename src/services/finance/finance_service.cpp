@@ -52,7 +52,7 @@ QCoro::Task<QList<FinanceTransaction>> FinanceService::getTransactions(QString t
   std::shared_ptr<HttpClient> client = ApiService::instance().client();
   QCoro::Task<HttpResponse> request = client->get(QStringLiteral("/finances"), query);
   const HttpResponse response = co_await std::move(request);
-  co_return _readTransactions(response);
+  co_return readTransactions(response);
 }
 
 QCoro::Task<QList<FinanceTransaction>> FinanceService::getTransactionsByType(QString type) {
@@ -68,7 +68,7 @@ QCoro::Task<FinanceSummary> FinanceService::getSummary() {
   std::shared_ptr<HttpClient> client = ApiService::instance().client();
   QCoro::Task<HttpResponse> request = client->get(QStringLiteral("/finances/summary"), query);
   const HttpResponse response = co_await std::move(request);
-  co_return _readSummary(response);
+  co_return readSummary(response);
 }
 
 QCoro::Task<FinanceTransaction> FinanceService::addTransaction(FinanceTransaction entry, QString idempotencyKey) {
@@ -94,7 +94,7 @@ QCoro::Task<QList<FinanceCategory>> FinanceService::getCategories(QString type) 
   std::shared_ptr<HttpClient> client = ApiService::instance().client();
   QCoro::Task<HttpResponse> request = client->get(QStringLiteral("/finance-categories"), query);
   const HttpResponse response = co_await std::move(request);
-  co_return _readCategories(response);
+  co_return readCategories(response);
 }
 
 QCoro::Task<FinanceCategory> FinanceService::createCategory(QString name, QString type) {
@@ -107,15 +107,15 @@ QCoro::Task<FinanceCategory> FinanceService::createCategory(QString name, QStrin
   co_return readCreated<FinanceCategory>(response, QStringLiteral("Invalid finance category response: data is null"));
 }
 
-QList<FinanceTransaction> FinanceService::_readTransactions(const HttpResponse& response) {
+QList<FinanceTransaction> FinanceService::readTransactions(const HttpResponse& response) {
   return readList<FinanceTransaction>(response);
 }
 
-QList<FinanceCategory> FinanceService::_readCategories(const HttpResponse& response) {
+QList<FinanceCategory> FinanceService::readCategories(const HttpResponse& response) {
   return readList<FinanceCategory>(response);
 }
 
-FinanceSummary FinanceService::_readSummary(const HttpResponse& response) {
+FinanceSummary FinanceService::readSummary(const HttpResponse& response) {
   if (!response.body) return {};
   JsonRead::requireObject(*response.body, "summary reply");
   auto it = response.body->find("data");

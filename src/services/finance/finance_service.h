@@ -29,7 +29,7 @@ class FinanceService {
   QCoro::Task<QList<FinanceCategory>> getCategories(QString type);
   QCoro::Task<FinanceCategory> createCategory(QString name, QString type);
 
-  static QList<FinanceTransaction> _readTransactions(const HttpResponse& response);
-  static QList<FinanceCategory> _readCategories(const HttpResponse& response);
-  static FinanceSummary _readSummary(const HttpResponse& response);
+  static QList<FinanceTransaction> readTransactions(const HttpResponse& response);
+  static QList<FinanceCategory> readCategories(const HttpResponse& response);
+  static FinanceSummary readSummary(const HttpResponse& response);
 };

@@ -13,7 +13,7 @@ QCoro::Task<QList<ServiceOption>> LaundryService::getServices() {
     const HttpQuery query{{"per_page", "100"}, {"is_active", "true"}};
     QCoro::Task<HttpResponse> sent = ApiService::instance().client()->get(QStringLiteral("/services"), query);
     const HttpResponse response = co_await std::move(sent);
-    co_return _readServices(response);
+    co_return readServices(response);
   } catch (const std::exception& e) {
     qCDebug(lcLaundry).noquote() << QString::fromLatin1(kTag) + QStringLiteral(" getServices failed (fallback to manual): ") +
                                         errorText(e).left(300);
@@ -21,14 +21,14 @@ QCoro::Task<QList<ServiceOption>> LaundryService::getServices() {
   co_return {};
 }
 
-QList<ServiceOption> LaundryService::_readServices(const HttpResponse& response) {
+QList<ServiceOption> LaundryService::readServices(const HttpResponse& response) {
   if (!response.body || !response.body->is_object()) return {};
   auto data = response.body->find("data");
   if (data == response.body->end() || !data->is_array()) return {};
   return RecordList::fromArray<ServiceOption>(*data, "data");
 }
 
-HttpQuery LaundryService::_ordersQuery(const std::optional<QString>& search, const QString& status) {
+HttpQuery LaundryService::ordersQuery(const std::optional<QString>& search, const QString& status) {
   HttpQuery query{{"page", "1"}, {"per_page", "50"}};
   if (!status.isEmpty()) query.append({"status", status});
   if (search && !search->isEmpty()) query.append({"search", *search});
@@ -36,13 +36,13 @@ HttpQuery LaundryService::_ordersQuery(const std::optional<QString>& search, con
 }
 
 QCoro::Task<LaundryOrderPage> LaundryService::getOrders(std::optional<QString> search, QString status) {
-  const HttpQuery query = _ordersQuery(search, status);
+  const HttpQuery query = ordersQuery(search, status);
   QCoro::Task<HttpResponse> sent = ApiService::instance().client()->get(QStringLiteral("/laundry/orders"), query);
   const HttpResponse response = co_await std::move(sent);
-  co_return _readOrders(response);
+  co_return readOrders(response);
 }
 
-LaundryOrderPage LaundryService::_readOrders(const HttpResponse& response) {
+LaundryOrderPage LaundryService::readOrders(const HttpResponse& response) {
   LaundryOrderPage page;
   if (!response.body || !response.body->is_object()) return page;
   auto data = response.body->find("data");
@@ -58,7 +58,7 @@ LaundryOrderPage LaundryService::_readOrders(const HttpResponse& response) {
   return page;
 }
 
-Json LaundryService::_unwrap(const HttpResponse& response) {
+Json LaundryService::unwrap(const HttpResponse& response) {
   if (response.body && response.body->is_object()) {
     auto data = response.body->find("data");
     if (data != response.body->end() && data->is_object()) return *data;
@@ -70,7 +70,7 @@ QCoro::Task<LaundryOrder> LaundryService::createOrder(Json payload, QString idem
   QCoro::Task<HttpResponse> sent = ApiService::instance().client()->send(
       IdempotentPost::request(QStringLiteral("/laundry/orders"), std::move(payload), idempotencyKey));
   const HttpResponse response = co_await std::move(sent);
-  co_return LaundryOrder::fromJson(_unwrap(response));
+  co_return LaundryOrder::fromJson(unwrap(response));
 }
 
 QCoro::Task<LaundryOrder> LaundryService::updateStatus(qint64 orderId, QString status, QString idempotencyKey) {
@@ -79,7 +79,7 @@ QCoro::Task<LaundryOrder> LaundryService::updateStatus(qint64 orderId, QString s
   QCoro::Task<HttpResponse> sent = ApiService::instance().client()->send(
       IdempotentPost::request(QStringLiteral("/laundry/orders/%1/status").arg(orderId), std::move(body), idempotencyKey));
   const HttpResponse response = co_await std::move(sent);
-  co_return LaundryOrder::fromJson(_unwrap(response));
+  co_return LaundryOrder::fromJson(unwrap(response));
 }
 
 QCoro::Task<LaundryOrder> LaundryService::pay(qint64 orderId, QString method, QString idempotencyKey) {
@@ -90,12 +90,12 @@ QCoro::Task<LaundryOrder> LaundryService::pay(qint64 orderId, QString method, QS
   QCoro::Task<HttpResponse> sent = ApiService::instance().client()->send(
       IdempotentPost::request(QStringLiteral("/laundry/orders/%1/pay").arg(orderId), std::move(body), idempotencyKey));
   const HttpResponse response = co_await std::move(sent);
-  co_return LaundryOrder::fromJson(_unwrap(response));
+  co_return LaundryOrder::fromJson(unwrap(response));
 }
 
 QCoro::Task<LaundryReport> LaundryService::report(QString startDate, QString endDate) {
   const HttpQuery query{{"start_date", startDate}, {"end_date", endDate}};
   QCoro::Task<HttpResponse> sent = ApiService::instance().client()->get(QStringLiteral("/laundry/report"), query);
   const HttpResponse response = co_await std::move(sent);
-  co_return LaundryReport::fromJson(_unwrap(response));
+  co_return LaundryReport::fromJson(unwrap(response));
 }

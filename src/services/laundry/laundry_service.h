@@ -28,12 +28,12 @@ class LaundryService {
   // Both dates in the form "2026-12-01".
   QCoro::Task<LaundryReport> report(QString startDate, QString endDate);
 
-  static HttpQuery _ordersQuery(const std::optional<QString>& search, const QString& status);
-  static QList<ServiceOption> _readServices(const HttpResponse& response);
-  static LaundryOrderPage _readOrders(const HttpResponse& response);
+  static HttpQuery ordersQuery(const std::optional<QString>& search, const QString& status);
+  static QList<ServiceOption> readServices(const HttpResponse& response);
+  static LaundryOrderPage readOrders(const HttpResponse& response);
   // The record under "data"; anything but an object there fails with a
   // bad-response error.
-  static Json _unwrap(const HttpResponse& response);
+  static Json unwrap(const HttpResponse& response);
 
   static constexpr const char* kTag = "[LaundryService]";
 };

@@ -52,7 +52,7 @@ class NetworkPrinterLink::SocketSink : public RawSink {
   bool connected() const { return socket_ && socket_->state() == QAbstractSocket::ConnectedState; }
   [[noreturn]] void fail() {
     const QString reason = socket_ ? socket_->errorString() : QStringLiteral("socket closed");
-    owner_._connected = false;
+    owner_.connected_ = false;
     throw PrintError("network write failed: " + reason);
   }
 
@@ -62,16 +62,16 @@ class NetworkPrinterLink::SocketSink : public RawSink {
 };
 
 void NetworkPrinterLink::resetForTesting() {
-  _dropSocket();
-  _pendingConnect.reset();
-  _connected = false;
-  _retryPause = std::chrono::milliseconds(2000);
+  dropSocket();
+  pendingConnect_.reset();
+  connected_ = false;
+  retryPause_ = std::chrono::milliseconds(2000);
 }
 
-void NetworkPrinterLink::_dropSocket() {
-  if (_socket) {
-    QTcpSocket* old = _socket;
-    _socket = nullptr;
+void NetworkPrinterLink::dropSocket() {
+  if (socket_) {
+    QTcpSocket* old = socket_;
+    socket_ = nullptr;
     old->disconnect();
     old->abort();
     old->deleteLater();
@@ -79,13 +79,13 @@ void NetworkPrinterLink::_dropSocket() {
 }
 
 bool NetworkPrinterLink::isConnected() {
-  if (_connected && (!_socket || _socket->state() != QAbstractSocket::ConnectedState)) _connected = false;
-  return _connected && _socket;
+  if (connected_ && (!socket_ || socket_->state() != QAbstractSocket::ConnectedState)) connected_ = false;
+  return connected_ && socket_;
 }
 
 std::unique_ptr<RawSink> NetworkPrinterLink::sink() {
   if (!isConnected()) return nullptr;
-  return std::make_unique<SocketSink>(*this, _socket);
+  return std::make_unique<SocketSink>(*this, socket_);
 }
 
 QCoro::Task<bool> NetworkPrinterLink::connect(QString address, int port) {
@@ -93,33 +93,33 @@ QCoro::Task<bool> NetworkPrinterLink::connect(QString address, int port) {
   // One connect at a time: a caller that arrives while one runs (the start's
   // auto-connect beside "Coba Lagi", a double press) waits for it; for the
   // same printer it takes that outcome, for another it connects afterwards.
-  while (_pendingConnect) {
-    std::shared_ptr<SharedOutcome<bool>> pending = _pendingConnect;
-    const bool same = _pendingTarget == target;
+  while (pendingConnect_) {
+    std::shared_ptr<SharedOutcome<bool>> pending = pendingConnect_;
+    const bool same = pendingTarget_ == target;
     auto waiter = pending->wait();
     const bool outcome = co_await waiter;
     if (same) co_return outcome;
   }
   auto pending = std::make_shared<SharedOutcome<bool>>();
-  _pendingConnect = pending;
-  _pendingTarget = target;
+  pendingConnect_ = pending;
+  pendingTarget_ = target;
   bool result = false;
   try {
-    QCoro::Task<bool> attempt = _connectOnce(address, port);
+    QCoro::Task<bool> attempt = connectOnce(address, port);
     result = co_await std::move(attempt);
   } catch (...) {
     result = false;
   }
-  if (_pendingConnect == pending) _pendingConnect.reset();
+  if (pendingConnect_ == pending) pendingConnect_.reset();
   pending->complete(result);
   co_return result;
 }
 
-QCoro::Task<bool> NetworkPrinterLink::_connectOnce(QString address, int port) {
+QCoro::Task<bool> NetworkPrinterLink::connectOnce(QString address, int port) {
   // A printer that takes one connection at a time stays blocked while an old
   // one is held, so the old socket is closed first.
-  _dropSocket();
-  _connected = false;
+  dropSocket();
+  connected_ = false;
   const QString target = address + ":" + QString::number(port);
   for (int attempt = 1; attempt <= kConnectAttempts; ++attempt) {
     PrinterLog::line(QString("Network connect attempt %1/%2 to ").arg(attempt).arg(kConnectAttempts) + target);
@@ -135,40 +135,40 @@ QCoro::Task<bool> NetworkPrinterLink::_connectOnce(QString address, int port) {
       }
     }
     if (socket->state() == QAbstractSocket::ConnectedState) {
-      _dropSocket();
-      _socket = socket;
+      dropSocket();
+      socket_ = socket;
       // A receipt is written whole and waited for: nothing to gain from
       // holding its last segment back for an acknowledgement.
       socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
       QObject::connect(socket, &QAbstractSocket::disconnected, socket, [this, socket] {
-        if (_socket == socket) _connected = false;
+        if (socket_ == socket) connected_ = false;
       });
       // Whatever the printer sends back is of no use to us.
       QObject::connect(socket, &QIODevice::readyRead, socket, [socket] { socket->readAll(); });
-      _connected = true;
+      connected_ = true;
       PrinterLog::line("Network connected to " + target);
       co_return true;
     }
     PrinterLog::line("Network connect error: " + (validPort(port) ? socket->errorString() : QStringLiteral("invalid port")));
     socket->abort();
     socket->deleteLater();
-    if (attempt < kConnectAttempts) co_await QCoro::sleepFor(_retryPause);
+    if (attempt < kConnectAttempts) co_await QCoro::sleepFor(retryPause_);
   }
-  _connected = false;
+  connected_ = false;
   co_return false;
 }
 
 QCoro::Task<bool> NetworkPrinterLink::disconnect() {
   try {
-    if (_socket) {
-      QPointer<QTcpSocket> socket = _socket;
+    if (socket_) {
+      QPointer<QTcpSocket> socket = socket_;
       socket->disconnectFromHost();
       if (socket && socket->state() != QAbstractSocket::UnconnectedState) {
         co_await qCoro(socket.data()).waitForDisconnected(std::chrono::milliseconds(3000));
       }
     }
-    _dropSocket();
-    _connected = false;
+    dropSocket();
+    connected_ = false;
     PrinterLog::line(QStringLiteral("Network disconnected"));
     co_return true;
   } catch (const std::exception& e) {

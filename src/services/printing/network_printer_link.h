@@ -32,21 +32,21 @@ class NetworkPrinterLink {
   static constexpr int kConnectAttempts = 3;
 
   // Test seams: the pause between connection attempts (2 s).
-  void setRetryPauseForTesting(std::chrono::milliseconds pause) { _retryPause = pause; }
+  void setRetryPauseForTesting(std::chrono::milliseconds pause) { retryPause_ = pause; }
   void resetForTesting();
-  QTcpSocket* socketForTesting() const { return _socket; }
+  QTcpSocket* socketForTesting() const { return socket_; }
 
  private:
   class SocketSink;
-  QCoro::Task<bool> _connectOnce(QString address, int port);
-  void _dropSocket();
+  QCoro::Task<bool> connectOnce(QString address, int port);
+  void dropSocket();
 
   // The link's own socket, deleted when it is replaced or dropped.
-  QPointer<QTcpSocket> _socket;
+  QPointer<QTcpSocket> socket_;
   // The connect in flight and its target: a second caller for the same
   // printer shares its outcome instead of opening a second connection.
-  std::shared_ptr<SharedOutcome<bool>> _pendingConnect;
-  QString _pendingTarget;
-  bool _connected = false;
-  std::chrono::milliseconds _retryPause{2000};
+  std::shared_ptr<SharedOutcome<bool>> pendingConnect_;
+  QString pendingTarget_;
+  bool connected_ = false;
+  std::chrono::milliseconds retryPause_{2000};
 };

@@ -33,8 +33,8 @@ PrinterService& PrinterService::instance() {
 }
 
 void PrinterService::resetForTesting() {
-  _network.resetForTesting();
-  _clock = nullptr;
+  network_.resetForTesting();
+  clock_ = nullptr;
 }
 
 // ---- kinds and the saved printer -------------------------------------------------
@@ -58,12 +58,12 @@ void PrinterService::clearSavedPrinter() { SavedPrinter::clear(); }
 // ---- connections ----------------------------------------------------------------
 
 QCoro::Task<bool> PrinterService::connectNetwork(QString address, int port) {
-  QCoro::Task<bool> connecting = _network.connect(std::move(address), port);
+  QCoro::Task<bool> connecting = network_.connect(std::move(address), port);
   co_return co_await std::move(connecting);
 }
 
 QCoro::Task<bool> PrinterService::connectSerial(QString portName, std::optional<int> baudRate) {
-  QCoro::Task<bool> connecting = _serial.connect(std::move(portName), baudRate);
+  QCoro::Task<bool> connecting = serial_.connect(std::move(portName), baudRate);
   co_return co_await std::move(connecting);
 }
 
@@ -79,7 +79,7 @@ QCoro::Task<bool> PrinterService::autoConnectSavedPrinter() {
   if (saved->kind == PrinterKind::Serial) {
     const QString portName = saved->portName;
     if (portName.isEmpty()) co_return false;
-    for (const SerialPortOption& option : _serial.listPorts()) {
+    for (const SerialPortOption& option : serial_.listPorts()) {
       if (option.portName != portName) continue;
       QCoro::Task<bool> connecting = connectSerial(portName, saved->baud);
       co_return co_await std::move(connecting);
@@ -93,9 +93,9 @@ QCoro::Task<bool> PrinterService::autoConnectSavedPrinter() {
 bool PrinterService::isConnected() {
   switch (getPrinterType()) {
     case PrinterKind::Network:
-      return _network.isConnected();
+      return network_.isConnected();
     case PrinterKind::Serial:
-      return _serial.isConnected();
+      return serial_.isConnected();
     case PrinterKind::None:
       break;
   }
@@ -107,7 +107,7 @@ bool PrinterService::checkConnected() {
   return isConnected();
 }
 
-bool PrinterService::isSerialConnected() const { return _serial.isConnected(); }
+bool PrinterService::isSerialConnected() const { return serial_.isConnected(); }
 
 QCoro::Task<bool> PrinterService::disconnect() {
   const PrinterKind kind = getPrinterType();
@@ -117,16 +117,16 @@ QCoro::Task<bool> PrinterService::disconnect() {
 }
 
 QCoro::Task<bool> PrinterService::disconnectNetwork() {
-  QCoro::Task<bool> closing = _network.disconnect();
+  QCoro::Task<bool> closing = network_.disconnect();
   co_return co_await std::move(closing);
 }
 
 QCoro::Task<bool> PrinterService::disconnectSerial() {
-  QCoro::Task<bool> closing = _serial.disconnect();
+  QCoro::Task<bool> closing = serial_.disconnect();
   co_return co_await std::move(closing);
 }
 
-QList<SerialPortOption> PrinterService::listSerialPorts() { return _serial.listPorts(); }
+QList<SerialPortOption> PrinterService::listSerialPorts() { return serial_.listPorts(); }
 
 // ---- paper ------------------------------------------------------------------------
 
@@ -152,13 +152,13 @@ void PrinterService::setPaperSize(int millimetres) {
 
 // ---- printing ---------------------------------------------------------------------
 
-std::unique_ptr<RawSink> PrinterService::_rawSinkFor(PrinterKind kind) {
+std::unique_ptr<RawSink> PrinterService::rawSinkFor(PrinterKind kind) {
   if (kind == PrinterKind::Serial) {
-    if (_serial.isConnected()) return std::make_unique<SerialSink>(_serial);
+    if (serial_.isConnected()) return std::make_unique<SerialSink>(serial_);
     PrinterLog::line(QStringLiteral("Serial not connected"));
     return nullptr;
   }
-  std::unique_ptr<RawSink> sink = _network.sink();
+  std::unique_ptr<RawSink> sink = network_.sink();
   if (!sink) PrinterLog::line(QStringLiteral("Network not connected"));
   return sink;
 }
@@ -170,9 +170,9 @@ QCoro::Task<bool> PrinterService::printSaleReceipt(ReceiptData data) {
     PrinterLog::line(QStringLiteral("BT not supported"));
     co_return false;
   }
-  auto sink = _rawSinkFor(kind);
+  auto sink = rawSinkFor(kind);
   if (!sink) co_return false;
-  co_return co_await _printRawSaleReceipt(*sink, std::move(data));
+  co_return co_await printRawSaleReceipt(*sink, std::move(data));
 }
 
 QCoro::Task<bool> PrinterService::printTestReceipt() {
@@ -182,13 +182,13 @@ QCoro::Task<bool> PrinterService::printTestReceipt() {
     PrinterLog::line(QStringLiteral("BT not supported on this platform"));
     co_return false;
   }
-  auto sink = _rawSinkFor(kind);
+  auto sink = rawSinkFor(kind);
   if (!sink) co_return false;
-  co_return co_await _printRawTestReceipt(*sink);
+  co_return co_await printRawTestReceipt(*sink);
 }
 
-QCoro::Task<bool> PrinterService::_printRawSaleReceipt(RawSink& sink, ReceiptData data) {
-  return ReceiptWriter::writeSale(sink, std::move(data), _clock);
+QCoro::Task<bool> PrinterService::printRawSaleReceipt(RawSink& sink, ReceiptData data) {
+  return ReceiptWriter::writeSale(sink, std::move(data), clock_);
 }
 
-QCoro::Task<bool> PrinterService::_printRawTestReceipt(RawSink& sink) { return ReceiptWriter::writeTest(sink); }
+QCoro::Task<bool> PrinterService::printRawTestReceipt(RawSink& sink) { return ReceiptWriter::writeTest(sink); }

@@ -62,22 +62,22 @@ class PrinterService {
   QCoro::Task<bool> printTestReceipt();
 
   // The two receipts written to any sink; true once the sink is flushed.
-  QCoro::Task<bool> _printRawSaleReceipt(RawSink& sink, ReceiptData data);
-  QCoro::Task<bool> _printRawTestReceipt(RawSink& sink);
+  QCoro::Task<bool> printRawSaleReceipt(RawSink& sink, ReceiptData data);
+  QCoro::Task<bool> printRawTestReceipt(RawSink& sink);
   // The sink of the kind's connection, or none when it is not connected.
-  std::unique_ptr<RawSink> _rawSinkFor(PrinterKind kind);
+  std::unique_ptr<RawSink> rawSinkFor(PrinterKind kind);
 
   // Test seams: the pause between network connection attempts (2 s) and the
   // clock of the date line.
-  void setRetryPauseForTesting(std::chrono::milliseconds pause) { _network.setRetryPauseForTesting(pause); }
-  void setClockForTesting(std::function<QDateTime()> clock) { _clock = std::move(clock); }
+  void setRetryPauseForTesting(std::chrono::milliseconds pause) { network_.setRetryPauseForTesting(pause); }
+  void setClockForTesting(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
   void resetForTesting();
-  QTcpSocket* socketForTesting() const { return _network.socketForTesting(); }
+  QTcpSocket* socketForTesting() const { return network_.socketForTesting(); }
 
  private:
   PrinterService() = default;
 
-  NetworkPrinterLink _network;
-  SerialPrinterService& _serial = SerialPrinterService::instance();
-  std::function<QDateTime()> _clock;
+  NetworkPrinterLink network_;
+  SerialPrinterService& serial_ = SerialPrinterService::instance();
+  std::function<QDateTime()> clock_;
 };

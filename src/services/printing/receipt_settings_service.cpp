@@ -28,7 +28,7 @@ ReceiptSettingsService& ReceiptSettingsService::instance() {
   return service;
 }
 
-ReceiptSettings ReceiptSettingsService::_getCachedSettings() const {
+ReceiptSettings ReceiptSettingsService::getCachedSettings() const {
   namespace Key = PreferenceKeys;
   ReceiptSettings s;
   s.storeName = Preferences::get(Key::receiptStoreName);
@@ -54,7 +54,7 @@ ReceiptSettings ReceiptSettingsService::_getCachedSettings() const {
   return s;
 }
 
-void ReceiptSettingsService::_cacheSettings(const ReceiptSettings& s) const {
+void ReceiptSettingsService::cacheSettings(const ReceiptSettings& s) const {
   namespace Key = PreferenceKeys;
   Preferences::set(Key::receiptStoreName, s.storeName);
   Preferences::set(Key::receiptStoreAddress, s.storeAddress);
@@ -81,7 +81,7 @@ void ReceiptSettingsService::_cacheSettings(const ReceiptSettings& s) const {
   Preferences::set(Key::receiptPaperSize, ReceiptSettings::normalizePaperSize(s.paperSize));
 }
 
-ReceiptSettings ReceiptSettingsService::_merge(const ReceiptSettings& cached, const ReceiptSettings& server) {
+ReceiptSettings ReceiptSettingsService::merge(const ReceiptSettings& cached, const ReceiptSettings& server) {
   ReceiptSettings m = cached;
   m.storeName = server.storeName;
   m.storeAddress = server.storeAddress;
@@ -100,7 +100,7 @@ ReceiptSettings ReceiptSettingsService::_merge(const ReceiptSettings& cached, co
 }
 
 QCoro::Task<ReceiptSettings> ReceiptSettingsService::getSettings() {
-  const ReceiptSettings cached = _getCachedSettings();
+  const ReceiptSettings cached = getCachedSettings();
   try {
     HttpQuery query;
     OutletQuery::append(query);
@@ -109,10 +109,10 @@ QCoro::Task<ReceiptSettings> ReceiptSettingsService::getSettings() {
     const HttpResponse response = co_await client->get(QString::fromLatin1(kPath), query);
     const Json* data = response.body ? JsonRead::object(*response.body, "data") : nullptr;
     if (!data) co_return cached;
-    const ReceiptSettings merged = _merge(cached, ReceiptSettings::fromJson(*data));
+    const ReceiptSettings merged = merge(cached, ReceiptSettings::fromJson(*data));
     // Every receipt reads the settings; rewriting an unchanged cache would
     // cost nineteen flushed writes per print for nothing.
-    if (!(merged == cached)) _cacheSettings(merged);
+    if (!(merged == cached)) cacheSettings(merged);
     co_return merged;
   } catch (const std::exception& e) {
     diag(QString("getSettings failed, using the cached settings: ") + e.what());
@@ -130,12 +130,12 @@ QCoro::Task<> ReceiptSettingsService::saveSettings(ReceiptSettings settings) {
   } catch (...) {
     failure = std::current_exception();
   }
-  _cacheSettings(settings);
+  cacheSettings(settings);
   if (failure) std::rethrow_exception(failure);
 }
 
 void ReceiptSettingsService::savePaperSizeLocal(int millimetres) {
-  ReceiptSettings s = _getCachedSettings();
+  ReceiptSettings s = getCachedSettings();
   s.paperSize = ReceiptSettings::normalizePaperSize(QString::number(millimetres) + "mm");
-  _cacheSettings(s);
+  cacheSettings(s);
 }

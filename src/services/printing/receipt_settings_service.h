@@ -20,11 +20,11 @@ class ReceiptSettingsService {
   // The cache only; nothing goes to the server.
   void savePaperSizeLocal(int millimetres);
 
-  ReceiptSettings _getCachedSettings() const;
-  void _cacheSettings(const ReceiptSettings& settings) const;
+  ReceiptSettings getCachedSettings() const;
+  void cacheSettings(const ReceiptSettings& settings) const;
 
   // The settings the server's copy S leaves after merging into the cached C.
-  static ReceiptSettings _merge(const ReceiptSettings& cached, const ReceiptSettings& server);
+  static ReceiptSettings merge(const ReceiptSettings& cached, const ReceiptSettings& server);
 
   static constexpr const char* kTag = "[ReceiptSettingsService]";
   static constexpr const char* kPath = "/receipt-settings";

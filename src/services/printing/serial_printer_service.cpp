@@ -191,56 +191,56 @@ SerialPrinterService& SerialPrinterService::instance() {
   return service;
 }
 
-SerialPrinterService::Library& SerialPrinterService::_library() {
-  if (!_lib) {
-    _lib = new Library;
-    _lib->load();
-    if (!_lib->loaded) diag("Library not loaded: " + _lib->error);
+SerialPrinterService::Library& SerialPrinterService::library() {
+  if (!lib_) {
+    lib_ = new Library;
+    lib_->load();
+    if (!lib_->loaded) diag("Library not loaded: " + lib_->error);
   }
-  return *_lib;
+  return *lib_;
 }
 
-bool SerialPrinterService::libraryLoaded() { return _library().loaded; }
-QString SerialPrinterService::libraryFile() { return _library().file.fileName(); }
+bool SerialPrinterService::libraryLoaded() { return library().loaded; }
+QString SerialPrinterService::libraryFile() { return library().file.fileName(); }
 
 void SerialPrinterService::resetForTesting() {
   // Tests only: the worker's drain must not outlive the port it uses.
-  _drain.waitForFinished();
-  _drainTimeout = kDrainTimeout;
-  if (_lib && _lib->loaded) {
-    if (_port) {
-      if (_portIsOpen()) _lib->close(_port);
-      _lib->freePort(_port);
+  drain_.waitForFinished();
+  drainTimeout_ = kDrainTimeout;
+  if (lib_ && lib_->loaded) {
+    if (port_) {
+      if (portIsOpen()) lib_->close(port_);
+      lib_->freePort(port_);
     }
-    if (_config) _lib->freeConfig(_config);
+    if (config_) lib_->freeConfig(config_);
   }
-  _releasePort();
+  releasePort();
   // QLibrary never unmaps on destruction; the next operation locates the
   // library afresh.
-  delete _lib;
-  _lib = nullptr;
+  delete lib_;
+  lib_ = nullptr;
 }
 
-bool SerialPrinterService::_portIsOpen() const {
-  if (!_port || !_lib || !_lib->loaded) return false;
+bool SerialPrinterService::portIsOpen() const {
+  if (!port_ || !lib_ || !lib_->loaded) return false;
 #ifdef Q_OS_WIN
   void* handle = nullptr;
-  if (_lib->getPortHandle(_port, &handle) != SP_OK) return false;
+  if (lib_->getPortHandle(port_, &handle) != SP_OK) return false;
   return handle != nullptr && handle != reinterpret_cast<void*>(-1);
 #else
   int fd = -1;
-  if (_lib->getPortHandle(_port, &fd) != SP_OK) return false;
+  if (lib_->getPortHandle(port_, &fd) != SP_OK) return false;
   return fd > 0;
 #endif
 }
 
-bool SerialPrinterService::isConnected() const { return _connected && _port && _portIsOpen(); }
+bool SerialPrinterService::isConnected() const { return connected_ && port_ && portIsOpen(); }
 
-void SerialPrinterService::_releasePort() {
-  ++_portGeneration;
-  _port = nullptr;
-  _config = nullptr;
-  _connected = false;
+void SerialPrinterService::releasePort() {
+  ++portGeneration_;
+  port_ = nullptr;
+  config_ = nullptr;
+  connected_ = false;
 }
 
 QCoro::Task<bool> SerialPrinterService::connect(QString portName, std::optional<int> baudRate) {
@@ -249,7 +249,7 @@ QCoro::Task<bool> SerialPrinterService::connect(QString portName, std::optional<
   sp_port* port = nullptr;
   sp_port_config* config = nullptr;
   try {
-    Library& lib = _library();
+    Library& lib = library();
     lib.require();
     const QByteArray name = portName.toUtf8();
     lib.check(lib.getPortByName(name.constData(), &port), "sp_get_port_by_name");
@@ -270,40 +270,40 @@ QCoro::Task<bool> SerialPrinterService::connect(QString portName, std::optional<
     lib.check(lib.setConfigParity(config, SP_PARITY_NONE), "sp_set_config_parity");
     lib.check(lib.setConfigStopbits(config, 1), "sp_set_config_stopbits");
     lib.check(lib.setConfig(port, config), "sp_set_config");
-    _port = port;
-    _config = config;
-    _connected = true;
+    port_ = port;
+    config_ = config;
+    connected_ = true;
     diag("Terhubung ke " + portName + " @ " + QString::number(baud));
     co_return true;
   } catch (const std::exception& e) {
     diag(QString("Connect error: ") + e.what());
     // A port that opened but could not be configured is closed and released
     // rather than left open behind our back.
-    if (port && _lib && _lib->loaded) {
-      _lib->close(port);
-      _lib->freePort(port);
+    if (port && lib_ && lib_->loaded) {
+      lib_->close(port);
+      lib_->freePort(port);
     }
-    if (config && _lib && _lib->loaded) _lib->freeConfig(config);
-    _releasePort();
+    if (config && lib_ && lib_->loaded) lib_->freeConfig(config);
+    releasePort();
     co_return false;
   }
 }
 
 QCoro::Task<bool> SerialPrinterService::disconnect() {
-  sp_port* port = _port;
+  sp_port* port = port_;
   if (!port) co_return true;
-  const quint64 generation = _portGeneration;
+  const quint64 generation = portGeneration_;
   // No write starts from here on, but the port stays known until it is
   // closed: a connect meanwhile waits here too instead of opening the
   // device a second time.
-  _connected = false;
-  co_await _awaitDrainEnd();
+  connected_ = false;
+  co_await awaitDrainEnd();
   // Another disconnect closed it meanwhile (and a connect may have opened
   // the next port, which is not this call's to close).
-  if (_portGeneration != generation) co_return true;
-  sp_port_config* config = _config;
+  if (portGeneration_ != generation) co_return true;
+  sp_port_config* config = config_;
   try {
-    Library& lib = _library();
+    Library& lib = library();
     lib.require();
     int fd = -1;
     void* handle = nullptr;
@@ -318,12 +318,12 @@ QCoro::Task<bool> SerialPrinterService::disconnect() {
     if (open) closed = lib.close(port);
     lib.freePort(port);
     if (config) lib.freeConfig(config);
-    _releasePort();
+    releasePort();
     if (closed < SP_OK) throw SerialPortError("sp_close: " + lib.lastError(), lib.lastErrorCode());
     diag(QStringLiteral("Terputus"));
     co_return true;
   } catch (const std::exception& e) {
-    if (_portGeneration == generation) _releasePort();
+    if (portGeneration_ == generation) releasePort();
     diag(QString("Disconnect error: ") + e.what());
     co_return false;
   }
@@ -332,7 +332,7 @@ QCoro::Task<bool> SerialPrinterService::disconnect() {
 QList<SerialPortOption> SerialPrinterService::listPorts() {
   QList<SerialPortOption> options;
   try {
-    Library& lib = _library();
+    Library& lib = library();
     lib.require();
     QStringList names;
     sp_port** list = nullptr;
@@ -380,7 +380,7 @@ void SerialPrinterService::clearSavedPrinter() {
 
 QCoro::Task<> SerialPrinterService::writeBytes(QByteArray bytes) {
   if (!isConnected()) throw SerialPortError(QStringLiteral("Printer serial belum terhubung"));
-  Library& lib = _library();
+  Library& lib = library();
   for (qsizetype start = 0; start < bytes.size(); start += kPieceBytes) {
     const qsizetype length = std::min(kPieceBytes, bytes.size() - start);
     const char* piece = bytes.constData() + start;
@@ -389,8 +389,8 @@ QCoro::Task<> SerialPrinterService::writeBytes(QByteArray bytes) {
     // One write per piece; only what the library reports as not taken is
     // written again, so a receipt is never reported printed while cut off.
     while (true) {
-      if (!_port || !_portIsOpen()) throw SerialPortError(QStringLiteral("Printer serial belum terhubung"));
-      const int written = lib.nonblockingWrite(_port, piece + done, std::size_t(length - done));
+      if (!port_ || !portIsOpen()) throw SerialPortError(QStringLiteral("Printer serial belum terhubung"));
+      const int written = lib.nonblockingWrite(port_, piece + done, std::size_t(length - done));
       if (written < SP_OK) lib.fail("sp_nonblocking_write");
       if (written > 0) lastProgress = std::chrono::steady_clock::now();
       done += written;
@@ -405,14 +405,14 @@ QCoro::Task<> SerialPrinterService::writeBytes(QByteArray bytes) {
 
 QCoro::Task<> SerialPrinterService::flush() {
   if (!isConnected()) co_return;
-  Library* lib = &_library();
-  sp_port* port = _port;
+  Library* lib = &library();
+  sp_port* port = port_;
   // A drain left running by an earlier time-out still waits on the same
   // wire; a second one would only queue behind it.
-  if (!_drain.isRunning()) {
+  if (!drain_.isRunning()) {
     // The error is read on the worker: the library reports the calling
     // thread's last error.
-    _drain = QtConcurrent::run([lib, port]() -> QString {
+    drain_ = QtConcurrent::run([lib, port]() -> QString {
       try {
         lib->check(lib->drain(port), "sp_drain");
         return {};
@@ -421,22 +421,22 @@ QCoro::Task<> SerialPrinterService::flush() {
       }
     });
   }
-  QFuture<QString> drain = _drain;
+  QFuture<QString> drain = drain_;
   if (!drain.isFinished()) {
     QFutureWatcher<QString> watcher;
     watcher.setFuture(drain);
-    co_await qCoro(&watcher, &QFutureWatcherBase::finished, _drainTimeout);
+    co_await qCoro(&watcher, &QFutureWatcherBase::finished, drainTimeout_);
   }
   if (!drain.isFinished()) {
-    diag(QStringLiteral("Drain time-out after %1 ms").arg(_drainTimeout.count()));
+    diag(QStringLiteral("Drain time-out after %1 ms").arg(drainTimeout_.count()));
     co_return;
   }
   const QString error = drain.result();
   if (!error.isEmpty()) diag("Drain error: " + error);
 }
 
-QCoro::Task<> SerialPrinterService::_awaitDrainEnd() {
-  QFuture<QString> drain = _drain;
+QCoro::Task<> SerialPrinterService::awaitDrainEnd() {
+  QFuture<QString> drain = drain_;
   if (drain.isFinished()) co_return;
   QFutureWatcher<QString> watcher;
   watcher.setFuture(drain);

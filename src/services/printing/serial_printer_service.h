@@ -60,7 +60,7 @@ class SerialPrinterService {
   static constexpr std::chrono::milliseconds kPiecePause{20};
   static constexpr const char* kTag = "[SerialPrinter]";
   static constexpr std::chrono::milliseconds kDrainTimeout{10000};
-  void setDrainTimeoutForTesting(std::chrono::milliseconds limit) { _drainTimeout = limit; }
+  void setDrainTimeoutForTesting(std::chrono::milliseconds limit) { drainTimeout_ = limit; }
 
   // Whether the library could be loaded, and from where (diagnostics, tests).
   bool libraryLoaded();
@@ -73,22 +73,22 @@ class SerialPrinterService {
  private:
   SerialPrinterService() = default;
   struct Library;
-  Library& _library();
-  bool _portIsOpen() const;
-  void _releasePort();
+  Library& library();
+  bool portIsOpen() const;
+  void releasePort();
   // Waits for a drain still running on its worker, so the port it uses is
   // not closed under it.
-  QCoro::Task<> _awaitDrainEnd();
+  QCoro::Task<> awaitDrainEnd();
 
-  struct sp_port* _port = nullptr;
-  struct sp_port_config* _config = nullptr;
-  bool _connected = false;
+  struct sp_port* port_ = nullptr;
+  struct sp_port_config* config_ = nullptr;
+  bool connected_ = false;
   // Counts the ports forgotten, so a disconnect that waited knows whether
   // the port it came for is still the one held (an address may be reused).
-  quint64 _portGeneration = 0;
-  Library* _lib = nullptr;
+  quint64 portGeneration_ = 0;
+  Library* lib_ = nullptr;
   // The drain running on a worker thread: its error text, empty when it
   // drained.
-  QFuture<QString> _drain;
-  std::chrono::milliseconds _drainTimeout = kDrainTimeout;
+  QFuture<QString> drain_;
+  std::chrono::milliseconds drainTimeout_ = kDrainTimeout;
 };

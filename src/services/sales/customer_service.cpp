@@ -15,10 +15,10 @@ QCoro::Task<QList<Customer>> CustomerService::getCustomers(std::optional<QString
   qCDebug(lcSales).noquote() << "[CustomerService] getCustomers params:" << ServiceLog::query(query);
 
   const HttpResponse response = co_await ApiService::instance().client()->get(QStringLiteral("/customers"), query);
-  co_return _readCustomers(response);
+  co_return readCustomers(response);
 }
 
-QList<Customer> CustomerService::_readCustomers(const HttpResponse& response) {
+QList<Customer> CustomerService::readCustomers(const HttpResponse& response) {
   if (!response.body) return {};
   JsonRead::requireObject(*response.body, "body");
   auto data = response.body->find("data");

@@ -16,5 +16,5 @@ class CustomerService {
   QCoro::Task<Customer> createCustomer(QString name, QString phone, std::optional<QString> email = std::nullopt,
                                        std::optional<QString> address = std::nullopt);
 
-  static QList<Customer> _readCustomers(const HttpResponse& response);
+  static QList<Customer> readCustomers(const HttpResponse& response);
 };

@@ -17,7 +17,7 @@ QCoro::Task<std::optional<QList<LoyaltySettings>>> LoyaltyService::getLoyaltySet
   qCDebug(lcSales).noquote() << "[LoyaltyService] getLoyaltySettings params:" << ServiceLog::query(query);
   try {
     const HttpResponse response = co_await ApiService::instance().client()->get(QStringLiteral("/loyalty/settings"), query);
-    co_return _readSettings(response);
+    co_return readSettings(response);
   } catch (const std::exception& e) {
     qCDebug(lcSales).noquote() << "[LoyaltyService] Error fetching settings:" << QString::fromUtf8(e.what()).left(200);
   }
@@ -50,7 +50,7 @@ QCoro::Task<QList<Redemption>> LoyaltyService::getRedemptions(QString type) {
   OutletQuery::append(query);
   if (!type.isEmpty()) query.append({"type", type});
   const HttpResponse response = co_await ApiService::instance().client()->get(QStringLiteral("/loyalty/redemptions"), query);
-  co_return _readRedemptions(response);
+  co_return readRedemptions(response);
 }
 
 QCoro::Task<qint64> LoyaltyService::getPendingRedemptionCount() {
@@ -59,7 +59,7 @@ QCoro::Task<qint64> LoyaltyService::getPendingRedemptionCount() {
   try {
     const HttpResponse response =
         co_await ApiService::instance().client()->get(QStringLiteral("/loyalty/redemptions"), query);
-    co_return _readPendingCount(response);
+    co_return readPendingCount(response);
   } catch (const std::exception& e) {
     qCDebug(lcSales).noquote() << "[LoyaltyService] Error counting pending redemptions:" << e.what();
   }
@@ -72,17 +72,17 @@ QCoro::Task<> LoyaltyService::confirmRedemption(qint64 claimId) {
   co_await ApiService::instance().client()->put(QStringLiteral("/loyalty/redemptions/%1/status").arg(claimId), body);
 }
 
-QList<LoyaltySettings> LoyaltyService::_readSettings(const HttpResponse& response) {
+QList<LoyaltySettings> LoyaltyService::readSettings(const HttpResponse& response) {
   if (!response.body) return {};
   return RecordList::readFound<LoyaltySettings>(*response.body, {"data"});
 }
 
-QList<Redemption> LoyaltyService::_readRedemptions(const HttpResponse& response) {
+QList<Redemption> LoyaltyService::readRedemptions(const HttpResponse& response) {
   if (!response.body) return {};
   return RecordList::readFound<Redemption>(*response.body, {"data", "redemptions", "items", "results"});
 }
 
-qint64 LoyaltyService::_readPendingCount(const HttpResponse& response) {
+qint64 LoyaltyService::readPendingCount(const HttpResponse& response) {
   if (!response.body || !response.body->is_object()) return 0;
   const Json& body = *response.body;
   auto meta = body.find("meta");

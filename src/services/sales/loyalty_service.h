@@ -27,7 +27,7 @@ class LoyaltyService {
   QCoro::Task<qint64> getPendingRedemptionCount();
   QCoro::Task<> confirmRedemption(qint64 claimId);
 
-  static QList<LoyaltySettings> _readSettings(const HttpResponse& response);
-  static QList<Redemption> _readRedemptions(const HttpResponse& response);
-  static qint64 _readPendingCount(const HttpResponse& response);
+  static QList<LoyaltySettings> readSettings(const HttpResponse& response);
+  static QList<Redemption> readRedemptions(const HttpResponse& response);
+  static qint64 readPendingCount(const HttpResponse& response);
 };

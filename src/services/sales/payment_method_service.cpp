@@ -9,14 +9,14 @@
 QCoro::Task<QList<PaymentMethod>> PaymentMethodService::getActive() {
   try {
     const HttpResponse response = co_await ApiService::instance().client()->get(QStringLiteral("/payment-methods"));
-    co_return _readActive(response);
+    co_return readActive(response);
   } catch (const std::exception& e) {
     qCDebug(lcSales).noquote() << "[PaymentMethodService] gagal memuat metode bayar:" << e.what();
   }
   co_return {};
 }
 
-QList<PaymentMethod> PaymentMethodService::_readActive(const HttpResponse& response) {
+QList<PaymentMethod> PaymentMethodService::readActive(const HttpResponse& response) {
   if (!response.body) return {};
   QList<PaymentMethod> active;
   for (auto& method : RecordList::readFound<PaymentMethod>(*response.body, {"data", "items", "results"}))

@@ -13,5 +13,5 @@ class PaymentMethodService {
   QCoro::Task<QList<PaymentMethod>> getActive();
 
   // Throws on a wrong type; getActive turns that into an empty list.
-  static QList<PaymentMethod> _readActive(const HttpResponse& response);
+  static QList<PaymentMethod> readActive(const HttpResponse& response);
 };

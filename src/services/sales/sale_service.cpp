@@ -68,12 +68,12 @@ QCoro::Task<SalesPage> SaleService::getSalesPage(QString startDate, QString endD
     throw;
   }
   SalesPage page;
-  page.sales = _readSales(*response);
-  page.total = _readTotal(*response);
+  page.sales = readSales(*response);
+  page.total = readTotal(*response);
   co_return page;
 }
 
-std::optional<qint64> SaleService::_readTotal(const HttpResponse& response) {
+std::optional<qint64> SaleService::readTotal(const HttpResponse& response) {
   if (!response.body || !response.body->is_object()) return std::nullopt;
   auto meta = response.body->find("meta");
   if (meta == response.body->end() || !meta->is_object()) return std::nullopt;
@@ -88,7 +88,7 @@ std::optional<qint64> SaleService::_readTotal(const HttpResponse& response) {
   return std::nullopt;
 }
 
-QList<SaleResponse> SaleService::_readSales(const HttpResponse& response) {
+QList<SaleResponse> SaleService::readSales(const HttpResponse& response) {
   qCDebug(lcSales).noquote() << "[SaleService] Response status:" << response.status;
   if (!response.body) {
     qCDebug(lcSales).noquote() << "[SaleService] Response data is null";
@@ -125,10 +125,10 @@ QCoro::Task<SaleResponse> SaleService::confirmPayment(qint64 saleId, QString pay
 
 QCoro::Task<QList<OpenBill>> SaleService::listOpenBills() {
   const HttpResponse response = co_await ApiService::instance().client()->get(QStringLiteral("/bills"));
-  co_return _readOpenBills(response);
+  co_return readOpenBills(response);
 }
 
-QList<OpenBill> SaleService::_readOpenBills(const HttpResponse& response) {
+QList<OpenBill> SaleService::readOpenBills(const HttpResponse& response) {
   if (!response.body) return {};
   return RecordList::readFound<OpenBill>(*response.body, {"data"});
 }
@@ -172,14 +172,14 @@ QCoro::Task<SaleService::RoundCheck> SaleService::checkRound(qint64 billId, AddB
     QCoro::Task<HttpResponse> reread = ApiService::instance().client()->get(QStringLiteral("/bills/%1").arg(billId));
     const HttpResponse current = co_await std::move(reread);
     check.bill = readData<OpenBill>(current, QStringLiteral("Invalid open bill response: data is null"), false);
-    check.landed = _roundLanded(current.body->at("data"), sent);
+    check.landed = roundLanded(current.body->at("data"), sent);
   } catch (const std::exception& e) {
     qCDebug(lcSales).noquote() << "[SaleService] Reading the bill again failed:" << QString::fromUtf8(e.what()).left(200);
   }
   co_return check;
 }
 
-bool SaleService::_roundLanded(const Json& bill, const AddBillItemsRequest& sent) {
+bool SaleService::roundLanded(const Json& bill, const AddBillItemsRequest& sent) {
   if (!bill.is_object()) return false;
   const auto version = bill.find("version");
   if (version == bill.end() || !version->is_number_integer() || version->get<qint64>() != sent.version + 1) return false;

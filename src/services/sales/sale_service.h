@@ -49,7 +49,7 @@ class SaleService {
   QCoro::Task<> voidOpenBill(qint64 billId);
 
   // The bill read again after a round whose outcome is in doubt: `landed`
-  // when it holds that round (_roundLanded). A failed read gives no bill.
+  // when it holds that round (roundLanded). A failed read gives no bill.
   struct RoundCheck {
     std::optional<OpenBill> bill;
     bool landed = false;
@@ -57,15 +57,15 @@ class SaleService {
   QCoro::Task<RoundCheck> checkRound(qint64 billId, AddBillItemsRequest sent);
 
   // The lists out of one reply, whatever envelope the server used.
-  static QList<SaleResponse> _readSales(const HttpResponse& response);
-  static QList<OpenBill> _readOpenBills(const HttpResponse& response);
+  static QList<SaleResponse> readSales(const HttpResponse& response);
+  static QList<OpenBill> readOpenBills(const HttpResponse& response);
   // The one rule for "did that round land?": `bill` (the raw "data" of a
   // bill reply) is exactly one version past the one the round was sent at,
   // and its last lines are the lines sent, by content (product, variant,
   // quantity), in order. A bill that another till changed meanwhile proves
   // nothing either way.
-  static bool _roundLanded(const Json& bill, const AddBillItemsRequest& sent);
+  static bool roundLanded(const Json& bill, const AddBillItemsRequest& sent);
   // "meta"."total" when it is a whole number of at least 0; anything else
   // (absent, a text, a real, negative) is no count at all, never a failure.
-  static std::optional<qint64> _readTotal(const HttpResponse& response);
+  static std::optional<qint64> readTotal(const HttpResponse& response);
 };

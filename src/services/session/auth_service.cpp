@@ -46,8 +46,8 @@ AuthService::AuthService() = default;
 
 // Built on the first call that goes over the network: the stored-session
 // questions must stay free of a client.
-std::shared_ptr<HttpClient> AuthService::_client() const {
-  if (_authClient) return _authClient;
+std::shared_ptr<HttpClient> AuthService::httpClient() const {
+  if (authClient_) return authClient_;
   HttpClientOptions options;
   options.baseUrl = ApiConfig::baseUrl();
   options.headers = {{"Content-Type", "application/json"}};
@@ -56,8 +56,8 @@ std::shared_ptr<HttpClient> AuthService::_client() const {
   // Sign-in records nothing: a page that is not the server's answer is
   // named as such, not taken for a refusal.
   options.readableAnswersOnly = true;
-  _authClient = HttpClient::create(std::move(options));
-  return _authClient;
+  authClient_ = HttpClient::create(std::move(options));
+  return authClient_;
 }
 
 const QStringList& AuthService::sessionKeys() {
@@ -73,14 +73,14 @@ const QStringList& AuthService::sessionKeys() {
 QCoro::Task<AuthResponse> AuthService::login(QString email, QString password) {
   diag("Login request: email=" + email);
   const Json body = {{"email", JsonRead::toStd(email.trimmed())}, {"password", JsonRead::toStd(password)}};
-  auto client = _client();
+  auto client = httpClient();
   const QString path = QStringLiteral("/auth/login");
   const HttpResponse response = co_await client->post(path, body);
   AuthResponse auth = readAuthData(response.body);
   // Whatever session this machine had ends here: its answers still on the
   // way are dropped when they come.
   SessionTokens::instance().beginSession();
-  co_await _saveTokens(auth);
+  co_await saveTokens(auth);
   // Also with an empty slug: the shared client then talks to the bare base URL.
   co_await ApiService::instance().initWithSlug(auth.slug);
   co_return auth;
@@ -97,7 +97,7 @@ QCoro::Task<RegistrationPendingResult> AuthService::registerOwner(std::optional<
   body["admin_password"] = JsonRead::toStd(adminPassword);
   body["phone"] = JsonRead::toStd(phone);
   if (address && !address->trimmed().isEmpty()) body["address"] = JsonRead::toStd(address->trimmed());
-  auto client = _client();
+  auto client = httpClient();
   const QString path = QStringLiteral("/owner-registration/register");
   const HttpResponse response = co_await client->post(path, body);
   const Json* data = registrationData(response.body);
@@ -106,7 +106,7 @@ QCoro::Task<RegistrationPendingResult> AuthService::registerOwner(std::optional<
 }
 
 QCoro::Task<RegistrationStatus> AuthService::checkRegistrationStatus(QString token) {
-  auto client = _client();
+  auto client = httpClient();
   const QString path = QStringLiteral("/owner-registration/status");
   const HttpQuery query = {{QStringLiteral("token"), token}};
   const HttpResponse response = co_await client->get(path, query);
@@ -121,13 +121,13 @@ QCoro::Task<AuthResponse> AuthService::switchOutlet(qint64 outletId, QString out
   const Json body = {{"outlet_id", outletId}};
   const HttpResponse response = co_await client->post(path, body);
   AuthResponse auth = readAuthData(response.body);
-  co_await _saveTokens(auth, outletName);
+  co_await saveTokens(auth, outletName);
   // The requested outlet wins over the one the reply's user record names.
   Preferences::set(PreferenceKeys::outletId, outletId);
   co_return auth;
 }
 
-QCoro::Task<> AuthService::_saveTokens(AuthResponse response, std::optional<QString> outletName) {
+QCoro::Task<> AuthService::saveTokens(AuthResponse response, std::optional<QString> outletName) {
   SessionTokens& tokens = SessionTokens::instance();
   const quint64 epoch = tokens.epoch();
   co_await tokens.replaceTokens(response.accessToken, response.refreshToken);

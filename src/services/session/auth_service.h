@@ -55,18 +55,18 @@ class AuthService {
   QString getBusinessType() const { return SessionStore::businessType(); }
   QString getProductType() const { return SessionStore::productType(); }
 
-  QCoro::Task<> _saveTokens(AuthResponse response, std::optional<QString> outletName = std::nullopt);
-  static QStringList _decodeStringList(const std::optional<QString>& text) {
+  QCoro::Task<> saveTokens(AuthResponse response, std::optional<QString> outletName = std::nullopt);
+  static QStringList decodeStringListForTesting(const std::optional<QString>& text) {
     return SessionStore::decodeStringList(text);
   }
-  static QString _normalizeProductType(const QString& productType) {
+  static QString normalizeProductType(const QString& productType) {
     return SessionStore::normalizeProductType(productType);
   }
 
   // The sign-in client, for tests that check its settings.
-  const HttpClient& _authClientForTesting() const { return *_client(); }
+  const HttpClient& authClientForTesting() const { return *httpClient(); }
 
  private:
-  std::shared_ptr<HttpClient> _client() const;
-  mutable std::shared_ptr<HttpClient> _authClient;
+  std::shared_ptr<HttpClient> httpClient() const;
+  mutable std::shared_ptr<HttpClient> authClient_;
 };

@@ -56,7 +56,7 @@ QCoro::Task<HttpResponse> send(const char* path, const char* call, const char* w
 
 }  // namespace
 
-Tenant TenantService::_readTenant(const HttpResponse& reply) {
+Tenant TenantService::readTenant(const HttpResponse& reply) {
   try {
     if (!reply.body || reply.body->is_null()) throw envelopeError(reply, "Response is null");
     JsonRead::requireObject(*reply.body, "body");
@@ -73,10 +73,10 @@ Tenant TenantService::_readTenant(const HttpResponse& reply) {
 QCoro::Task<Tenant> TenantService::getTenant() {
   HttpResponse reply = co_await send(kTenantPath, "getTenant", "tenant");
   qCDebug(lcSession).noquote() << "[TenantService] getTenant response:" << ServiceLog::body(reply.body, reply.bodyBytes);
-  co_return _readTenant(reply);
+  co_return readTenant(reply);
 }
 
-QCoro::Task<User> TenantService::_readProfile(HttpResponse reply) {
+QCoro::Task<User> TenantService::readProfile(HttpResponse reply) {
   QString failure;
   try {
     if (!reply.body || reply.body->is_null()) throw envelopeError(reply, "Response is null");
@@ -102,5 +102,5 @@ QCoro::Task<User> TenantService::_readProfile(HttpResponse reply) {
 QCoro::Task<User> TenantService::getProfile() {
   HttpResponse reply = co_await send(kProfilePath, "getProfile", "profile");
   qCDebug(lcSession).noquote() << "[TenantService] getProfile response:" << ServiceLog::body(reply.body, reply.bodyBytes);
-  co_return co_await _readProfile(std::move(reply));
+  co_return co_await readProfile(std::move(reply));
 }

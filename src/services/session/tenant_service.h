@@ -17,6 +17,6 @@ class TenantService {
   QCoro::Task<User> getProfile();
 
   // What each call does with a reply, apart from sending the request.
-  static Tenant _readTenant(const HttpResponse& reply);
-  static QCoro::Task<User> _readProfile(HttpResponse reply);
+  static Tenant readTenant(const HttpResponse& reply);
+  static QCoro::Task<User> readProfile(HttpResponse reply);
 };

@@ -144,7 +144,7 @@ TEST(LoginScreenLayout, TheDesktopCardStartsAt1080AndItsCapFollowsTheWidth) {
     SCOPED_TRACE(c.width);
     screen.resize(c.width, 800);
     EXPECT_EQ(screen.isDesktopLayout(), c.desktop);
-    EXPECT_EQ(LoginScreen::_desktopLoginMaxWidth(c.width), c.cap);
+    EXPECT_EQ(LoginScreen::desktopLoginMaxWidth(c.width), c.cap);
   }
 }
 

@@ -24,7 +24,7 @@ TEST(RegisterScreen, SlugifyTurnsAnyRunOfOtherCharactersIntoOneHyphen) {
                         {"--Toko--1--", "toko-1"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.in);
-    EXPECT_EQ(RegisterScreen::_slugify(QString::fromUtf8(c.in)), c.out);
+    EXPECT_EQ(RegisterScreen::slugify(QString::fromUtf8(c.in)), c.out);
   }
 }
 
@@ -91,13 +91,13 @@ TEST(RegisterScreen, TheFormCheckSetsEveryFailingFieldAtOnce) {
     screen.phone()->setText(c.phone);
     screen.email()->setText(c.email);
     screen.password()->setText(c.password);
-    EXPECT_EQ(screen._validate(), !c.error.has_value());
+    EXPECT_EQ(screen.validate(), !c.error.has_value());
     if (c.field) {
       EXPECT_EQ((screen.*c.field)()->errorText(), c.error);
     }
   }
   RegisterScreen empty;
-  EXPECT_FALSE(empty._validate());
+  EXPECT_FALSE(empty.validate());
   for (CustomInput* input : {empty.businessName(), empty.slug(), empty.ownerName(), empty.phone(), empty.email(),
                              empty.password()}) {
     EXPECT_TRUE(input->errorText().has_value());
@@ -117,9 +117,9 @@ TEST(RegisterScreen, TheServersMessageThenErrorThenTheFixedText) {
                         {R"("teks biasa")", std::nullopt}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.body);
-    EXPECT_EQ(RegisterScreen::_extractMessage(Json::parse(c.body)), c.expected);
+    EXPECT_EQ(RegisterScreen::extractMessage(Json::parse(c.body)), c.expected);
   }
-  EXPECT_EQ(RegisterScreen::_extractMessage(std::nullopt), std::nullopt);
+  EXPECT_EQ(RegisterScreen::extractMessage(std::nullopt), std::nullopt);
 }
 
 namespace {

@@ -41,7 +41,7 @@ class PendingTest : public kaveron::test::StandInFixture {
   // One tick of the 10-second poll, without waiting 10 seconds.
   void tick(RegistrationPendingScreen* page) {
     ASSERT_TRUE(waitUntil([&] { return !page->isBusy(); }));
-    if (page->pollTimer().isActive()) startDetached(page->_refreshStatus(false));
+    if (page->pollTimer().isActive()) startDetached(page->refreshStatus(false));
     ASSERT_TRUE(waitUntil([&] { return !page->isBusy(); }));
   }
   void setStatus(const char* status, const char* reason = "") {

@@ -65,7 +65,7 @@ class CashEntryRetryTest : public FinanceFixture {
   // with `same`.
   bool save(QPointer<AddTransactionSheet> sheet, const RouteHandle& route, bool same = true) {
     const int before = posts();
-    sheet->_submit();
+    sheet->submit();
     EXPECT_TRUE(waitFor([&] { return question() || posts() > before; }));
     const bool asked = question() != nullptr;
     if (asked) (same ? question()->confirmButton() : question()->cancelButton())->click();
@@ -171,7 +171,7 @@ TEST_F(CashEntryRetryTest, DismissingTheQuestionSendsNothing) {
   server.script("POST", "/finances", Fault::applyThenDrop(), 1);
   save(sheet, route);
   sheet->descriptionField()->setPlainText("Beli gas elpiji");
-  sheet->_submit();
+  sheet->submit();
   ASSERT_TRUE(waitFor([&] { return question() != nullptr; }));
   RouteHandle::of(question()).close();
   ASSERT_TRUE(waitFor([&] { return question() == nullptr && !sheet->isAsking(); }));

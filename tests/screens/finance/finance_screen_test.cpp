@@ -196,7 +196,7 @@ TEST_F(FinanceScreenTest, ChecksRunOnSubmitInOrder) {
   ASSERT_TRUE(sheet);
 
   // No category: the floating warning and nothing else, even with an empty amount.
-  sheet->_submit();
+  sheet->submit();
   EXPECT_TRUE(snackSeen("Pilih kategori terlebih dahulu"));
   EXPECT_EQ(sheet->amountError(), "");
   EXPECT_EQ(server.count("POST", "/finances"), 0);
@@ -218,7 +218,7 @@ TEST_F(FinanceScreenTest, ChecksRunOnSubmitInOrder) {
     SCOPED_TRACE(c.amount);
     sheet->amountField()->setText(c.amount);
     sheet->descriptionField()->setPlainText(c.description);
-    sheet->_submit();
+    sheet->submit();
     EXPECT_EQ(sheet->amountError(), c.amountError);
     EXPECT_EQ(sheet->descriptionError(), c.descriptionError);
   }
@@ -242,7 +242,7 @@ TEST_F(FinanceScreenTest, AnAmountBeyondFifteenDigitsIsRefusedAsTyped) {
     sheet->amountField()->clear();
     QTest::keyClicks(sheet->amountField(), typed);
     EXPECT_EQ(sheet->amountField()->text(), typed);
-    sheet->_submit();
+    sheet->submit();
     EXPECT_EQ(sheet->amountError(), QString::fromUtf8(MoneyInput::kTooLong));
     EXPECT_EQ(sheet->amountField()->text(), typed);
     EXPECT_FALSE(route.isGone());
@@ -252,7 +252,7 @@ TEST_F(FinanceScreenTest, AnAmountBeyondFifteenDigitsIsRefusedAsTyped) {
 
   sheet->amountField()->clear();
   QTest::keyClicks(sheet->amountField(), QString(15, u'9'));
-  sheet->_submit();
+  sheet->submit();
   ASSERT_TRUE(waitFor([&] { return route.isGone(); }));
   EXPECT_EQ(entryCount(), before + 1);
   const Json body = server.requestsTo("POST", "/finances").back().json();
@@ -268,13 +268,13 @@ TEST_F(FinanceScreenTest, NewCategoriesJoinInOrderAndAreChosen) {
   EXPECT_EQ(sheet->categoryFormToggle()->text(), "Batal");
 
   sheet->newCategoryField()->setText("   ");
-  kaveron::test::runTask(sheet->_saveNewCategory());
+  kaveron::test::runTask(sheet->saveNewCategory());
   EXPECT_EQ(sheet->categoryErrorText(), "Nama kategori wajib diisi");
   EXPECT_EQ(server.count("POST", "/finance-categories"), 0);
 
   // Compared in lower case: "kebersihan" sorts among the capitalised names.
   sheet->newCategoryField()->setText(" kebersihan ");
-  kaveron::test::runTask(sheet->_saveNewCategory());
+  kaveron::test::runTask(sheet->saveNewCategory());
   QStringList names;
   for (int i = 0; i < sheet->categoryBox()->count(); ++i) names << sheet->categoryBox()->itemText(i);
   EXPECT_EQ(names, (QStringList{"Gaji Karyawan", "kebersihan", "Maintenance", "Operasional", "Peralatan", "Sewa",
@@ -288,12 +288,12 @@ TEST_F(FinanceScreenTest, NewCategoriesJoinInOrderAndAreChosen) {
   // A refusal stays under the field with the name kept; a long one is cut.
   sheet->categoryFormToggle()->click();
   sheet->newCategoryField()->setText("sewa");
-  kaveron::test::runTask(sheet->_saveNewCategory());
+  kaveron::test::runTask(sheet->saveNewCategory());
   EXPECT_EQ(sheet->categoryErrorText(), "HTTP 422: Kategori dengan nama ini sudah ada.");
   EXPECT_EQ(sheet->newCategoryField()->text(), "sewa");
   const std::string longMessage(200, 'x');
   server.script("POST", "/finance-categories", Fault::reply(422, Json{{"message", longMessage}}), 1);
-  kaveron::test::runTask(sheet->_saveNewCategory());
+  kaveron::test::runTask(sheet->saveNewCategory());
   EXPECT_EQ(sheet->categoryErrorText(), ("HTTP 422: " + QString::fromStdString(longMessage)).left(120) + "...");
 }
 
@@ -318,7 +318,7 @@ TEST_F(FinanceScreenTest, AFailedSaveKeepsTheSheetAndARetrySavesOnce) {
   sheet->descriptionField()->setPlainText("Beli blender");
 
   server.script("POST", "/finances", Fault::reply(500, Json{{"message", "Server sibuk"}}), 1);
-  sheet->_submit();
+  sheet->submit();
   ASSERT_TRUE(waitFor([&] { return server.count("POST", "/finances") == 1 && !sheet->controller()->isSaving(); }));
   EXPECT_FALSE(route.isGone());
   EXPECT_EQ(sheet->saveErrorText(), "Gagal menyimpan: HTTP 500: Server sibuk");
@@ -372,7 +372,7 @@ TEST(FinanceScreenLayoutTest, ContentWidthCap) {
   struct Case {
     int window, cap;
   } cases[] = {{400, 400}, {1079, 1079}, {1080, 1020}, {1499, 1020}, {1500, 1140}, {1850, 1220}};
-  for (const Case& c : cases) EXPECT_EQ(FinanceScreen::_contentMaxWidth(c.window), c.cap) << c.window;
+  for (const Case& c : cases) EXPECT_EQ(FinanceScreen::contentMaxWidth(c.window), c.cap) << c.window;
 }
 
 }  // namespace

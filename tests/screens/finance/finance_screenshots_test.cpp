@@ -90,11 +90,11 @@ TEST_F(FinanceScreenshots, AnUncertainSaveAndTheSameEntryQuestion) {
     sheet->amountField()->setText("50000");
     sheet->descriptionField()->setPlainText("Beli gas");
     server.script("POST", "/finances", devserver::Fault::applyThenDrop(), 1);
-    sheet->_submit();
+    sheet->submit();
     ASSERT_TRUE(waitFor([&] { return sheet->controller()->isUncertain() && !sheet->controller()->isSaving(); }));
     shoot(QStringLiteral("cashbook-%1-sheet-uncertain").arg(width));
     sheet->amountField()->setText("5000");
-    sheet->_submit();
+    sheet->submit();
     ASSERT_TRUE(waitFor([&] { return nav.currentContext() != sheet; }));
     shoot(QStringLiteral("cashbook-%1-same-entry-question").arg(width));
   }

@@ -56,7 +56,7 @@ TEST_F(RedemptionScreenTest, PendingAndHandedOverClaimsInTheirSections) {
 
   // A claim of another outlet is not this outlet's.
   Preferences::setInt("outlet_id", devserver::demo::kBranchOutletId);
-  screen->_load();
+  screen->load();
   ASSERT_TRUE(waitFor([&] { return screen->bodyState() == "empty"; }));
 }
 
@@ -75,7 +75,7 @@ TEST_F(RedemptionScreenTest, LoadFailureShowsTheFixedText) {
   RedemptionScreen* screen = openScreen();
   EXPECT_EQ(screen->bodyState(), "error");
   EXPECT_EQ(*screen->controller()->error(), "Gagal memuat data klaim. Periksa koneksi lalu coba lagi.");
-  screen->_load();
+  screen->load();
   ASSERT_TRUE(waitFor([&] { return screen->bodyState() == "list"; }));
 }
 
@@ -144,7 +144,7 @@ TEST_F(RedemptionScreenTest, OneClaimIsNeverConfirmedTwiceAtOnce) {
   EXPECT_EQ(busy->text(), "Memproses...");
   EXPECT_TRUE(screen->confirmButton(3)->isEnabled());  // other cards stay usable
   // A second confirmation of the same claim opens no dialog and sends nothing.
-  kaveron::test::runTask(screen->_confirm(first));
+  kaveron::test::runTask(screen->confirmHandover(first));
   EXPECT_FALSE(dialogOnTop());
   ASSERT_TRUE(waitFor([&] { return !screen->controller()->isProcessing(first.id); }));
   EXPECT_EQ(server.count("PUT", "/loyalty/redemptions/{id}/status"), 1);

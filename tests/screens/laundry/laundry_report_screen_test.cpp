@@ -105,11 +105,11 @@ TEST_F(LaundryReportTest, PicksClampAndEachSendsOneRequest) {
   LaundryReportScreen* page = openReport(QDateTime(QDate(2026, 12, 10), QTime(8, 0)));
   QSignalSpy finished(page, &LaundryReportScreen::fetchFinished);
   const int before = server.count("GET", "/laundry/report");
-  page->_applyPick(true, QDate(2027, 1, 3));
+  page->applyPick(true, QDate(2027, 1, 3));
   ASSERT_TRUE(waitFor([&] { return finished.count() == 1; }));
   EXPECT_EQ(server.count("GET", "/laundry/report"), before + 1);
   EXPECT_EQ(lastQuery(), (devserver::QueryPairs{{"start_date", "2027-01-03"}, {"end_date", "2027-01-03"}}));
-  page->_applyPick(false, QDate(2026, 11, 20));
+  page->applyPick(false, QDate(2026, 11, 20));
   ASSERT_TRUE(waitFor([&] { return finished.count() == 2; }));
   EXPECT_EQ(lastQuery(), (devserver::QueryPairs{{"start_date", "2026-11-20"}, {"end_date", "2026-11-20"}}));
   EXPECT_EQ(server.count("GET", "/laundry/report"), before + 2);

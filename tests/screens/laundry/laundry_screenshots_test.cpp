@@ -90,7 +90,7 @@ TEST_F(LaundryScreenshots, BoardFormSheetAndReport) {
     nav.maybePop();
 
     server.script("GET", "/laundry/report", devserver::Fault::reply(500, {{"message", "Laporan sedang disusun ulang"}}), 1);
-    report->_applyPick(true, report->range().start);
+    report->applyPick(true, report->range().start);
     ASSERT_TRUE(waitFor([&] { return !report->isLoading(); }));
     shoot("laundry_report_error_" + w);
     nav.pop();

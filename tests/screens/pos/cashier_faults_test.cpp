@@ -34,7 +34,7 @@ class CashierFaultsTest : public ExactlyOnceFixture {
  protected:
   // The payment page as "Bayar" opens it now (on the attempt in doubt, if any).
   PaymentPage* openPayment() {
-    if (!flow->cartPage()) flow->_openCartPage();
+    if (!flow->cartPage()) flow->openCartPage();
     flow->startCheckout();
     EXPECT_TRUE(waitFor([&] { return top<PaymentPage>() != nullptr; }));
     return top<PaymentPage>();
@@ -43,7 +43,7 @@ class CashierFaultsTest : public ExactlyOnceFixture {
   Seen confirmShown(PaymentPage* page) {
     nav->snackBars().clear();
     QSignalSpy finished(flow, &CheckoutFlow::saleFinished);
-    page->_handleConfirm();
+    page->handleConfirm();
     EXPECT_TRUE(waitFor([&] { return finished.count() > 0; }, 20000));
     return seen();
   }
@@ -140,7 +140,7 @@ TEST_F(CashierFaultsTest, PlusWhileARoundIsOnItsWayIsRefusedNotLost) {
   ASSERT_TRUE(continueBill(opened.id));
   state->setTillRules(true, false);
   const quint64 line = state->cart().add(demoLine(8, 12000)).lineId;
-  flow->_openCartPage();
+  flow->openCartPage();
   CartPage* page = flow->cartPage();
   server.script("POST", "/bills/{id}/items", Fault::delay(1500ms), 1);
   QSignalSpy done(bills, &OpenBillFlow::actionFinished);
@@ -149,7 +149,7 @@ TEST_F(CashierFaultsTest, PlusWhileARoundIsOnItsWayIsRefusedNotLost) {
   ASSERT_TRUE(waitFor([&] { return page->sheet() != nullptr; }));
   for (QPushButton* button : page->sheet()->findChildren<QPushButton*>()) EXPECT_FALSE(button->isEnabled());
   nav->snackBars().clear();
-  kaveron::test::runTask(page->_handleIncrement(line));
+  kaveron::test::runTask(page->handleIncrement(line));
   EXPECT_EQ(nav->snackBars().currentText(), CartPage::kBusyText);
   EXPECT_EQ(state->cart().line(line)->quantity, 1);
   ASSERT_TRUE(waitFor([&] { return done.count() > 0; }, 10000));
@@ -163,7 +163,7 @@ TEST_F(CashierFaultsTest, AnEditAfterAnUncertainBillSaveAsksAndTheRetryOpensOneB
   const int before = billCount();
   state->setTillRules(true, false);
   const quint64 line = state->cart().add(demoLine(7, 15000)).lineId;
-  flow->_openCartPage();
+  flow->openCartPage();
   server.script("POST", "/bills", Fault::applyThenReply(504, Json::object()), 1);
   ASSERT_EQ(saveBill(QStringLiteral("Meja 7")), Seen::Uncertain);
   goOn();
@@ -171,7 +171,7 @@ TEST_F(CashierFaultsTest, AnEditAfterAnUncertainBillSaveAsksAndTheRetryOpensOneB
 
   CartPage* page = flow->cartPage();
   ASSERT_NE(page, nullptr);
-  QCoro::Task<> plus = page->_handleIncrement(line);
+  QCoro::Task<> plus = page->handleIncrement(line);
   answerEndAttempt(false);
   kaveron::test::runTask(std::move(plus));
   EXPECT_EQ(state->cart().line(line)->quantity, 1) << "the cashier kept the attempt";
@@ -266,18 +266,18 @@ TEST_F(CashierFaultsTest, SellingTheSameCartAfreshIsChosenOnPurpose) {
 TEST_F(CashierFaultsTest, APendingOutletSwitchHoldsTheTill) {
   state->setTillRules(true, false);
   state->cart().add(demoLine(7, 15000));
-  flow->_openCartPage();
+  flow->openCartPage();
   state->setOutletSwitchPending(true);
   EXPECT_TRUE(state->isSellingBlocked());
   EXPECT_TRUE(state->cart().isHeld());
-  QSignalSpy told(state, &PosScreenState::snackRequested);
-  kaveron::test::runTask(state->_addToCart(demoLine(7, 15000).product));
+  QSignalSpy told(state, &PosController::snackRequested);
+  kaveron::test::runTask(state->addToCart(demoLine(7, 15000).product));
   ASSERT_EQ(told.count(), 1);
-  EXPECT_EQ(told.first().first().toString(), PosScreenState::kSwitchingText);
+  EXPECT_EQ(told.first().first().toString(), PosController::kSwitchingText);
   EXPECT_EQ(state->cart().lines()[0].quantity, 1);
   nav->snackBars().clear();
-  flow->cartPage()->_handleCheckout();
-  EXPECT_EQ(nav->snackBars().currentText(), PosScreenState::kSwitchingText);
+  flow->cartPage()->handleCheckout();
+  EXPECT_EQ(nav->snackBars().currentText(), PosController::kSwitchingText);
   EXPECT_EQ(top<CustomerPage>(), nullptr);
   state->refreshAfterOutletSwitch();
   EXPECT_FALSE(state->isSellingBlocked());
@@ -289,7 +289,7 @@ TEST_F(CashierFaultsTest, APendingOutletSwitchHoldsTheTill) {
 // is dropped, not taken by the row that appeared under the pointer.
 TEST_F(CashierFaultsTest, ADoubleClickNeverChoosesForTheCashier) {
   state->cart().add(demoLine(7, 15000));
-  flow->_openCartPage();
+  flow->openCartPage();
   CartPage* page = flow->cartPage();
   ASSERT_TRUE(waitFor([&] { return page->sheet() && page->sheet()->checkoutButton()->isVisible(); }));
   QPushButton* pay = page->sheet()->checkoutButton();
@@ -326,7 +326,7 @@ TEST_F(CashierFaultsTest, ADoubleClickNeverChoosesForTheCashier) {
 // waits for it, so its answer is shown instead of dropped.
 TEST_F(CashierFaultsTest, LeavingWaitsForASaleOnItsWay) {
   state->cart().add(demoLine(7, 15000));
-  flow->_openCartPage();
+  flow->openCartPage();
   PaymentWait::guardClose(nav);
   server.script("POST", "/sales", Fault::delay(1500ms), 1);
   QSignalSpy finished(flow, &CheckoutFlow::saleFinished);

@@ -37,7 +37,7 @@ class ExactlyOnceFixture : public CheckoutFixture {
 
   // ---- the actions ----
   Seen sell(PaymentResult payment) {
-    if (!flow->cartPage()) flow->_openCartPage();
+    if (!flow->cartPage()) flow->openCartPage();
     nav->snackBars().clear();
     QSignalSpy finished(flow, &CheckoutFlow::saleFinished);
     flow->confirmPayment(std::move(payment));
@@ -66,7 +66,7 @@ class ExactlyOnceFixture : public CheckoutFixture {
   Seen settle(PaymentResult payment) {
     nav->snackBars().clear();
     QSignalSpy done(bills, &OpenBillFlow::actionFinished);
-    bills->_startBillSettle();
+    bills->startBillSettle();
     flow->confirmPayment(std::move(payment));
     EXPECT_TRUE(waitFor([&] { return done.count() > 0; }, 20000));
     return seen();
@@ -77,7 +77,7 @@ class ExactlyOnceFixture : public CheckoutFixture {
     for (int tries = 0; tries < 3; ++tries) {
       try {
         const OpenBill bill = kaveron::test::runTask(SaleService().getOpenBill(billId));
-        kaveron::test::runTask(bills->_continueBill(bill));
+        kaveron::test::runTask(bills->continueBill(bill));
       } catch (const std::exception&) {
         continue;
       }
@@ -102,7 +102,7 @@ class ExactlyOnceFixture : public CheckoutFixture {
   void abandon() {
     goOn();
     flow->pages().popToPos();
-    if (state->isBillMode()) bills->_exitBillMode();
+    if (state->isBillMode()) bills->exitBillMode();
     state->clearTransactionState();
   }
 

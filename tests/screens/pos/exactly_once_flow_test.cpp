@@ -76,7 +76,7 @@ class ExactlyOnceFlowTest : public ExactlyOnceFixture {
     } else {
       state->cart().add(demoLine(7, 15000));
     }
-    flow->_openCartPage();
+    flow->openCartPage();
   }
   Seen run(Call call) {
     switch (call) {
@@ -275,17 +275,17 @@ TEST_F(ExactlyOnceFlowTest, AnEditAfterAnUncertainSaleAsksFirstAndOnlyThenEndsTh
   andi.name = QStringLiteral("Andi Pratama");
   const struct {
     const char* name;
-    std::function<Cart::Edit(PosScreenState*)> change;
+    std::function<Cart::Edit(PosController*)> change;
     bool keeps;
   } cases[] = {
-      {"nothing changed", [](PosScreenState*) { return Cart::Edit{}; }, true},
-      {"+ on the line", [](PosScreenState* s) { return s->cart().increment(s->cart().lines().first().lineId); }, false},
-      {"the line removed", [](PosScreenState* s) { return s->cart().remove(s->cart().lines().first().lineId); }, false},
-      {"another customer", [andi](PosScreenState* s) { return s->cart().setCustomer(andi); }, false},
-      {"a whole-cart discount", [](PosScreenState* s) { return s->cart().setGlobalDiscount(DiscountType::nominal, 1000); },
+      {"nothing changed", [](PosController*) { return Cart::Edit{}; }, true},
+      {"+ on the line", [](PosController* s) { return s->cart().increment(s->cart().lines().first().lineId); }, false},
+      {"the line removed", [](PosController* s) { return s->cart().remove(s->cart().lines().first().lineId); }, false},
+      {"another customer", [andi](PosController* s) { return s->cart().setCustomer(andi); }, false},
+      {"a whole-cart discount", [](PosController* s) { return s->cart().setGlobalDiscount(DiscountType::nominal, 1000); },
        false},
       {"an outlet switch",
-       [](PosScreenState* s) {
+       [](PosController* s) {
          s->refreshAfterOutletSwitch();
          return s->cart().add(demoLine(7, 15000));
        },

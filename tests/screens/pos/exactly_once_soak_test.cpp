@@ -101,7 +101,7 @@ class ExactlyOnceSoakTest : public ExactlyOnceFixture {
   Seen retrySale(const std::string& tag) {
     server.script("GET", "/loyalty/settings", Fault::reply(500, Json{{"message", "x"}}), 1);
     server.script("GET", "/customers", Fault::reply(500, Json{{"message", "x"}}), 1);
-    if (!flow->cartPage()) flow->_openCartPage();
+    if (!flow->cartPage()) flow->openCartPage();
     flow->startCheckout();
     PaymentPage* page = top<PaymentPage>();
     EXPECT_NE(page, nullptr);
@@ -110,7 +110,7 @@ class ExactlyOnceSoakTest : public ExactlyOnceFixture {
     page->selectMethod(QStringLiteral("qris"));
     nav->snackBars().clear();
     QSignalSpy finished(flow, &CheckoutFlow::saleFinished);
-    page->_handleConfirm();
+    page->handleConfirm();
     EXPECT_TRUE(waitFor([&] { return finished.count() > 0; }, 20000));
     return seen();
   }

@@ -21,7 +21,7 @@
 #include "screens/pos/cart_badge.h"
 #include "screens/pos/category_tabs.h"
 #include "screens/pos/pos_screen.h"
-#include "screens/pos/pos_screen_state.h"
+#include "screens/pos/pos_controller.h"
 #include "screens/pos/product_card.h"
 #include "screens/pos/product_grid.h"
 #include "screens/pos/product_image_loader.h"
@@ -51,7 +51,7 @@ class PosScreenTest : public SignedInFixture {
   }
 
   bool loaded() const {
-    PosScreenState* s = screen->state();
+    PosController* s = screen->state();
     return !s->catalogue().isLoadingProducts() && !s->catalogue().isLoadingCategories() && !s->catalogue().products().isEmpty();
   }
 
@@ -81,7 +81,7 @@ class PosScreenTest : public SignedInFixture {
 
 TEST_F(PosScreenTest, FirstLoadFillsGridChipsAndStock) {
   open();
-  PosScreenState* s = screen->state();
+  PosController* s = screen->state();
   EXPECT_EQ(screen->body(), PosScreen::Body::Grid);
   EXPECT_EQ(screen->cards().size(), s->catalogue().products().size());
   EXPECT_FALSE(s->catalogue().stockMap().isEmpty());
@@ -152,7 +152,7 @@ TEST_F(PosScreenTest, AFailedStockLoadKeepsTheMapItHad) {
 
 TEST_F(PosScreenTest, OverlappingLoadsEndOnTheLatest) {
   open();
-  PosScreenState* s = screen->state();
+  PosController* s = screen->state();
   // The first load's answers are slow; its stock is read before the change below.
   server.script("GET", "/products", Fault::delay(700ms), 1);
   server.script("GET", "/stocks", Fault::applyThenStall(700ms), 1);
@@ -184,12 +184,12 @@ TEST_F(PosScreenTest, WorkThatEndsAfterTheScreenIsGoneDoesNothing) {
 
 TEST_F(PosScreenTest, OutletSwitchEmptiesTheTransactionAtOnceAndReloads) {
   open();
-  PosScreenState* s = screen->state();
+  PosController* s = screen->state();
   // The previous outlet's bill: left, so it takes no line of this one.
   OpenBill previous;
   previous.id = 77;
   s->enterBillMode(previous);
-  kaveron::test::runTask(s->_addToCart(product(2)));
+  kaveron::test::runTask(s->addToCart(product(2)));
   ASSERT_EQ(s->cart().size(), 1);
   Customer c;
   c.id = 1;
@@ -237,7 +237,7 @@ TEST_F(PosScreenTest, ResumeWithAValidSessionReloads) {
 
 TEST_F(PosScreenTest, TapsMergeAndTheCartBarFollows) {
   open();
-  PosScreenState* s = screen->state();
+  PosController* s = screen->state();
   ProductCard* americano = screen->cardFor(2);
   ASSERT_TRUE(americano);
   QTest::mouseClick(americano, Qt::LeftButton);
@@ -265,7 +265,7 @@ TEST_F(PosScreenTest, TapsMergeAndTheCartBarFollows) {
 // of a round), every tile's badge and the bar show what the cart holds.
 TEST_F(PosScreenTest, TheTilesAndTheBarFollowEveryKindOfCartChange) {
   open();
-  PosScreenState* s = screen->state();
+  PosController* s = screen->state();
   s->setTillRules(true, false);
   Cart& cart = s->cart();
   const auto lineOf = [&](qint64 productId) {
@@ -305,8 +305,8 @@ TEST_F(PosScreenTest, StockRuleRefusesWithTheNumberLeft) {
   open();
   setStock(10, 1);
   kaveron::test::runTask(screen->state()->catalogue().loadProducts());
-  kaveron::test::runTask(screen->state()->_addToCart(product(10)));
-  kaveron::test::runTask(screen->state()->_addToCart(product(10)));
+  kaveron::test::runTask(screen->state()->addToCart(product(10)));
+  kaveron::test::runTask(screen->state()->addToCart(product(10)));
   EXPECT_EQ(screen->state()->cart().lines().value(0).quantity, 1);
   EXPECT_EQ(snackText(), "Stok tidak mencukupi. Stok tersedia: 1");
 }
@@ -326,7 +326,7 @@ TEST_F(PosScreenTest, VariantDialogAddsTheChosenVariant) {
 
 TEST_F(PosScreenTest, KitchenPathOpensTheAddonSheetAndADismissedSheetAddsNothing) {
   open(true);
-  PosScreenState* s = screen->state();
+  PosController* s = screen->state();
   ASSERT_TRUE(s->kitchenEnabled());
   QTest::mouseClick(screen->cardFor(2), Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return topRouteClass() == "AddonSelectSheet"; }));
@@ -355,7 +355,7 @@ TEST_F(PosScreenTest, KitchenPathOpensTheAddonSheetAndADismissedSheetAddsNothing
 // toggle action, not a click; the add-on it ticked must reach the cart line.
 TEST_F(PosScreenTest, AnAddonTickedThroughTheAccessibilityLayerReachesTheCartLine) {
   open(true);
-  PosScreenState* s = screen->state();
+  PosController* s = screen->state();
   QTest::mouseClick(screen->cardFor(2), Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return topRouteClass() == "AddonSelectSheet"; }));
   auto* sheet = qobject_cast<AddonSelectSheet*>(nav.currentContext());
@@ -390,8 +390,8 @@ TEST_F(PosScreenTest, RequiredAddonGroupHoldsTheButtonUntilChosen) {
 TEST_F(PosScreenTest, AddonListThatFailsToLoadAddsAPlainLine) {
   open(true);
   server.script("GET", "/products/{id}/modifier-groups", Fault::reply(500, {{"message", "down"}}));
-  kaveron::test::runTask(screen->state()->_addToCart(product(2)));
-  kaveron::test::runTask(screen->state()->_addToCart(product(2)));
+  kaveron::test::runTask(screen->state()->addToCart(product(2)));
+  kaveron::test::runTask(screen->state()->addToCart(product(2)));
   ASSERT_EQ(screen->state()->cart().size(), 1);
   EXPECT_EQ(screen->state()->cart().lines()[0].quantity, 2);
   EXPECT_TRUE(screen->state()->cart().lines()[0].modifiers.isEmpty());
@@ -434,7 +434,7 @@ TEST_F(PosScreenTest, GridFollowsTheWindowWidth) {
 
 TEST_F(PosScreenTest, TheBillButtonAndBannerShowOnlyWithTheKitchenModule) {
   open();
-  PosScreenState* s = screen->state();
+  PosController* s = screen->state();
   OpenBill bill;
   bill.id = 5;
   bill.note = QStringLiteral("Meja 4");
@@ -491,7 +491,7 @@ TEST_F(PosScreenTest, ALongCatalogueBuildsItsTilesAsTheyScrollIntoView) {
   EXPECT_EQ(screen->cardFor(140), nullptr);
 
   // A product put in the cart before its tile exists shows its quantity once built.
-  kaveron::test::runTask(screen->state()->_addToCart(product(140)));
+  kaveron::test::runTask(screen->state()->addToCart(product(140)));
   ASSERT_EQ(screen->state()->cart().quantityOf(140), 1);
   auto* scroll = qobject_cast<QScrollArea*>(screen->productGrid()->parentWidget()->parentWidget());
   ASSERT_NE(scroll, nullptr);
@@ -514,7 +514,7 @@ TEST_F(PosScreenTest, ALongCatalogueBuildsItsTilesAsTheyScrollIntoView) {
   }
 
   // The next piece reaches the tile built late as well.
-  kaveron::test::runTask(screen->state()->_addToCart(product(140)));
+  kaveron::test::runTask(screen->state()->addToCart(product(140)));
   EXPECT_EQ(last->cartQuantity(), 2);
 }
 

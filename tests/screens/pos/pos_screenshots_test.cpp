@@ -11,7 +11,7 @@
 #include "screens/pos/bills/open_bills_page.h"
 #include "screens/pos/checkout/checkout_flow.h"
 #include "screens/pos/pos_screen.h"
-#include "screens/pos/pos_screen_state.h"
+#include "screens/pos/pos_controller.h"
 #include "screens/pos/product_card.h"
 #include "screens/shell/main_screen.h"
 #include "screens/shell/placeholder_tab_screen.h"
@@ -79,7 +79,7 @@ TEST_F(PosScreenshots, CashierTabAtEveryWidth) {
     ASSERT_TRUE(shots.save(nav, QStringLiteral("pos-%1-loading").arg(width)));
     ASSERT_TRUE(loaded(pos));
 
-    PosScreenState* s = pos->state();
+    PosController* s = pos->state();
     for (qint64 id : {2, 2, 5})
       for (const Product& p : s->catalogue().products())
         if (p.id == id) s->cart().add(CartItem{p, p.variants.isEmpty() ? std::nullopt : std::optional(p.variants[0]), {}, 1});
@@ -130,7 +130,7 @@ TEST_F(PosScreenshots, OpenBillsAtTwoWidths) {
     PosScreen* pos = openShell(width, width < 600 ? 860 : 800, &bills);
     ASSERT_TRUE(loaded(pos));
     ASSERT_TRUE(bills);
-    PosScreenState* s = pos->state();
+    PosController* s = pos->state();
     ASSERT_TRUE(waitFor([&] { return s->bill().openBillCount() == 3; }));
     for (const Product& p : s->catalogue().products())
       if (p.id == 8) s->cart().add(CartItem{p, std::nullopt, {}, 1});
@@ -170,7 +170,7 @@ TEST_F(PosScreenshots, OpenBillsAtTwoWidths) {
     // The question's coroutine ends before the shell goes.
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
-    bills->_exitBillMode();
+    bills->exitBillMode();
   }
 }
 

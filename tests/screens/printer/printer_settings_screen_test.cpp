@@ -140,8 +140,8 @@ class PrinterSettingsScreenTest : public SignedInFixture {
 };
 
 TEST_F(PrinterSettingsScreenTest, AFreshInstallationShowsBluetoothOffAndTheServersAutoPrintSwitch) {
-  runTask(POSSettingsService::instance().saveSettings(POSSettings{false, false, false}));
-  POSSettingsService::instance()._cacheSettings(POSSettings{});
+  runTask(PosSettingsService::instance().saveSettings(PosSettings{false, false, false}));
+  PosSettingsService::instance().cacheSettings(PosSettings{});
   PrinterSettingsScreen* page = open();
   EXPECT_TRUE(page->kindTile(PrinterKind::None)->isSelected());
   EXPECT_FALSE(page->kindTile(PrinterKind::None)->isEnabled());
@@ -333,7 +333,7 @@ TEST_F(PrinterSettingsScreenTest, ChoosingAPaperSizeStoresItForTheReceipts) {
   EXPECT_TRUE(page->paperTile(80)->isSelected());
   EXPECT_FALSE(page->paperTile(58)->isSelected());
   ASSERT_TRUE(waitFor([] { return Preferences::getInt("printer_paper_size") == 80; }));
-  ASSERT_TRUE(waitFor([] { return ReceiptSettingsService::instance()._getCachedSettings().paperSize == "80mm"; }));
+  ASSERT_TRUE(waitFor([] { return ReceiptSettingsService::instance().getCachedSettings().paperSize == "80mm"; }));
   EXPECT_TRUE(messages.isEmpty());
 }
 

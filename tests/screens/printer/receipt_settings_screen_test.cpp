@@ -118,7 +118,7 @@ TEST_F(ReceiptSettingsScreenTest, SaveTrimsAndAClearedFooterSavesTheDefault) {
   EXPECT_EQ(body.value("store_name", ""), "Toko Baru");
   EXPECT_EQ(body.value("store_phone", ""), "0811");
   EXPECT_EQ(body.value("footer_text", ""), "Terima kasih atas kunjungan Anda!");
-  const ReceiptSettings cached = ReceiptSettingsService::instance()._getCachedSettings();
+  const ReceiptSettings cached = ReceiptSettingsService::instance().getCachedSettings();
   EXPECT_EQ(cached.policyText, "Barang yang sudah dibeli tidak dapat dikembalikan");
   EXPECT_EQ(cached.paperSize, "76mm");
   // What the user typed stays in the fields.
@@ -207,7 +207,7 @@ TEST_F(ReceiptSettingsScreenTest, AFailedSaveShowsTheErrorKeepsTheEditsAndTheCac
   EXPECT_EQ(page->storeNameField()->text(), "Warung Baru");
   EXPECT_FALSE(page->switchFor("Tampilkan Pajak")->isChecked());
   EXPECT_TRUE(page->saveButton()->isEnabled());
-  const ReceiptSettings cached = ReceiptSettingsService::instance()._getCachedSettings();
+  const ReceiptSettings cached = ReceiptSettingsService::instance().getCachedSettings();
   EXPECT_EQ(cached.storeName, "Warung Baru");
   EXPECT_FALSE(cached.showTax);
 }
@@ -221,7 +221,7 @@ TEST_F(ReceiptSettingsScreenTest, ASaveThatEndsAfterThePageClosedTouchesNothing)
   click(page->saveButton());
   RouteHandle::of(page).close();
   // The service still finishes the save and caches it; the page says nothing.
-  ASSERT_TRUE(waitFor([] { return ReceiptSettingsService::instance()._getCachedSettings().storeName == "Toko Sore"; }));
+  ASSERT_TRUE(waitFor([] { return ReceiptSettingsService::instance().getCachedSettings().storeName == "Toko Sore"; }));
   ASSERT_TRUE(waitFor([&] { return server.count("POST", "/receipt-settings") == 1; }));
   QCoreApplication::processEvents();
   EXPECT_TRUE(messages.isEmpty());

@@ -33,27 +33,27 @@ QList<qint64> idsOf(const QList<SaleResponse>& sales) {
 }
 
 TEST(DailyReportRules, TotalsCountOnlyCompletedSalesAndVoidedOnTheirOwnCard) {
-  DailySalesReportScreenState state;
+  DailySalesReportController state;
   const QList<SaleResponse> sales = {
       sale(1, "completed", "cash", 30000),  sale(2, "VOIDED", "cash", 12000),   sale(3, "success", "cash", 8000),
       sale(4, "pending", "cash", 5000),     sale(5, "Completed", "qris", 20000), sale(6, "voided", "qris", 7000),
       sale(7, "cancelled", "cash", 1000),
   };
   // Tunai: a voided QRIS sale leaves the void card.
-  const QList<SaleResponse> cash = DailySalesReportScreenState::filterByMethod(sales, "cash");
+  const QList<SaleResponse> cash = DailySalesReportController::filterByMethod(sales, "cash");
   EXPECT_EQ(idsOf(cash), QList<qint64>({1, 2, 3, 4, 7}));
-  const auto counted = DailySalesReportScreenState::withStatus(cash, "completed");
-  const auto voided = DailySalesReportScreenState::withStatus(cash, "voided");
+  const auto counted = DailySalesReportController::withStatus(cash, "completed");
+  const auto voided = DailySalesReportController::withStatus(cash, "voided");
   EXPECT_EQ(idsOf(counted), QList<qint64>({1}));
-  EXPECT_DOUBLE_EQ(DailySalesReportScreenState::sumOfTotals(counted), 30000);
+  EXPECT_DOUBLE_EQ(DailySalesReportController::sumOfTotals(counted), 30000);
   EXPECT_EQ(idsOf(voided), QList<qint64>({2}));
-  EXPECT_DOUBLE_EQ(DailySalesReportScreenState::sumOfTotals(voided), 12000);
+  EXPECT_DOUBLE_EQ(DailySalesReportController::sumOfTotals(voided), 12000);
   // Every method: both completed sales count, both voided ones are on the card.
-  const auto all = DailySalesReportScreenState::filterByMethod(sales, "all");
-  EXPECT_DOUBLE_EQ(DailySalesReportScreenState::sumOfTotals(DailySalesReportScreenState::withStatus(all, "completed")), 50000);
-  EXPECT_EQ(DailySalesReportScreenState::withStatus(all, "voided").size(), 2);
-  EXPECT_EQ(DailySalesReportScreenState::filterLabel("cash"), "Tunai");
-  EXPECT_EQ(DailySalesReportScreenState::filterLabel("nothing"), "Semua Metode");
+  const auto all = DailySalesReportController::filterByMethod(sales, "all");
+  EXPECT_DOUBLE_EQ(DailySalesReportController::sumOfTotals(DailySalesReportController::withStatus(all, "completed")), 50000);
+  EXPECT_EQ(DailySalesReportController::withStatus(all, "voided").size(), 2);
+  EXPECT_EQ(DailySalesReportController::filterLabel("cash"), "Tunai");
+  EXPECT_EQ(DailySalesReportController::filterLabel("nothing"), "Semua Metode");
 }
 
 TEST(DailyReportRules, BreakdownSortsByTotalAndKeepsFirstSeenOrderOnTies) {
@@ -62,7 +62,7 @@ TEST(DailyReportRules, BreakdownSortsByTotalAndKeepsFirstSeenOrderOnTies) {
       sale(4, "completed", "credit", 10000), sale(5, "completed", "cash", 5000),  sale(6, "completed", "", 4000),
       sale(7, "completed", "debit-card", 0),
   };
-  const QList<MethodAggregateRow> rows = DailySalesReportScreenState::aggregateRows(counted);
+  const QList<MethodAggregateRow> rows = DailySalesReportController::aggregateRows(counted);
   const QList<MethodAggregateRow> expected = {
       {"cash", 2, 30000}, {"debit", 1, 10000}, {"card", 2, 10000}, {"credit", 1, 10000}, {"", 1, 4000},
   };
@@ -71,7 +71,7 @@ TEST(DailyReportRules, BreakdownSortsByTotalAndKeepsFirstSeenOrderOnTies) {
 
 TEST(DailyReportRules, NewestFirstWithUndatedSalesLast) {
   sale_fixtures::useJakartaTime();
-  const QList<SaleResponse> sorted = DailySalesReportScreenState::sortNewestFirst({
+  const QList<SaleResponse> sorted = DailySalesReportController::sortNewestFirst({
       sale(1, "completed", "cash", 1, std::nullopt),
       sale(2, "completed", "cash", 1, "2026-12-15T08:00:00+07:00"),
       sale(3, "completed", "cash", 1, "2026-12-15T02:30:00.000001Z"),
@@ -79,8 +79,8 @@ TEST(DailyReportRules, NewestFirstWithUndatedSalesLast) {
       sale(5, "completed", "cash", 1, std::nullopt),
   });
   EXPECT_EQ(idsOf(sorted), QList<qint64>({3, 2, 4, 1, 5}));
-  EXPECT_EQ(ReportLabels::_formatTime(sorted[3].createdAt), "--:--");
-  EXPECT_EQ(ReportLabels::_formatTime(sorted[0].createdAt), "09:30");
+  EXPECT_EQ(ReportLabels::formatTime(sorted[3].createdAt), "--:--");
+  EXPECT_EQ(ReportLabels::formatTime(sorted[0].createdAt), "09:30");
 }
 
 class DailyReportScreenTest : public SignedInFixture {
@@ -144,7 +144,7 @@ TEST_F(DailyReportScreenTest, TheReportOfADayWithTheFilterThatOnlyRecomputes) {
   EXPECT_EQ(rowTexts(list, ReportTransactionModel::TotalRole),
             QStringList({"Rp7.000", "Rp20.000", "Rp12.000", "Rp30.000", "Rp9.000"}));
   EXPECT_EQ(list->model()->index(0, 0).data(ReportTransactionModel::MethodColourRole).value<QColor>(),
-            ReportLabels::_paymentColor("qris"));
+            ReportLabels::paymentColor("qris"));
   EXPECT_EQ(accessibleRowNames(list).value(2), "INV-2, 09:30, Tunai, Rp12.000")
       << "every entry is an item of the list, named by its texts";
   EXPECT_EQ(accessibleRowNames(list).size(), 5);
@@ -154,7 +154,7 @@ TEST_F(DailyReportScreenTest, TheReportOfADayWithTheFilterThatOnlyRecomputes) {
   QImage painted(list->size(), QImage::Format_ARGB32);
   painted.fill(Qt::white);
   list->render(&painted);
-  const QColor tint = AppPalette::withOpacity(ReportLabels::_paymentColor("cash"), 0.12);
+  const QColor tint = AppPalette::withOpacity(ReportLabels::paymentColor("cash"), 0.12);
   const QRgb onWhite = qRgb(255 - qRound((255 - tint.red()) * tint.alphaF()), 255 - qRound((255 - tint.green()) * tint.alphaF()),
                             255 - qRound((255 - tint.blue()) * tint.alphaF()));
   const int rowTop = list->sizeHintForRow(0) + list->sizeHintForRow(1);  // the third row, a cash sale

@@ -89,7 +89,7 @@ TEST_F(HistoryScreenTest, CardsShowThreeLinesAndCountTheRest) {
             QStringList({"Rp10.000", "Rp10.000", "Rp10.000"}));
   EXPECT_EQ(dataOf(screen, five, HistorySaleModel::MoreItemsRole).toString(), "+2 item lainnya");
   EXPECT_EQ(dataOf(screen, five, HistorySaleModel::StatusLabelRole).toString(), "Dibatalkan");
-  EXPECT_EQ(dataOf(screen, five, HistorySaleModel::StatusColourRole).value<QColor>(), HistoryLabels::_statusColor("voided"));
+  EXPECT_EQ(dataOf(screen, five, HistorySaleModel::StatusColourRole).value<QColor>(), HistoryLabels::statusColor("voided"));
   EXPECT_EQ(dataOf(screen, five, HistorySaleModel::PaymentRole).toString(), " cash");
   EXPECT_EQ(dataOf(screen, three, HistorySaleModel::DateRole).toString().right(5), "09:00");
   EXPECT_EQ(dataOf(screen, three, HistorySaleModel::TotalRole).toString(), "Rp30.000");
@@ -193,7 +193,7 @@ TEST_F(HistoryScreenTest, ThePresetSheetMarksTheActiveRangeAndReloads) {
   ASSERT_TRUE(waitFor([&] { return !screen->state().isLoading() && screen->state().startDate().date() == today.addDays(-5); }));
   EXPECT_EQ(screen->state().endDate(), QDateTime(today.addDays(-2), QTime(23, 59, 59)));
   EXPECT_EQ(screen->state().filterLabel(),
-            HistoryLabels::_formatShortDate(today.addDays(-5)) + " - " + HistoryLabels::_formatShortDate(today.addDays(-2)));
+            HistoryLabels::formatShortDate(today.addDays(-5)) + " - " + HistoryLabels::formatShortDate(today.addDays(-2)));
 }
 
 TEST_F(HistoryScreenTest, ACardOpensItsDetailByMouseKeyboardAndTheAccessibilityLayer) {

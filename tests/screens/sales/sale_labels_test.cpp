@@ -31,10 +31,10 @@ TEST(SaleLabels, StatusTablesOfTheHistoryAndTheDetail) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.status);
-    EXPECT_EQ(HistoryLabels::_statusLabel(c.status), c.history);
-    EXPECT_EQ(HistoryLabels::_statusColor(c.status).rgb() & 0xFFFFFF, c.historyColour);
-    EXPECT_EQ(DetailLabels::_statusLabel(c.status), c.detail);
-    EXPECT_EQ(DetailLabels::_statusColor(c.status).rgb() & 0xFFFFFF, c.detailColour);
+    EXPECT_EQ(HistoryLabels::statusLabel(c.status), c.history);
+    EXPECT_EQ(HistoryLabels::statusColor(c.status).rgb() & 0xFFFFFF, c.historyColour);
+    EXPECT_EQ(DetailLabels::statusLabel(c.status), c.detail);
+    EXPECT_EQ(DetailLabels::statusColor(c.status).rgb() & 0xFFFFFF, c.detailColour);
   }
 }
 
@@ -44,7 +44,7 @@ TEST(SaleLabels, HistoryPaymentLabelsLowerCaseButDoNotTrim) {
       {"QRIS", "QRIS"},      {"debit", "Debit"},    {"Credit", "Kredit"}, {"GoPay", "GoPay"},
       {"e-wallet", "e-wallet"}, {"", ""},
   };
-  for (const auto& [method, label] : cases) EXPECT_EQ(HistoryLabels::_paymentLabel(method), label) << method;
+  for (const auto& [method, label] : cases) EXPECT_EQ(HistoryLabels::paymentLabel(method), label) << method;
 }
 
 struct MethodCase {
@@ -75,12 +75,12 @@ TEST(SaleLabels, ReportNormalisesMethodsAndGroupsTheirVariants) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.method);
-    EXPECT_EQ(ReportLabels::_normalizeMethod(c.method), c.normalised);
-    EXPECT_EQ(ReportLabels::_paymentLabel(c.method), c.label);
-    EXPECT_EQ(ReportLabels::_paymentColor(c.method).rgb() & 0xFFFFFF, c.colour);
-    EXPECT_TRUE(ReportLabels::_methodMatchesFilter(c.method, "all"));
+    EXPECT_EQ(ReportLabels::normalizeMethod(c.method), c.normalised);
+    EXPECT_EQ(ReportLabels::paymentLabel(c.method), c.label);
+    EXPECT_EQ(ReportLabels::paymentColor(c.method).rgb() & 0xFFFFFF, c.colour);
+    EXPECT_TRUE(ReportLabels::methodMatchesFilter(c.method, "all"));
     for (const char* filter : {"cash", "qris", "ewallet", "card", "transfer"}) {
-      EXPECT_EQ(ReportLabels::_methodMatchesFilter(c.method, filter), QString(c.matches) == filter) << filter;
+      EXPECT_EQ(ReportLabels::methodMatchesFilter(c.method, filter), QString(c.matches) == filter) << filter;
     }
   }
 }
@@ -100,13 +100,13 @@ TEST(SaleLabels, TimesShowInLocalTimeWhateverZoneTheServerWrote) {
     SCOPED_TRACE(text);
     const auto moment = JsonRead::parseIsoDate(text);
     ASSERT_TRUE(moment);
-    EXPECT_EQ(HistoryLabels::_formatDate(moment), shown);
-    EXPECT_EQ(ReportLabels::_formatTime(moment), QString(shown).right(5));
+    EXPECT_EQ(HistoryLabels::formatDate(moment), shown);
+    EXPECT_EQ(ReportLabels::formatTime(moment), QString(shown).right(5));
   }
-  EXPECT_EQ(HistoryLabels::_formatDate(std::nullopt), "-");
-  EXPECT_EQ(ReportLabels::_formatTime(std::nullopt), "--:--");
-  EXPECT_EQ(HistoryLabels::_formatShortDate(QDate(2026, 3, 3)), "3 Mar");
-  EXPECT_EQ(HistoryLabels::_formatShortDate(QDate(2026, 8, 19)), "19 Agt");
+  EXPECT_EQ(HistoryLabels::formatDate(std::nullopt), "-");
+  EXPECT_EQ(ReportLabels::formatTime(std::nullopt), "--:--");
+  EXPECT_EQ(HistoryLabels::formatShortDate(QDate(2026, 3, 3)), "3 Mar");
+  EXPECT_EQ(HistoryLabels::formatShortDate(QDate(2026, 8, 19)), "19 Agt");
 }
 
 }  // namespace

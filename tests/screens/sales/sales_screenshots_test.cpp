@@ -57,12 +57,12 @@ TEST_F(SalesScreenshots, HistoryRangeAndDetail) {
     auto* history = new HistoryScreen;
     show(history, width, width < 600 ? 860 : 800);
     waitFor([&] { return !history->state().isLoading(); });
-    const auto week = HistoryScreenState::presets(history->state().now())[2];
-    history->state()._setFilter(week.label, week.start, week.end);
+    const auto week = HistoryController::presets(history->state().now())[2];
+    history->state().setFilter(week.label, week.start, week.end);
     waitFor([&] { return !history->state().isLoading(); });
     shoot(QStringLiteral("history-week-%1").arg(width));
 
-    startDetached(history->_showFilterOptions());
+    startDetached(history->showFilterOptions());
     waitFor([&] { return history->filterSheet().isActive(); });
     shoot(QStringLiteral("history-sheet-%1").arg(width));
     qobject_cast<OptionSheet*>(history->filterSheet().content())->row("custom")->click();
@@ -112,11 +112,11 @@ TEST_F(SalesScreenshots, DailyReport) {
     waitFor([&] { return !report->state().isLoading(); });
     shoot(QStringLiteral("report-%1").arg(width));
     if (width == 400) {
-      [[maybe_unused]] QCoro::Task<> sheet = report->_showPaymentMethodOptions();
+      [[maybe_unused]] QCoro::Task<> sheet = report->showPaymentMethodOptions();
       waitFor([&] { return report->methodSheet().isActive(); });
       shoot(QStringLiteral("report-methods-%1").arg(width));
       report->methodSheet().close();
-      startDetached(report->_pickReportDate());
+      startDetached(report->pickReportDate());
       waitFor([&] { return report->datePicker().isActive(); });
       shoot(QStringLiteral("report-day-%1").arg(width));
     }

@@ -85,7 +85,7 @@ TEST(TransactionDetailRules, WhoMayConfirmAPayment) {
                {"pending", "Cash", false},  {"pending", "", false},        {"completed", "qris", false},
                {"pending ", "qris", false}, {"pending", " cash", true}};
   for (const auto& c : cases) {
-    EXPECT_EQ(TransactionDetailScreenState::_canConfirmPayment(sale_fixtures::sale(1, c.status, c.method, 1)), c.confirmable)
+    EXPECT_EQ(TransactionDetailController::canConfirmPayment(sale_fixtures::sale(1, c.status, c.method, 1)), c.confirmable)
         << c.status << "/" << c.method;
   }
 }
@@ -107,7 +107,7 @@ TEST(TransactionDetailRules, PrintFailureWordingByPrinterKind) {
       {"", QString("preferences unavailable"), "Gagal mencetak struk.\nPastikan printer dalam keadaan siap."},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(TransactionDetailScreenState::_printFailureText(PrinterKinds::fromStored(c.kind), c.failure), c.text)
+    EXPECT_EQ(TransactionDetailController::printFailureText(PrinterKinds::fromStored(c.kind), c.failure), c.text)
         << c.kind << " " << c.failure.value_or("none").toStdString();
   }
 }
@@ -169,7 +169,7 @@ TEST_F(TransactionDetailTest, AFailedConfirmationShowsTheFixedTextNotTheServers)
 TEST_F(TransactionDetailTest, AReloadOlderThanTheConfirmationCannotRestorePending) {
   TransactionDetailScreen* page = open(stored(7));
   server.script("GET", "/sales/{id}", Fault::delay(700ms), 1);
-  page->_refreshData();
+  page->refreshData();
   ASSERT_TRUE(waitFor([&] { return server.count("GET", "/sales/{id}") == 2; }));
   page->state().confirm(QString());
   ASSERT_TRUE(waitFor([&] { return page->state().sale().status == "completed"; }));
@@ -180,7 +180,7 @@ TEST_F(TransactionDetailTest, AReloadOlderThanTheConfirmationCannotRestorePendin
 TEST_F(TransactionDetailTest, AFailedReloadKeepsTheRecordAndSaysSo) {
   TransactionDetailScreen* page = open(stored(7));
   server.script("GET", "/sales/{id}", Fault::reply(500, Json{{"message", "rusak"}}), 1);
-  page->_refreshData();
+  page->refreshData();
   ASSERT_TRUE(waitFor([&] { return !page->state().isLoading() && nav.snackBars().isShowing(); }));
   EXPECT_TRUE(nav.snackBars().currentText().startsWith("Gagal memuat detail: "));
   EXPECT_EQ(page->state().sale().invoiceNumber, "INV-7");

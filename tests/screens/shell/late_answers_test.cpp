@@ -213,9 +213,9 @@ TEST_F(LateAnswersTest, AnUnknownOutletIsSaidInTheCashierTabUntilARetryFindsIt) 
   EXPECT_EQ(shell.shownPage(), shell.outletNotice());
   EXPECT_EQ(shell.outletNotice()->scaffold()->errorMessage(), QString::fromUtf8(OutletNotice::kMessage));
   // Another tab shows as usual; back on "Kasir" the notice is there again.
-  shell._onTabChanged(1);
+  shell.onTabChanged(1);
   EXPECT_EQ(shell.shownPage(), shell.tabScreen("history"));
-  shell._onTabChanged(0);
+  shell.onTabChanged(0);
   EXPECT_EQ(shell.shownPage(), shell.outletNotice());
 
   QPushButton* retry = nullptr;

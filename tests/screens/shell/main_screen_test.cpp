@@ -121,9 +121,9 @@ TEST_F(MainScreenTest, APermissionLostWhileItsTabIsSelected) {
     SCOPED_TRACE(c.name);
     setPermissions({"pos", "sales", "finance_income", "sales_summary"});
     auto* shell = openShell();
-    shell->_onTabChanged(c.selected);
+    shell->onTabChanged(c.selected);
     setPermissions(c.remaining);
-    shell->_applyMenuPermissions();
+    shell->applyMenuPermissions();
     EXPECT_EQ(shell->visibleTabIds(), c.tabs);
     EXPECT_EQ(shell->currentTabId(), c.shownAfter);
     QWidget* shown = shell->tabScreen(c.shownAfter);
@@ -141,15 +141,15 @@ TEST_F(MainScreenTest, SelectingATabReloadsItEveryTime) {
   auto* shell = openShell();
   ASSERT_TRUE(waitFor([&] { return claimCounts() >= 1; }));  // the claim watch's first count
   const int before = claimCounts();
-  shell->_onTabChanged(1);
-  shell->_onTabChanged(1);
+  shell->onTabChanged(1);
+  shell->onTabChanged(1);
   QTest::mouseClick(shell->railDestinations()[0], Qt::LeftButton);
   EXPECT_EQ(spies["history"]->refreshes, 2);
   EXPECT_EQ(spies["pos"]->refreshes, 1);
   EXPECT_EQ(spies["finance"]->refreshes, 0);
   EXPECT_EQ(shell->currentTabId(), "pos");
   // Settings reloads the claim count instead.
-  shell->_onTabChanged(4);
+  shell->onTabChanged(4);
   EXPECT_TRUE(waitFor([&] { return claimCounts() == before + 1; }));
 }
 
@@ -165,7 +165,7 @@ TEST_F(MainScreenTest, TabsLoadOnceTheFirstOutletIsStored) {
     EXPECT_EQ(spies[id]->starts, 0);
     EXPECT_FALSE(spies[id]->isEnabled());
   }
-  shell->_onTabChanged(1);
+  shell->onTabChanged(1);
   ASSERT_TRUE(waitFor([&] { return spies["pos"]->starts == 1; }));
   EXPECT_EQ(Preferences::getInt("outlet_id"), devserver::demo::kMainOutletId);
   for (const QString& id : work) {
@@ -176,7 +176,7 @@ TEST_F(MainScreenTest, TabsLoadOnceTheFirstOutletIsStored) {
     EXPECT_EQ(spies[id]->outletSwitches, 0);
   }
   // From now on a selection reloads as usual.
-  shell->_onTabChanged(1);
+  shell->onTabChanged(1);
   EXPECT_EQ(spies["history"]->refreshes, 1);
 }
 
@@ -188,7 +188,7 @@ TEST_F(MainScreenTest, ATabAddedAfterTheOutletIsKnownLoadsAtOnce) {
   ASSERT_TRUE(waitFor([&] { return shell->controller().isOutletSettled(); }));
   ASSERT_FALSE(spies.count("finance"));
   setPermissions({"pos", "sales", "finance_income"});
-  shell->_applyMenuPermissions();
+  shell->applyMenuPermissions();
   ASSERT_TRUE(spies["finance"]);
   EXPECT_EQ(spies["finance"]->starts, 1);
   EXPECT_EQ(spies["pos"]->starts, 1);
@@ -268,7 +268,7 @@ TEST_F(MainScreenTest, ClaimCountReachesTheBadgeAndTheSettingsEntry) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count);
     devserver::setPendingClaimCount(server, devserver::demo::kOwnerSlug, c.count);
-    shell->_onTabChanged(4);
+    shell->onTabChanged(4);
     ASSERT_TRUE(waitFor([&] { return shell->pendingClaims() == c.count; }));
     EXPECT_EQ(shell->railDestinations()[4]->badgeText(), c.badge);
     EXPECT_EQ(shell->barDestinations()[4]->badgeText(), c.badge);
@@ -288,7 +288,7 @@ TEST_F(MainScreenTest, AClaimCountBelowZeroShowsNoBadge) {
   ASSERT_TRUE(waitFor([&] { return shell->pendingClaims() == 3; }));
   server.script("GET", "/loyalty/redemptions",
                 devserver::Fault::reply(200, {{"meta", {{"total", -1}}}, {"data", nlohmann::ordered_json::array()}}), 1);
-  shell->_onTabChanged(4);
+  shell->onTabChanged(4);
   ASSERT_TRUE(waitFor([&] { return shell->pendingClaims() == 0; }));
   EXPECT_EQ(shell->railDestinations()[4]->badgeText(), "");
   SettingsMenuTile* entry = shell->settingsScreen()->menuTile("Konfirmasi Klaim");
@@ -316,7 +316,7 @@ TEST_F(MainScreenTest, WithoutTheLoyaltyModuleOrMenuNoClaimIsEverCounted) {
     Preferences::setString("user_role", "admin_outlet");
     server.clearRecorded();
     auto* shell = openShell(20ms);
-    shell->_onTabChanged(shell->visibleTabIds().indexOf("settings"));
+    shell->onTabChanged(shell->visibleTabIds().indexOf("settings"));
     // The settings tab's own load answered: anything the tab change started has had its turn.
     ASSERT_TRUE(waitFor([&] { return !shell->settingsScreen()->outlets().isEmpty(); }));
     EXPECT_FALSE(shell->claimWatchEnabled());
@@ -343,7 +343,7 @@ TEST_F(MainScreenTest, FailedSessionCheckReturnsToSignInAndKeepsTheSession) {
     EXPECT_FALSE(shell->isClaimPollRunning());
   }
   // Nothing stored was cleared.
-  EXPECT_FALSE(ApiService::instance()._accessToken().isEmpty());
+  EXPECT_FALSE(ApiService::instance().accessToken().isEmpty());
   for (const char* key : {"owner_slug", "user_name", "user_email", "user_role", "outlet_id", "outlet_name",
                           "session_permissions", "session_last_active_at"}) {
     EXPECT_TRUE(Preferences::contains(QString::fromLatin1(key))) << key;

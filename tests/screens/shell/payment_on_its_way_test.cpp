@@ -65,7 +65,7 @@ TEST_F(PaymentOnItsWayTest, LeavingWaitsForTheSaleAndShowsWhatBecameOfIt) {
     openShell();
     const int before = sales();
     tapTile(kRotiBakar);
-    checkout()->_openCartPage();
+    checkout()->openCartPage();
     server.script("POST", "/sales",
                   c.answerLost ? devserver::Fault::applyThenStall(4000ms) : devserver::Fault::delay(800ms), 1);
     QSignalSpy finished(checkout(), &CheckoutFlow::saleFinished);

@@ -48,7 +48,7 @@ class SettingsScreenTest : public SignedInFixture {
   }
 
   OutletSwitcherSheet* openSheet() {
-    settings->_showOutletSwitcher();
+    settings->showOutletSwitcher();
     return qobject_cast<OutletSwitcherSheet*>(settings->outletSheet().content());
   }
 
@@ -126,7 +126,7 @@ TEST(SettingsContentWidth, IsCappedOnTheWindowWidth) {
                                                       {1849, 900},         {1850, 980},          {2560, 980}};
   for (const auto& [width, cap] : cases) {
     SCOPED_TRACE(width);
-    EXPECT_EQ(SettingsScreen::_contentMaxWidth(width), cap);
+    EXPECT_EQ(SettingsScreen::contentMaxWidth(width), cap);
   }
 }
 
@@ -135,7 +135,7 @@ TEST_F(SettingsScreenTest, TheListIsCappedAndCentredInsideTheShell) {
   openShell();
   nav.resize(1500, 900);
   MainScreen* shell = qobject_cast<MainScreen*>(nav.currentContext());
-  shell->_onTabChanged(4);
+  shell->onTabChanged(4);
   QCoreApplication::processEvents();
   QWidget* column = settings->contentColumn();
   // The scroll bar may come and go once while the list settles.

@@ -58,7 +58,7 @@ TEST_F(ShellScreenshots, EveryTabAtEveryWidth) {
     MainScreen* shell = openShell(width);
     const QStringList ids = shell->visibleTabIds();
     for (int i = 0; i < ids.size(); ++i) {
-      shell->_onTabChanged(i);
+      shell->onTabChanged(i);
       shoot(QStringLiteral("shell-%1-%2").arg(width).arg(ids[i]));
     }
   }
@@ -81,12 +81,12 @@ TEST_F(ShellScreenshots, SnackBarAtEveryWidth) {
 TEST_F(ShellScreenshots, SheetsDialogsAndPages) {
   for (int width : {400, 1280}) {
     MainScreen* shell = openShell(width, width < 600 ? 860 : 800);
-    shell->_onTabChanged(4);
+    shell->onTabChanged(4);
     SettingsScreen* settings = shell->settingsScreen();
     waitFor([&] { return settings->outlets().size() == 2; });
     shoot(QStringLiteral("settings-%1").arg(width));
 
-    settings->_showOutletSwitcher();
+    settings->showOutletSwitcher();
     shoot(QStringLiteral("outlet-sheet-%1").arg(width));
     settings->outletSheet().close();
 

@@ -10,7 +10,7 @@
 #include "screens/finance/cash_book_controller.h"
 #include "screens/finance/finance_screen.h"
 #include "screens/pos/pos_screen.h"
-#include "screens/pos/pos_screen_state.h"
+#include "screens/pos/pos_controller.h"
 #include "screens/pos/product_card.h"
 #include "screens/sales/daily_sales_report_screen.h"
 #include "screens/sales/history_screen.h"
@@ -78,7 +78,7 @@ class TabFirstLoadsTest : public SignedInFixture {
 
   // Every tab the user sees has shown its first answer.
   bool tabsLoaded() const {
-    PosScreenState* s = pos()->state();
+    PosController* s = pos()->state();
     auto* history = qobject_cast<HistoryScreen*>(shell->tabScreen("history"));
     auto* report = qobject_cast<DailySalesReportScreen*>(shell->tabScreen("report"));
     auto* finance = qobject_cast<FinanceScreen*>(shell->tabScreen("finance"));
@@ -200,7 +200,7 @@ TEST_F(TabFirstLoadsTest, ASwitchReloadsEveryTabOnceForTheNewOutlet) {
   ASSERT_TRUE(kaveron::test::drainAnswers(server));
   server.clearRecorded();
 
-  settings->_showOutletSwitcher();
+  settings->showOutletSwitcher();
   auto* sheet = qobject_cast<OutletSwitcherSheet*>(settings->outletSheet().content());
   ASSERT_NE(sheet, nullptr);
   OutletTile* branch = nullptr;

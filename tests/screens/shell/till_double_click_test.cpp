@@ -59,20 +59,20 @@ TEST_F(TillDoubleClickTest, ThePageThatOpenedIgnoresTheSecondClick) {
   const Case cases[] = {
       {"\"Bayar\"",
        [&] {
-         checkout()->_openCartPage();
+         checkout()->openCartPage();
          EXPECT_TRUE(waitFor([&] { return cartPage() && cartPage()->sheet(); }));
          return static_cast<QWidget*>(cartPage()->sheet()->checkoutButton());
        }},
       {"a customer row",
        [&] {
-         checkout()->_openCartPage();
+         checkout()->openCartPage();
          checkout()->startCheckout();
          EXPECT_TRUE(waitFor([&] { return customers() && !customers()->isLoading() && customers()->tileAt(0); }));
          return static_cast<QWidget*>(customers() ? customers()->tileAt(0) : nullptr);
        }},
       {"\"Transaksi Baru\"",
        [&] {
-         checkout()->_openCartPage();
+         checkout()->openCartPage();
          QSignalSpy finished(checkout(), &CheckoutFlow::saleFinished);
          checkout()->confirmPayment(PaymentResult{QStringLiteral("cash"), 50000, std::nullopt});
          EXPECT_TRUE(waitFor([&] { return finished.count() > 0; }, 10000));

@@ -60,7 +60,7 @@ TEST_F(TillDuringOutletSwitchTest, APendingSwitchSellsNothingAndItsAnswerMovesTh
   ASSERT_EQ(shell->shownPage(), pos());
   ASSERT_TRUE(till()->isOutletSwitchPending());
   EXPECT_TRUE(pos()->sellingBlockedBar()->isVisible());
-  EXPECT_EQ(till()->blockedText(), PosScreenState::kSwitchingText);
+  EXPECT_EQ(till()->blockedText(), PosController::kSwitchingText);
   if (ProductCard* croissant = pos()->cardFor(kCroissant)) QTest::mouseClick(croissant, Qt::LeftButton);
   QTest::mouseClick(pos()->cartBadge(), Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return checkout()->cartPage() && checkout()->cartPage()->sheet(); }));
@@ -68,8 +68,8 @@ TEST_F(TillDuringOutletSwitchTest, APendingSwitchSellsNothingAndItsAnswerMovesTh
   QPushButton* pay = checkout()->cartPage()->sheet()->checkoutButton();
   EXPECT_FALSE(pay->isEnabled()) << "\"Bayar\" looks as it is";
   QTest::mouseClick(pay, Qt::LeftButton);
-  checkout()->cartPage()->_handleCheckout();
-  EXPECT_EQ(nav.snackBars().currentText(), PosScreenState::kSwitchingText);
+  checkout()->cartPage()->handleCheckout();
+  EXPECT_EQ(nav.snackBars().currentText(), PosController::kSwitchingText);
   EXPECT_EQ(qobject_cast<CustomerPage*>(nav.currentContext()), nullptr);
   ASSERT_TRUE(settings->switchingOutletId().has_value()) << "the answer came too soon for the test";
 
@@ -100,7 +100,7 @@ TEST_F(TillDuringOutletSwitchTest, APendingSwitchSellsNothingAndItsAnswerMovesTh
   checkout()->pages().popToPos();
   tapTile(kRotiBakar);
   QSignalSpy finished(checkout(), &CheckoutFlow::saleFinished);
-  checkout()->_openCartPage();
+  checkout()->openCartPage();
   checkout()->confirmPayment(PaymentResult{QStringLiteral("cash"), 20000, std::nullopt});
   ASSERT_TRUE(waitFor([&] { return finished.count() > 0; }, 10000));
   EXPECT_NE(checkout()->successDialog(), nullptr);

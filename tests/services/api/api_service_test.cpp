@@ -55,7 +55,7 @@ TEST(ApiServiceTest, ExtractErrorMessage) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(ApiService::_extractErrorMessage(c.body), QString(c.expected));
+    EXPECT_EQ(ApiService::extractErrorMessage(c.body), QString(c.expected));
   }
 }
 

@@ -87,7 +87,7 @@ class TokenRefreshTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    ApiService::instance()._resetTokenStateForTesting();
+    ApiService::instance().resetTokenStateForTesting();
     ApiService::instance().resetForTesting();
     ApiConfig::setBaseUrlForTesting(std::nullopt);
     ApiConfig::setTimeoutForTesting(std::nullopt);
@@ -286,7 +286,7 @@ TEST_F(TokenRefreshTest, RefreshReplyRules) {
     server.clearFaults();
     signIn(3600);
     server.script("POST", "/auth/refresh", c.reply, 1);
-    EXPECT_EQ(runTask(ApiService::instance()._refreshTokenSafely()), c.refreshed);
+    EXPECT_EQ(runTask(ApiService::instance().refreshTokenSafely()), c.refreshed);
     EXPECT_EQ(refreshes(), 1);
     EXPECT_EQ(access(), *c.access ? QString(c.access) : oldAccess);
     EXPECT_EQ(SessionTokens::instance().refreshToken(), *c.refresh ? QString(c.refresh) : oldRefresh);
@@ -302,10 +302,10 @@ TEST_F(TokenRefreshTest, RefreshReplyRules) {
 TEST_F(TokenRefreshTest, RefreshNeedsARefreshTokenAndAnOwnerSlug) {
   signIn(3600);
   Preferences::setString("owner_slug", "   ");
-  EXPECT_FALSE(runTask(ApiService::instance()._refreshTokenSafely()));
+  EXPECT_FALSE(runTask(ApiService::instance().refreshTokenSafely()));
   Preferences::setString("owner_slug", demo::kOwnerSlug);
   runTask(SessionTokens::instance().updateTokens(oldAccess, ""));
-  EXPECT_FALSE(runTask(ApiService::instance()._refreshTokenSafely()));
+  EXPECT_FALSE(runTask(ApiService::instance().refreshTokenSafely()));
   EXPECT_TRUE(server.requests().empty());
 }
 
@@ -345,7 +345,7 @@ TEST_F(TokenRefreshTest, RefreshFailureAndTheIdleWindow) {
     SCOPED_TRACE(c.name);
     server.clearFaults();
     SessionClock::setForTesting(nullptr);
-    ApiService::instance()._resetTokenStateForTesting();
+    ApiService::instance().resetTokenStateForTesting();
     ApiService::instance().setReturnToSignIn([this] {
       ++navigations;
       keysGoneAtNavigation = !Preferences::contains("user_name") && SessionTokens::instance().accessToken().isEmpty();
@@ -397,11 +397,11 @@ TEST_F(TokenRefreshTest, ConcurrentFailuresSignOutOnce) {
 }
 
 QCoro::Task<> forceTwiceThenAgainLater(ApiService* api, int* navigationsAfterTwo, const int* navigations) {
-  co_await api->_forceLogout();
-  co_await api->_forceLogout();
+  co_await api->forceLogout();
+  co_await api->forceLogout();
   *navigationsAfterTwo = *navigations;
   co_await QCoro::sleepFor(std::chrono::milliseconds(2600));  // clear of the coarse timers' 5% slack
-  co_await api->_forceLogout();
+  co_await api->forceLogout();
 }
 
 TEST_F(TokenRefreshTest, TwoForcedSignOutsWithinTwoSecondsNavigateOnce) {
@@ -415,7 +415,7 @@ TEST_F(TokenRefreshTest, TwoForcedSignOutsWithinTwoSecondsNavigateOnce) {
 TEST_F(TokenRefreshTest, ForcedSignOutWithoutAHookOnlyClearsTheSession) {
   signIn(3600);
   ApiService::instance().setReturnToSignIn(nullptr);
-  runTask(ApiService::instance()._forceLogout());
+  runTask(ApiService::instance().forceLogout());
   EXPECT_FALSE(Preferences::contains("user_name"));
   EXPECT_EQ(access(), QString());
   EXPECT_EQ(navigations, 0);

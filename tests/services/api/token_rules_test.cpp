@@ -56,7 +56,7 @@ TEST_F(TokenRulesTest, JwtExpiry) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(ApiService::_isJwtExpired(c.token), c.expired);
+    EXPECT_EQ(ApiService::isJwtExpired(c.token), c.expired);
   }
 }
 
@@ -64,12 +64,12 @@ TEST_F(TokenRulesTest, TheSameTokenIsJudgedAgainstTheClockEachTime) {
   // A token asked about on every request: valid now, expiring once the clock
   // reaches its margin, valid again only for a new token.
   const QString token = jwtExpiringAt(kNow + 600);
-  EXPECT_FALSE(ApiService::_isJwtExpired(token));
+  EXPECT_FALSE(ApiService::isJwtExpired(token));
   SessionClock::setForTesting([] { return (kNow + 480) * 1000; });
-  EXPECT_TRUE(ApiService::_isJwtExpired(token));
-  EXPECT_FALSE(ApiService::_isJwtExpired(jwtExpiringAt(kNow + 3600)));
-  EXPECT_TRUE(ApiService::_isJwtExpired(token));
-  EXPECT_FALSE(ApiService::_isJwtExpired(QString()));
+  EXPECT_TRUE(ApiService::isJwtExpired(token));
+  EXPECT_FALSE(ApiService::isJwtExpired(jwtExpiringAt(kNow + 3600)));
+  EXPECT_TRUE(ApiService::isJwtExpired(token));
+  EXPECT_FALSE(ApiService::isJwtExpired(QString()));
 }
 
 TEST_F(TokenRulesTest, ToInt) {
@@ -93,7 +93,7 @@ TEST_F(TokenRulesTest, ToInt) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(ApiService::_toInt(c.value), c.expected);
+    EXPECT_EQ(ApiService::toInt(c.value), c.expected);
   }
 }
 
@@ -131,7 +131,7 @@ TEST_F(TokenRulesTest, ExpiredTokenError) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(ApiService::_isAccessTokenExpiredError(c.error), c.expired);
+    EXPECT_EQ(ApiService::isAccessTokenExpiredError(c.error), c.expired);
   }
 }
 
@@ -157,7 +157,7 @@ TEST_F(TokenRulesTest, IdleWindow) {
     SCOPED_TRACE(c.name);
     if (c.lastActive) Preferences::setInt("session_last_active_at", *c.lastActive);
     else Preferences::remove("session_last_active_at");
-    EXPECT_EQ(ApiService::instance()._isWithinIdleWindow(), c.within);
+    EXPECT_EQ(ApiService::instance().isWithinIdleWindow(), c.within);
   }
 }
 
@@ -172,7 +172,7 @@ TEST_F(TokenRulesTest, AuthRequests) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    EXPECT_EQ(ApiService::_isAuthRequest(c.path), c.auth);
+    EXPECT_EQ(ApiService::isAuthRequest(c.path), c.auth);
   }
 }
 

@@ -76,7 +76,7 @@ TEST_F(PosRequestsTest, QueryOrderAndPresence) {
        "/loyalty/redemptions", {{"status", "pending"}, {"per_page", "1"}, {"outlet_id", "2"}}},
       {"payment methods never send the outlet", 1, [] { runTask(PaymentMethodService().getActive()); }, "GET",
        "/payment-methods", {}},
-      {"POS settings never send the outlet", 1, [] { runTask(POSSettingsService::instance().getSettings()); }, "GET",
+      {"POS settings never send the outlet", 1, [] { runTask(PosSettingsService::instance().getSettings()); }, "GET",
        "/pos-settings", {}},
       {"open bills never send the outlet", 1, [] { runTask(SaleService().listOpenBills()); }, "GET", "/bills", {}},
   };
@@ -157,7 +157,7 @@ TEST_F(PosRequestsTest, OtherBodies) {
   ASSERT_EQ(claims.size(), 1u);
   EXPECT_EQ(claims[0].body, R"({"status":"redeemed"})");
 
-  runTask(POSSettingsService::instance().saveSettings(POSSettings{}.copyWith(true, std::nullopt, false)));
+  runTask(PosSettingsService::instance().saveSettings(PosSettings{}.copyWith(true, std::nullopt, false)));
   EXPECT_EQ(server.requestsTo("POST", "/pos-settings").at(0).body,
             R"({"allow_zero_qty":true,"require_customer":false,"auto_print_receipt":false})");
   EXPECT_TRUE(server.requestsTo("POST", "/pos-settings").at(0).query.empty());

@@ -12,27 +12,27 @@ using kaveron::test::runTask;
 
 namespace {
 
-class POSSettingsServiceTest : public StandInFixture {
+class PosSettingsServiceTest : public StandInFixture {
  protected:
-  static POSSettingsService& service() { return POSSettingsService::instance(); }
-  static POSSettings cached() { return service()._getCachedSettings(); }
+  static PosSettingsService& service() { return PosSettingsService::instance(); }
+  static PosSettings cached() { return service().getCachedSettings(); }
 };
 
-TEST_F(POSSettingsServiceTest, NothingCachedGivesTheDefaults) {
-  EXPECT_EQ(cached(), POSSettings{});
+TEST_F(PosSettingsServiceTest, NothingCachedGivesTheDefaults) {
+  EXPECT_EQ(cached(), PosSettings{});
   EXPECT_TRUE(cached().autoPrintReceipt);
-  EXPECT_EQ(&POSSettingsService::instance(), &service());
+  EXPECT_EQ(&PosSettingsService::instance(), &service());
 }
 
-TEST_F(POSSettingsServiceTest, AGoodReadIsCachedAndStandsInWhenTheServerIsGone) {
+TEST_F(PosSettingsServiceTest, AGoodReadIsCachedAndStandsInWhenTheServerIsGone) {
   const kaveron::test::LogCategoriesOn logging{"kaveron.catalogue"};
   server.script("GET", "/pos-settings", Fault::reply(200, Json{{"data", {{"allow_zero_qty", 1}, {"auto_print_receipt", "no"}}}}), 1);
-  EXPECT_EQ(runTask(service().getSettings()), (POSSettings{false, false, true}));
+  EXPECT_EQ(runTask(service().getSettings()), (PosSettings{false, false, true}));
 
   server.script("GET", "/pos-settings",
                 Fault::reply(200, Json{{"data", {{"allow_zero_qty", true}, {"require_customer", true}, {"auto_print_receipt", false}}}}), 1);
-  const POSSettings read = runTask(service().getSettings());
-  EXPECT_EQ(read, (POSSettings{true, true, false}));
+  const PosSettings read = runTask(service().getSettings());
+  EXPECT_EQ(read, (PosSettings{true, true, false}));
   EXPECT_EQ(Preferences::getBool("pos_allow_zero_qty"), true);
   EXPECT_EQ(Preferences::getBool("pos_require_customer"), true);
   EXPECT_EQ(Preferences::getBool("pos_auto_print_receipt"), false);
@@ -59,16 +59,16 @@ TEST_F(POSSettingsServiceTest, AGoodReadIsCachedAndStandsInWhenTheServerIsGone) 
   EXPECT_TRUE(log().join("\n").contains("[POSSettingsService] getSettings error: "));
 }
 
-TEST_F(POSSettingsServiceTest, SaveWritesTheCacheOnlyOnSuccess) {
+TEST_F(PosSettingsServiceTest, SaveWritesTheCacheOnlyOnSuccess) {
   const kaveron::test::LogCategoriesOn logging{"kaveron.catalogue"};
-  const POSSettings wanted = POSSettings{}.copyWith(std::nullopt, true, false);
+  const PosSettings wanted = PosSettings{}.copyWith(std::nullopt, true, false);
   runTask(service().saveSettings(wanted));
   EXPECT_EQ(cached(), wanted);
   EXPECT_EQ(runTask(service().getSettings()), wanted);  // the stand-in kept it too
 
   server.script("POST", "/pos-settings", Fault::reply(500, Json{{"message", "Gagal"}}), 1);
   try {
-    runTask(service().saveSettings(POSSettings{true, false, true}));
+    runTask(service().saveSettings(PosSettings{true, false, true}));
     ADD_FAILURE() << "a failed save reported success";
   } catch (const HttpError& e) {
     EXPECT_EQ(e.status(), 500);

@@ -21,7 +21,7 @@ HttpResponse reply(const char* body) {
 
 std::vector<qint64> productIds(const char* body) {
   std::vector<qint64> ids;
-  for (const auto& p : ProductService::_readProducts(reply(body))) ids.push_back(p.id);
+  for (const auto& p : ProductService::readProducts(reply(body))) ids.push_back(p.id);
   return ids;
 }
 
@@ -46,22 +46,22 @@ TEST(EnvelopeTest, Products) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(productIds(c.body), c.ids);
   }
-  EXPECT_THROW(ProductService::_readProducts(reply(R"({"data":[{"id":1},{"id":2,"sell_price":"9"}]})")), JsonReadError);
+  EXPECT_THROW(ProductService::readProducts(reply(R"({"data":[{"id":1},{"id":2,"sell_price":"9"}]})")), JsonReadError);
 }
 
 TEST(EnvelopeTest, Categories) {
-  EXPECT_EQ(CategoryService::_readCategories(reply(R"({"data":[{"id":1},{"id":2}]})")).size(), 2);
-  EXPECT_TRUE(CategoryService::_readCategories(reply(R"({"data":null})")).isEmpty());
-  EXPECT_TRUE(CategoryService::_readCategories(reply(R"([{"id":1}])")).isEmpty());
-  EXPECT_THROW(CategoryService::_readCategories(reply(R"({"data":{"items":[]}})")), JsonReadError);
+  EXPECT_EQ(CategoryService::readCategories(reply(R"({"data":[{"id":1},{"id":2}]})")).size(), 2);
+  EXPECT_TRUE(CategoryService::readCategories(reply(R"({"data":null})")).isEmpty());
+  EXPECT_TRUE(CategoryService::readCategories(reply(R"([{"id":1}])")).isEmpty());
+  EXPECT_THROW(CategoryService::readCategories(reply(R"({"data":{"items":[]}})")), JsonReadError);
 }
 
 TEST(EnvelopeTest, ModifierGroupsKeepActiveGroups) {
-  const auto groups = ModifierService::_readGroups(reply(R"({"data":[{"id":1},{"id":2,"is_active":false},{"id":3}]})"));
+  const auto groups = ModifierService::readGroups(reply(R"({"data":[{"id":1},{"id":2,"is_active":false},{"id":3}]})"));
   ASSERT_EQ(groups.size(), 2);
   EXPECT_EQ(groups[1].id, 3);
-  EXPECT_EQ(ModifierService::_readGroups(reply(R"([{"id":1}])")).size(), 1);
-  EXPECT_TRUE(ModifierService::_readGroups(reply(R"({"groups":[{"id":1}]})")).isEmpty());
+  EXPECT_EQ(ModifierService::readGroups(reply(R"([{"id":1}])")).size(), 1);
+  EXPECT_TRUE(ModifierService::readGroups(reply(R"({"groups":[{"id":1}]})")).isEmpty());
 }
 
 TEST(EnvelopeTest, SalesList) {
@@ -84,26 +84,26 @@ TEST(EnvelopeTest, SalesList) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<qint64> ids;
-    for (const auto& s : SaleService::_readSales(reply(c.body))) ids.push_back(s.id);
+    for (const auto& s : SaleService::readSales(reply(c.body))) ids.push_back(s.id);
     EXPECT_EQ(ids, c.ids);
   }
-  EXPECT_THROW(SaleService::_readSales(reply(R"({"data":[{"id":1},{"id":"2"}]})")), JsonReadError);
+  EXPECT_THROW(SaleService::readSales(reply(R"({"data":[{"id":1},{"id":"2"}]})")), JsonReadError);
 }
 
 TEST(EnvelopeTest, OpenBills) {
-  EXPECT_EQ(SaleService::_readOpenBills(reply(R"({"data":[{"id":1},{"id":2}]})")).size(), 2);
-  EXPECT_EQ(SaleService::_readOpenBills(reply(R"([{"id":1}])")).size(), 1);
-  EXPECT_TRUE(SaleService::_readOpenBills(reply(R"({"data":{"id":1}})")).isEmpty());
-  EXPECT_TRUE(SaleService::_readOpenBills(reply(nullptr)).isEmpty());
-  EXPECT_THROW(SaleService::_readOpenBills(reply(R"({"data":[{"customer":"Budi"}]})")), JsonReadError);
+  EXPECT_EQ(SaleService::readOpenBills(reply(R"({"data":[{"id":1},{"id":2}]})")).size(), 2);
+  EXPECT_EQ(SaleService::readOpenBills(reply(R"([{"id":1}])")).size(), 1);
+  EXPECT_TRUE(SaleService::readOpenBills(reply(R"({"data":{"id":1}})")).isEmpty());
+  EXPECT_TRUE(SaleService::readOpenBills(reply(nullptr)).isEmpty());
+  EXPECT_THROW(SaleService::readOpenBills(reply(R"({"data":[{"customer":"Budi"}]})")), JsonReadError);
 }
 
 TEST(EnvelopeTest, Customers) {
-  EXPECT_EQ(CustomerService::_readCustomers(reply(R"({"data":[{"id":1}]})")).size(), 1);
-  EXPECT_EQ(CustomerService::_readCustomers(reply(R"({"data":{"data":[{"id":1},{"id":2},{"id":3}],"total":3}})")).size(), 3);
-  EXPECT_TRUE(CustomerService::_readCustomers(reply(R"({"data":{"rows":[]}})")).isEmpty());
-  EXPECT_TRUE(CustomerService::_readCustomers(reply(nullptr)).isEmpty());
-  EXPECT_THROW(CustomerService::_readCustomers(reply(R"([{"id":1}])")), JsonReadError);
+  EXPECT_EQ(CustomerService::readCustomers(reply(R"({"data":[{"id":1}]})")).size(), 1);
+  EXPECT_EQ(CustomerService::readCustomers(reply(R"({"data":{"data":[{"id":1},{"id":2},{"id":3}],"total":3}})")).size(), 3);
+  EXPECT_TRUE(CustomerService::readCustomers(reply(R"({"data":{"rows":[]}})")).isEmpty());
+  EXPECT_TRUE(CustomerService::readCustomers(reply(nullptr)).isEmpty());
+  EXPECT_THROW(CustomerService::readCustomers(reply(R"([{"id":1}])")), JsonReadError);
 }
 
 TEST(EnvelopeTest, PaymentMethodsKeepActive) {
@@ -120,19 +120,19 @@ TEST(EnvelopeTest, PaymentMethodsKeepActive) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(PaymentMethodService::_readActive(reply(c.body)).size(), c.count);
+    EXPECT_EQ(PaymentMethodService::readActive(reply(c.body)).size(), c.count);
   }
 }
 
 TEST(EnvelopeTest, Loyalty) {
-  EXPECT_EQ(LoyaltyService::_readSettings(reply(R"({"data":[{"loyalty_type":"stamp","is_active":true}]})")).size(), 1);
-  EXPECT_EQ(LoyaltyService::_readSettings(reply(R"([{"loyalty_type":"point"}])")).size(), 1);
-  EXPECT_TRUE(LoyaltyService::_readSettings(reply(R"({"data":{"loyalty_type":"point"}})")).isEmpty());
+  EXPECT_EQ(LoyaltyService::readSettings(reply(R"({"data":[{"loyalty_type":"stamp","is_active":true}]})")).size(), 1);
+  EXPECT_EQ(LoyaltyService::readSettings(reply(R"([{"loyalty_type":"point"}])")).size(), 1);
+  EXPECT_TRUE(LoyaltyService::readSettings(reply(R"({"data":{"loyalty_type":"point"}})")).isEmpty());
 
-  EXPECT_EQ(LoyaltyService::_readRedemptions(reply(R"({"redemptions":[{"id":1}]})")).size(), 1);
-  EXPECT_EQ(LoyaltyService::_readRedemptions(reply(R"({"data":null,"results":[{"id":1},{"id":2}]})")).size(), 2);
-  EXPECT_EQ(LoyaltyService::_readRedemptions(reply(R"([{"id":1}])")).size(), 1);
-  EXPECT_THROW(LoyaltyService::_readRedemptions(reply(R"({"data":[{"id":"5"}]})")), JsonReadError);
+  EXPECT_EQ(LoyaltyService::readRedemptions(reply(R"({"redemptions":[{"id":1}]})")).size(), 1);
+  EXPECT_EQ(LoyaltyService::readRedemptions(reply(R"({"data":null,"results":[{"id":1},{"id":2}]})")).size(), 2);
+  EXPECT_EQ(LoyaltyService::readRedemptions(reply(R"([{"id":1}])")).size(), 1);
+  EXPECT_THROW(LoyaltyService::readRedemptions(reply(R"({"data":[{"id":"5"}]})")), JsonReadError);
 
   struct Case {
     const char* body;
@@ -148,7 +148,7 @@ TEST(EnvelopeTest, Loyalty) {
   };
   for (const auto& c : counts) {
     SCOPED_TRACE(c.body);
-    EXPECT_EQ(LoyaltyService::_readPendingCount(reply(c.body)), c.count);
+    EXPECT_EQ(LoyaltyService::readPendingCount(reply(c.body)), c.count);
   }
 }
 

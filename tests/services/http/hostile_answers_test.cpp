@@ -150,7 +150,7 @@ TEST_F(HostileAnswersTest, DeeplyNestedAnswersAreRefusedBeforeAnyWalk) {
   ASSERT_TRUE(error.response());
   EXPECT_FALSE(error.response()->body) << "no walker ever sees the body";
   EXPECT_EQ(error.text(), "HTTP 500");
-  EXPECT_EQ(ApiService::_extractErrorMessage(error.response()->body), "");
+  EXPECT_EQ(ApiService::extractErrorMessage(error.response()->body), "");
 
   // At the limit an answer is read as usual.
   QCoro::Task<HttpResponse> t = client->get("/at-limit");
@@ -172,7 +172,7 @@ TEST_F(HostileAnswersTest, WalkersFinishOnASmallStack) {
     for (const std::optional<Json>* body : {&allowedBody, &hostileBody}) {
       EXPECT_FALSE(HttpLogger::bodyText(*body).isEmpty());
       EXPECT_LE(ServiceLog::body(*body).size(), qsizetype(ServiceLog::kMaxBodyBytes + 3));
-      EXPECT_FALSE(ApiService::_extractErrorMessage(*body).isEmpty());
+      EXPECT_FALSE(ApiService::extractErrorMessage(*body).isEmpty());
       EXPECT_FALSE(JsonRead::textForm(**body).isEmpty());
       EXPECT_TRUE(HttpLogger::masked(**body).is_array());
     }

@@ -74,7 +74,7 @@ class PrinterServiceTest : public ::testing::Test {
     s.storeName = "Kopi Senja";
     s.storeAddress = "Jl. Merdeka No. 1, Jakarta";
     s.storePhone = "08123456789";
-    ReceiptSettingsService::instance()._cacheSettings(s);
+    ReceiptSettingsService::instance().cacheSettings(s);
     captured().clear();
     previous_ = qInstallMessageHandler(capture);
   }

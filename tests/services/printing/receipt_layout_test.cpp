@@ -50,16 +50,16 @@ class ReceiptLayoutTest : public ::testing::Test {
   }
   void TearDown() override { PrinterService::instance().resetForTesting(); }
 
-  static void useSettings(const ReceiptSettings& s) { ReceiptSettingsService::instance()._cacheSettings(s); }
+  static void useSettings(const ReceiptSettings& s) { ReceiptSettingsService::instance().cacheSettings(s); }
 
   static QByteArray printSale(const ReceiptData& data, bool expected = true) {
     CollectingSink sink;
-    EXPECT_EQ(runTask(PrinterService::instance()._printRawSaleReceipt(sink, data)), expected);
+    EXPECT_EQ(runTask(PrinterService::instance().printRawSaleReceipt(sink, data)), expected);
     return sink.bytes();
   }
   static QByteArray printTest() {
     CollectingSink sink;
-    EXPECT_TRUE(runTask(PrinterService::instance()._printRawTestReceipt(sink)));
+    EXPECT_TRUE(runTask(PrinterService::instance().printRawTestReceipt(sink)));
     return sink.bytes();
   }
   static void expectGolden(const QString& name, const QByteArray& bytes) {
@@ -342,10 +342,10 @@ TEST_F(ReceiptLayoutTest, FailingFlushReportsFailure) {
   useSettings(storeSettings("58mm"));
   CollectingSink sink;
   sink.failFlush();
-  EXPECT_FALSE(runTask(PrinterService::instance()._printRawSaleReceipt(sink, kaveron::test::goldenSale58())));
+  EXPECT_FALSE(runTask(PrinterService::instance().printRawSaleReceipt(sink, kaveron::test::goldenSale58())));
   CollectingSink testSink;
   testSink.failFlush();
-  EXPECT_FALSE(runTask(PrinterService::instance()._printRawTestReceipt(testSink)));
+  EXPECT_FALSE(runTask(PrinterService::instance().printRawTestReceipt(testSink)));
 }
 
 // Letters with marks, typographic punctuation and what no printer table

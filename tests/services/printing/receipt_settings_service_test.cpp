@@ -181,10 +181,10 @@ TEST_F(ReceiptSettingsServiceTest, CacheStandsInWhenTheServerCopyCannotBeUsed) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    service()._cacheSettings(cached());
+    service().cacheSettings(cached());
     answer(c.status, c.body);
     EXPECT_EQ(runTask(service().getSettings()), cached());
-    EXPECT_EQ(service()._getCachedSettings(), cached()) << "the cache is left as it was";
+    EXPECT_EQ(service().getCachedSettings(), cached()) << "the cache is left as it was";
   }
 
   // No client built yet: the cache as well, and nothing is sent.
@@ -193,7 +193,7 @@ TEST_F(ReceiptSettingsServiceTest, CacheStandsInWhenTheServerCopyCannotBeUsed) {
 }
 
 TEST_F(ReceiptSettingsServiceTest, MergeKeepsTheLocalFields) {
-  service()._cacheSettings(cached());
+  service().cacheSettings(cached());
   answer(200, R"({"data": {
       "store_name": "Kopi Senja", "store_address": "Jl. Merdeka", "store_phone": "0812",
       "logo_path": "", "show_logo": false,
@@ -212,7 +212,7 @@ TEST_F(ReceiptSettingsServiceTest, MergeKeepsTheLocalFields) {
   // policy switch and text, paper size.
   const ReceiptSettings merged = runTask(service().getSettings());
   EXPECT_EQ(merged, expected);
-  EXPECT_EQ(service()._getCachedSettings(), expected) << "a successful read is cached";
+  EXPECT_EQ(service().getCachedSettings(), expected) << "a successful read is cached";
 
   answer(200, R"({"data": {"logo_url": "/server/logo.png"}})");
   EXPECT_EQ(runTask(service().getSettings()).logoPath, "/server/logo.png");
@@ -243,7 +243,7 @@ TEST_F(ReceiptSettingsServiceTest, SaveCachesThenRethrows) {
   s.logoPath.reset();
   answer(500, "");
   EXPECT_THROW(runTask(service().saveSettings(s)), HttpError);
-  EXPECT_EQ(service()._getCachedSettings(), s) << "cached although the server refused";
+  EXPECT_EQ(service().getCachedSettings(), s) << "cached although the server refused";
   EXPECT_FALSE(Preferences::contains("receipt_logo_path"));
   EXPECT_EQ(Json::parse(posted), s.toApiJson());
   EXPECT_EQ(lastTarget(), "/api/v1/receipt-settings") << "no outlet on a save";
@@ -251,14 +251,14 @@ TEST_F(ReceiptSettingsServiceTest, SaveCachesThenRethrows) {
   s.storeName = "Baru";
   answer(200, "");
   runTask(service().saveSettings(s));
-  EXPECT_EQ(service()._getCachedSettings().storeName, "Baru");
+  EXPECT_EQ(service().getCachedSettings().storeName, "Baru");
 }
 
 TEST_F(ReceiptSettingsServiceTest, PaperSizeLocalOnEmptyCache) {
   service().savePaperSizeLocal(80);
   ReceiptSettings expected;
   expected.paperSize = "80mm";
-  EXPECT_EQ(service()._getCachedSettings(), expected);
+  EXPECT_EQ(service().getCachedSettings(), expected);
   EXPECT_EQ(Preferences::getString("receipt_paper_size"), "80mm");
   service().savePaperSizeLocal(100);
   EXPECT_EQ(Preferences::getString("receipt_paper_size"), "58mm");

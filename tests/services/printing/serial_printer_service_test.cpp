@@ -269,7 +269,7 @@ TEST_F(FakeLibraryTest, APortIsClosedBeforeItIsForgotten) {
 }
 
 TEST_F(FakeLibraryTest, PrintOutcomes) {
-  ReceiptSettingsService::instance()._cacheSettings(ReceiptSettings{});
+  ReceiptSettingsService::instance().cacheSettings(ReceiptSettings{});
   auto& printer = PrinterService::instance();
   printer.saveSerialPrinter("FAKE0", 9600, "Printer Serial");
   ASSERT_TRUE(runTask(printer.autoConnectSavedPrinter()));
@@ -395,7 +395,7 @@ TEST(SerialPtyInner, DISABLED_WritesArriveIntactInPieces) {
   settings.storeName = "Kopi Senja";
   settings.storeAddress = "Jl. Merdeka No. 1, Jakarta";
   settings.storePhone = "08123456789";
-  ReceiptSettingsService::instance()._cacheSettings(settings);
+  ReceiptSettingsService::instance().cacheSettings(settings);
   auto& printer = PrinterService::instance();
   printer.setClockForTesting(kaveron::test::goldenPrintTime);
 

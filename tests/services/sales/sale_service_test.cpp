@@ -301,9 +301,9 @@ TEST(RoundLanded, ExactlyTheLinesSentOneVersionOn) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(SaleService::_roundLanded(c.bill, sent), c.landed);
+    EXPECT_EQ(SaleService::roundLanded(c.bill, sent), c.landed);
   }
-  EXPECT_FALSE(SaleService::_roundLanded(bill(4, Json::array({line(2, 1)})), AddBillItemsRequest{3, {}}));
+  EXPECT_FALSE(SaleService::roundLanded(bill(4, Json::array({line(2, 1)})), AddBillItemsRequest{3, {}}));
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ TEST(SalesPage, TheServersTotalIsReadOnlyWhenItIsAWholeCount) {
       {R"({"data":[]})", std::nullopt},
       {R"([])", std::nullopt},
   };
-  for (const auto& [body, total] : cases) EXPECT_EQ(SaleService::_readTotal(answer(body)), total) << body;
+  for (const auto& [body, total] : cases) EXPECT_EQ(SaleService::readTotal(answer(body)), total) << body;
 }
 
 class SalesPageServerTest : public StandInFixture {};

@@ -137,7 +137,7 @@ TEST_F(SessionQuestionsTest, DecodeStringList) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(AuthService::_decodeStringList(c.text), c.expected);
+    EXPECT_EQ(AuthService::decodeStringListForTesting(c.text), c.expected);
   }
 }
 
@@ -423,7 +423,7 @@ TEST_F(AuthServiceTest, HttpErrorsTravelUnchanged) {
 
 TEST_F(AuthServiceTest, SignInClientSettings) {
   AuthService auth;
-  const auto& o = auth._authClientForTesting().options();
+  const auto& o = auth.authClientForTesting().options();
   EXPECT_EQ(o.baseUrl, base);
   EXPECT_EQ(o.connectTimeout, std::chrono::milliseconds(15000));
   EXPECT_EQ(o.receiveTimeout, std::chrono::milliseconds(15000));
@@ -581,7 +581,7 @@ QCoro::Task<> saveAndSignOutMeanwhile(AuthResponse reply, std::exception_ptr* fa
   QCoro::Task<> signingOut = signOutAfter(std::chrono::milliseconds(20));
   try {
     AuthService auth;
-    QCoro::Task<> saving = auth._saveTokens(reply, QStringLiteral("Cabang"));
+    QCoro::Task<> saving = auth.saveTokens(reply, QStringLiteral("Cabang"));
     co_await std::move(saving);
   } catch (...) {
     *failure = std::current_exception();

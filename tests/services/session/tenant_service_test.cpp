@@ -41,7 +41,7 @@ void expectFailures(const char* path, const std::vector<Failure>& cases, Call ca
 }
 
 TEST(TenantServiceTest, TenantReply) {
-  const Tenant t = TenantService::_readTenant(
+  const Tenant t = TenantService::readTenant(
       reply("/tenant", Json::parse(R"({"data": {"id": 1, "name": "Kopi Senja", "outlets": [{"id": 2}]}})")));
   EXPECT_EQ(t.name, "Kopi Senja");
   ASSERT_EQ(t.outlets.size(), 1);
@@ -60,13 +60,13 @@ TEST(TenantServiceTest, TenantReply) {
                      {"created_at a number", Json::parse(R"({"data": {"created_at": 1700000000}})"),
                       "Failed to parse tenant: key 'created_at': expected a text", false},
                  },
-                 [](const HttpResponse& r) { TenantService::_readTenant(r); });
+                 [](const HttpResponse& r) { TenantService::readTenant(r); });
 }
 
 class TenantProfileTest : public ::testing::Test {
  protected:
   void SetUp() override { Preferences::clearForTesting(); }
-  static User read(const char* body) { return runTask(TenantService::_readProfile(reply("/auth/me", Json::parse(body)))); }
+  static User read(const char* body) { return runTask(TenantService::readProfile(reply("/auth/me", Json::parse(body)))); }
   static std::optional<QString> stored() { return Preferences::getString("session_permissions"); }
 };
 
@@ -117,7 +117,7 @@ TEST_F(TenantProfileTest, Failures) {
                      {"outlet id a text", Json::parse(R"({"data": {"user": {"outlet_id": "3"}}})"),
                       "Failed to parse profile: key 'outlet_id': expected an integer", false},
                  },
-                 [](const HttpResponse& r) { runTask(TenantService::_readProfile(r)); });
+                 [](const HttpResponse& r) { runTask(TenantService::readProfile(r)); });
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 #include "screens/pos/checkout/uncertain_outcome_notice.h"
 #include "screens/pos/payment_requests.h"
 #include "screens/pos/pos_screen.h"
-#include "screens/pos/pos_screen_state.h"
+#include "screens/pos/pos_controller.h"
 #include "services/app/log_categories.h"
 #include "theme/app_palette.h"
 #include "theme/app_styles.h"
@@ -31,11 +31,11 @@ QString cut(const char* what) { return QString::fromUtf8(what).left(200); }
 
 }  // namespace
 
-OpenBillFlow::OpenBillFlow(PosScreenState* state, CheckoutFlow* checkout, QWidget* host, QObject* parent)
+OpenBillFlow::OpenBillFlow(PosController* state, CheckoutFlow* checkout, QWidget* host, QObject* parent)
     : QObject(parent), state_(state), checkout_(checkout), host_(host) {
   if (checkout) {
-    checkout->setBillHandlers([this](PaymentResult payment) { scope_.start(_settleBill(std::move(payment))); },
-                              [this] { _startBillSettle(); }, [this] { secondaryAction(); });
+    checkout->setBillHandlers([this](PaymentResult payment) { scope_.start(settleBill(std::move(payment))); },
+                              [this] { startBillSettle(); }, [this] { secondaryAction(); });
   }
 }
 
@@ -45,16 +45,16 @@ OpenBillFlow* OpenBillFlow::attachTo(PosScreen* screen, CheckoutFlow* checkout) 
   auto* flow = new OpenBillFlow(screen->state(), checkout, screen, screen);
   screen->openBillsOpener = [flow](PosScreen*) { flow->showOpenBillsPage(); };
   BillBanner* banner = screen->billBanner();
-  connect(banner, &BillBanner::payRequested, flow, &OpenBillFlow::_startBillSettle);
+  connect(banner, &BillBanner::payRequested, flow, &OpenBillFlow::startBillSettle);
   connect(banner, &BillBanner::voidRequested, flow, &OpenBillFlow::voidBill);
-  connect(banner, &BillBanner::exitRequested, flow, &OpenBillFlow::_exitBillMode);
+  connect(banner, &BillBanner::exitRequested, flow, &OpenBillFlow::exitBillMode);
   return flow;
 }
 
-void OpenBillFlow::saveOpenBill() { scope_.start(_saveOpenBill()); }
-void OpenBillFlow::showOpenBillsPage() { scope_.start(_showOpenBillsPage()); }
-void OpenBillFlow::addRound() { scope_.start(_addRound()); }
-void OpenBillFlow::voidBill() { scope_.start(_voidBill()); }
+void OpenBillFlow::saveOpenBill() { scope_.start(runSaveOpenBill()); }
+void OpenBillFlow::showOpenBillsPage() { scope_.start(runShowOpenBillsPage()); }
+void OpenBillFlow::addRound() { scope_.start(runAddRound()); }
+void OpenBillFlow::voidBill() { scope_.start(runVoidBill()); }
 
 void OpenBillFlow::secondaryAction() {
   if (state_->isBillMode())
@@ -93,8 +93,8 @@ void OpenBillFlow::closeTopPage() {
   if (nav && nav->canPop()) nav->pop();
 }
 
-void OpenBillFlow::_refreshOpenBillCount() {
-  if (state_->kitchenEnabled()) state_->scope().start(state_->_loadOpenBillCount());
+void OpenBillFlow::refreshOpenBillCount() {
+  if (state_->kitchenEnabled()) state_->scope().start(state_->loadOpenBillCount());
 }
 
 void OpenBillFlow::followCartPage() {
@@ -103,7 +103,7 @@ void OpenBillFlow::followCartPage() {
     page->setBillLines(state_->bill().sentItems(), state_->bill().total());
 }
 
-QCoro::Task<> OpenBillFlow::_refreshBillState(qint64 billId) {
+QCoro::Task<> OpenBillFlow::refreshBillState(qint64 billId) {
   const TaskScope::Token alive = scope_.token();
   const quint64 session = state_->bill().session();
   std::optional<OpenBill> bill;
@@ -121,7 +121,7 @@ QCoro::Task<> OpenBillFlow::_refreshBillState(qint64 billId) {
 
 // ---- saving the cart as a new bill ----
 
-QCoro::Task<std::optional<BillInfoResult>> OpenBillFlow::_askBillInfo() {
+QCoro::Task<std::optional<BillInfoResult>> OpenBillFlow::askBillInfo() {
   Navigator* nav = navigator();
   if (!nav) co_return std::nullopt;
   auto* sheet = new BillInfoSheet;
@@ -136,7 +136,7 @@ QCoro::Task<std::optional<BillInfoResult>> OpenBillFlow::_askBillInfo() {
   co_return info;
 }
 
-QCoro::Task<> OpenBillFlow::_saveOpenBill() {
+QCoro::Task<> OpenBillFlow::runSaveOpenBill() {
   if (!state_->kitchenEnabled() || refuseWhileSelling()) co_return;
   if (state_->cart().isEmpty()) {
     snack(QStringLiteral("Keranjang kosong"), true);
@@ -146,7 +146,7 @@ QCoro::Task<> OpenBillFlow::_saveOpenBill() {
   QCoro::Task<bool> leaving = mayLeaveAttempt(PaymentAction::BillSave, 0);
   const bool may = co_await std::move(leaving);
   if (!alive || !may) co_return;
-  QCoro::Task<std::optional<BillInfoResult>> asked = _askBillInfo();
+  QCoro::Task<std::optional<BillInfoResult>> asked = askBillInfo();
   const std::optional<BillInfoResult> info = co_await std::move(asked);
   if (!alive || !host_ || !info) co_return;
   // The cart may have been paid or emptied while the sheet was open.
@@ -165,7 +165,7 @@ QCoro::Task<> OpenBillFlow::_saveOpenBill() {
     case Kind::RecordedUnreadable:
       state_->clearTransactionState();
       closeTopPage();
-      _refreshOpenBillCount();
+      refreshOpenBillCount();
       state_->catalogue().reload();
       snack(QStringLiteral("Bill dibuka"), false);
       break;
@@ -185,12 +185,12 @@ QCoro::Task<> OpenBillFlow::_saveOpenBill() {
 
 // ---- the open-bills page and continuing a bill ----
 
-QCoro::Task<> OpenBillFlow::_showOpenBillsPage() {
+QCoro::Task<> OpenBillFlow::runShowOpenBillsPage() {
   if (!state_->kitchenEnabled() || refuseWhileSelling()) co_return;
   Navigator* nav = navigator();
   if (!nav) co_return;
   const TaskScope::Token alive = scope_.token();
-  QPointer<PosScreenState> state = state_;
+  QPointer<PosController> state = state_;
   auto* page = new OpenBillsPage([state]() -> QCoro::Task<QList<OpenBill>> {
     if (!state) throw std::runtime_error("the cashier screen is gone");
     return state->saleService().listOpenBills();
@@ -199,13 +199,13 @@ QCoro::Task<> OpenBillFlow::_showOpenBillsPage() {
   QCoro::Task<std::optional<OpenBill>> shown = nav->push<OpenBill>(page);
   const std::optional<OpenBill> chosen = co_await std::move(shown);
   if (!alive) co_return;
-  _refreshOpenBillCount();
+  refreshOpenBillCount();
   if (!chosen || !host_) co_return;
-  QCoro::Task<> next = _continueBill(*chosen);
+  QCoro::Task<> next = continueBill(*chosen);
   co_await std::move(next);
 }
 
-QCoro::Task<> OpenBillFlow::_continueBill(OpenBill bill) {
+QCoro::Task<> OpenBillFlow::continueBill(OpenBill bill) {
   if (refuseWhileSelling()) co_return;
   const TaskScope::Token alive = scope_.token();
   Navigator* nav = navigator();
@@ -255,7 +255,7 @@ bool OpenBillFlow::takeRound(const PaymentOutcome& outcome, qint64 billId, quint
   return true;
 }
 
-QCoro::Task<> OpenBillFlow::_addRound() {
+QCoro::Task<> OpenBillFlow::runAddRound() {
   if (!state_->isBillMode() || refuseWhileSelling()) co_return;
   if (state_->cart().isEmpty()) {
     snack(QStringLiteral("Belum ada item baru"), true);
@@ -276,7 +276,7 @@ QCoro::Task<> OpenBillFlow::_addRound() {
   if (state_->bill().session() == session) {
     if (added) {
       closeTopPage();
-      _refreshOpenBillCount();
+      refreshOpenBillCount();
       snack(QStringLiteral("Pesanan ditambahkan"), false);
     } else if (outcome.kind == PaymentOutcome::Kind::Uncertain) {
       followCartPage();
@@ -291,7 +291,7 @@ QCoro::Task<> OpenBillFlow::_addRound() {
 
 // ---- paying the bill ----
 
-void OpenBillFlow::_startBillSettle() {
+void OpenBillFlow::startBillSettle() {
   if (!state_->isBillMode() || refuseWhileSelling() || !checkout_) return;
   const qint64 billId = *state_->bill().id();
   // The retry of a settlement in doubt is that settlement: straight to its payment.
@@ -305,7 +305,7 @@ void OpenBillFlow::_startBillSettle() {
     checkout_->pages().showPayment();
 }
 
-QCoro::Task<> OpenBillFlow::_settleBill(PaymentResult payment) {
+QCoro::Task<> OpenBillFlow::settleBill(PaymentResult payment) {
   if (state_->submission().isBusy() || !state_->isBillMode()) co_return;
   const TaskScope::Token alive = scope_.token();
   const qint64 billId = *state_->bill().id();
@@ -352,7 +352,7 @@ QCoro::Task<> OpenBillFlow::_settleBill(PaymentResult payment) {
       // The payment stands: the bill must not be offered for paying again.
       checkout_->pages().popToPos();
       if (state_->bill().session() == session) state_->exitBillMode();
-      _refreshOpenBillCount();
+      refreshOpenBillCount();
       state_->catalogue().reload();
       checkout_->pages().showRecordedUnreadable();
       break;
@@ -366,7 +366,7 @@ QCoro::Task<> OpenBillFlow::_settleBill(PaymentResult payment) {
     case Kind::Failed:
       snack(outcome.message, true);
       if (outcome.status && !outcome.earlierMayStand && state_->bill().session() == session) {
-        QCoro::Task<> reread = _refreshBillState(billId);
+        QCoro::Task<> reread = refreshBillState(billId);
         co_await std::move(reread);
         if (!alive) co_return;
         followCartPage();
@@ -381,13 +381,13 @@ QCoro::Task<> OpenBillFlow::_settleBill(PaymentResult payment) {
 void OpenBillFlow::newTransactionAfterSettle() {
   if (checkout_) checkout_->pages().popToPos();
   state_->exitBillMode();
-  _refreshOpenBillCount();
+  refreshOpenBillCount();
   state_->catalogue().reload();
 }
 
 // ---- voiding and leaving ----
 
-QCoro::Task<> OpenBillFlow::_voidBill() {
+QCoro::Task<> OpenBillFlow::runVoidBill() {
   if (!state_->isBillMode() || refuseWhileSelling()) co_return;
   const TaskScope::Token alive = scope_.token();
   Navigator* nav = navigator();
@@ -409,7 +409,7 @@ QCoro::Task<> OpenBillFlow::_voidBill() {
   const bool same = state_->bill().session() == session;
   if (outcome.kind == PaymentOutcome::Kind::Recorded) {
     if (same) state_->exitBillMode();
-    _refreshOpenBillCount();
+    refreshOpenBillCount();
     snack(QStringLiteral("Bill dibatalkan"), false);
     emit actionFinished(QStringLiteral("void"));
     co_return;
@@ -419,16 +419,16 @@ QCoro::Task<> OpenBillFlow::_voidBill() {
   if (outcome.status == 400 || outcome.status == 404) {
     // Already settled or voided elsewhere: nothing is left to work on.
     if (same) state_->exitBillMode();
-    _refreshOpenBillCount();
+    refreshOpenBillCount();
   } else if (outcome.status && same) {
-    QCoro::Task<> reread = _refreshBillState(billId);
+    QCoro::Task<> reread = refreshBillState(billId);
     co_await std::move(reread);
     if (!alive) co_return;
   }
   emit actionFinished(QStringLiteral("void"));
 }
 
-void OpenBillFlow::_exitBillMode() {
+void OpenBillFlow::exitBillMode() {
   if (!state_->isBillMode() || refuseWhileSelling()) return;
   state_->exitBillMode();
 }

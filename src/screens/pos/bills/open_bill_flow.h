@@ -19,7 +19,7 @@
 class CheckoutFlow;
 class Navigator;
 class PosScreen;
-class PosScreenState;
+class PosController;
 
 // Open bills on top of the cashier screen's state and its checkout: saving
 // the cart as a bill, the open-bills page, continuing a bill (bill mode),
@@ -39,7 +39,7 @@ class OpenBillFlow : public QObject {
  public:
   static constexpr const char* kBusyText = PaymentsInFlight::kBusyText;
 
-  OpenBillFlow(PosScreenState* state, CheckoutFlow* checkout, QWidget* host, QObject* parent = nullptr);
+  OpenBillFlow(PosController* state, CheckoutFlow* checkout, QWidget* host, QObject* parent = nullptr);
   ~OpenBillFlow() override;
 
   // The cashier tab's open bills: the app bar's button, the banner, and the
@@ -54,22 +54,22 @@ class OpenBillFlow : public QObject {
   // The cart page's second button: a new bill, or a round in bill mode.
   void secondaryAction();
 
-  [[nodiscard]] QCoro::Task<> _saveOpenBill();
-  [[nodiscard]] QCoro::Task<std::optional<BillInfoResult>> _askBillInfo();
-  [[nodiscard]] QCoro::Task<> _showOpenBillsPage();
-  [[nodiscard]] QCoro::Task<> _continueBill(OpenBill bill);
-  [[nodiscard]] QCoro::Task<> _addRound();
+  [[nodiscard]] QCoro::Task<> runSaveOpenBill();
+  [[nodiscard]] QCoro::Task<std::optional<BillInfoResult>> askBillInfo();
+  [[nodiscard]] QCoro::Task<> runShowOpenBillsPage();
+  [[nodiscard]] QCoro::Task<> continueBill(OpenBill bill);
+  [[nodiscard]] QCoro::Task<> runAddRound();
   // "Bayar" in bill mode: the loyalty step with a customer and no loyalty
   // type yet, else the payment step (never the customer page); the payment
   // page on the settlement in doubt.
-  void _startBillSettle();
-  [[nodiscard]] QCoro::Task<> _settleBill(PaymentResult payment);
-  [[nodiscard]] QCoro::Task<> _voidBill();
-  void _exitBillMode();
-  void _refreshOpenBillCount();
+  void startBillSettle();
+  [[nodiscard]] QCoro::Task<> settleBill(PaymentResult payment);
+  [[nodiscard]] QCoro::Task<> runVoidBill();
+  void exitBillMode();
+  void refreshOpenBillCount();
   // Reads the bill again and, while it is still the bill in progress, takes
   // its version, total and lines. Failures are ignored.
-  [[nodiscard]] QCoro::Task<> _refreshBillState(qint64 billId);
+  [[nodiscard]] QCoro::Task<> refreshBillState(qint64 billId);
 
   OpenBillsPage* openBillsPage() const { return page_; }
 
@@ -90,7 +90,7 @@ class OpenBillFlow : public QObject {
   // A round's outcome; true when the lines reached the bill.
   bool takeRound(const PaymentOutcome& outcome, qint64 billId, quint64 session);
 
-  PosScreenState* state_;
+  PosController* state_;
   QPointer<CheckoutFlow> checkout_;
   QPointer<QWidget> host_;
   QPointer<OpenBillsPage> page_;

@@ -23,136 +23,136 @@ QString CartPage::stockErrorText(qint64 onHand) {
   return QStringLiteral("Stok tidak mencukupi. Stok tersedia: ") + QString::number(onHand);
 }
 
-CartPage::CartPage(Params params, QWidget* parent) : QWidget(parent), _params(std::move(params)) {
+CartPage::CartPage(Params params, QWidget* parent) : QWidget(parent), params_(std::move(params)) {
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
-  _scaffold = new PageScaffold(QStringLiteral("Keranjang"), true, this);
-  outer->addWidget(_scaffold);
-  CenteredScrollArea* scroll = _scaffold->scrollArea();
+  scaffold_ = new PageScaffold(QStringLiteral("Keranjang"), true, this);
+  outer->addWidget(scaffold_);
+  CenteredScrollArea* scroll = scaffold_->scrollArea();
   scroll->setOuterMargins(16, 12, 16, 16);
   scroll->setMaxColumnWidth(860);
-  _card = RoundedBox::card();
-  auto* cardLayout = new QVBoxLayout(_card);
+  card_ = RoundedBox::card();
+  auto* cardLayout = new QVBoxLayout(card_);
   cardLayout->setContentsMargins(0, 0, 0, 0);
-  scroll->column()->addWidget(_card);
+  scroll->column()->addWidget(card_);
   scroll->column()->addStretch(1);
   CartPanel::Params p;
-  p.cart = _params.cart;
+  p.cart = params_.cart;
   p.totals = [this] { return totals(); };
-  p.showGlobalDiscount = _params.showGlobalDiscount;
-  p.showSecondary = _params.showSecondary;
-  p.secondaryLabel = _params.secondaryLabel;
-  p.sentItems = _params.sentItems;
-  p.payWithoutLines = _params.payWithoutLines;
-  p.onIncrement = [this](quint64 id) { _scope.start(_handleIncrement(id)); };
-  p.onDecrement = [this](quint64 id) { _scope.start(_handleDecrement(id)); };
-  p.onItemDiscount = [this](quint64 id) { _scope.start(_editItemDiscount(id)); };
-  p.onGlobalDiscount = [this] { _scope.start(_editGlobalDiscount()); };
-  p.onCheckout = [this] { _handleCheckout(); };
-  p.onSecondaryAction = [this] { _handleSecondary(); };
+  p.showGlobalDiscount = params_.showGlobalDiscount;
+  p.showSecondary = params_.showSecondary;
+  p.secondaryLabel = params_.secondaryLabel;
+  p.sentItems = params_.sentItems;
+  p.payWithoutLines = params_.payWithoutLines;
+  p.onIncrement = [this](quint64 id) { scope_.start(handleIncrement(id)); };
+  p.onDecrement = [this](quint64 id) { scope_.start(handleDecrement(id)); };
+  p.onItemDiscount = [this](quint64 id) { scope_.start(editItemDiscount(id)); };
+  p.onGlobalDiscount = [this] { scope_.start(editGlobalDiscount()); };
+  p.onCheckout = [this] { handleCheckout(); };
+  p.onSecondaryAction = [this] { handleSecondary(); };
   // Whoever changes the cart (this page, a round that reached the bill, the
   // end of a payment), the sheet follows its model.
-  _sheet = new CartPanel(std::move(p), availableWidth(), _card);
-  cardLayout->addWidget(_sheet);
+  sheet_ = new CartPanel(std::move(p), availableWidth(), card_);
+  cardLayout->addWidget(sheet_);
 }
 
 int CartPage::availableWidth() const { return std::min(860, std::max(0, width() - 32)); }
 
 CheckoutTotals CartPage::totals() const {
   CheckoutTotals::Choices choices;
-  choices.discountType = _params.cart->discountType();
-  choices.discountValue = _params.cart->discountValue();
-  choices.billMode = _params.billMode || !_params.showGlobalDiscount;
-  choices.billTotal = _params.billTotal;
-  return CheckoutTotals::of(_params.cart->lines(), choices);
+  choices.discountType = params_.cart->discountType();
+  choices.discountValue = params_.cart->discountValue();
+  choices.billMode = params_.billMode || !params_.showGlobalDiscount;
+  choices.billTotal = params_.billTotal;
+  return CheckoutTotals::of(params_.cart->lines(), choices);
 }
 
 void CartPage::setBillLines(QList<SaleItemResponse> sentItems, double billTotal) {
-  _params.sentItems = sentItems;
-  _params.billTotal = billTotal;
-  _sheet->setSentItems(std::move(sentItems));
+  params_.sentItems = sentItems;
+  params_.billTotal = billTotal;
+  sheet_->setSentItems(std::move(sentItems));
 }
 
 void CartPage::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  _sheet->setAvailableWidth(availableWidth());
+  sheet_->setAvailableWidth(availableWidth());
 }
 
-bool CartPage::_refuseWhileHeld() {
-  if (!_params.cart->isHeld()) return false;
-  const QString why = _params.heldText ? _params.heldText() : QString();
+bool CartPage::refuseWhileHeld() {
+  if (!params_.cart->isHeld()) return false;
+  const QString why = params_.heldText ? params_.heldText() : QString();
   showError(this, why.isEmpty() ? QString::fromUtf8(kBusyText) : why);
   return true;
 }
 
-QCoro::Task<> CartPage::_apply(std::function<Cart::Edit()> change) {
-  if (_refuseWhileHeld() || !_params.edit) co_return;
+QCoro::Task<> CartPage::apply(std::function<Cart::Edit()> change) {
+  if (refuseWhileHeld() || !params_.edit) co_return;
   AliveGuard alive(this);
-  QCoro::Task<Cart::Edit> editing = _params.edit(std::move(change));
+  QCoro::Task<Cart::Edit> editing = params_.edit(std::move(change));
   const Cart::Edit edit = co_await std::move(editing);
   if (!alive) co_return;
   if (edit.kind == Cart::Edit::Kind::NoStock) showError(this, stockErrorText(edit.onHand));
 }
 
-QCoro::Task<> CartPage::_handleIncrement(quint64 lineId) {
-  QCoro::Task<> t = _apply([cart = _params.cart, lineId] { return cart->increment(lineId); });
+QCoro::Task<> CartPage::handleIncrement(quint64 lineId) {
+  QCoro::Task<> t = apply([cart = params_.cart, lineId] { return cart->increment(lineId); });
   co_await std::move(t);
 }
 
-QCoro::Task<> CartPage::_handleDecrement(quint64 lineId) {
-  QCoro::Task<> t = _apply([cart = _params.cart, lineId] { return cart->decrement(lineId); });
+QCoro::Task<> CartPage::handleDecrement(quint64 lineId) {
+  QCoro::Task<> t = apply([cart = params_.cart, lineId] { return cart->decrement(lineId); });
   co_await std::move(t);
 }
 
-QCoro::Task<> CartPage::_removeItem(quint64 lineId) {
-  QCoro::Task<> t = _apply([cart = _params.cart, lineId] { return cart->remove(lineId); });
+QCoro::Task<> CartPage::removeItemForTesting(quint64 lineId) {
+  QCoro::Task<> t = apply([cart = params_.cart, lineId] { return cart->remove(lineId); });
   co_await std::move(t);
 }
 
-QCoro::Task<> CartPage::_handleItemDiscountChanged(quint64 lineId, DiscountType type, double value) {
+QCoro::Task<> CartPage::handleItemDiscountChanged(quint64 lineId, DiscountType type, double value) {
   QCoro::Task<> t =
-      _apply([cart = _params.cart, lineId, type, value] { return cart->setLineDiscount(lineId, type, value); });
+      apply([cart = params_.cart, lineId, type, value] { return cart->setLineDiscount(lineId, type, value); });
   co_await std::move(t);
 }
 
-QCoro::Task<> CartPage::_handleGlobalDiscountChanged(DiscountType type, double value) {
-  QCoro::Task<> t = _apply([cart = _params.cart, type, value] { return cart->setGlobalDiscount(type, value); });
+QCoro::Task<> CartPage::handleGlobalDiscountChanged(DiscountType type, double value) {
+  QCoro::Task<> t = apply([cart = params_.cart, type, value] { return cart->setGlobalDiscount(type, value); });
   co_await std::move(t);
 }
 
-void CartPage::_handleCheckout() {
-  if (_refuseWhileHeld()) return;
-  if (_params.onCheckout) _params.onCheckout();
+void CartPage::handleCheckout() {
+  if (refuseWhileHeld()) return;
+  if (params_.onCheckout) params_.onCheckout();
 }
 
-void CartPage::_handleSecondary() {
-  if (_refuseWhileHeld()) return;
-  if (_params.onSecondaryAction) _params.onSecondaryAction();
+void CartPage::handleSecondary() {
+  if (refuseWhileHeld()) return;
+  if (params_.onSecondaryAction) params_.onSecondaryAction();
 }
 
-QCoro::Task<> CartPage::_editItemDiscount(quint64 lineId) {
+QCoro::Task<> CartPage::editItemDiscount(quint64 lineId) {
   AliveGuard alive(this);
-  const CartItem* line = _params.cart->line(lineId);
+  const CartItem* line = params_.cart->line(lineId);
   Navigator* nav = Navigator::of(this);
-  if (!line || !nav || _refuseWhileHeld()) co_return;
+  if (!line || !nav || refuseWhileHeld()) co_return;
   auto* dialog = new DiscountDialog(QStringLiteral("Diskon Item"), line->displayName(), line->discountType, line->discountValue);
   // `line` is not used past this point: the cart may change while the dialog is open.
   QCoro::Task<std::optional<DiscountDialog::Choice>> shown = nav->showDialog<DiscountDialog::Choice>(dialog, DialogOptions{});
   const std::optional<DiscountDialog::Choice> choice = co_await std::move(shown);
   if (!alive || !choice) co_return;
-  QCoro::Task<> change = _handleItemDiscountChanged(lineId, choice->type, choice->value);
+  QCoro::Task<> change = handleItemDiscountChanged(lineId, choice->type, choice->value);
   co_await std::move(change);
 }
 
-QCoro::Task<> CartPage::_editGlobalDiscount() {
+QCoro::Task<> CartPage::editGlobalDiscount() {
   AliveGuard alive(this);
   Navigator* nav = Navigator::of(this);
-  if (!nav || _refuseWhileHeld()) co_return;
-  auto* dialog = new DiscountDialog(QStringLiteral("Diskon Keseluruhan"), QString(), _params.cart->discountType(),
-                                    _params.cart->discountValue());
+  if (!nav || refuseWhileHeld()) co_return;
+  auto* dialog = new DiscountDialog(QStringLiteral("Diskon Keseluruhan"), QString(), params_.cart->discountType(),
+                                    params_.cart->discountValue());
   QCoro::Task<std::optional<DiscountDialog::Choice>> shown = nav->showDialog<DiscountDialog::Choice>(dialog, DialogOptions{});
   const std::optional<DiscountDialog::Choice> choice = co_await std::move(shown);
   if (!alive || !choice) co_return;
-  QCoro::Task<> change = _handleGlobalDiscountChanged(choice->type, choice->value);
+  QCoro::Task<> change = handleGlobalDiscountChanged(choice->type, choice->value);
   co_await std::move(change);
 }

@@ -54,35 +54,35 @@ class CartPage : public QWidget {
   static constexpr const char* kBusyText = PaymentsInFlight::kBusyText;
   static QString stockErrorText(qint64 onHand);
 
-  [[nodiscard]] QCoro::Task<> _handleIncrement(quint64 lineId);
-  [[nodiscard]] QCoro::Task<> _handleDecrement(quint64 lineId);
-  [[nodiscard]] QCoro::Task<> _removeItem(quint64 lineId);
-  [[nodiscard]] QCoro::Task<> _handleItemDiscountChanged(quint64 lineId, DiscountType type, double value);
-  [[nodiscard]] QCoro::Task<> _handleGlobalDiscountChanged(DiscountType type, double value);
-  void _handleCheckout();
-  void _handleSecondary();
-  [[nodiscard]] QCoro::Task<> _editItemDiscount(quint64 lineId);
-  [[nodiscard]] QCoro::Task<> _editGlobalDiscount();
+  [[nodiscard]] QCoro::Task<> handleIncrement(quint64 lineId);
+  [[nodiscard]] QCoro::Task<> handleDecrement(quint64 lineId);
+  [[nodiscard]] QCoro::Task<> removeItemForTesting(quint64 lineId);
+  [[nodiscard]] QCoro::Task<> handleItemDiscountChanged(quint64 lineId, DiscountType type, double value);
+  [[nodiscard]] QCoro::Task<> handleGlobalDiscountChanged(DiscountType type, double value);
+  void handleCheckout();
+  void handleSecondary();
+  [[nodiscard]] QCoro::Task<> editItemDiscount(quint64 lineId);
+  [[nodiscard]] QCoro::Task<> editGlobalDiscount();
 
   CheckoutTotals totals() const;
   // The open bill's lines and total changed (a round reached it).
   void setBillLines(QList<SaleItemResponse> sentItems, double billTotal);
 
-  CartPanel* sheet() const { return _sheet; }
-  DiscountType globalDiscountType() const { return _params.cart->discountType(); }
-  double globalDiscountValue() const { return _params.cart->discountValue(); }
+  CartPanel* sheet() const { return sheet_; }
+  DiscountType globalDiscountType() const { return params_.cart->discountType(); }
+  double globalDiscountValue() const { return params_.cart->discountValue(); }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
  private:
   int availableWidth() const;
-  bool _refuseWhileHeld();
-  [[nodiscard]] QCoro::Task<> _apply(std::function<Cart::Edit()> change);
+  bool refuseWhileHeld();
+  [[nodiscard]] QCoro::Task<> apply(std::function<Cart::Edit()> change);
 
-  Params _params;
-  PageScaffold* _scaffold = nullptr;
-  QWidget* _card = nullptr;
-  CartPanel* _sheet = nullptr;
-  TaskScope _scope{QStringLiteral("[CartPage]")};
+  Params params_;
+  PageScaffold* scaffold_ = nullptr;
+  QWidget* card_ = nullptr;
+  CartPanel* sheet_ = nullptr;
+  TaskScope scope_{QStringLiteral("[CartPage]")};
 };

@@ -91,7 +91,7 @@ QLabel* colouredLabel(double size, int weight, QWidget* parent) {
 }  // namespace
 
 CartPanel::CartPanel(Params params, int availableWidth, QWidget* parent)
-    : QWidget(parent), _params(std::move(params)), _availableWidth(availableWidth), _compact(availableWidth < kCompactBelow) {
+    : QWidget(parent), params_(std::move(params)), availableWidth_(availableWidth), compact_(availableWidth < kCompactBelow) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(20, 18, 20, 18);
   column->setSpacing(12);
@@ -101,100 +101,100 @@ CartPanel::CartPanel(Params params, int availableWidth, QWidget* parent)
   auto* bag = new QLabel(this);
   bag->setPixmap(AppIcons::pixmap(QStringLiteral("shop"), AppPalette::primary, 24));
   header->addWidget(bag);
-  _count = AppText::label(QString(), 17, QFont::Bold, AppPalette::ink, this);
-  header->addWidget(_count, 1);
-  _headerTotal = AppText::label(QString(), 15, QFont::Bold, AppPalette::primary, this);
-  _headerTotal->setObjectName(QStringLiteral("cartHeaderTotal"));
-  header->addWidget(_headerTotal);
+  count_ = AppText::label(QString(), 17, QFont::Bold, AppPalette::ink, this);
+  header->addWidget(count_, 1);
+  headerTotal_ = AppText::label(QString(), 15, QFont::Bold, AppPalette::primary, this);
+  headerTotal_->setObjectName(QStringLiteral("cartHeaderTotal"));
+  header->addWidget(headerTotal_);
   column->addLayout(header);
   column->addWidget(divider(this));
 
-  _empty = emptyState(this);
-  column->addWidget(_empty);
-  _sent = sentSection(_params.sentItems, this);
-  column->addWidget(_sent);
-  _newHeading = AppText::label(QStringLiteral("Item Baru"), 15, QFont::Bold, AppPalette::ink, this);
-  column->addWidget(_newHeading);
-  _newHint = AppText::label(QStringLiteral("Tambahkan item untuk pesanan berikutnya"), 13.5, QFont::Normal,
+  empty_ = emptyState(this);
+  column->addWidget(empty_);
+  sent_ = sentSection(params_.sentItems, this);
+  column->addWidget(sent_);
+  newHeading_ = AppText::label(QStringLiteral("Item Baru"), 15, QFont::Bold, AppPalette::ink, this);
+  column->addWidget(newHeading_);
+  newHint_ = AppText::label(QStringLiteral("Tambahkan item untuk pesanan berikutnya"), 13.5, QFont::Normal,
                             AppPalette::muted, this);
-  column->addWidget(_newHint);
+  column->addWidget(newHint_);
 
-  _linesLayout = new QVBoxLayout;
-  _linesLayout->setSpacing(12);
-  _lines = section(this, _linesLayout);
-  column->addWidget(_lines);
+  linesLayout_ = new QVBoxLayout;
+  linesLayout_->setSpacing(12);
+  lines_ = section(this, linesLayout_);
+  column->addWidget(lines_);
 
   // The footer.
   auto* footer = new QVBoxLayout;
   footer->setSpacing(12);
-  _footer = section(this, footer);
-  footer->addWidget(divider(_footer));
+  footer_ = section(this, footer);
+  footer->addWidget(divider(footer_));
   auto* subtotal = new QHBoxLayout;
-  _subtotalRow = section(_footer, subtotal);
-  subtotal->addWidget(AppText::label(QStringLiteral("Subtotal"), 14, QFont::Medium, AppPalette::muted, _subtotalRow));
+  subtotalRow_ = section(footer_, subtotal);
+  subtotal->addWidget(AppText::label(QStringLiteral("Subtotal"), 14, QFont::Medium, AppPalette::muted, subtotalRow_));
   subtotal->addStretch(1);
-  _subtotal = AppText::label(QString(), 14.5, QFont::DemiBold, AppPalette::inkSoft, _subtotalRow);
-  subtotal->addWidget(_subtotal);
-  footer->addWidget(_subtotalRow);
+  subtotal_ = AppText::label(QString(), 14.5, QFont::DemiBold, AppPalette::inkSoft, subtotalRow_);
+  subtotal->addWidget(subtotal_);
+  footer->addWidget(subtotalRow_);
 
-  _globalRow = new QPushButton(_footer);
-  _globalRow->setCursor(Qt::PointingHandCursor);
-  _globalRow->setAccessibleName(QStringLiteral("Diskon Keseluruhan"));
-  _globalRow->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; min-height: 36px; padding: 0;"
+  globalRow_ = new QPushButton(footer_);
+  globalRow_->setCursor(Qt::PointingHandCursor);
+  globalRow_->setAccessibleName(QStringLiteral("Diskon Keseluruhan"));
+  globalRow_->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; min-height: 36px; padding: 0;"
                                            " text-align: left; } QPushButton:hover { background: %1; border-radius: 8px; }"
                                            " QPushButton:disabled { background: transparent; }")
                                 .arg(AppPalette::css(AppPalette::softSurface)));
-  auto* row = new QHBoxLayout(_globalRow);
+  auto* row = new QHBoxLayout(globalRow_);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(6);
-  _globalText = colouredLabel(14, QFont::Medium, _globalRow);
-  row->addWidget(_globalText);
-  _globalIcon = new QLabel(_globalRow);
-  _globalIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
-  row->addWidget(_globalIcon);
+  globalText_ = colouredLabel(14, QFont::Medium, globalRow_);
+  row->addWidget(globalText_);
+  globalIcon_ = new QLabel(globalRow_);
+  globalIcon_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  row->addWidget(globalIcon_);
   row->addStretch(1);
-  _globalAmount = colouredLabel(14.5, QFont::DemiBold, _globalRow);
-  _globalAmount->setObjectName(QStringLiteral("globalDiscountAmount"));
-  row->addWidget(_globalAmount);
-  connect(_globalRow, &QPushButton::clicked, this, [this] {
-    if (_params.onGlobalDiscount) _params.onGlobalDiscount();
+  globalAmount_ = colouredLabel(14.5, QFont::DemiBold, globalRow_);
+  globalAmount_->setObjectName(QStringLiteral("globalDiscountAmount"));
+  row->addWidget(globalAmount_);
+  connect(globalRow_, &QPushButton::clicked, this, [this] {
+    if (params_.onGlobalDiscount) params_.onGlobalDiscount();
   });
-  footer->addWidget(_globalRow);
+  footer->addWidget(globalRow_);
 
   auto* total = new QHBoxLayout;
-  _totalRow = section(_footer, total);
-  total->addWidget(AppText::label(QStringLiteral("Total"), 16, QFont::Bold, AppPalette::ink, _totalRow));
+  totalRow_ = section(footer_, total);
+  total->addWidget(AppText::label(QStringLiteral("Total"), 16, QFont::Bold, AppPalette::ink, totalRow_));
   total->addStretch(1);
-  _grand = AppText::label(QString(), 20, QFont::ExtraBold, AppPalette::primary, _totalRow);
-  _grand->setObjectName(QStringLiteral("cartGrandTotal"));
-  total->addWidget(_grand);
-  footer->addWidget(_totalRow);
+  grand_ = AppText::label(QString(), 20, QFont::ExtraBold, AppPalette::primary, totalRow_);
+  grand_->setObjectName(QStringLiteral("cartGrandTotal"));
+  total->addWidget(grand_);
+  footer->addWidget(totalRow_);
 
   auto* buttons = new QHBoxLayout;
-  _buttons = buttons;
+  buttons_ = buttons;
   buttons->setSpacing(10);
-  _secondary = new QPushButton(_params.secondaryLabel, _footer);
-  _secondary->setProperty("variant", QStringLiteral("outlined"));
-  _secondary->setIcon(AppIcons::icon(QStringLiteral("receipt_long"), AppPalette::primary, 20));
-  _secondary->setAccessibleName(_params.secondaryLabel);
-  _secondary->setCursor(Qt::PointingHandCursor);
-  connect(_secondary, &QPushButton::clicked, this, [this] {
-    if (_params.onSecondaryAction) _params.onSecondaryAction();
+  secondary_ = new QPushButton(params_.secondaryLabel, footer_);
+  secondary_->setProperty("variant", QStringLiteral("outlined"));
+  secondary_->setIcon(AppIcons::icon(QStringLiteral("receipt_long"), AppPalette::primary, 20));
+  secondary_->setAccessibleName(params_.secondaryLabel);
+  secondary_->setCursor(Qt::PointingHandCursor);
+  connect(secondary_, &QPushButton::clicked, this, [this] {
+    if (params_.onSecondaryAction) params_.onSecondaryAction();
   });
-  buttons->addWidget(_secondary, 1);
-  _checkout = new QPushButton(_footer);
-  _checkout->setIcon(AppIcons::icon(QStringLiteral("wallet"), AppPalette::white, 20));
-  _checkout->setAccessibleName(QStringLiteral("Bayar"));
-  _checkout->setCursor(Qt::PointingHandCursor);
-  connect(_checkout, &QPushButton::clicked, this, [this] {
-    if (_params.onCheckout) _params.onCheckout();
+  buttons->addWidget(secondary_, 1);
+  checkout_ = new QPushButton(footer_);
+  checkout_->setIcon(AppIcons::icon(QStringLiteral("wallet"), AppPalette::white, 20));
+  checkout_->setAccessibleName(QStringLiteral("Bayar"));
+  checkout_->setCursor(Qt::PointingHandCursor);
+  connect(checkout_, &QPushButton::clicked, this, [this] {
+    if (params_.onCheckout) params_.onCheckout();
   });
   // With the second button beside it, "Bayar" takes two thirds of the row.
-  buttons->addWidget(_checkout, 2);
+  buttons->addWidget(checkout_, 2);
   footer->addLayout(buttons);
-  column->addWidget(_footer);
+  column->addWidget(footer_);
 
-  const Cart* cart = _params.cart;
+  const Cart* cart = params_.cart;
   connect(cart, &QAbstractItemModel::rowsInserted, this,
           [this](const QModelIndex&, int first, int last) { insertCards(first, last); });
   connect(cart, &QAbstractItemModel::rowsRemoved, this,
@@ -210,25 +210,25 @@ CartPanel::CartPanel(Params params, int availableWidth, QWidget* parent)
   updateSummary();
 }
 
-bool CartPanel::editable() const { return !_params.cart->isHeld(); }
+bool CartPanel::editable() const { return !params_.cart->isHeld(); }
 
 CartLineCard* CartPanel::cardFor(quint64 lineId) const {
-  for (CartLineCard* card : _cards)
+  for (CartLineCard* card : cards_)
     if (card->lineId() == lineId) return card;
   return nullptr;
 }
 
 CartLineCard* CartPanel::newCard(int row) {
-  auto* card = new CartLineCard(_params.cart->lines()[row], _compact, _lines);
+  auto* card = new CartLineCard(params_.cart->lines()[row], compact_, lines_);
   card->setEditable(editable());
   connect(card, &CartLineCard::incrementRequested, this, [this](quint64 id) {
-    if (_params.onIncrement) _params.onIncrement(id);
+    if (params_.onIncrement) params_.onIncrement(id);
   });
   connect(card, &CartLineCard::decrementRequested, this, [this](quint64 id) {
-    if (_params.onDecrement) _params.onDecrement(id);
+    if (params_.onDecrement) params_.onDecrement(id);
   });
   connect(card, &CartLineCard::discountRequested, this, [this](quint64 id) {
-    if (_params.onItemDiscount) _params.onItemDiscount(id);
+    if (params_.onItemDiscount) params_.onItemDiscount(id);
   });
   return card;
 }
@@ -236,8 +236,8 @@ CartLineCard* CartPanel::newCard(int row) {
 void CartPanel::insertCards(int first, int last) {
   for (int row = first; row <= last; ++row) {
     CartLineCard* card = newCard(row);
-    _cards.insert(row, card);
-    _linesLayout->insertWidget(row, card);
+    cards_.insert(row, card);
+    linesLayout_->insertWidget(row, card);
     // At once, not when the layout's queued show comes round.
     card->show();
   }
@@ -245,7 +245,7 @@ void CartPanel::insertCards(int first, int last) {
 
 void CartPanel::dropCard(CartLineCard* card) {
   // The tap that removed the line may still be inside this card's button.
-  _linesLayout->removeWidget(card);
+  linesLayout_->removeWidget(card);
   card->hide();
   card->setParent(nullptr);
   card->deleteLater();
@@ -253,99 +253,99 @@ void CartPanel::dropCard(CartLineCard* card) {
 
 void CartPanel::removeCards(int first, int last) {
   for (int row = last; row >= first; --row) {
-    if (row < 0 || row >= _cards.size()) continue;
-    dropCard(_cards.takeAt(row));
+    if (row < 0 || row >= cards_.size()) continue;
+    dropCard(cards_.takeAt(row));
   }
 }
 
 void CartPanel::updateCards(int first, int last) {
-  const QList<CartItem>& lines = _params.cart->lines();
-  for (int row = std::max(0, first); row <= last && row < _cards.size() && row < lines.size(); ++row)
-    _cards[row]->setLine(lines[row]);
+  const QList<CartItem>& lines = params_.cart->lines();
+  for (int row = std::max(0, first); row <= last && row < cards_.size() && row < lines.size(); ++row)
+    cards_[row]->setLine(lines[row]);
 }
 
 void CartPanel::rebuildCards() {
-  for (CartLineCard* card : std::as_const(_cards)) dropCard(card);
-  _cards.clear();
-  if (!_params.cart->isEmpty()) insertCards(0, int(_params.cart->size()) - 1);
+  for (CartLineCard* card : std::as_const(cards_)) dropCard(card);
+  cards_.clear();
+  if (!params_.cart->isEmpty()) insertCards(0, int(params_.cart->size()) - 1);
 }
 
 void CartPanel::setAvailableWidth(int availableWidth) {
-  _availableWidth = availableWidth;
+  availableWidth_ = availableWidth;
   arrangeButtons();
   const bool compact = availableWidth < kCompactBelow;
-  if (compact == _compact) return;
-  _compact = compact;
-  for (CartLineCard* card : std::as_const(_cards)) card->setCompact(compact);
+  if (compact == compact_) return;
+  compact_ = compact;
+  for (CartLineCard* card : std::as_const(cards_)) card->setCompact(compact);
 }
 
 void CartPanel::arrangeButtons() {
   // Side by side while both texts fit ("Tambah Pesanan" beside a long total
   // does not at phone width), else one above the other.
   const QMargins m = layout()->contentsMargins();
-  const int row = _availableWidth - m.left() - m.right();
-  const bool both = !_secondary->isHidden();
-  const int wanted = _secondary->sizeHint().width() + _buttons->spacing() + _checkout->sizeHint().width();
+  const int row = availableWidth_ - m.left() - m.right();
+  const bool both = !secondary_->isHidden();
+  const int wanted = secondary_->sizeHint().width() + buttons_->spacing() + checkout_->sizeHint().width();
   const bool fits = !both || wanted - 2 * kButtonPaddingGive <= row;
-  _buttons->setDirection(fits ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+  buttons_->setDirection(fits ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
 }
 
 void CartPanel::setSentItems(QList<SaleItemResponse> sentItems) {
-  _params.sentItems = std::move(sentItems);
-  QWidget* fresh = sentSection(_params.sentItems, this);
-  delete layout()->replaceWidget(_sent, fresh);
-  _sent->hide();
-  _sent->deleteLater();
-  _sent = fresh;
+  params_.sentItems = std::move(sentItems);
+  QWidget* fresh = sentSection(params_.sentItems, this);
+  delete layout()->replaceWidget(sent_, fresh);
+  sent_->hide();
+  sent_->deleteLater();
+  sent_ = fresh;
   updateSummary();
 }
 
 void CartPanel::updateSummary() {
-  const bool hasLines = !_params.cart->isEmpty();
-  const bool hasSent = !_params.sentItems.isEmpty();
+  const bool hasLines = !params_.cart->isEmpty();
+  const bool hasSent = !params_.sentItems.isEmpty();
   const bool canEdit = editable();
-  const CheckoutTotals totals = _params.totals ? _params.totals() : CheckoutTotals{};
+  const CheckoutTotals totals = params_.totals ? params_.totals() : CheckoutTotals{};
 
-  _count->setText(QStringLiteral("Keranjang (%1 item)").arg(_params.cart->size()));
-  _headerTotal->setText(QStringLiteral("Total: ") + formatRupiah(totals.grandTotal));
-  _headerTotal->setVisible(hasLines);
-  _empty->setVisible(!hasLines && !hasSent);
-  _sent->setVisible(hasSent);
-  _newHeading->setVisible(hasSent);
-  _newHint->setVisible(hasSent && !hasLines);
-  _lines->setVisible(hasLines);
-  for (CartLineCard* card : std::as_const(_cards)) card->setEditable(canEdit);
+  count_->setText(QStringLiteral("Keranjang (%1 item)").arg(params_.cart->size()));
+  headerTotal_->setText(QStringLiteral("Total: ") + formatRupiah(totals.grandTotal));
+  headerTotal_->setVisible(hasLines);
+  empty_->setVisible(!hasLines && !hasSent);
+  sent_->setVisible(hasSent);
+  newHeading_->setVisible(hasSent);
+  newHint_->setVisible(hasSent && !hasLines);
+  lines_->setVisible(hasLines);
+  for (CartLineCard* card : std::as_const(cards_)) card->setEditable(canEdit);
 
   // With an open bill and nothing new, the footer is "Bayar" for the bill alone.
-  _footer->setVisible(hasLines || (_params.payWithoutLines && hasSent));
-  _subtotalRow->setVisible(hasLines);
-  _subtotal->setText(formatRupiah(totals.cartTotal));
-  _globalRow->setVisible(hasLines && _params.showGlobalDiscount);
-  _globalRow->setEnabled(canEdit);
+  footer_->setVisible(hasLines || (params_.payWithoutLines && hasSent));
+  subtotalRow_->setVisible(hasLines);
+  subtotal_->setText(formatRupiah(totals.cartTotal));
+  globalRow_->setVisible(hasLines && params_.showGlobalDiscount);
+  globalRow_->setEnabled(canEdit);
   updateGlobalRow(totals);
-  _totalRow->setVisible(hasLines);
-  _grand->setText(formatRupiah(totals.grandTotal));
-  _secondary->setVisible(hasLines && _params.showSecondary);
-  _secondary->setEnabled(canEdit);
-  _checkout->setText(QStringLiteral("Bayar - ") + formatRupiah(hasLines ? totals.grandTotal : totals.billAwareTotal));
-  _checkout->setEnabled(canEdit);
+  totalRow_->setVisible(hasLines);
+  grand_->setText(formatRupiah(totals.grandTotal));
+  secondary_->setVisible(hasLines && params_.showSecondary);
+  secondary_->setEnabled(canEdit);
+  checkout_->setText(QStringLiteral("Bayar - ") + formatRupiah(hasLines ? totals.grandTotal : totals.billAwareTotal));
+  checkout_->setEnabled(canEdit);
   arrangeButtons();
 }
 
 void CartPanel::updateGlobalRow(const CheckoutTotals& totals) {
-  const Cart& cart = *_params.cart;
+  const Cart& cart = *params_.cart;
   const bool set = cart.discountValue() > 0;
   const QColor ink = !editable() ? AppPalette::faint : set ? AppPalette::dangerDark : AppPalette::muted;
   QString label = QStringLiteral("Diskon");
   if (set && cart.discountType() == DiscountType::percent)
     label += QStringLiteral(" (") + CartLineCard::percentText(cart.discountValue()) + QStringLiteral(")");
-  _globalText->setText(label);
-  _globalAmount->setText(set ? QStringLiteral("-") + formatRupiah(totals.globalDiscountAmount) : QStringLiteral("-"));
-  if (ink == _globalInk && set == _globalSet) return;
-  _globalInk = ink;
-  _globalSet = set;
-  _globalIcon->setPixmap(AppIcons::pixmap(set ? QStringLiteral("edit") : QStringLiteral("add"), ink, 16));
+  globalText_->setText(label);
+  globalAmount_->setText(set ? QStringLiteral("-") + formatRupiah(totals.globalDiscountAmount) : QStringLiteral("-"));
+  if (ink == globalInk_ && set == globalSet_) return;
+  globalInk_ = ink;
+  globalSet_ = set;
+  globalIcon_->setPixmap(AppIcons::pixmap(set ? QStringLiteral("edit") : QStringLiteral("add"), ink, 16));
   const QString colour = QStringLiteral("color: %1;").arg(AppPalette::css(ink));
-  _globalText->setStyleSheet(colour);
-  _globalAmount->setStyleSheet(colour);
+  globalText_->setStyleSheet(colour);
+  globalAmount_->setStyleSheet(colour);
 }

@@ -59,14 +59,14 @@ class CartPanel : public QWidget {
   void setSentItems(QList<SaleItemResponse> sentItems);
 
   // The cards in cart order.
-  const QList<CartLineCard*>& lineCards() const { return _cards; }
+  const QList<CartLineCard*>& lineCards() const { return cards_; }
   CartLineCard* cardFor(quint64 lineId) const;
   // "Bayar": hidden while there is nothing to pay.
-  QPushButton* checkoutButton() const { return _checkout; }
+  QPushButton* checkoutButton() const { return checkout_; }
   // Hidden unless asked for and there are lines.
-  QPushButton* secondaryButton() const { return _secondary; }
+  QPushButton* secondaryButton() const { return secondary_; }
   // Hidden in bill mode and while the cart is empty.
-  QPushButton* globalDiscountRow() const { return _globalRow; }
+  QPushButton* globalDiscountRow() const { return globalRow_; }
 
  private:
   CartLineCard* newCard(int row);
@@ -82,32 +82,32 @@ class CartPanel : public QWidget {
   void arrangeButtons();
   bool editable() const;
 
-  Params _params;
-  int _availableWidth = 0;
-  bool _compact = false;
-  QLabel* _count = nullptr;
-  QLabel* _headerTotal = nullptr;
-  QWidget* _empty = nullptr;
-  QWidget* _sent = nullptr;
-  QVBoxLayout* _sentRows = nullptr;
-  QWidget* _newHeading = nullptr;
-  QWidget* _newHint = nullptr;
-  QWidget* _lines = nullptr;
-  QVBoxLayout* _linesLayout = nullptr;
-  QList<CartLineCard*> _cards;
-  QWidget* _footer = nullptr;
-  QWidget* _subtotalRow = nullptr;
-  QLabel* _subtotal = nullptr;
-  QPushButton* _globalRow = nullptr;
-  QLabel* _globalText = nullptr;
-  QLabel* _globalIcon = nullptr;
-  QLabel* _globalAmount = nullptr;
+  Params params_;
+  int availableWidth_ = 0;
+  bool compact_ = false;
+  QLabel* count_ = nullptr;
+  QLabel* headerTotal_ = nullptr;
+  QWidget* empty_ = nullptr;
+  QWidget* sent_ = nullptr;
+  QVBoxLayout* sentRows_ = nullptr;
+  QWidget* newHeading_ = nullptr;
+  QWidget* newHint_ = nullptr;
+  QWidget* lines_ = nullptr;
+  QVBoxLayout* linesLayout_ = nullptr;
+  QList<CartLineCard*> cards_;
+  QWidget* footer_ = nullptr;
+  QWidget* subtotalRow_ = nullptr;
+  QLabel* subtotal_ = nullptr;
+  QPushButton* globalRow_ = nullptr;
+  QLabel* globalText_ = nullptr;
+  QLabel* globalIcon_ = nullptr;
+  QLabel* globalAmount_ = nullptr;
   // What the row was last drawn in.
-  QColor _globalInk;
-  bool _globalSet = false;
-  QWidget* _totalRow = nullptr;
-  QLabel* _grand = nullptr;
-  QBoxLayout* _buttons = nullptr;
-  QPushButton* _checkout = nullptr;
-  QPushButton* _secondary = nullptr;
+  QColor globalInk_;
+  bool globalSet_ = false;
+  QWidget* totalRow_ = nullptr;
+  QLabel* grand_ = nullptr;
+  QBoxLayout* buttons_ = nullptr;
+  QPushButton* checkout_ = nullptr;
+  QPushButton* secondary_ = nullptr;
 };

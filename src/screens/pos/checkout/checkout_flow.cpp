@@ -18,36 +18,36 @@
 #include "screens/pos/checkout/uncertain_outcome_notice.h"
 #include "screens/pos/payment_requests.h"
 #include "screens/pos/pos_screen.h"
-#include "screens/pos/pos_screen_state.h"
+#include "screens/pos/pos_controller.h"
 
-CheckoutFlow::CheckoutFlow(PosScreenState* state, QWidget* host, QObject* parent)
-    : QObject(parent), _state(state), _host(host), _pages(state, host) {
+CheckoutFlow::CheckoutFlow(PosController* state, QWidget* host, QObject* parent)
+    : QObject(parent), state_(state), host_(host), pages_(state, host) {
   CheckoutPages::Hooks hooks;
   hooks.onConfirm = [this](PaymentResult payment) { confirmPayment(std::move(payment)); };
-  hooks.onLoyaltyBack = [this](QPointer<QWidget> page) { _scope.start(_showCustomerSelect(true, page)); };
-  _pages.setHooks(std::move(hooks));
+  hooks.onLoyaltyBack = [this](QPointer<QWidget> page) { scope_.start(showCustomerSelect(true, page)); };
+  pages_.setHooks(std::move(hooks));
 }
 
 CheckoutFlow::~CheckoutFlow() { dropPreparedSuccessDialog(); }
 
 CheckoutFlow* CheckoutFlow::attachTo(PosScreen* screen) {
   auto* flow = new CheckoutFlow(screen->state(), screen, screen);
-  screen->cartOpener = [flow](PosScreen*) { flow->_openCartPage(); };
+  screen->cartOpener = [flow](PosScreen*) { flow->openCartPage(); };
   return flow;
 }
 
 void CheckoutFlow::setBillHandlers(std::function<void(PaymentResult)> settleBill, std::function<void()> startBillSettle,
                                    std::function<void()> secondaryAction) {
-  _settleBill = std::move(settleBill);
-  _startBillSettle = std::move(startBillSettle);
-  _secondaryAction = std::move(secondaryAction);
+  settleBill_ = std::move(settleBill);
+  startBillSettle_ = std::move(startBillSettle);
+  secondaryAction_ = std::move(secondaryAction);
 }
 
-CartPage* CheckoutFlow::cartPage() const { return _pages.cartPage(); }
-PaymentPage* CheckoutFlow::paymentPage() const { return _pages.paymentPage(); }
-SuccessDialog* CheckoutFlow::successDialog() const { return _success; }
+CartPage* CheckoutFlow::cartPage() const { return pages_.cartPage(); }
+PaymentPage* CheckoutFlow::paymentPage() const { return pages_.paymentPage(); }
+SuccessDialog* CheckoutFlow::successDialog() const { return success_; }
 
-Navigator* CheckoutFlow::navigator() const { return _host ? Navigator::of(_host) : nullptr; }
+Navigator* CheckoutFlow::navigator() const { return host_ ? Navigator::of(host_) : nullptr; }
 
 double CheckoutFlow::recordedAmountPaid(const PaymentOutcome& outcome) {
   if (outcome.sale && outcome.sale->amountPaid > 0) return outcome.sale->amountPaid;
@@ -56,41 +56,41 @@ double CheckoutFlow::recordedAmountPaid(const PaymentOutcome& outcome) {
 
 void CheckoutFlow::startCheckout() {
   // The retry of a sale in doubt is that sale: straight to its payment.
-  if (_state->submission().uncertainAttempt(PaymentAction::Sale)) {
-    _pages.showPayment();
+  if (state_->submission().uncertainAttempt(PaymentAction::Sale)) {
+    pages_.showPayment();
     return;
   }
-  _scope.start(_showCustomerSelect());
+  scope_.start(showCustomerSelect());
 }
 
-void CheckoutFlow::confirmPayment(PaymentResult payment) { _scope.start(_processPayment(std::move(payment))); }
+void CheckoutFlow::confirmPayment(PaymentResult payment) { scope_.start(processPayment(std::move(payment))); }
 
-void CheckoutFlow::_openCartPage() {
+void CheckoutFlow::openCartPage() {
   Navigator* nav = navigator();
   if (!nav) return;
-  const bool billMode = _state->isBillMode();
+  const bool billMode = state_->isBillMode();
   CartPage::Params p;
-  p.cart = &_state->cart();
-  p.edit = [state = QPointer<PosScreenState>(_state)](std::function<Cart::Edit()> change) -> QCoro::Task<Cart::Edit> {
+  p.cart = &state_->cart();
+  p.edit = [state = QPointer<PosController>(state_)](std::function<Cart::Edit()> change) -> QCoro::Task<Cart::Edit> {
     if (!state) return []() -> QCoro::Task<Cart::Edit> { co_return Cart::Edit{}; }();
     return state->editCart(std::move(change));
   };
   p.showGlobalDiscount = !billMode;
   p.onCheckout = [this, billMode] {
-    if (billMode && _startBillSettle) _startBillSettle();
+    if (billMode && startBillSettle_) startBillSettle_();
     else startCheckout();
   };
   p.onSecondaryAction = [this] {
-    if (_secondaryAction) _secondaryAction();
+    if (secondaryAction_) secondaryAction_();
   };
-  p.showSecondary = _state->kitchenEnabled();
+  p.showSecondary = state_->kitchenEnabled();
   p.secondaryLabel = billMode ? QStringLiteral("Tambah Pesanan") : QStringLiteral("Open Bill");
-  if (billMode) p.sentItems = _state->bill().sentItems();
+  if (billMode) p.sentItems = state_->bill().sentItems();
   p.payWithoutLines = billMode;
   p.billMode = billMode;
-  p.billTotal = _state->bill().total();
-  p.heldText = [state = QPointer<PosScreenState>(_state)] { return state ? state->blockedText() : QString(); };
-  _pages.pushCartPage(new CartPage(std::move(p)));
+  p.billTotal = state_->bill().total();
+  p.heldText = [state = QPointer<PosController>(state_)] { return state ? state->blockedText() : QString(); };
+  pages_.pushCartPage(new CartPage(std::move(p)));
   prepareSuccessDialogWhenIdle();
 }
 
@@ -100,42 +100,42 @@ void CheckoutFlow::prepareSuccessDialogWhenIdle() {
 }
 
 void CheckoutFlow::setReceiptPrinter(ReceiptPrinter* printer) {
-  _printer = printer;
+  printer_ = printer;
   dropPreparedSuccessDialog();
 }
 
-QCoro::Task<> CheckoutFlow::_showCustomerSelect(bool replaceCurrent, QPointer<QWidget> replacing) {
-  const TaskScope::Token alive = _scope.token();
+QCoro::Task<> CheckoutFlow::showCustomerSelect(bool replaceCurrent, QPointer<QWidget> replacing) {
+  const TaskScope::Token alive = scope_.token();
   Navigator* nav = navigator();
   if (!nav) co_return;
-  auto* page = new CustomerPage(!_state->requireCustomer());
+  auto* page = new CustomerPage(!state_->requireCustomer());
   RouteHandle route = replaceCurrent && replacing ? nav->replaceRoute(replacing, page) : nav->pushRoute(page);
   OpeningGuard::arm(page);
   QCoro::Task<std::optional<CustomerSelectResult>> answer = route.result<CustomerSelectResult>();
   const std::optional<CustomerSelectResult> result = co_await std::move(answer);
-  if (!alive || !_host || !result) co_return;
+  if (!alive || !host_ || !result) co_return;
   // A different customer, or none, starts the loyalty choices afresh.
   QCoro::Task<Cart::Edit> choosing =
-      _state->editCart([cart = &_state->cart(), customer = result->customer] { return cart->setCustomer(customer); });
+      state_->editCart([cart = &state_->cart(), customer = result->customer] { return cart->setCustomer(customer); });
   const Cart::Edit chosen = co_await std::move(choosing);
-  if (!alive || !_host) co_return;
+  if (!alive || !host_) co_return;
   if (chosen.kind == Cart::Edit::Kind::Held || chosen.kind == Cart::Edit::Kind::WouldEndAttempt) co_return;
   if (result->customer) {
-    QCoro::Task<> loyalty = _pages.showLoyaltySelect();
+    QCoro::Task<> loyalty = pages_.showLoyaltySelect();
     co_await std::move(loyalty);
-  } else if (result->skipped && !_state->requireCustomer()) {
-    _pages.showPayment();
+  } else if (result->skipped && !state_->requireCustomer()) {
+    pages_.showPayment();
   }
 }
 
-QCoro::Task<> CheckoutFlow::_processPayment(PaymentResult payment) {
-  PaymentSubmission& submission = _state->submission();
+QCoro::Task<> CheckoutFlow::processPayment(PaymentResult payment) {
+  PaymentSubmission& submission = state_->submission();
   if (submission.isBusy()) co_return;
-  if (_state->isBillMode()) {
-    if (_settleBill) _settleBill(std::move(payment));
+  if (state_->isBillMode()) {
+    if (settleBill_) settleBill_(std::move(payment));
     co_return;
   }
-  const TaskScope::Token alive = _scope.token();
+  const TaskScope::Token alive = scope_.token();
   // A quick answer puts the dialog over the cart page in the same paint as
   // the cart page itself; a slow one shows the cart page after a frame or two.
   RepaintHold hold(navigator(), kRepaintHoldCap);
@@ -145,35 +145,35 @@ QCoro::Task<> CheckoutFlow::_processPayment(PaymentResult payment) {
   // The payment page goes once the sale has left: the network thread needs
   // this one to hand the body over, so the page swap (and the cart page's
   // layout) waits for the answer instead of holding the sale back.
-  const auto closePaymentPage = [page = QPointer<PaymentPage>(_pages.paymentPage())] {
+  const auto closePaymentPage = [page = QPointer<PaymentPage>(pages_.paymentPage())] {
     if (page) RouteHandle::of(page).close();
   };
 
-  const CheckoutTotals totals = _state->totals();
+  const CheckoutTotals totals = state_->totals();
   PaymentShown shown;
   shown.paymentMethod = payment.paymentMethod;
   shown.amountPaid = payment.amountPaid;
   shown.orderName = payment.orderName;
   shown.total = totals.payableTotal;
-  CreateSaleRequest request = PaymentRequests::sale(_state->cart(), totals, payment);
+  CreateSaleRequest request = PaymentRequests::sale(state_->cart(), totals, payment);
   QCoro::Task<PaymentOutcome> sending = submission.sale(std::move(request), std::move(shown), closePaymentPage);
   const PaymentOutcome outcome = co_await std::move(sending);
   // A sale that never got out leaves the payment page to close now.
   closePaymentPage();
   if (!alive) co_return;
   Navigator* nav = navigator();
-  if (!_host || !nav) co_return;
+  if (!host_ || !nav) co_return;
 
   using Kind = PaymentOutcome::Kind;
   switch (outcome.kind) {
     case Kind::Recorded:
-      openSuccessDialog(*outcome.sale, recordedAmountPaid(outcome), [this] { _newTransaction(); });
+      openSuccessDialog(*outcome.sale, recordedAmountPaid(outcome), [this] { newTransaction(); });
       break;
     case Kind::RecordedUnreadable: {
-      _pages.popToPos();
-      _state->clearTransactionState();
-      _state->catalogue().reload();
-      _pages.showRecordedUnreadable();
+      pages_.popToPos();
+      state_->clearTransactionState();
+      state_->catalogue().reload();
+      pages_.showRecordedUnreadable();
       break;
     }
     case Kind::Uncertain:
@@ -204,40 +204,40 @@ void CheckoutFlow::openSuccessDialog(const SaleResponse& sale, double amountPaid
   d.changeText = difference > 0 ? formatRupiah(difference) : QString();
   d.receiptData = ReceiptData::afterSale(sale, amountPaid);
   d.onNewTransaction = std::move(onNewTransaction);
-  if (!_preparedSuccess || _preparedSuccessRoute.isGone() || _preparedSuccessRoute.navigator() != nav) {
+  if (!preparedSuccess_ || preparedSuccessRoute_.isGone() || preparedSuccessRoute_.navigator() != nav) {
     dropPreparedSuccessDialog();
     prepareSuccessDialog();
   }
-  _success = std::exchange(_preparedSuccess, nullptr);
-  const RouteHandle prepared = std::exchange(_preparedSuccessRoute, RouteHandle());
-  if (!_success) return;
-  _success->fill(std::move(d));
+  success_ = std::exchange(preparedSuccess_, nullptr);
+  const RouteHandle prepared = std::exchange(preparedSuccessRoute_, RouteHandle());
+  if (!success_) return;
+  success_->fill(std::move(d));
   nav->openPrepared(prepared);
-  OpeningGuard::arm(_success);
+  OpeningGuard::arm(success_);
 }
 
 void CheckoutFlow::prepareSuccessDialog() {
   Navigator* nav = navigator();
-  if (!nav || (_preparedSuccess && _preparedSuccessRoute.isActive())) return;
-  _preparedSuccess = new SuccessDialog(_printer);
+  if (!nav || (preparedSuccess_ && preparedSuccessRoute_.isActive())) return;
+  preparedSuccess_ = new SuccessDialog(printer_);
   DialogOptions options;
   options.dismissible = false;
   options.maxWidth = 440;
-  _preparedSuccessRoute = nav->prepareDialog(_preparedSuccess, options);
+  preparedSuccessRoute_ = nav->prepareDialog(preparedSuccess_, options);
   // Only "Transaksi Baru" leads on: the cart of a recorded sale must not stay open to be paid again.
-  _preparedSuccessRoute.setBackHandler([] { return false; });
+  preparedSuccessRoute_.setBackHandler([] { return false; });
 }
 
 void CheckoutFlow::dropPreparedSuccessDialog() {
-  std::exchange(_preparedSuccessRoute, RouteHandle()).close();
-  _preparedSuccess = nullptr;
+  std::exchange(preparedSuccessRoute_, RouteHandle()).close();
+  preparedSuccess_ = nullptr;
 }
 
-void CheckoutFlow::_newTransaction() {
-  _pages.popToPos();
+void CheckoutFlow::newTransaction() {
+  pages_.popToPos();
   // The grid comes back under the pointer that tapped "Transaksi Baru".
-  OpeningGuard::arm(_host);
-  _state->clearTransactionState();
-  _state->catalogue().reload();
+  OpeningGuard::arm(host_);
+  state_->clearTransactionState();
+  state_->catalogue().reload();
   prepareSuccessDialogWhenIdle();
 }

@@ -21,7 +21,7 @@ class CartPage;
 class Navigator;
 class PaymentPage;
 class PosScreen;
-class PosScreenState;
+class PosController;
 class ReceiptPrinter;
 class SuccessDialog;
 
@@ -40,7 +40,7 @@ class CheckoutFlow : public QObject {
   Q_OBJECT
 
  public:
-  CheckoutFlow(PosScreenState* state, QWidget* host, QObject* parent = nullptr);
+  CheckoutFlow(PosController* state, QWidget* host, QObject* parent = nullptr);
   ~CheckoutFlow() override;
 
   // The checkout of the cashier tab: opened from its cart bar, living as
@@ -61,14 +61,14 @@ class CheckoutFlow : public QObject {
   void confirmPayment(PaymentResult payment);
 
   // Longest the screen waits, unpainted, for a sale's answer after the
-  // confirmation (see _processPayment).
+  // confirmation (see processPayment).
   static constexpr std::chrono::milliseconds kRepaintHoldCap{32};
 
   // The steps, in the order a sale takes them.
-  void _openCartPage();
-  [[nodiscard]] QCoro::Task<> _showCustomerSelect(bool replaceCurrent = false, QPointer<QWidget> replacing = {});
-  [[nodiscard]] QCoro::Task<> _processPayment(PaymentResult payment);
-  void _newTransaction();
+  void openCartPage();
+  [[nodiscard]] QCoro::Task<> showCustomerSelect(bool replaceCurrent = false, QPointer<QWidget> replacing = {});
+  [[nodiscard]] QCoro::Task<> processPayment(PaymentResult payment);
+  void newTransaction();
   // The success dialog over the cart page, for a sale or a settled bill:
   // the one prepared while the sale was on its way, else one built now.
   void openSuccessDialog(const SaleResponse& sale, double amountPaid, std::function<void()> onNewTransaction);
@@ -84,7 +84,7 @@ class CheckoutFlow : public QObject {
   static double recordedAmountPaid(const PaymentOutcome& outcome);
   // The loyalty and payment pages and the way back, which settling an open
   // bill walks too.
-  CheckoutPages& pages() { return _pages; }
+  CheckoutPages& pages() { return pages_; }
   CartPage* cartPage() const;
   PaymentPage* paymentPage() const;
   SuccessDialog* successDialog() const;
@@ -97,15 +97,15 @@ class CheckoutFlow : public QObject {
   Navigator* navigator() const;
   void prepareSuccessDialogWhenIdle();
 
-  PosScreenState* _state;
-  QPointer<QWidget> _host;
-  ReceiptPrinter* _printer = nullptr;
-  std::function<void(PaymentResult)> _settleBill;
-  std::function<void()> _startBillSettle;
-  std::function<void()> _secondaryAction;
-  CheckoutPages _pages;
-  QPointer<SuccessDialog> _success;
-  QPointer<SuccessDialog> _preparedSuccess;
-  RouteHandle _preparedSuccessRoute;
-  TaskScope _scope{QStringLiteral("[Checkout]")};
+  PosController* state_;
+  QPointer<QWidget> host_;
+  ReceiptPrinter* printer_ = nullptr;
+  std::function<void(PaymentResult)> settleBill_;
+  std::function<void()> startBillSettle_;
+  std::function<void()> secondaryAction_;
+  CheckoutPages pages_;
+  QPointer<SuccessDialog> success_;
+  QPointer<SuccessDialog> preparedSuccess_;
+  RouteHandle preparedSuccessRoute_;
+  TaskScope scope_{QStringLiteral("[Checkout]")};
 };

@@ -12,80 +12,80 @@
 #include "screens/pos/checkout/loyalty_page.h"
 #include "screens/pos/checkout/opening_guard.h"
 #include "screens/pos/checkout/payment_page.h"
-#include "screens/pos/pos_screen_state.h"
+#include "screens/pos/pos_controller.h"
 #include "widgets/notice_dialog.h"
 
-CheckoutPages::CheckoutPages(PosScreenState* state, QWidget* host, QObject* parent)
-    : QObject(parent), _state(state), _host(host) {}
+CheckoutPages::CheckoutPages(PosController* state, QWidget* host, QObject* parent)
+    : QObject(parent), state_(state), host_(host) {}
 
 CheckoutPages::~CheckoutPages() = default;
 
-void CheckoutPages::setHooks(Hooks hooks) { _hooks = std::move(hooks); }
+void CheckoutPages::setHooks(Hooks hooks) { hooks_ = std::move(hooks); }
 
-Navigator* CheckoutPages::navigator() const { return _host ? Navigator::of(_host) : nullptr; }
+Navigator* CheckoutPages::navigator() const { return host_ ? Navigator::of(host_) : nullptr; }
 
 void CheckoutPages::pushCartPage(CartPage* page) {
   Navigator* nav = navigator();
   if (!nav) return;
-  _cartPage = page;
+  cartPage_ = page;
   nav->pushRoute(page);
   OpeningGuard::arm(page);
 }
 
-CartPage* CheckoutPages::cartPage() const { return _cartPage; }
-PaymentPage* CheckoutPages::paymentPage() const { return _paymentPage; }
+CartPage* CheckoutPages::cartPage() const { return cartPage_; }
+PaymentPage* CheckoutPages::paymentPage() const { return paymentPage_; }
 
 QCoro::Task<> CheckoutPages::showLoyaltySelect() {
-  const TaskScope::Token alive = _scope.token();
-  QCoro::Task<std::optional<QList<LoyaltySettings>>> load = _state->loyaltyService().getLoyaltySettings();
+  const TaskScope::Token alive = scope_.token();
+  QCoro::Task<std::optional<QList<LoyaltySettings>>> load = state_->loyaltyService().getLoyaltySettings();
   const std::optional<QList<LoyaltySettings>> settings = co_await std::move(load);
-  if (!alive || !_host) co_return;
+  if (!alive || !host_) co_return;
   Navigator* nav = navigator();
-  const std::optional<Customer> customer = _state->cart().customer();
+  const std::optional<Customer> customer = state_->cart().customer();
   if (!settings || !nav || !customer) {
     showPayment();
     co_return;
   }
   const bool active = std::any_of(settings->begin(), settings->end(), [](const LoyaltySettings& s) { return s.isActive; });
   if (!active) {
-    QCoro::Task<Cart::Edit> clearing = _state->editCart([cart = &_state->cart()] { return cart->setLoyalty(std::nullopt, std::nullopt); });
+    QCoro::Task<Cart::Edit> clearing = state_->editCart([cart = &state_->cart()] { return cart->setLoyalty(std::nullopt, std::nullopt); });
     co_await std::move(clearing);
-    if (!alive || !_host) co_return;
+    if (!alive || !host_) co_return;
     showPayment();
     co_return;
   }
   LoyaltyPage::Params p;
   p.customer = *customer;
   p.settings = *settings;
-  p.total = _state->totals().billAwareTotal;
-  p.initialVoucher = _state->cart().voucher();
-  p.onSelect = [this](QString type) { _scope.start(chooseLoyalty(type)); };
-  p.onSkip = [this] { _scope.start(chooseLoyalty(std::nullopt)); };
+  p.total = state_->totals().billAwareTotal;
+  p.initialVoucher = state_->cart().voucher();
+  p.onSelect = [this](QString type) { scope_.start(chooseLoyalty(type)); };
+  p.onSkip = [this] { scope_.start(chooseLoyalty(std::nullopt)); };
   p.onVoucherChanged = [this](std::optional<AppliedVoucher> voucher) {
-    _state->cart().setLoyalty(_state->cart().loyaltyType(), std::move(voucher));
+    state_->cart().setLoyalty(state_->cart().loyaltyType(), std::move(voucher));
   };
   auto* page = new LoyaltyPage(std::move(p));
-  _loyaltyPage = page;
+  loyaltyPage_ = page;
   RouteHandle route = nav->pushRoute(page);
   OpeningGuard::arm(page);
   // Back does not close the loyalty page: the customer page takes its place.
   route.setBackHandler([this, page = QPointer<QWidget>(page)] {
     // Paying an open bill: the customer is the bill's, so back just leaves.
-    if (_state->isBillMode()) return true;
+    if (state_->isBillMode()) return true;
     QTimer::singleShot(0, this, [this, page] {
-      if (page && _host && _hooks.onLoyaltyBack) _hooks.onLoyaltyBack(page);
+      if (page && host_ && hooks_.onLoyaltyBack) hooks_.onLoyaltyBack(page);
     });
     return false;
   });
 }
 
 QCoro::Task<> CheckoutPages::chooseLoyalty(std::optional<QString> type) {
-  const TaskScope::Token alive = _scope.token();
-  if (_loyaltyPage) RouteHandle::of(_loyaltyPage).close();
-  QCoro::Task<Cart::Edit> choosing = _state->editCart(
-      [cart = &_state->cart(), type] { return cart->setLoyalty(type, cart->voucher()); });
+  const TaskScope::Token alive = scope_.token();
+  if (loyaltyPage_) RouteHandle::of(loyaltyPage_).close();
+  QCoro::Task<Cart::Edit> choosing = state_->editCart(
+      [cart = &state_->cart(), type] { return cart->setLoyalty(type, cart->voucher()); });
   const Cart::Edit chosen = co_await std::move(choosing);
-  if (!alive || !_host) co_return;
+  if (!alive || !host_) co_return;
   if (chosen.kind == Cart::Edit::Kind::Held || chosen.kind == Cart::Edit::Kind::WouldEndAttempt) co_return;
   showPayment();
 }
@@ -93,45 +93,45 @@ QCoro::Task<> CheckoutPages::chooseLoyalty(std::optional<QString> type) {
 void CheckoutPages::showPayment() {
   Navigator* nav = navigator();
   if (!nav) return;
-  PaymentSubmission& submission = _state->submission();
-  const bool billMode = _state->isBillMode();
+  PaymentSubmission& submission = state_->submission();
+  const bool billMode = state_->isBillMode();
   PaymentPage::Params p;
-  p.total = _state->totals().payableTotal;
+  p.total = state_->totals().payableTotal;
   p.isProcessing = submission.isBusy();
   p.onConfirm = [this](PaymentResult result) {
-    if (_hooks.onConfirm) _hooks.onConfirm(std::move(result));
+    if (hooks_.onConfirm) hooks_.onConfirm(std::move(result));
   };
-  p.showOrderName = _state->kitchenEnabled() && !billMode;
+  p.showOrderName = state_->kitchenEnabled() && !billMode;
   const PaymentAttempt* open =
-      billMode ? submission.uncertainAttempt(PaymentAction::Settlement, _state->bill().id().value_or(0))
+      billMode ? submission.uncertainAttempt(PaymentAction::Settlement, state_->bill().id().value_or(0))
                : submission.uncertainAttempt(PaymentAction::Sale);
   if (open) {
     p.fixed = open->shown;
     p.total = open->shown.total;
     p.showOrderName = open->shown.orderName.has_value();
-    p.onAbandon = [this] { _scope.start(abandonAttempt()); };
+    p.onAbandon = [this] { scope_.start(abandonAttempt()); };
   }
-  _paymentPage = new PaymentPage(std::move(p));
-  nav->pushRoute(_paymentPage);
-  OpeningGuard::arm(_paymentPage);
+  paymentPage_ = new PaymentPage(std::move(p));
+  nav->pushRoute(paymentPage_);
+  OpeningGuard::arm(paymentPage_);
 }
 
 QCoro::Task<> CheckoutPages::abandonAttempt() {
-  const TaskScope::Token alive = _scope.token();
-  const PaymentAttempt* open = _state->submission().attempt();
+  const TaskScope::Token alive = scope_.token();
+  const PaymentAttempt* open = state_->submission().attempt();
   if (!open) co_return;
   QCoro::Task<bool> asked = AttemptPrompt::confirmEnd(navigator(), open->action);
   const bool ended = co_await std::move(asked);
   if (!alive || !ended) co_return;
-  _state->submission().abandon();
+  state_->submission().abandon();
   // Back on the cart page: the next "Bayar" walks the whole checkout afresh.
-  if (_paymentPage) RouteHandle::of(_paymentPage).close();
+  if (paymentPage_) RouteHandle::of(paymentPage_).close();
 }
 
 void CheckoutPages::popToPos() {
   Navigator* nav = navigator();
   if (!nav) return;
-  const RouteHandle base = nav->routeOf(_host);
+  const RouteHandle base = nav->routeOf(host_);
   const QList<RouteHandle> routes = nav->routes();
   const qsizetype at = routes.indexOf(base);
   if (!base.isValid() || at < 0) {

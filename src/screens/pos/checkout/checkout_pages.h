@@ -15,7 +15,7 @@
 class CartPage;
 class Navigator;
 class PaymentPage;
-class PosScreenState;
+class PosController;
 
 // The pages a payment walks on the cashier screen's navigator, shared by a
 // sale and by the settling of an open bill: the cart page it starts from, the
@@ -39,12 +39,12 @@ class CheckoutPages : public QObject {
       "Transaksi sudah tercatat di server, tetapi jawabannya tidak dapat dibaca. "
       "Jangan terima pembayaran lagi; struk dapat dicetak dari menu \"Riwayat\".";
 
-  CheckoutPages(PosScreenState* state, QWidget* host, QObject* parent = nullptr);
+  CheckoutPages(PosController* state, QWidget* host, QObject* parent = nullptr);
   ~CheckoutPages() override;
 
   void setHooks(Hooks hooks);
   Navigator* navigator() const;
-  QWidget* host() const { return _host; }
+  QWidget* host() const { return host_; }
 
   // Pushes the cart page; it stays the one the pages refer to until the next.
   void pushCartPage(CartPage* page);
@@ -70,11 +70,11 @@ class CheckoutPages : public QObject {
   // The payment page's "Batalkan percobaan ini".
   [[nodiscard]] QCoro::Task<> abandonAttempt();
 
-  PosScreenState* _state;
-  QPointer<QWidget> _host;
-  Hooks _hooks;
-  QPointer<CartPage> _cartPage;
-  QPointer<PaymentPage> _paymentPage;
-  QPointer<QWidget> _loyaltyPage;
-  TaskScope _scope{QStringLiteral("[Checkout]")};
+  PosController* state_;
+  QPointer<QWidget> host_;
+  Hooks hooks_;
+  QPointer<CartPage> cartPage_;
+  QPointer<PaymentPage> paymentPage_;
+  QPointer<QWidget> loyaltyPage_;
+  TaskScope scope_{QStringLiteral("[Checkout]")};
 };

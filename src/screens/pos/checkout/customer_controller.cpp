@@ -17,10 +17,10 @@ QString asText(const Json& value) {
 }  // namespace
 
 CustomerController::CustomerController(QObject* parent) : QObject(parent) {
-  _searchTimer.setSingleShot(true);
-  _searchTimer.setInterval(kSearchDelayMs);
-  connect(&_searchTimer, &QTimer::timeout, this, [this] {
-    _scope.start(loadCustomers(_pendingSearch.isEmpty() ? std::nullopt : std::optional<QString>(_pendingSearch)));
+  searchTimer_.setSingleShot(true);
+  searchTimer_.setInterval(kSearchDelayMs);
+  connect(&searchTimer_, &QTimer::timeout, this, [this] {
+    scope_.start(loadCustomers(pendingSearch_.isEmpty() ? std::nullopt : std::optional<QString>(pendingSearch_)));
   });
 }
 
@@ -56,35 +56,35 @@ QString CustomerController::createErrorText(const HttpError& error) {
 }
 
 QCoro::Task<> CustomerController::loadCustomers(std::optional<QString> search) {
-  const TaskScope::Token alive = _scope.token();
+  const TaskScope::Token alive = scope_.token();
   // Searches overlap while the cashier types: only the newest one's answer counts.
-  const quint64 load = _loads.next();
-  _loading = true;
+  const quint64 load = loads_.next();
+  loading_ = true;
   emit changed();
   try {
-    QCoro::Task<QList<Customer>> task = _service.getCustomers(search);
+    QCoro::Task<QList<Customer>> task = service_.getCustomers(search);
     QList<Customer> answer = co_await std::move(task);
-    if (!alive || !_loads.isCurrent(load)) co_return;
-    _customers = std::move(answer);
+    if (!alive || !loads_.isCurrent(load)) co_return;
+    customers_ = std::move(answer);
     emit customersChanged();
   } catch (const std::exception&) {
-    if (!alive || !_loads.isCurrent(load)) co_return;
+    if (!alive || !loads_.isCurrent(load)) co_return;
     // The last list stays; the page says nothing.
   }
-  _loading = false;
+  loading_ = false;
   emit changed();
   emit customersLoaded();
 }
 
 void CustomerController::onSearchChanged(const QString& text) {
-  _pendingSearch = text;
-  _searchTimer.start();
+  pendingSearch_ = text;
+  searchTimer_.start();
 }
 
 QCoro::Task<> CustomerController::submit(NewCustomer form) {
-  if (_saving) co_return;
-  const TaskScope::Token alive = _scope.token();
-  _saving = true;
+  if (saving_) co_return;
+  const TaskScope::Token alive = scope_.token();
+  saving_ = true;
   emit changed();
   QString digits;
   for (const QChar c : form.phone)
@@ -95,12 +95,12 @@ QCoro::Task<> CustomerController::submit(NewCustomer form) {
     const QString email = form.email.trimmed();
     const QString address = form.address.trimmed();
     try {
-      QCoro::Task<Customer> task = _service.createCustomer(
+      QCoro::Task<Customer> task = service_.createCustomer(
           form.name.trimmed(), digits, email.isEmpty() ? std::nullopt : std::optional<QString>(email),
           address.isEmpty() ? std::nullopt : std::optional<QString>(address));
       Customer customer = co_await std::move(task);
       if (!alive) co_return;
-      _saving = false;
+      saving_ = false;
       emit submitFinished();
       emit created(customer);
       co_return;
@@ -110,7 +110,7 @@ QCoro::Task<> CustomerController::submit(NewCustomer form) {
     }
   }
   if (!alive) co_return;
-  _saving = false;
+  saving_ = false;
   emit changed();
   emit submitFinished();
 }

@@ -47,9 +47,9 @@ class CustomerController : public QObject {
   // access, the answer's "errors", its "message", the fixed text.
   static QString createErrorText(const HttpError& error);
 
-  bool isLoading() const { return _loading; }
-  bool isSaving() const { return _saving; }
-  const QList<Customer>& customers() const { return _customers; }
+  bool isLoading() const { return loading_; }
+  bool isSaving() const { return saving_; }
+  const QList<Customer>& customers() const { return customers_; }
 
   [[nodiscard]] QCoro::Task<> loadCustomers(std::optional<QString> search = std::nullopt);
   // Every edit of the search field: the search goes out kSearchDelayMs
@@ -72,12 +72,12 @@ class CustomerController : public QObject {
   void submitFinished();
 
  private:
-  CustomerService _service;
-  QList<Customer> _customers;
-  bool _loading = true;
-  bool _saving = false;
-  QString _pendingSearch;
-  QTimer _searchTimer;
-  RequestGeneration _loads;
-  TaskScope _scope{QStringLiteral("[CustomerPage]")};
+  CustomerService service_;
+  QList<Customer> customers_;
+  bool loading_ = true;
+  bool saving_ = false;
+  QString pendingSearch_;
+  QTimer searchTimer_;
+  RequestGeneration loads_;
+  TaskScope scope_{QStringLiteral("[CustomerPage]")};
 };

@@ -31,14 +31,14 @@ void showError(QWidget* from, const QString& text) {
 
 }  // namespace
 
-QString CustomerPage::_membershipLabel(const QString& level) {
+QString CustomerPage::membershipLabel(const QString& level) {
   if (level == QLatin1String("silver")) return QStringLiteral("Silver");
   if (level == QLatin1String("gold")) return QStringLiteral("Gold");
   if (level == QLatin1String("platinum")) return QStringLiteral("Platinum");
   return QStringLiteral("Bronze");
 }
 
-QColor CustomerPage::_membershipColor(const QString& level) {
+QColor CustomerPage::membershipColor(const QString& level) {
   if (level == QLatin1String("silver")) return AppPalette::muted;
   if (level == QLatin1String("gold")) return AppPalette::warning;
   if (level == QLatin1String("platinum")) return AppPalette::violet;
@@ -46,14 +46,14 @@ QColor CustomerPage::_membershipColor(const QString& level) {
 }
 
 CustomerPage::CustomerPage(bool showSkip, QWidget* parent)
-    : QWidget(parent), _showSkip(showSkip), _controller(new CustomerController(this)) {
+    : QWidget(parent), showSkip_(showSkip), controller_(new CustomerController(this)) {
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   auto* scaffold = new PageScaffold(QStringLiteral("Pilih Customer"), true, this);
   outer->addWidget(scaffold);
-  if (_showSkip) {
-    _skip = scaffold->appBar()->addTextAction(QStringLiteral("Lewati"));
-    connect(_skip, &QPushButton::clicked, this, [this] {
+  if (showSkip_) {
+    skip_ = scaffold->appBar()->addTextAction(QStringLiteral("Lewati"));
+    connect(skip_, &QPushButton::clicked, this, [this] {
       CustomerSelectResult result;
       result.skipped = true;
       RouteHandle::of(this).closeWith(result);
@@ -66,24 +66,24 @@ CustomerPage::CustomerPage(bool showSkip, QWidget* parent)
   RoundedBox* card = RoundedBox::card();
   auto* cardLayout = new QVBoxLayout(card);
   cardLayout->setContentsMargins(16, 16, 16, 16);
-  _views = new QStackedWidget(card);
-  cardLayout->addWidget(_views);
+  views_ = new QStackedWidget(card);
+  cardLayout->addWidget(views_);
 
   // The list.
-  _listView = new QWidget(_views);
-  auto* list = new QVBoxLayout(_listView);
+  listView_ = new QWidget(views_);
+  auto* list = new QVBoxLayout(listView_);
   list->setContentsMargins(0, 0, 0, 0);
   list->setSpacing(12);
   auto* searchRow = new QHBoxLayout;
   searchRow->setSpacing(8);
-  _search = new QLineEdit(_listView);
-  _search->setPlaceholderText(QStringLiteral("Cari nama atau telepon..."));
-  _search->setAccessibleName(QStringLiteral("Cari nama atau telepon"));
-  FieldIcons::addLeading(_search, AppIcons::icon(QStringLiteral("people"), AppPalette::muted, 20),
+  search_ = new QLineEdit(listView_);
+  search_->setPlaceholderText(QStringLiteral("Cari nama atau telepon..."));
+  search_->setAccessibleName(QStringLiteral("Cari nama atau telepon"));
+  FieldIcons::addLeading(search_, AppIcons::icon(QStringLiteral("people"), AppPalette::muted, 20),
                          QStringLiteral("Cari nama atau telepon"));
-  connect(_search, &QLineEdit::textChanged, _controller, &CustomerController::onSearchChanged);
-  searchRow->addWidget(_search, 1);
-  auto* addButton = new QPushButton(_listView);
+  connect(search_, &QLineEdit::textChanged, controller_, &CustomerController::onSearchChanged);
+  searchRow->addWidget(search_, 1);
+  auto* addButton = new QPushButton(listView_);
   addButton->setIcon(AppIcons::icon(QStringLiteral("person"), AppPalette::white, 22));
   addButton->setFixedSize(52, 52);
   addButton->setStyleSheet(QStringLiteral("QPushButton { padding: 0; min-height: 52px; }"));
@@ -93,102 +93,102 @@ CustomerPage::CustomerPage(bool showSkip, QWidget* parent)
   connect(addButton, &QPushButton::clicked, this, [this] { showForm(true); });
   searchRow->addWidget(addButton);
   list->addLayout(searchRow);
-  _listBody = new QStackedWidget(_listView);
-  _progress = new LoadingView(QString(), _listBody);
-  _empty = new QWidget(_listBody);
-  auto* empty = new QVBoxLayout(_empty);
-  empty->addWidget(new EmptyView(QStringLiteral("people"), QStringLiteral("Customer tidak ditemukan"), QString(), _empty));
-  auto* emptyAdd = new QPushButton(QStringLiteral("Tambah Customer Baru"), _empty);
+  listBody_ = new QStackedWidget(listView_);
+  progress_ = new LoadingView(QString(), listBody_);
+  empty_ = new QWidget(listBody_);
+  auto* empty = new QVBoxLayout(empty_);
+  empty->addWidget(new EmptyView(QStringLiteral("people"), QStringLiteral("Customer tidak ditemukan"), QString(), empty_));
+  auto* emptyAdd = new QPushButton(QStringLiteral("Tambah Customer Baru"), empty_);
   emptyAdd->setProperty("variant", QStringLiteral("outlined"));
   emptyAdd->setAccessibleName(QStringLiteral("Tambah Customer Baru"));
   connect(emptyAdd, &QPushButton::clicked, this, [this] { showForm(true); });
   empty->addWidget(emptyAdd, 0, Qt::AlignHCenter);
-  _rows = new QWidget(_listBody);
-  _rowsLayout = new QVBoxLayout(_rows);
-  _rowsLayout->setContentsMargins(0, 0, 0, 0);
-  _rowsLayout->setSpacing(8);
-  _listBody->addWidget(_progress);
-  _listBody->addWidget(_empty);
-  _listBody->addWidget(_rows);
-  list->addWidget(_listBody, 1);
-  _views->addWidget(_listView);
+  rows_ = new QWidget(listBody_);
+  rowsLayout_ = new QVBoxLayout(rows_);
+  rowsLayout_->setContentsMargins(0, 0, 0, 0);
+  rowsLayout_->setSpacing(8);
+  listBody_->addWidget(progress_);
+  listBody_->addWidget(empty_);
+  listBody_->addWidget(rows_);
+  list->addWidget(listBody_, 1);
+  views_->addWidget(listView_);
 
   // The form.
-  _formView = new QWidget(_views);
-  auto* form = new QVBoxLayout(_formView);
+  formView_ = new QWidget(views_);
+  auto* form = new QVBoxLayout(formView_);
   form->setContentsMargins(0, 0, 0, 0);
   form->setSpacing(12);
-  auto* back = new QPushButton(QStringLiteral("Kembali"), _formView);
+  auto* back = new QPushButton(QStringLiteral("Kembali"), formView_);
   back->setProperty("variant", QStringLiteral("text"));
   back->setIcon(AppIcons::icon(QStringLiteral("arrow_back"), AppPalette::primary, 18));
   back->setAccessibleName(QStringLiteral("Kembali ke daftar"));
   connect(back, &QPushButton::clicked, this, [this] { showForm(false); });
   form->addWidget(back, 0, Qt::AlignLeft);
-  form->addWidget(AppText::label(QStringLiteral("Customer Baru"), 18, QFont::Bold, AppPalette::ink, _formView));
-  _name = new CustomInput({QStringLiteral("Nama *"), QStringLiteral("Masukkan nama customer"), QStringLiteral("person")}, _formView);
-  _phone = new CustomInput({QStringLiteral("No. Telepon *"), QStringLiteral("Contoh: 08123456789"), QStringLiteral("phone"),
+  form->addWidget(AppText::label(QStringLiteral("Customer Baru"), 18, QFont::Bold, AppPalette::ink, formView_));
+  name_ = new CustomInput({QStringLiteral("Nama *"), QStringLiteral("Masukkan nama customer"), QStringLiteral("person")}, formView_);
+  phone_ = new CustomInput({QStringLiteral("No. Telepon *"), QStringLiteral("Contoh: 08123456789"), QStringLiteral("phone"),
                             false, CustomInput::Keyboard::Phone},
-                           _formView);
-  _phone->lineEdit()->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), _phone));
-  _email = new CustomInput({QStringLiteral("Email"), QStringLiteral("Opsional"), QStringLiteral("mail"), false,
+                           formView_);
+  phone_->lineEdit()->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), phone_));
+  email_ = new CustomInput({QStringLiteral("Email"), QStringLiteral("Opsional"), QStringLiteral("mail"), false,
                             CustomInput::Keyboard::Email},
-                           _formView);
-  _address = new CustomInput({QStringLiteral("Alamat"), QStringLiteral("Opsional"), QStringLiteral("location")}, _formView);
-  for (CustomInput* input : {_name, _phone, _email, _address}) form->addWidget(input);
-  _name->lineEdit()->setAccessibleName(QStringLiteral("Nama"));
-  _phone->lineEdit()->setAccessibleName(QStringLiteral("No. Telepon"));
-  _email->lineEdit()->setAccessibleName(QStringLiteral("Email"));
-  _address->lineEdit()->setAccessibleName(QStringLiteral("Alamat"));
-  _submit = new ProgressButton(QStringLiteral("Simpan && Pilih"), QStringLiteral("filled"), _formView);
-  _submit->setAccessibleName(QStringLiteral("Simpan & Pilih"));
-  connect(_submit, &QPushButton::clicked, this, [this] { _submitNewCustomer(); });
-  form->addWidget(_submit);
+                           formView_);
+  address_ = new CustomInput({QStringLiteral("Alamat"), QStringLiteral("Opsional"), QStringLiteral("location")}, formView_);
+  for (CustomInput* input : {name_, phone_, email_, address_}) form->addWidget(input);
+  name_->lineEdit()->setAccessibleName(QStringLiteral("Nama"));
+  phone_->lineEdit()->setAccessibleName(QStringLiteral("No. Telepon"));
+  email_->lineEdit()->setAccessibleName(QStringLiteral("Email"));
+  address_->lineEdit()->setAccessibleName(QStringLiteral("Alamat"));
+  submit_ = new ProgressButton(QStringLiteral("Simpan && Pilih"), QStringLiteral("filled"), formView_);
+  submit_->setAccessibleName(QStringLiteral("Simpan & Pilih"));
+  connect(submit_, &QPushButton::clicked, this, [this] { submitNewCustomer(); });
+  form->addWidget(submit_);
   form->addStretch(1);
-  _views->addWidget(_formView);
+  views_->addWidget(formView_);
 
   scroll->column()->addWidget(card);
   scroll->column()->addStretch(1);
-  connect(_controller, &CustomerController::changed, this, [this] { _redraw(); });
-  connect(_controller, &CustomerController::customersChanged, this, [this] { _rebuildList(); });
-  connect(_controller, &CustomerController::created, this, [this](const Customer& customer) { _choose(customer); });
-  connect(_controller, &CustomerController::failed, this, [this](const QString& message) { showError(this, message); });
-  _redraw();
-  _scope.start(_controller->loadCustomers());
+  connect(controller_, &CustomerController::changed, this, [this] { redraw(); });
+  connect(controller_, &CustomerController::customersChanged, this, [this] { rebuildList(); });
+  connect(controller_, &CustomerController::created, this, [this](const Customer& customer) { choose(customer); });
+  connect(controller_, &CustomerController::failed, this, [this](const QString& message) { showError(this, message); });
+  redraw();
+  scope_.start(controller_->loadCustomers());
 }
 
-QPushButton* CustomerPage::submitButton() const { return _submit; }
+QPushButton* CustomerPage::submitButton() const { return submit_; }
 
 QPushButton* CustomerPage::tileAt(int index) const {
-  return index >= 0 && index < _tiles.size() ? _tiles[index] : nullptr;
+  return index >= 0 && index < tiles_.size() ? tiles_[index] : nullptr;
 }
 
 void CustomerPage::showForm(bool form) {
-  _showForm = form;
-  _redraw();
-  if (form) _name->lineEdit()->setFocus();
+  showForm_ = form;
+  redraw();
+  if (form) name_->lineEdit()->setFocus();
 }
 
-void CustomerPage::_choose(const Customer& customer) {
+void CustomerPage::choose(const Customer& customer) {
   CustomerSelectResult result;
   result.customer = customer;
   RouteHandle::of(this).closeWith(result);
 }
 
-void CustomerPage::_submitNewCustomer() {
-  if (_controller->isSaving()) return;
-  const CustomerController::NewCustomer form{_name->text(), _phone->text(), _email->text(), _address->text()};
+void CustomerPage::submitNewCustomer() {
+  if (controller_->isSaving()) return;
+  const CustomerController::NewCustomer form{name_->text(), phone_->text(), email_->text(), address_->text()};
   const CustomerController::FormErrors errors = CustomerController::validate(form);
-  _name->setErrorText(errors.name);
-  _phone->setErrorText(errors.phone);
+  name_->setErrorText(errors.name);
+  phone_->setErrorText(errors.phone);
   if (!errors.ok()) return;
-  _scope.start(_controller->submit(form));
+  scope_.start(controller_->submit(form));
 }
 
-void CustomerPage::_rebuildList() {
-  for (QPushButton* tile : _tiles) tile->deleteLater();
-  _tiles.clear();
-  for (const Customer& customer : _controller->customers()) {
-    auto* tile = new QPushButton(_rows);
+void CustomerPage::rebuildList() {
+  for (QPushButton* tile : tiles_) tile->deleteLater();
+  tiles_.clear();
+  for (const Customer& customer : controller_->customers()) {
+    auto* tile = new QPushButton(rows_);
     tile->setAccessibleName(customer.name);
     tile->setCursor(Qt::PointingHandCursor);
     tile->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid %1; border-radius: 14px;"
@@ -212,10 +212,10 @@ void CustomerPage::_rebuildList() {
     texts->addWidget(phone);
     row->addLayout(texts, 1);
     const QString level = customer.outletMembershipLevel.value_or(customer.membershipLevel);
-    const QColor colour = _membershipColor(level);
+    const QColor colour = membershipColor(level);
     auto* badges = new QVBoxLayout;
     badges->setSpacing(2);
-    QLabel* chip = AppText::label(_membershipLabel(level), 12, QFont::Bold, colour, tile);
+    QLabel* chip = AppText::label(membershipLabel(level), 12, QFont::Bold, colour, tile);
     chip->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px; padding: 2px 8px;")
                             .arg(AppPalette::css(AppPalette::withOpacity(colour, 0.15))));
     chip->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -226,16 +226,16 @@ void CustomerPage::_rebuildList() {
     badges->addWidget(points, 0, Qt::AlignRight);
     row->addLayout(badges);
     const Customer chosen = customer;
-    connect(tile, &QPushButton::clicked, this, [this, chosen] { _choose(chosen); });
-    _rowsLayout->addWidget(tile);
-    _tiles.append(tile);
+    connect(tile, &QPushButton::clicked, this, [this, chosen] { choose(chosen); });
+    rowsLayout_->addWidget(tile);
+    tiles_.append(tile);
   }
 }
 
-void CustomerPage::_redraw() {
-  _views->setCurrentWidget(_showForm ? _formView : _listView);
-  if (_controller->isLoading()) _listBody->setCurrentWidget(_progress);
-  else if (_controller->customers().isEmpty()) _listBody->setCurrentWidget(_empty);
-  else _listBody->setCurrentWidget(_rows);
-  _submit->setBusy(_controller->isSaving());
+void CustomerPage::redraw() {
+  views_->setCurrentWidget(showForm_ ? formView_ : listView_);
+  if (controller_->isLoading()) listBody_->setCurrentWidget(progress_);
+  else if (controller_->customers().isEmpty()) listBody_->setCurrentWidget(empty_);
+  else listBody_->setCurrentWidget(rows_);
+  submit_->setBusy(controller_->isSaving());
 }

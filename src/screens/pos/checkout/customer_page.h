@@ -28,53 +28,53 @@ class CustomerPage : public QWidget {
  public:
   explicit CustomerPage(bool showSkip, QWidget* parent = nullptr);
 
-  static QString _membershipLabel(const QString& level);
-  static QColor _membershipColor(const QString& level);
+  static QString membershipLabel(const QString& level);
+  static QColor membershipColor(const QString& level);
 
   void showForm(bool form);
 
   // What is on screen, for tests.
-  CustomerController* controller() const { return _controller; }
-  bool isLoading() const { return _controller->isLoading(); }
-  bool isSaving() const { return _controller->isSaving(); }
-  bool isShowingForm() const { return _showForm; }
-  const QList<Customer>& customers() const { return _controller->customers(); }
-  QLineEdit* searchField() const { return _search; }
-  QPushButton* skipButton() const { return _skip; }
-  CustomInput* nameInput() const { return _name; }
-  CustomInput* phoneInput() const { return _phone; }
-  CustomInput* emailInput() const { return _email; }
-  CustomInput* addressInput() const { return _address; }
+  CustomerController* controller() const { return controller_; }
+  bool isLoading() const { return controller_->isLoading(); }
+  bool isSaving() const { return controller_->isSaving(); }
+  bool isShowingForm() const { return showForm_; }
+  const QList<Customer>& customers() const { return controller_->customers(); }
+  QLineEdit* searchField() const { return search_; }
+  QPushButton* skipButton() const { return skip_; }
+  CustomInput* nameInput() const { return name_; }
+  CustomInput* phoneInput() const { return phone_; }
+  CustomInput* emailInput() const { return email_; }
+  CustomInput* addressInput() const { return address_; }
   QPushButton* submitButton() const;
   // The tile of the customer at `index` in the list shown.
   QPushButton* tileAt(int index) const;
 
  private:
-  void _choose(const Customer& customer);
-  void _redraw();
-  void _rebuildList();
+  void choose(const Customer& customer);
+  void redraw();
+  void rebuildList();
   // The form's checks shown under its fields, then the registration.
-  void _submitNewCustomer();
+  void submitNewCustomer();
 
-  bool _showSkip;
-  CustomerController* _controller;
-  bool _showForm = false;
+  bool showSkip_;
+  CustomerController* controller_;
+  bool showForm_ = false;
 
-  QPushButton* _skip = nullptr;
-  QStackedWidget* _views = nullptr;
-  QWidget* _listView = nullptr;
-  QLineEdit* _search = nullptr;
-  QStackedWidget* _listBody = nullptr;
-  QWidget* _progress = nullptr;
-  QWidget* _empty = nullptr;
-  QWidget* _rows = nullptr;
-  QVBoxLayout* _rowsLayout = nullptr;
-  QList<QPushButton*> _tiles;
-  QWidget* _formView = nullptr;
-  CustomInput* _name = nullptr;
-  CustomInput* _phone = nullptr;
-  CustomInput* _email = nullptr;
-  CustomInput* _address = nullptr;
-  ProgressButton* _submit = nullptr;
-  TaskScope _scope{QStringLiteral("[CustomerPage]")};
+  QPushButton* skip_ = nullptr;
+  QStackedWidget* views_ = nullptr;
+  QWidget* listView_ = nullptr;
+  QLineEdit* search_ = nullptr;
+  QStackedWidget* listBody_ = nullptr;
+  QWidget* progress_ = nullptr;
+  QWidget* empty_ = nullptr;
+  QWidget* rows_ = nullptr;
+  QVBoxLayout* rowsLayout_ = nullptr;
+  QList<QPushButton*> tiles_;
+  QWidget* formView_ = nullptr;
+  CustomInput* name_ = nullptr;
+  CustomInput* phone_ = nullptr;
+  CustomInput* email_ = nullptr;
+  CustomInput* address_ = nullptr;
+  ProgressButton* submit_ = nullptr;
+  TaskScope scope_{QStringLiteral("[CustomerPage]")};
 };

@@ -23,7 +23,7 @@ std::optional<double> DiscountDialog::readValue(DiscountType type, const QString
 
 DiscountDialog::DiscountDialog(const QString& title, const QString& subtitle, DiscountType type, double value,
                                QWidget* parent)
-    : QWidget(parent), _type(type) {
+    : QWidget(parent), type_(type) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(24, 24, 24, 16);
   column->setSpacing(10);
@@ -36,89 +36,89 @@ DiscountDialog::DiscountDialog(const QString& title, const QString& subtitle, Di
   column->addWidget(AppText::label(QStringLiteral("Tipe Diskon"), 14, QFont::DemiBold, AppPalette::inkSoft, this));
   auto* kinds = new QHBoxLayout;
   kinds->setSpacing(8);
-  _nominal = new QPushButton(QStringLiteral("Nominal (Rp)"), this);
-  _percent = new QPushButton(QStringLiteral("Persen (%)"), this);
-  for (QPushButton* chip : {_nominal, _percent}) {
+  nominal_ = new QPushButton(QStringLiteral("Nominal (Rp)"), this);
+  percent_ = new QPushButton(QStringLiteral("Persen (%)"), this);
+  for (QPushButton* chip : {nominal_, percent_}) {
     chip->setProperty("variant", QStringLiteral("chip"));
     chip->setCheckable(true);
     chip->setCursor(Qt::PointingHandCursor);
     chip->setAccessibleName(chip->text());
     kinds->addWidget(chip, 1);
   }
-  connect(_nominal, &QPushButton::clicked, this, [this] { chooseType(DiscountType::nominal); });
-  connect(_percent, &QPushButton::clicked, this, [this] { chooseType(DiscountType::percent); });
+  connect(nominal_, &QPushButton::clicked, this, [this] { chooseType(DiscountType::nominal); });
+  connect(percent_, &QPushButton::clicked, this, [this] { chooseType(DiscountType::percent); });
   column->addLayout(kinds);
   column->addSpacing(4);
   column->addWidget(AppText::label(QStringLiteral("Nilai Diskon"), 14, QFont::DemiBold, AppPalette::inkSoft, this));
   auto* valueRow = new QHBoxLayout;
   valueRow->setSpacing(8);
-  _prefix = AppText::label(QStringLiteral("Rp"), 15, QFont::Bold, AppPalette::muted, this);
-  _field = new QLineEdit(this);
-  _field->setPlaceholderText(QStringLiteral("0"));
-  _field->setAccessibleName(QStringLiteral("Nilai Diskon"));
-  _field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+  prefix_ = AppText::label(QStringLiteral("Rp"), 15, QFont::Bold, AppPalette::muted, this);
+  field_ = new QLineEdit(this);
+  field_->setPlaceholderText(QStringLiteral("0"));
+  field_->setAccessibleName(QStringLiteral("Nilai Diskon"));
+  field_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
   if (value > 0) {
     // Whole value shown, halves upward, as the field offers it to edit.
-    _field->setText(QString::number(static_cast<qint64>(std::floor(value + 0.5))));
+    field_->setText(QString::number(static_cast<qint64>(std::floor(value + 0.5))));
   }
-  _suffix = AppText::label(QStringLiteral("%"), 15, QFont::Bold, AppPalette::muted, this);
-  valueRow->addWidget(_prefix);
-  valueRow->addWidget(_field, 1);
-  valueRow->addWidget(_suffix);
+  suffix_ = AppText::label(QStringLiteral("%"), 15, QFont::Bold, AppPalette::muted, this);
+  valueRow->addWidget(prefix_);
+  valueRow->addWidget(field_, 1);
+  valueRow->addWidget(suffix_);
   column->addLayout(valueRow);
-  _error = AppText::paragraph(QString(), 12.5, AppPalette::dangerDark, 1.3, Qt::AlignLeft, this);
-  _error->setObjectName(QStringLiteral("discountError"));
-  _error->hide();
-  column->addWidget(_error);
+  error_ = AppText::paragraph(QString(), 12.5, AppPalette::dangerDark, 1.3, Qt::AlignLeft, this);
+  error_->setObjectName(QStringLiteral("discountError"));
+  error_->hide();
+  column->addWidget(error_);
   column->addSpacing(8);
 
   auto* actions = new QHBoxLayout;
   actions->setSpacing(8);
   if (value > 0) {
-    _clear = new QPushButton(QStringLiteral("Hapus"), this);
-    _clear->setProperty("variant", QStringLiteral("text"));
-    _clear->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(AppPalette::css(AppPalette::danger)));
-    _clear->setAccessibleName(QStringLiteral("Hapus"));
-    connect(_clear, &QPushButton::clicked, this, [this] { RouteHandle::of(this).closeWith(Choice{DiscountType::nominal, 0.0}); });
-    actions->addWidget(_clear);
+    clear_ = new QPushButton(QStringLiteral("Hapus"), this);
+    clear_->setProperty("variant", QStringLiteral("text"));
+    clear_->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(AppPalette::css(AppPalette::danger)));
+    clear_->setAccessibleName(QStringLiteral("Hapus"));
+    connect(clear_, &QPushButton::clicked, this, [this] { RouteHandle::of(this).closeWith(Choice{DiscountType::nominal, 0.0}); });
+    actions->addWidget(clear_);
   }
   actions->addStretch(1);
-  _cancel = new QPushButton(QStringLiteral("Batal"), this);
-  _cancel->setProperty("variant", QStringLiteral("text"));
-  _cancel->setAccessibleName(QStringLiteral("Batal"));
-  connect(_cancel, &QPushButton::clicked, this, [this] { RouteHandle::of(this).close(); });
-  actions->addWidget(_cancel);
-  _save = new QPushButton(QStringLiteral("Simpan"), this);
-  _save->setAccessibleName(QStringLiteral("Simpan"));
-  _save->setStyleSheet(QStringLiteral("QPushButton { min-height: 40px; padding: 0 18px; }"));
-  connect(_save, &QPushButton::clicked, this, [this] {
-    const std::optional<double> value = readValue(_type, _field->text());
+  cancel_ = new QPushButton(QStringLiteral("Batal"), this);
+  cancel_->setProperty("variant", QStringLiteral("text"));
+  cancel_->setAccessibleName(QStringLiteral("Batal"));
+  connect(cancel_, &QPushButton::clicked, this, [this] { RouteHandle::of(this).close(); });
+  actions->addWidget(cancel_);
+  save_ = new QPushButton(QStringLiteral("Simpan"), this);
+  save_->setAccessibleName(QStringLiteral("Simpan"));
+  save_->setStyleSheet(QStringLiteral("QPushButton { min-height: 40px; padding: 0 18px; }"));
+  connect(save_, &QPushButton::clicked, this, [this] {
+    const std::optional<double> value = readValue(type_, field_->text());
     if (!value) {
       // Refused rather than saved as some other amount.
-      AppText::setParagraphText(_error, MoneyInput::readField(MoneyInput::Field::nominalDiscount, _field->text()).error);
-      _error->show();
+      AppText::setParagraphText(error_, MoneyInput::readField(MoneyInput::Field::nominalDiscount, field_->text()).error);
+      error_->show();
       return;
     }
-    RouteHandle::of(this).closeWith(Choice{_type, *value});
+    RouteHandle::of(this).closeWith(Choice{type_, *value});
   });
-  connect(_field, &QLineEdit::textChanged, _error, &QWidget::hide);
-  connect(_field, &QLineEdit::returnPressed, _save, &QPushButton::click);
-  actions->addWidget(_save);
+  connect(field_, &QLineEdit::textChanged, error_, &QWidget::hide);
+  connect(field_, &QLineEdit::returnPressed, save_, &QPushButton::click);
+  actions->addWidget(save_);
   column->addLayout(actions);
 
-  _redraw();
-  QTimer::singleShot(0, _field, [field = _field] { field->setFocus(); });
+  redraw();
+  QTimer::singleShot(0, field_, [field = field_] { field->setFocus(); });
 }
 
 void DiscountDialog::chooseType(DiscountType type) {
-  _type = type;
-  _error->hide();
-  _redraw();
+  type_ = type;
+  error_->hide();
+  redraw();
 }
 
-void DiscountDialog::_redraw() {
-  _nominal->setChecked(_type == DiscountType::nominal);
-  _percent->setChecked(_type == DiscountType::percent);
-  _prefix->setVisible(_type == DiscountType::nominal);
-  _suffix->setVisible(_type == DiscountType::percent);
+void DiscountDialog::redraw() {
+  nominal_->setChecked(type_ == DiscountType::nominal);
+  percent_->setChecked(type_ == DiscountType::percent);
+  prefix_->setVisible(type_ == DiscountType::nominal);
+  suffix_->setVisible(type_ == DiscountType::percent);
 }

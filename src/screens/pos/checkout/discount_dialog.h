@@ -33,27 +33,27 @@ class DiscountDialog : public QWidget {
   // refuses with the reason under the field.
   static std::optional<double> readValue(DiscountType type, const QString& text);
 
-  DiscountType chosenType() const { return _type; }
+  DiscountType chosenType() const { return type_; }
   void chooseType(DiscountType type);
-  QLineEdit* valueField() const { return _field; }
-  QPushButton* saveButton() const { return _save; }
-  QPushButton* clearButton() const { return _clear; }
-  QPushButton* cancelButton() const { return _cancel; }
-  QPushButton* nominalChip() const { return _nominal; }
-  QPushButton* percentChip() const { return _percent; }
-  QLabel* errorLabel() const { return _error; }
+  QLineEdit* valueField() const { return field_; }
+  QPushButton* saveButton() const { return save_; }
+  QPushButton* clearButton() const { return clear_; }
+  QPushButton* cancelButton() const { return cancel_; }
+  QPushButton* nominalChip() const { return nominal_; }
+  QPushButton* percentChip() const { return percent_; }
+  QLabel* errorLabel() const { return error_; }
 
  private:
-  void _redraw();
+  void redraw();
 
-  DiscountType _type;
-  QPushButton* _nominal = nullptr;
-  QPushButton* _percent = nullptr;
-  QLabel* _prefix = nullptr;
-  QLabel* _suffix = nullptr;
-  QLineEdit* _field = nullptr;
-  QLabel* _error = nullptr;
-  QPushButton* _clear = nullptr;
-  QPushButton* _cancel = nullptr;
-  QPushButton* _save = nullptr;
+  DiscountType type_;
+  QPushButton* nominal_ = nullptr;
+  QPushButton* percent_ = nullptr;
+  QLabel* prefix_ = nullptr;
+  QLabel* suffix_ = nullptr;
+  QLineEdit* field_ = nullptr;
+  QLabel* error_ = nullptr;
+  QPushButton* clear_ = nullptr;
+  QPushButton* cancel_ = nullptr;
+  QPushButton* save_ = nullptr;
 };

@@ -5,7 +5,7 @@
 #include "services/http/http_error.h"
 
 LoyaltyController::LoyaltyController(Params params, QObject* parent)
-    : QObject(parent), _params(std::move(params)), _voucher(_params.initialVoucher) {}
+    : QObject(parent), params_(std::move(params)), voucher_(params_.initialVoucher) {}
 
 QString LoyaltyController::formatRupiah(double amount) {
   if (!std::isfinite(amount)) amount = 0;
@@ -20,49 +20,49 @@ QString LoyaltyController::formatRupiah(double amount) {
 }
 
 bool LoyaltyController::isActive(const QString& type) const {
-  for (const auto& s : _params.settings)
+  for (const auto& s : params_.settings)
     if (s.loyaltyType == type && s.isActive) return true;
   return false;
 }
 
 QCoro::Task<> LoyaltyController::applyVoucher(QString code) {
   code = code.trimmed();
-  if (code.isEmpty() || _checking) co_return;
-  const TaskScope::Token alive = _scope.token();
-  _checking = true;
-  _refusal.reset();
+  if (code.isEmpty() || checking_) co_return;
+  const TaskScope::Token alive = scope_.token();
+  checking_ = true;
+  refusal_.reset();
   emit changed();
   try {
-    QCoro::Task<AppliedVoucher> task = _service.validateVoucher(code, _params.customer.id, _params.total);
+    QCoro::Task<AppliedVoucher> task = service_.validateVoucher(code, params_.customer.id, params_.total);
     AppliedVoucher voucher = co_await std::move(task);
     if (!alive) co_return;
-    _voucher = voucher;
-    _checking = false;
+    voucher_ = voucher;
+    checking_ = false;
     emit changed();
-    emit voucherChanged(_voucher);
+    emit voucherChanged(voucher_);
   } catch (const HttpError& error) {
     if (!alive) co_return;
-    _checking = false;
+    checking_ = false;
     if (error.kind() == HttpError::Kind::BadResponse && !error.response()) {
       // A success answer that could not be read: not a refusal.
-      _refusal = QString::fromUtf8(kUnreachableText);
+      refusal_ = QString::fromUtf8(kUnreachableText);
     } else {
       const auto message = error.response() ? error.serverMessage() : std::nullopt;
-      _refusal = message && !message->trimmed().isEmpty() ? message->trimmed() : QString::fromUtf8(kRefusedText);
+      refusal_ = message && !message->trimmed().isEmpty() ? message->trimmed() : QString::fromUtf8(kRefusedText);
     }
     emit changed();
   } catch (const std::exception&) {
     if (!alive) co_return;
-    _checking = false;
-    _refusal = QString::fromUtf8(kUnreachableText);
+    checking_ = false;
+    refusal_ = QString::fromUtf8(kUnreachableText);
     emit changed();
   }
   if (alive) emit voucherChecked();
 }
 
 void LoyaltyController::clearVoucher() {
-  _voucher.reset();
-  _refusal.reset();
+  voucher_.reset();
+  refusal_.reset();
   emit changed();
   emit voucherChanged(std::nullopt);
 }

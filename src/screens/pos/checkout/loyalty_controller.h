@@ -37,12 +37,12 @@ class LoyaltyController : public QObject {
   // sign, "." between thousands.
   static QString formatRupiah(double amount);
 
-  const Customer& customer() const { return _params.customer; }
+  const Customer& customer() const { return params_.customer; }
   bool isPointActive() const { return isActive(QStringLiteral("point")); }
   bool isStampActive() const { return isActive(QStringLiteral("stamp")); }
-  bool isChecking() const { return _checking; }
-  const std::optional<AppliedVoucher>& appliedVoucher() const { return _voucher; }
-  const std::optional<QString>& refusal() const { return _refusal; }
+  bool isChecking() const { return checking_; }
+  const std::optional<AppliedVoucher>& appliedVoucher() const { return voucher_; }
+  const std::optional<QString>& refusal() const { return refusal_; }
 
   // Checks `code` (trimmed); nothing happens for an empty code or while a
   // check runs.
@@ -60,10 +60,10 @@ class LoyaltyController : public QObject {
  private:
   bool isActive(const QString& type) const;
 
-  Params _params;
-  LoyaltyService _service;
-  std::optional<AppliedVoucher> _voucher;
-  bool _checking = false;
-  std::optional<QString> _refusal;
-  TaskScope _scope{QStringLiteral("[LoyaltyPage]")};
+  Params params_;
+  LoyaltyService service_;
+  std::optional<AppliedVoucher> voucher_;
+  bool checking_ = false;
+  std::optional<QString> refusal_;
+  TaskScope scope_{QStringLiteral("[LoyaltyPage]")};
 };

@@ -68,23 +68,23 @@ QPushButton* optionCard(const QString& icon, const QColor& colour, const QString
 
 LoyaltyPage::LoyaltyPage(Params params, QWidget* parent)
     : QWidget(parent),
-      _params(std::move(params)),
-      _controller(new LoyaltyController({.customer = _params.customer,
-                                         .settings = _params.settings,
-                                         .total = _params.total,
-                                         .initialVoucher = _params.initialVoucher},
+      params_(std::move(params)),
+      controller_(new LoyaltyController({.customer = params_.customer,
+                                         .settings = params_.settings,
+                                         .total = params_.total,
+                                         .initialVoucher = params_.initialVoucher},
                                         this)) {
-  connect(_controller, &LoyaltyController::changed, this, [this] { _redraw(); });
-  connect(_controller, &LoyaltyController::voucherChanged, this, [this](const std::optional<AppliedVoucher>& voucher) {
-    if (_params.onVoucherChanged) _params.onVoucherChanged(voucher);
+  connect(controller_, &LoyaltyController::changed, this, [this] { redraw(); });
+  connect(controller_, &LoyaltyController::voucherChanged, this, [this](const std::optional<AppliedVoucher>& voucher) {
+    if (params_.onVoucherChanged) params_.onVoucherChanged(voucher);
   });
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   auto* scaffold = new PageScaffold(QStringLiteral("Pilih Tipe Loyalty"), true, this);
   outer->addWidget(scaffold);
-  _skip = scaffold->appBar()->addTextAction(QStringLiteral("Lewati"));
-  connect(_skip, &QPushButton::clicked, this, [this] {
-    if (_params.onSkip) _params.onSkip();
+  skip_ = scaffold->appBar()->addTextAction(QStringLiteral("Lewati"));
+  connect(skip_, &QPushButton::clicked, this, [this] {
+    if (params_.onSkip) params_.onSkip();
   });
   CenteredScrollArea* scroll = scaffold->scrollArea();
   scroll->setOuterMargins(16, 12, 16, 12);
@@ -104,124 +104,124 @@ LoyaltyPage::LoyaltyPage(Params params, QWidget* parent)
   stripRow->addWidget(person);
   auto* who = new QVBoxLayout;
   who->setSpacing(2);
-  who->addWidget(AppText::label(_params.customer.name, 15.5, QFont::Bold, AppPalette::ink, strip));
-  who->addWidget(AppText::label(_params.customer.phone, 13, QFont::Normal, AppPalette::muted, strip));
+  who->addWidget(AppText::label(params_.customer.name, 15.5, QFont::Bold, AppPalette::ink, strip));
+  who->addWidget(AppText::label(params_.customer.phone, 13, QFont::Normal, AppPalette::muted, strip));
   stripRow->addLayout(who, 1);
-  QLabel* points = AppText::label(QString::number(_params.customer.pointsAtOutlet()) + QStringLiteral(" poin"), 13,
+  QLabel* points = AppText::label(QString::number(params_.customer.pointsAtOutlet()) + QStringLiteral(" poin"), 13,
                                   QFont::Bold, AppPalette::warningText, strip);
   points->setStyleSheet(QStringLiteral("background: %1; border-radius: 9px; padding: 4px 10px;").arg(AppPalette::css(AppPalette::warningTint)));
   stripRow->addWidget(points);
   column->addWidget(strip);
 
-  if (_controller->isPointActive()) {
-    _pointCard = optionCard(QStringLiteral("star"), AppPalette::warning, QStringLiteral("Tambahkan ke Point"),
+  if (controller_->isPointActive()) {
+    pointCard_ = optionCard(QStringLiteral("star"), AppPalette::warning, QStringLiteral("Tambahkan ke Point"),
                             QStringLiteral("Transaksi ini akan menghasilkan poin untuk customer"), card);
-    connect(_pointCard, &QPushButton::clicked, this, [this] {
-      if (_params.onSelect) _params.onSelect(QStringLiteral("point"));
+    connect(pointCard_, &QPushButton::clicked, this, [this] {
+      if (params_.onSelect) params_.onSelect(QStringLiteral("point"));
     });
-    column->addWidget(_pointCard);
+    column->addWidget(pointCard_);
   }
-  if (_controller->isStampActive()) {
-    _stampCard = optionCard(QStringLiteral("redeem"), AppPalette::successDark, QStringLiteral("Tambahkan ke Stamp"),
+  if (controller_->isStampActive()) {
+    stampCard_ = optionCard(QStringLiteral("redeem"), AppPalette::successDark, QStringLiteral("Tambahkan ke Stamp"),
                             QStringLiteral("Transaksi ini akan menghasilkan 1 stamp untuk customer"), card);
-    connect(_stampCard, &QPushButton::clicked, this, [this] {
-      if (_params.onSelect) _params.onSelect(QStringLiteral("stamp"));
+    connect(stampCard_, &QPushButton::clicked, this, [this] {
+      if (params_.onSelect) params_.onSelect(QStringLiteral("stamp"));
     });
-    column->addWidget(_stampCard);
+    column->addWidget(stampCard_);
   }
 
   // The voucher card: the entry while none is applied, the applied one otherwise.
-  _entry = new RoundedBox(AppPalette::white, AppPalette::border, 16, card);
-  auto* entry = new QVBoxLayout(_entry);
+  entry_ = new RoundedBox(AppPalette::white, AppPalette::border, 16, card);
+  auto* entry = new QVBoxLayout(entry_);
   entry->setContentsMargins(16, 14, 16, 14);
   entry->setSpacing(10);
   auto* entryHead = new QHBoxLayout;
-  auto* ticket = new QLabel(_entry);
+  auto* ticket = new QLabel(entry_);
   ticket->setPixmap(AppIcons::pixmap(QStringLiteral("redeem"), AppPalette::primary, 22));
   entryHead->addWidget(ticket);
   auto* entryTexts = new QVBoxLayout;
   entryTexts->setSpacing(2);
-  entryTexts->addWidget(AppText::label(QStringLiteral("Gunakan Voucher"), 15, QFont::Bold, AppPalette::ink, _entry));
+  entryTexts->addWidget(AppText::label(QStringLiteral("Gunakan Voucher"), 15, QFont::Bold, AppPalette::ink, entry_));
   entryTexts->addWidget(AppText::label(QStringLiteral("Masukkan kode voucher milik pelanggan"), 13, QFont::Normal,
-                                       AppPalette::muted, _entry));
+                                       AppPalette::muted, entry_));
   entryHead->addLayout(entryTexts, 1);
   entry->addLayout(entryHead);
   auto* codeRow = new QHBoxLayout;
   codeRow->setSpacing(8);
-  _codeField = new QLineEdit(_entry);
-  _codeField->setPlaceholderText(QStringLiteral("Kode voucher"));
-  _codeField->setAccessibleName(QStringLiteral("Kode voucher"));
-  _codeField->setInputMethodHints(Qt::ImhUppercaseOnly | Qt::ImhNoPredictiveText);
-  connect(_codeField, &QLineEdit::returnPressed, this,
-          [this] { _scope.start(_controller->applyVoucher(_codeField->text())); });
-  codeRow->addWidget(_codeField, 1);
-  _apply = new ProgressButton(QStringLiteral("Pakai"), QStringLiteral("filled"), _entry);
-  _apply->setAccessibleName(QStringLiteral("Pakai"));
-  _apply->setCursor(Qt::PointingHandCursor);
-  connect(_apply, &QPushButton::clicked, this, [this] { _scope.start(_controller->applyVoucher(_codeField->text())); });
-  codeRow->addWidget(_apply);
+  codeField_ = new QLineEdit(entry_);
+  codeField_->setPlaceholderText(QStringLiteral("Kode voucher"));
+  codeField_->setAccessibleName(QStringLiteral("Kode voucher"));
+  codeField_->setInputMethodHints(Qt::ImhUppercaseOnly | Qt::ImhNoPredictiveText);
+  connect(codeField_, &QLineEdit::returnPressed, this,
+          [this] { scope_.start(controller_->applyVoucher(codeField_->text())); });
+  codeRow->addWidget(codeField_, 1);
+  apply_ = new ProgressButton(QStringLiteral("Pakai"), QStringLiteral("filled"), entry_);
+  apply_->setAccessibleName(QStringLiteral("Pakai"));
+  apply_->setCursor(Qt::PointingHandCursor);
+  connect(apply_, &QPushButton::clicked, this, [this] { scope_.start(controller_->applyVoucher(codeField_->text())); });
+  codeRow->addWidget(apply_);
   entry->addLayout(codeRow);
-  _refusalRow = new QWidget(_entry);
-  auto* refusal = new QHBoxLayout(_refusalRow);
+  refusalRow_ = new QWidget(entry_);
+  auto* refusal = new QHBoxLayout(refusalRow_);
   refusal->setContentsMargins(0, 0, 0, 0);
-  auto* refusalIcon = new QLabel(_refusalRow);
+  auto* refusalIcon = new QLabel(refusalRow_);
   refusalIcon->setPixmap(AppIcons::pixmap(QStringLiteral("error"), AppPalette::dangerDark, 18));
   refusal->addWidget(refusalIcon, 0, Qt::AlignTop);
-  _refusalText = AppText::paragraph(QString(), 13, AppPalette::dangerDark, 1.35, Qt::AlignLeft, _refusalRow);
-  refusal->addWidget(_refusalText, 1);
-  entry->addWidget(_refusalRow);
-  column->addWidget(_entry);
+  refusalText_ = AppText::paragraph(QString(), 13, AppPalette::dangerDark, 1.35, Qt::AlignLeft, refusalRow_);
+  refusal->addWidget(refusalText_, 1);
+  entry->addWidget(refusalRow_);
+  column->addWidget(entry_);
 
-  _applied = new RoundedBox(AppPalette::successTint, AppPalette::success, 16, card);
-  auto* applied = new QHBoxLayout(_applied);
+  applied_ = new RoundedBox(AppPalette::successTint, AppPalette::success, 16, card);
+  auto* applied = new QHBoxLayout(applied_);
   applied->setContentsMargins(16, 14, 12, 14);
   applied->setSpacing(12);
-  auto* check = new QLabel(_applied);
+  auto* check = new QLabel(applied_);
   check->setPixmap(AppIcons::pixmap(QStringLiteral("check_circle"), AppPalette::successDark, 24));
   applied->addWidget(check);
   auto* appliedTexts = new QVBoxLayout;
   appliedTexts->setSpacing(2);
   // One line: a long voucher name ends in an ellipsis.
-  _appliedTitle = new ElidedLabel(QString(), _applied);
-  _appliedTitle->setFont(AppTheme::font(15, QFont::Bold));
-  AppText::setColour(_appliedTitle, AppPalette::successDeep);
-  _appliedDiscount = AppText::label(QString(), 13.5, QFont::DemiBold, AppPalette::successDark, _applied);
-  appliedTexts->addWidget(_appliedTitle);
-  appliedTexts->addWidget(_appliedDiscount);
+  appliedTitle_ = new ElidedLabel(QString(), applied_);
+  appliedTitle_->setFont(AppTheme::font(15, QFont::Bold));
+  AppText::setColour(appliedTitle_, AppPalette::successDeep);
+  appliedDiscount_ = AppText::label(QString(), 13.5, QFont::DemiBold, AppPalette::successDark, applied_);
+  appliedTexts->addWidget(appliedTitle_);
+  appliedTexts->addWidget(appliedDiscount_);
   applied->addLayout(appliedTexts, 1);
-  _removeVoucher = new QPushButton(QStringLiteral("Hapus"), _applied);
-  _removeVoucher->setProperty("variant", QStringLiteral("text"));
-  _removeVoucher->setAccessibleName(QStringLiteral("Hapus voucher"));
-  _removeVoucher->setCursor(Qt::PointingHandCursor);
-  connect(_removeVoucher, &QPushButton::clicked, this, [this] { _clearVoucher(); });
-  applied->addWidget(_removeVoucher);
-  column->addWidget(_applied);
+  removeVoucher_ = new QPushButton(QStringLiteral("Hapus"), applied_);
+  removeVoucher_->setProperty("variant", QStringLiteral("text"));
+  removeVoucher_->setAccessibleName(QStringLiteral("Hapus voucher"));
+  removeVoucher_->setCursor(Qt::PointingHandCursor);
+  connect(removeVoucher_, &QPushButton::clicked, this, [this] { clearVoucher(); });
+  applied->addWidget(removeVoucher_);
+  column->addWidget(applied_);
 
   scroll->column()->addWidget(card);
   scroll->column()->addStretch(1);
-  _redraw();
+  redraw();
 }
 
-QPushButton* LoyaltyPage::applyButton() const { return _apply; }
+QPushButton* LoyaltyPage::applyButton() const { return apply_; }
 
-void LoyaltyPage::_clearVoucher() {
-  _codeField->clear();
-  _controller->clearVoucher();
+void LoyaltyPage::clearVoucher() {
+  codeField_->clear();
+  controller_->clearVoucher();
 }
 
-void LoyaltyPage::_redraw() {
-  const std::optional<AppliedVoucher>& voucher = _controller->appliedVoucher();
-  const std::optional<QString>& refusal = _controller->refusal();
-  _entry->setVisible(!voucher);
-  _applied->setVisible(voucher.has_value());
-  _codeField->setEnabled(!_controller->isChecking());
-  _apply->setBusy(_controller->isChecking());
-  _refusalRow->setVisible(refusal.has_value());
-  if (refusal) AppText::setParagraphText(_refusalText, *refusal);
+void LoyaltyPage::redraw() {
+  const std::optional<AppliedVoucher>& voucher = controller_->appliedVoucher();
+  const std::optional<QString>& refusal = controller_->refusal();
+  entry_->setVisible(!voucher);
+  applied_->setVisible(voucher.has_value());
+  codeField_->setEnabled(!controller_->isChecking());
+  apply_->setBusy(controller_->isChecking());
+  refusalRow_->setVisible(refusal.has_value());
+  if (refusal) AppText::setParagraphText(refusalText_, *refusal);
   if (voucher) {
     QString title = voucher->code;
     if (!voucher->name.isEmpty()) title += QStringLiteral(" · ") + voucher->name;
-    _appliedTitle->setText(title);
-    _appliedDiscount->setText(QStringLiteral("Potongan ") + LoyaltyController::formatRupiah(voucher->discount));
+    appliedTitle_->setText(title);
+    appliedDiscount_->setText(QStringLiteral("Potongan ") + LoyaltyController::formatRupiah(voucher->discount));
   }
 }

@@ -46,35 +46,35 @@ class LoyaltyPage : public QWidget {
   static constexpr const char* kUnreachableText = LoyaltyController::kUnreachableText;
 
   // What is on screen, for tests.
-  LoyaltyController* controller() const { return _controller; }
-  bool isChecking() const { return _controller->isChecking(); }
-  const std::optional<AppliedVoucher>& appliedVoucher() const { return _controller->appliedVoucher(); }
-  std::optional<QString> refusal() const { return _controller->refusal(); }
-  QLineEdit* codeField() const { return _codeField; }
+  LoyaltyController* controller() const { return controller_; }
+  bool isChecking() const { return controller_->isChecking(); }
+  const std::optional<AppliedVoucher>& appliedVoucher() const { return controller_->appliedVoucher(); }
+  std::optional<QString> refusal() const { return controller_->refusal(); }
+  QLineEdit* codeField() const { return codeField_; }
   QPushButton* applyButton() const;
-  QPushButton* skipButton() const { return _skip; }
-  QPushButton* pointCard() const { return _pointCard; }
-  QPushButton* stampCard() const { return _stampCard; }
-  QPushButton* removeVoucherButton() const { return _removeVoucher; }
+  QPushButton* skipButton() const { return skip_; }
+  QPushButton* pointCard() const { return pointCard_; }
+  QPushButton* stampCard() const { return stampCard_; }
+  QPushButton* removeVoucherButton() const { return removeVoucher_; }
 
  private:
-  void _clearVoucher();
-  void _redraw();
+  void clearVoucher();
+  void redraw();
 
-  Params _params;
-  LoyaltyController* _controller;
+  Params params_;
+  LoyaltyController* controller_;
 
-  QPushButton* _skip = nullptr;
-  QPushButton* _pointCard = nullptr;
-  QPushButton* _stampCard = nullptr;
-  QWidget* _entry = nullptr;
-  QLineEdit* _codeField = nullptr;
-  ProgressButton* _apply = nullptr;
-  QWidget* _refusalRow = nullptr;
-  QLabel* _refusalText = nullptr;
-  QWidget* _applied = nullptr;
-  QLabel* _appliedTitle = nullptr;
-  QLabel* _appliedDiscount = nullptr;
-  QPushButton* _removeVoucher = nullptr;
-  TaskScope _scope{QStringLiteral("[LoyaltyPage]")};
+  QPushButton* skip_ = nullptr;
+  QPushButton* pointCard_ = nullptr;
+  QPushButton* stampCard_ = nullptr;
+  QWidget* entry_ = nullptr;
+  QLineEdit* codeField_ = nullptr;
+  ProgressButton* apply_ = nullptr;
+  QWidget* refusalRow_ = nullptr;
+  QLabel* refusalText_ = nullptr;
+  QWidget* applied_ = nullptr;
+  QLabel* appliedTitle_ = nullptr;
+  QLabel* appliedDiscount_ = nullptr;
+  QPushButton* removeVoucher_ = nullptr;
+  TaskScope scope_{QStringLiteral("[LoyaltyPage]")};
 };

@@ -22,83 +22,83 @@ PaymentMethod PaymentController::defaultMethod() {
   return cash;
 }
 
-PaymentController::PaymentController(Params params, QObject* parent) : QObject(parent), _params(std::move(params)) {
-  _methods = {defaultMethod()};
-  _selected = defaultMethod();
-  if (_params.fixed) {
-    _methods = {*fixedMethod()};
-    _selected = _methods.first();
+PaymentController::PaymentController(Params params, QObject* parent) : QObject(parent), params_(std::move(params)) {
+  methods_ = {defaultMethod()};
+  selected_ = defaultMethod();
+  if (params_.fixed) {
+    methods_ = {*fixedMethod()};
+    selected_ = methods_.first();
   }
 }
 
 QCoro::Task<> PaymentController::loadMethods() {
-  const TaskScope::Token alive = _scope.token();
-  QCoro::Task<QList<PaymentMethod>> task = _service.getActive();
+  const TaskScope::Token alive = scope_.token();
+  QCoro::Task<QList<PaymentMethod>> task = service_.getActive();
   QList<PaymentMethod> answer = co_await std::move(task);
   if (!alive) co_return;
-  _methods = answer.isEmpty() ? QList<PaymentMethod>{defaultMethod()} : std::move(answer);
-  _selected = fixedMethod().value_or(_methods.first());
-  _loading = false;
+  methods_ = answer.isEmpty() ? QList<PaymentMethod>{defaultMethod()} : std::move(answer);
+  selected_ = fixedMethod().value_or(methods_.first());
+  loading_ = false;
   emit methodsLoaded();
 }
 
 QString PaymentController::amountText() const {
-  return wholeNumber(_params.fixed ? _params.fixed->amountPaid : _params.total);
+  return wholeNumber(params_.fixed ? params_.fixed->amountPaid : params_.total);
 }
 
 double PaymentController::amountPaid() const {
-  if (_params.fixed) return _params.fixed->amountPaid;
-  return MoneyInput::readField(MoneyInput::Field::cashReceived, _cashText).value.value_or(0.0);
+  if (params_.fixed) return params_.fixed->amountPaid;
+  return MoneyInput::readField(MoneyInput::Field::cashReceived, cashText_).value.value_or(0.0);
 }
 
 QString PaymentController::refusal() const {
-  return MoneyInput::readField(MoneyInput::Field::cashReceived, _cashText).error;
+  return MoneyInput::readField(MoneyInput::Field::cashReceived, cashText_).error;
 }
 
 std::optional<PaymentMethod> PaymentController::fixedMethod() const {
-  if (!_params.fixed) return std::nullopt;
-  for (const auto& method : _methods)
-    if (method.code == _params.fixed->paymentMethod) return method;
+  if (!params_.fixed) return std::nullopt;
+  for (const auto& method : methods_)
+    if (method.code == params_.fixed->paymentMethod) return method;
   // A method the list no longer offers is still the one the attempt went out with.
   PaymentMethod sent;
-  sent.code = _params.fixed->paymentMethod;
-  sent.name = _params.fixed->paymentMethod;
-  sent.isCash = _params.fixed->paymentMethod == QLatin1String("cash");
+  sent.code = params_.fixed->paymentMethod;
+  sent.name = params_.fixed->paymentMethod;
+  sent.isCash = params_.fixed->paymentMethod == QLatin1String("cash");
   sent.isActive = true;
   return sent;
 }
 
 bool PaymentController::canPay() const {
-  if (_params.fixed) return !_params.isProcessing;
-  if (_params.isProcessing || _loading) return false;
-  if (!_selected.isCash) return true;
-  return amountPaid() >= _params.total;
+  if (params_.fixed) return !params_.isProcessing;
+  if (params_.isProcessing || loading_) return false;
+  if (!selected_.isCash) return true;
+  return amountPaid() >= params_.total;
 }
 
 bool PaymentController::selectMethod(const QString& code) {
-  if (_params.fixed) return false;
-  for (const auto& method : _methods) {
+  if (params_.fixed) return false;
+  for (const auto& method : methods_) {
     if (method.code != code) continue;
-    _selected = method;
+    selected_ = method;
     return true;
   }
   return false;
 }
 
 bool PaymentController::needsCashConfirmation() const {
-  return !_params.fixed && _selected.isCash && MoneyInput::needsCashConfirmation(amountPaid(), _params.total);
+  return !params_.fixed && selected_.isCash && MoneyInput::needsCashConfirmation(amountPaid(), params_.total);
 }
 
 QString PaymentController::cashConfirmationText() const {
-  return MoneyInput::cashConfirmationText(amountPaid(), _params.total);
+  return MoneyInput::cashConfirmationText(amountPaid(), params_.total);
 }
 
 PaymentResult PaymentController::result(const QString& orderName) const {
   // The same payment as the attempt in doubt, whatever the page shows.
-  if (_params.fixed) return PaymentResult{_params.fixed->paymentMethod, _params.fixed->amountPaid, _params.fixed->orderName};
+  if (params_.fixed) return PaymentResult{params_.fixed->paymentMethod, params_.fixed->amountPaid, params_.fixed->orderName};
   PaymentResult result;
-  result.paymentMethod = _selected.code;
-  result.amountPaid = _selected.isCash ? amountPaid() : _params.total;
-  if (_params.showOrderName) result.orderName = orderName.trimmed();
+  result.paymentMethod = selected_.code;
+  result.amountPaid = selected_.isCash ? amountPaid() : params_.total;
+  if (params_.showOrderName) result.orderName = orderName.trimmed();
   return result;
 }

@@ -33,22 +33,22 @@ class PaymentController : public QObject {
 
   static PaymentMethod defaultMethod();
 
-  double total() const { return _params.total; }
-  bool isProcessing() const { return _params.isProcessing; }
-  const std::optional<PaymentShown>& fixed() const { return _params.fixed; }
-  bool isFixed() const { return _params.fixed.has_value(); }
-  bool isLoading() const { return _loading; }
-  const QList<PaymentMethod>& methods() const { return _methods; }
-  const PaymentMethod& selectedMethod() const { return _selected; }
+  double total() const { return params_.total; }
+  bool isProcessing() const { return params_.isProcessing; }
+  const std::optional<PaymentShown>& fixed() const { return params_.fixed; }
+  bool isFixed() const { return params_.fixed.has_value(); }
+  bool isLoading() const { return loading_; }
+  const QList<PaymentMethod>& methods() const { return methods_; }
+  const PaymentMethod& selectedMethod() const { return selected_; }
 
   // The cash field as typed.
-  void setCashText(const QString& text) { _cashText = text; }
+  void setCashText(const QString& text) { cashText_ = text; }
   // What the cash field holds when cash is chosen: the total (or the
   // attempt's amount) in whole rupiah.
   QString amountText() const;
   // The cash received; 0 when the field holds no amount.
   double amountPaid() const;
-  double change() const { return amountPaid() - _params.total; }
+  double change() const { return amountPaid() - params_.total; }
   // Why the typed cash is not an amount; empty when it is one.
   QString refusal() const;
   bool canPay() const;
@@ -71,11 +71,11 @@ class PaymentController : public QObject {
   // The attempt's method, as the loaded list names it.
   std::optional<PaymentMethod> fixedMethod() const;
 
-  Params _params;
-  PaymentMethodService _service;
-  QList<PaymentMethod> _methods;
-  PaymentMethod _selected;
-  bool _loading = true;
-  QString _cashText;
-  TaskScope _scope{QStringLiteral("[PaymentPage]")};
+  Params params_;
+  PaymentMethodService service_;
+  QList<PaymentMethod> methods_;
+  PaymentMethod selected_;
+  bool loading_ = true;
+  QString cashText_;
+  TaskScope scope_{QStringLiteral("[PaymentPage]")};
 };

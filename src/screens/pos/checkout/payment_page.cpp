@@ -49,11 +49,11 @@ QString iconName(PaymentMethod::Icon icon) {
 
 PaymentPage::PaymentPage(Params params, QWidget* parent)
     : QWidget(parent),
-      _params(std::move(params)),
-      _controller(new PaymentController({.total = _params.total,
-                                         .isProcessing = _params.isProcessing,
-                                         .showOrderName = _params.showOrderName,
-                                         .fixed = _params.fixed},
+      params_(std::move(params)),
+      controller_(new PaymentController({.total = params_.total,
+                                         .isProcessing = params_.isProcessing,
+                                         .showOrderName = params_.showOrderName,
+                                         .fixed = params_.fixed},
                                         this)) {
 
   auto* outer = new QVBoxLayout(this);
@@ -69,11 +69,11 @@ PaymentPage::PaymentPage(Params params, QWidget* parent)
   column->setContentsMargins(20, 20, 20, 20);
   column->setSpacing(14);
   column->addWidget(AppText::label(QStringLiteral("Pembayaran"), 20, QFont::Bold, AppPalette::ink, card));
-  if (_params.fixed) {
-    _retryNote = AppText::label(QString::fromUtf8(AttemptPrompt::kRetryText), 13.5, QFont::DemiBold, AppPalette::dangerDark, card);
-    _retryNote->setObjectName(QStringLiteral("retryNote"));
-    _retryNote->setWordWrap(true);
-    column->addWidget(_retryNote);
+  if (params_.fixed) {
+    retryNote_ = AppText::label(QString::fromUtf8(AttemptPrompt::kRetryText), 13.5, QFont::DemiBold, AppPalette::dangerDark, card);
+    retryNote_->setObjectName(QStringLiteral("retryNote"));
+    retryNote_->setWordWrap(true);
+    column->addWidget(retryNote_);
   }
 
   auto* totalCard = new RoundedBox(AppPalette::primary, AppPalette::primary, 16, card);
@@ -82,144 +82,144 @@ PaymentPage::PaymentPage(Params params, QWidget* parent)
   totalColumn->setSpacing(4);
   totalColumn->addWidget(AppText::label(QStringLiteral("Total Pembayaran"), 13.5, QFont::Medium,
                                         AppPalette::withOpacity(AppPalette::white, 0.85), totalCard));
-  QLabel* totalText = AppText::label(formatRupiah(_params.total), 28, QFont::ExtraBold, AppPalette::white, totalCard);
+  QLabel* totalText = AppText::label(formatRupiah(params_.total), 28, QFont::ExtraBold, AppPalette::white, totalCard);
   totalText->setObjectName(QStringLiteral("paymentTotal"));
   totalColumn->addWidget(totalText);
   column->addWidget(totalCard);
 
   column->addWidget(AppText::label(QStringLiteral("Metode Pembayaran"), 14.5, QFont::DemiBold, AppPalette::ink, card));
-  _chipBox = new QWidget(card);
-  _chipLayout = new FlowLayout(_chipBox, 8);
-  column->addWidget(_chipBox);
+  chipBox_ = new QWidget(card);
+  chipLayout_ = new FlowLayout(chipBox_, 8);
+  column->addWidget(chipBox_);
 
-  if (_params.showOrderName) {
+  if (params_.showOrderName) {
     column->addWidget(AppText::label(QStringLiteral("Nama Pesanan / No. Meja"), 14.5, QFont::DemiBold, AppPalette::ink, card));
-    _orderField = new QLineEdit(card);
-    _orderField->setPlaceholderText(QStringLiteral("mis. Meja 5 / Budi (opsional)"));
-    _orderField->setAccessibleName(QStringLiteral("Nama Pesanan / No. Meja"));
-    FieldIcons::addLeading(_orderField, AppIcons::icon(QStringLiteral("receipt_long"), AppPalette::muted, 20),
+    orderField_ = new QLineEdit(card);
+    orderField_->setPlaceholderText(QStringLiteral("mis. Meja 5 / Budi (opsional)"));
+    orderField_->setAccessibleName(QStringLiteral("Nama Pesanan / No. Meja"));
+    FieldIcons::addLeading(orderField_, AppIcons::icon(QStringLiteral("receipt_long"), AppPalette::muted, 20),
                            QStringLiteral("Nama Pesanan / No. Meja"));
-    column->addWidget(_orderField);
-    if (_params.fixed) FixedText::hold(_orderField, _params.fixed->orderName.value_or(QString()));
+    column->addWidget(orderField_);
+    if (params_.fixed) FixedText::hold(orderField_, params_.fixed->orderName.value_or(QString()));
   }
 
-  _cashSection = new QWidget(card);
-  auto* cash = new QVBoxLayout(_cashSection);
+  cashSection_ = new QWidget(card);
+  auto* cash = new QVBoxLayout(cashSection_);
   cash->setContentsMargins(0, 0, 0, 0);
   cash->setSpacing(10);
-  cash->addWidget(AppText::label(QStringLiteral("Jumlah Bayar"), 14.5, QFont::DemiBold, AppPalette::ink, _cashSection));
+  cash->addWidget(AppText::label(QStringLiteral("Jumlah Bayar"), 14.5, QFont::DemiBold, AppPalette::ink, cashSection_));
   auto* amountRow = new QHBoxLayout;
   amountRow->setSpacing(8);
-  amountRow->addWidget(AppText::label(QStringLiteral("Rp"), 16, QFont::Bold, AppPalette::muted, _cashSection));
-  _amountField = new QLineEdit(_cashSection);
-  _amountField->setAccessibleName(QStringLiteral("Jumlah Bayar"));
-  _amountField->setInputMethodHints(Qt::ImhDigitsOnly);
-  _amountField->setFont(AppTheme::font(18, QFont::Bold));
-  if (_params.fixed) FixedText::hold(_amountField, _controller->amountText());
+  amountRow->addWidget(AppText::label(QStringLiteral("Rp"), 16, QFont::Bold, AppPalette::muted, cashSection_));
+  amountField_ = new QLineEdit(cashSection_);
+  amountField_->setAccessibleName(QStringLiteral("Jumlah Bayar"));
+  amountField_->setInputMethodHints(Qt::ImhDigitsOnly);
+  amountField_->setFont(AppTheme::font(18, QFont::Bold));
+  if (params_.fixed) FixedText::hold(amountField_, controller_->amountText());
   // The field's text as it stands, not the signal's: a fixed field puts its
   // text back from inside the change, before this runs for the change itself.
-  connect(_amountField, &QLineEdit::textChanged, this, [this] {
-    _controller->setCashText(_amountField->text());
-    _redraw();
+  connect(amountField_, &QLineEdit::textChanged, this, [this] {
+    controller_->setCashText(amountField_->text());
+    redraw();
   });
-  connect(_amountField, &QLineEdit::returnPressed, this, [this] {
-    if (_controller->canPay()) _handleConfirm();
+  connect(amountField_, &QLineEdit::returnPressed, this, [this] {
+    if (controller_->canPay()) handleConfirm();
   });
-  amountRow->addWidget(_amountField, 1);
+  amountRow->addWidget(amountField_, 1);
   cash->addLayout(amountRow);
-  _changeBox = new RoundedBox(AppPalette::successTint, AppPalette::successTint, 12, _cashSection);
-  auto* changeRow = new QHBoxLayout(_changeBox);
+  changeBox_ = new RoundedBox(AppPalette::successTint, AppPalette::successTint, 12, cashSection_);
+  auto* changeRow = new QHBoxLayout(changeBox_);
   changeRow->setContentsMargins(14, 12, 14, 12);
-  _changeLabel = AppText::label(QStringLiteral("Kembalian"), 14.5, QFont::DemiBold, AppPalette::successDark, _changeBox);
-  _changeAmount = AppText::label(QString(), 17, QFont::Bold, AppPalette::successDark, _changeBox);
-  _changeAmount->setObjectName(QStringLiteral("changeAmount"));
-  changeRow->addWidget(_changeLabel);
+  changeLabel_ = AppText::label(QStringLiteral("Kembalian"), 14.5, QFont::DemiBold, AppPalette::successDark, changeBox_);
+  changeAmount_ = AppText::label(QString(), 17, QFont::Bold, AppPalette::successDark, changeBox_);
+  changeAmount_->setObjectName(QStringLiteral("changeAmount"));
+  changeRow->addWidget(changeLabel_);
   changeRow->addStretch(1);
-  changeRow->addWidget(_changeAmount);
-  cash->addWidget(_changeBox);
-  column->addWidget(_cashSection);
+  changeRow->addWidget(changeAmount_);
+  cash->addWidget(changeBox_);
+  column->addWidget(cashSection_);
 
-  _confirm = new ProgressButton(QStringLiteral("Konfirmasi Pembayaran"), QStringLiteral("filled"), card);
-  _confirm->setAccessibleName(QStringLiteral("Konfirmasi Pembayaran"));
-  _confirm->setCursor(Qt::PointingHandCursor);
-  connect(_confirm, &QPushButton::clicked, this, [this] {
-    if (_controller->canPay()) _handleConfirm();
+  confirm_ = new ProgressButton(QStringLiteral("Konfirmasi Pembayaran"), QStringLiteral("filled"), card);
+  confirm_->setAccessibleName(QStringLiteral("Konfirmasi Pembayaran"));
+  confirm_->setCursor(Qt::PointingHandCursor);
+  connect(confirm_, &QPushButton::clicked, this, [this] {
+    if (controller_->canPay()) handleConfirm();
   });
-  column->addWidget(_confirm);
-  if (_params.fixed) {
-    _abandon = new QPushButton(QString::fromUtf8(AttemptPrompt::kEndText), card);
-    _abandon->setProperty("variant", QStringLiteral("text"));
-    _abandon->setAccessibleName(QString::fromUtf8(AttemptPrompt::kEndText));
-    _abandon->setCursor(Qt::PointingHandCursor);
-    connect(_abandon, &QPushButton::clicked, this, [this] {
-      if (_params.onAbandon) _params.onAbandon();
+  column->addWidget(confirm_);
+  if (params_.fixed) {
+    abandon_ = new QPushButton(QString::fromUtf8(AttemptPrompt::kEndText), card);
+    abandon_->setProperty("variant", QStringLiteral("text"));
+    abandon_->setAccessibleName(QString::fromUtf8(AttemptPrompt::kEndText));
+    abandon_->setCursor(Qt::PointingHandCursor);
+    connect(abandon_, &QPushButton::clicked, this, [this] {
+      if (params_.onAbandon) params_.onAbandon();
     });
-    column->addWidget(_abandon);
+    column->addWidget(abandon_);
   }
 
   scroll->column()->addWidget(card);
   scroll->column()->addStretch(1);
 
-  connect(_controller, &PaymentController::methodsLoaded, this, [this] {
-    if (_controller->selectedMethod().isCash) _fillTotal();
-    _rebuildChips();
-    _redraw();
+  connect(controller_, &PaymentController::methodsLoaded, this, [this] {
+    if (controller_->selectedMethod().isCash) fillTotal();
+    rebuildChips();
+    redraw();
   });
-  _fillTotal();
-  _rebuildChips();
-  _redraw();
-  _scope.start(_controller->loadMethods());
+  fillTotal();
+  rebuildChips();
+  redraw();
+  scope_.start(controller_->loadMethods());
 }
 
-QPushButton* PaymentPage::confirmButton() const { return _confirm; }
+QPushButton* PaymentPage::confirmButton() const { return confirm_; }
 
-void PaymentPage::_handleConfirm() {
-  if (_controller->needsCashConfirmation()) {
-    _scope.start(_confirmLargeCash());
+void PaymentPage::handleConfirm() {
+  if (controller_->needsCashConfirmation()) {
+    scope_.start(confirmLargeCash());
     return;
   }
-  _sendResult();
+  sendResult();
 }
 
-QCoro::Task<> PaymentPage::_confirmLargeCash() {
+QCoro::Task<> PaymentPage::confirmLargeCash() {
   AliveGuard alive(this);
   Navigator* nav = Navigator::of(this);
   if (!nav) co_return;
   auto* dialog = new ConfirmDialog(QStringLiteral("Periksa Jumlah Bayar"),
-                                   _controller->cashConfirmationText(),
+                                   controller_->cashConfirmationText(),
                                    QStringLiteral("Ubah"), QStringLiteral("Ya, Benar"));
   dialog->setObjectName(QStringLiteral("largeCashDialog"));
   QCoro::Task<std::optional<bool>> asked = nav->showDialog<bool>(dialog);
   const std::optional<bool> yes = co_await std::move(asked);
-  if (!alive || !yes.value_or(false) || !_controller->canPay()) co_return;
-  _sendResult();
+  if (!alive || !yes.value_or(false) || !controller_->canPay()) co_return;
+  sendResult();
 }
 
-void PaymentPage::_sendResult() {
-  PaymentResult result = _controller->result(_orderField ? _orderField->text() : QString());
-  if (_params.onConfirm) _params.onConfirm(std::move(result));
+void PaymentPage::sendResult() {
+  PaymentResult result = controller_->result(orderField_ ? orderField_->text() : QString());
+  if (params_.onConfirm) params_.onConfirm(std::move(result));
 }
 
 void PaymentPage::selectMethod(const QString& code) {
-  if (_controller->isFixed()) return;
-  if (_controller->selectMethod(code) && _controller->selectedMethod().isCash) _fillTotal();
-  _rebuildChips();
-  _redraw();
+  if (controller_->isFixed()) return;
+  if (controller_->selectMethod(code) && controller_->selectedMethod().isCash) fillTotal();
+  rebuildChips();
+  redraw();
 }
 
-void PaymentPage::_fillTotal() { _amountField->setText(_controller->amountText()); }
+void PaymentPage::fillTotal() { amountField_->setText(controller_->amountText()); }
 
-void PaymentPage::_rebuildChips() {
-  for (QPushButton* chip : _chips) chip->deleteLater();
-  _chips.clear();
-  while (QLayoutItem* item = _chipLayout->takeAt(0)) delete item;
-  for (const auto& method : _controller->methods()) {
-    const bool chosen = method.code == _controller->selectedMethod().code;
-    auto* chip = new QPushButton(method.name, _chipBox);
+void PaymentPage::rebuildChips() {
+  for (QPushButton* chip : chips_) chip->deleteLater();
+  chips_.clear();
+  while (QLayoutItem* item = chipLayout_->takeAt(0)) delete item;
+  for (const auto& method : controller_->methods()) {
+    const bool chosen = method.code == controller_->selectedMethod().code;
+    auto* chip = new QPushButton(method.name, chipBox_);
     chip->setCheckable(true);
     chip->setChecked(chosen);
     // On a payment in doubt only its own method is offered, and fixed.
-    if (_controller->isFixed()) {
+    if (controller_->isFixed()) {
       chip->setEnabled(chosen);
       if (!chosen) chip->hide();
     }
@@ -234,24 +234,24 @@ void PaymentPage::_rebuildChips() {
                  AppPalette::css(chosen ? AppPalette::primary : AppPalette::border)));
     const QString code = method.code;
     connect(chip, &QPushButton::clicked, this, [this, code] { selectMethod(code); });
-    _chipLayout->addWidget(chip);
-    _chips.append(chip);
+    chipLayout_->addWidget(chip);
+    chips_.append(chip);
   }
-  _chipBox->updateGeometry();
+  chipBox_->updateGeometry();
 }
 
-void PaymentPage::_redraw() {
-  _cashSection->setVisible(_controller->selectedMethod().isCash);
-  const double change = _controller->change();
-  const QString refusal = _controller->refusal();
+void PaymentPage::redraw() {
+  cashSection_->setVisible(controller_->selectedMethod().isCash);
+  const double change = controller_->change();
+  const QString refusal = controller_->refusal();
   const bool enough = change >= 0 && refusal.isEmpty();
-  _changeLabel->setText(!refusal.isEmpty() ? refusal : enough ? QStringLiteral("Kembalian") : QStringLiteral("Kurang Bayar"));
-  _changeAmount->setText(refusal.isEmpty() ? formatRupiah(std::abs(change)) : QString());
+  changeLabel_->setText(!refusal.isEmpty() ? refusal : enough ? QStringLiteral("Kembalian") : QStringLiteral("Kurang Bayar"));
+  changeAmount_->setText(refusal.isEmpty() ? formatRupiah(std::abs(change)) : QString());
   const QColor ink = enough ? AppPalette::successDark : AppPalette::dangerDark;
-  AppText::setColour(_changeLabel, ink);
-  AppText::setColour(_changeAmount, ink);
-  _changeBox->setColours(enough ? AppPalette::successTint : AppPalette::dangerTint,
+  AppText::setColour(changeLabel_, ink);
+  AppText::setColour(changeAmount_, ink);
+  changeBox_->setColours(enough ? AppPalette::successTint : AppPalette::dangerTint,
                          enough ? AppPalette::successTint : AppPalette::dangerTint);
-  _confirm->setBusy(_params.isProcessing);
-  _confirm->setEnabled(_controller->canPay());
+  confirm_->setBusy(params_.isProcessing);
+  confirm_->setEnabled(controller_->canPay());
 }

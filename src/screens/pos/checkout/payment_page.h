@@ -47,46 +47,46 @@ class PaymentPage : public QWidget {
   explicit PaymentPage(Params params, QWidget* parent = nullptr);
 
   // Cash far above the total is confirmed first (a slip of the finger).
-  void _handleConfirm();
+  void handleConfirm();
   void selectMethod(const QString& code);
 
   // What is on screen, for tests.
-  PaymentController* controller() const { return _controller; }
-  bool isLoading() const { return _controller->isLoading(); }
-  const QList<PaymentMethod>& methods() const { return _controller->methods(); }
-  const PaymentMethod& selectedMethod() const { return _controller->selectedMethod(); }
-  QLineEdit* amountField() const { return _amountField; }
-  QLineEdit* orderNameField() const { return _orderField; }
+  PaymentController* controller() const { return controller_; }
+  bool isLoading() const { return controller_->isLoading(); }
+  const QList<PaymentMethod>& methods() const { return controller_->methods(); }
+  const PaymentMethod& selectedMethod() const { return controller_->selectedMethod(); }
+  QLineEdit* amountField() const { return amountField_; }
+  QLineEdit* orderNameField() const { return orderField_; }
   QPushButton* confirmButton() const;
-  QLabel* changeLabel() const { return _changeLabel; }
-  QLabel* changeAmount() const { return _changeAmount; }
-  QList<QPushButton*> methodChips() const { return _chips; }
+  QLabel* changeLabel() const { return changeLabel_; }
+  QLabel* changeAmount() const { return changeAmount_; }
+  QList<QPushButton*> methodChips() const { return chips_; }
   // Shown on a payment in doubt only.
-  QLabel* retryNote() const { return _retryNote; }
-  QPushButton* abandonButton() const { return _abandon; }
-  bool isFixed() const { return _controller->isFixed(); }
+  QLabel* retryNote() const { return retryNote_; }
+  QPushButton* abandonButton() const { return abandon_; }
+  bool isFixed() const { return controller_->isFixed(); }
 
  private:
-  [[nodiscard]] QCoro::Task<> _confirmLargeCash();
-  void _sendResult();
-  void _fillTotal();
-  void _rebuildChips();
-  void _redraw();
+  [[nodiscard]] QCoro::Task<> confirmLargeCash();
+  void sendResult();
+  void fillTotal();
+  void rebuildChips();
+  void redraw();
 
-  Params _params;
-  PaymentController* _controller;
+  Params params_;
+  PaymentController* controller_;
 
-  QWidget* _chipBox = nullptr;
-  FlowLayout* _chipLayout = nullptr;
-  QList<QPushButton*> _chips;
-  QWidget* _cashSection = nullptr;
-  QLineEdit* _amountField = nullptr;
-  QLineEdit* _orderField = nullptr;
-  RoundedBox* _changeBox = nullptr;
-  QLabel* _changeLabel = nullptr;
-  QLabel* _changeAmount = nullptr;
-  ProgressButton* _confirm = nullptr;
-  QLabel* _retryNote = nullptr;
-  QPushButton* _abandon = nullptr;
-  TaskScope _scope{QStringLiteral("[PaymentPage]")};
+  QWidget* chipBox_ = nullptr;
+  FlowLayout* chipLayout_ = nullptr;
+  QList<QPushButton*> chips_;
+  QWidget* cashSection_ = nullptr;
+  QLineEdit* amountField_ = nullptr;
+  QLineEdit* orderField_ = nullptr;
+  RoundedBox* changeBox_ = nullptr;
+  QLabel* changeLabel_ = nullptr;
+  QLabel* changeAmount_ = nullptr;
+  ProgressButton* confirm_ = nullptr;
+  QLabel* retryNote_ = nullptr;
+  QPushButton* abandon_ = nullptr;
+  TaskScope scope_{QStringLiteral("[PaymentPage]")};
 };

@@ -82,106 +82,106 @@ SuccessDialog::SuccessDialog(Params params, ReceiptPrinter* printer, SettingsSou
 
 SuccessDialog::SuccessDialog(ReceiptPrinter* printer, SettingsSource settings, QWidget* parent)
     : QWidget(parent),
-      _printer(printer ? printer : &ReceiptPrinter::system()),
-      _settings(settings ? std::move(settings) : SettingsSource([] { return POSSettingsService::instance().getSettings(); })) {
+      printer_(printer ? printer : &ReceiptPrinter::system()),
+      settings_(settings ? std::move(settings) : SettingsSource([] { return PosSettingsService::instance().getSettings(); })) {
   setObjectName(QStringLiteral("successDialog"));
-  _column = new QVBoxLayout(this);
-  _column->setContentsMargins(24, 28, 24, 20);
-  _column->setSpacing(12);
+  column_ = new QVBoxLayout(this);
+  column_->setContentsMargins(24, 28, 24, 20);
+  column_->setSpacing(12);
 
-  _column->addWidget(new CheckBadge(this), 0, Qt::AlignHCenter);
+  column_->addWidget(new CheckBadge(this), 0, Qt::AlignHCenter);
 
   QLabel* title = AppText::label(QStringLiteral("Transaksi Berhasil!"), 22, QFont::Bold, AppPalette::ink, this);
   title->setAlignment(Qt::AlignCenter);
-  _column->addWidget(title);
+  column_->addWidget(title);
 
-  _invoice = new ChipLabel(this);
-  _invoice->setObjectName(QStringLiteral("invoiceChip"));
-  _invoice->setFont(AppTheme::font(13, QFont::DemiBold));
-  AppText::setColour(_invoice, AppPalette::slate);
+  invoice_ = new ChipLabel(this);
+  invoice_->setObjectName(QStringLiteral("invoiceChip"));
+  invoice_->setFont(AppTheme::font(13, QFont::DemiBold));
+  AppText::setColour(invoice_, AppPalette::slate);
   // A plain label: a selectable one builds a text document again each time
   // its text is set, on the way to the dialog.
-  _column->addWidget(_invoice, 0, Qt::AlignHCenter);
+  column_->addWidget(invoice_, 0, Qt::AlignHCenter);
 
   auto* amounts = new RoundedBox(AppPalette::page, AppPalette::border, 14, this);
   auto* amountColumn = new QVBoxLayout(amounts);
   amountColumn->setContentsMargins(16, 14, 16, 14);
   amountColumn->setSpacing(10);
-  amountColumn->addWidget(amountRow(QStringLiteral("Total"), &_total, true, amounts));
+  amountColumn->addWidget(amountRow(QStringLiteral("Total"), &total_, true, amounts));
   auto* divider = new QFrame(amounts);
   divider->setProperty("variant", QStringLiteral("divider"));
-  _changeDivider = divider;
+  changeDivider_ = divider;
   amountColumn->addWidget(divider);
-  _changeRow = amountRow(QStringLiteral("Kembalian"), &_change, false, amounts);
-  amountColumn->addWidget(_changeRow);
-  _column->addWidget(amounts);
-  _changeDivider->setVisible(true);
-  _changeRow->setVisible(true);
+  changeRow_ = amountRow(QStringLiteral("Kembalian"), &change_, false, amounts);
+  amountColumn->addWidget(changeRow_);
+  column_->addWidget(amounts);
+  changeDivider_->setVisible(true);
+  changeRow_->setVisible(true);
 
-  _printButton = new QPushButton(this);
-  _printButton->setProperty("variant", QStringLiteral("success"));
-  _printButton->setCursor(Qt::PointingHandCursor);
-  connect(_printButton, &QPushButton::clicked, this, [this] { _scope.start(_printReceipt()); });
-  _column->addWidget(_printButton);
+  printButton_ = new QPushButton(this);
+  printButton_->setProperty("variant", QStringLiteral("success"));
+  printButton_->setCursor(Qt::PointingHandCursor);
+  connect(printButton_, &QPushButton::clicked, this, [this] { scope_.start(printReceipt()); });
+  column_->addWidget(printButton_);
 
-  _newButton = new QPushButton(QStringLiteral("Transaksi Baru"), this);
-  _newButton->setCursor(Qt::PointingHandCursor);
-  _newButton->setAccessibleName(QStringLiteral("Transaksi Baru"));
-  connect(_newButton, &QPushButton::clicked, this, [this] {
-    if (_params.onNewTransaction) _params.onNewTransaction();
+  newButton_ = new QPushButton(QStringLiteral("Transaksi Baru"), this);
+  newButton_->setCursor(Qt::PointingHandCursor);
+  newButton_->setAccessibleName(QStringLiteral("Transaksi Baru"));
+  connect(newButton_, &QPushButton::clicked, this, [this] {
+    if (params_.onNewTransaction) params_.onNewTransaction();
   });
-  _column->addWidget(_newButton);
+  column_->addWidget(newButton_);
 
-  _redraw();
+  redraw();
 }
 
 void SuccessDialog::fill(Params params) {
-  _params = std::move(params);
-  _invoice->setText(_params.invoiceNumber);
-  _total->setText(_params.totalText);
-  const bool change = !_params.changeText.isEmpty();
-  _change->setText(_params.changeText);
+  params_ = std::move(params);
+  invoice_->setText(params_.invoiceNumber);
+  total_->setText(params_.totalText);
+  const bool change = !params_.changeText.isEmpty();
+  change_->setText(params_.changeText);
   // Setting the visibility it already has still costs a pass over the
   // layout, on the way to the dialog; a dialog starts with the row shown.
-  if (_changeRow->isHidden() == change) {
-    _changeDivider->setVisible(change);
-    _changeRow->setVisible(change);
+  if (changeRow_->isHidden() == change) {
+    changeDivider_->setVisible(change);
+    changeRow_->setVisible(change);
   }
 }
 
-bool SuccessDialog::hasChangeRow() const { return !_changeRow->isHidden(); }
+bool SuccessDialog::hasChangeRow() const { return !changeRow_->isHidden(); }
 
 void SuccessDialog::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   // Opening: the automatic print is considered once, from the first time the
   // cashier sees the dialog, never for one prepared and dropped unseen.
-  if (_opened) return;
-  _opened = true;
-  _scope.start(_maybeAutoPrint());
+  if (opened_) return;
+  opened_ = true;
+  scope_.start(maybeAutoPrint());
 }
 
-void SuccessDialog::_ensureErrorBox() {
-  if (_errorBox) return;
-  _errorBox = new RoundedBox(AppPalette::dangerTint, AppPalette::dangerLine, 12, this);
-  auto* errorColumn = new QVBoxLayout(_errorBox);
+void SuccessDialog::ensureErrorBox() {
+  if (errorBox_) return;
+  errorBox_ = new RoundedBox(AppPalette::dangerTint, AppPalette::dangerLine, 12, this);
+  auto* errorColumn = new QVBoxLayout(errorBox_);
   errorColumn->setContentsMargins(14, 10, 8, 12);
   errorColumn->setSpacing(4);
   auto* errorHead = new QHBoxLayout;
-  auto* errorIcon = new QLabel(_errorBox);
+  auto* errorIcon = new QLabel(errorBox_);
   errorIcon->setPixmap(AppIcons::pixmap(QStringLiteral("error_outline"), AppPalette::dangerDark, 20));
   errorHead->addWidget(errorIcon);
-  errorHead->addWidget(AppText::label(QStringLiteral("Gagal Mencetak"), 14, QFont::Bold, AppPalette::dangerDark, _errorBox), 1);
-  _dismissButton = new QToolButton(_errorBox);
-  _dismissButton->setIcon(AppIcons::icon(QStringLiteral("close"), AppPalette::dangerDark, 18));
-  _dismissButton->setAccessibleName(QStringLiteral("Tutup pesan"));
-  _dismissButton->setCursor(Qt::PointingHandCursor);
-  connect(_dismissButton, &QToolButton::clicked, this, [this] { _dismissPrintError(); });
-  errorHead->addWidget(_dismissButton);
+  errorHead->addWidget(AppText::label(QStringLiteral("Gagal Mencetak"), 14, QFont::Bold, AppPalette::dangerDark, errorBox_), 1);
+  dismissButton_ = new QToolButton(errorBox_);
+  dismissButton_->setIcon(AppIcons::icon(QStringLiteral("close"), AppPalette::dangerDark, 18));
+  dismissButton_->setAccessibleName(QStringLiteral("Tutup pesan"));
+  dismissButton_->setCursor(Qt::PointingHandCursor);
+  connect(dismissButton_, &QToolButton::clicked, this, [this] { dismissPrintError(); });
+  errorHead->addWidget(dismissButton_);
   errorColumn->addLayout(errorHead);
-  _errorText = AppText::paragraph(QString(), 13, AppPalette::dangerDeep, 1.4, Qt::AlignLeft, _errorBox);
-  errorColumn->addWidget(_errorText);
+  errorText_ = AppText::paragraph(QString(), 13, AppPalette::dangerDeep, 1.4, Qt::AlignLeft, errorBox_);
+  errorColumn->addWidget(errorText_);
   // Under the amounts, over the print button.
-  _column->insertWidget(_column->indexOf(_printButton), _errorBox);
+  column_->insertWidget(column_->indexOf(printButton_), errorBox_);
 }
 
 QString SuccessDialog::printErrorText(bool answeredNo, const QString& failureText, PrinterKind printerKind) {
@@ -200,37 +200,37 @@ QString SuccessDialog::printErrorText(bool answeredNo, const QString& failureTex
   return QStringLiteral("Gagal mencetak struk.\nPastikan printer dalam keadaan siap.");
 }
 
-QCoro::Task<> SuccessDialog::_maybeAutoPrint() {
+QCoro::Task<> SuccessDialog::maybeAutoPrint() {
   AliveGuard alive(this);
   try {
-    QCoro::Task<POSSettings> settingsTask = _settings();
-    const POSSettings settings = co_await std::move(settingsTask);
+    QCoro::Task<PosSettings> settingsTask = settings_();
+    const PosSettings settings = co_await std::move(settingsTask);
     if (!alive) co_return;
     emit autoPrintSettled(settings.autoPrintReceipt);
     if (!settings.autoPrintReceipt) co_return;
     co_await QCoro::sleepFor(kAutoPrintDelay);
-    if (!alive || _autoPrinted) co_return;
-    _autoPrinted = true;
-    _scope.start(_printReceipt());
+    if (!alive || autoPrinted_) co_return;
+    autoPrinted_ = true;
+    scope_.start(printReceipt());
   } catch (const std::exception& error) {
     qCDebug(lcScreens).noquote() << "[SuccessDialog] Auto-print skipped:" << QString::fromUtf8(error.what()).left(200);
   }
 }
 
-QCoro::Task<> SuccessDialog::_printReceipt() {
-  if (_isPrinting) co_return;
+QCoro::Task<> SuccessDialog::printReceipt() {
+  if (isPrinting_) co_return;
   AliveGuard alive(this);
-  _isPrinting = true;
-  _printError.reset();
-  _redraw();
+  isPrinting_ = true;
+  printError_.reset();
+  redraw();
   qCDebug(lcScreens).noquote() << "[SuccessDialog] Starting auto-print...";
   QString failure;
   bool failed = false;
   bool printed = false;
   try {
-    QCoro::Task<bool> connectTask = _printer->autoConnectSavedPrinter();
+    QCoro::Task<bool> connectTask = printer_->autoConnectSavedPrinter();
     co_await std::move(connectTask);
-    QCoro::Task<bool> printTask = _printer->printSaleReceipt(_params.receiptData);
+    QCoro::Task<bool> printTask = printer_->printSaleReceipt(params_.receiptData);
     printed = co_await std::move(printTask);
   } catch (const std::exception& error) {
     failed = true;
@@ -238,8 +238,8 @@ QCoro::Task<> SuccessDialog::_printReceipt() {
   }
   if (!alive) co_return;
   if (!failed && printed) {
-    _isPrinting = false;
-    _redraw();
+    isPrinting_ = false;
+    redraw();
     qCDebug(lcScreens).noquote() << "[SuccessDialog] Print successful";
     if (Navigator* nav = Navigator::of(this)) {
       SnackBarOptions options;
@@ -253,31 +253,31 @@ QCoro::Task<> SuccessDialog::_printReceipt() {
   else qCDebug(lcScreens).noquote() << "[SuccessDialog] Print failed - checking connection...";
   PrinterKind kind = PrinterKind::None;
   try {
-    kind = _printer->getPrinterType();
+    kind = printer_->getPrinterType();
   } catch (const std::exception&) {
     // The kind only picks the wording.
   }
-  _isPrinting = false;
-  _printError = printErrorText(!failed, failure, kind);
-  _redraw();
+  isPrinting_ = false;
+  printError_ = printErrorText(!failed, failure, kind);
+  redraw();
   emit printFinished();
 }
 
-void SuccessDialog::_dismissPrintError() {
-  _printError.reset();
-  _redraw();
+void SuccessDialog::dismissPrintError() {
+  printError_.reset();
+  redraw();
 }
 
-void SuccessDialog::_redraw() {
-  if (_printError) {
-    _ensureErrorBox();
-    AppText::setParagraphText(_errorText, *_printError);
+void SuccessDialog::redraw() {
+  if (printError_) {
+    ensureErrorBox();
+    AppText::setParagraphText(errorText_, *printError_);
   }
-  if (_errorBox) _errorBox->setVisible(_printError.has_value());
-  _printButton->setEnabled(!_isPrinting);
-  QString label = _isPrinting ? QStringLiteral("Mencetak...")
-                              : (_printError ? QStringLiteral("Coba Lagi") : QStringLiteral("Cetak Struk"));
-  _printButton->setText(label);
-  _printButton->setAccessibleName(label);
-  _printButton->setIcon(_isPrinting ? QIcon() : AppIcons::icon(QStringLiteral("print"), AppPalette::white, 20));
+  if (errorBox_) errorBox_->setVisible(printError_.has_value());
+  printButton_->setEnabled(!isPrinting_);
+  QString label = isPrinting_ ? QStringLiteral("Mencetak...")
+                              : (printError_ ? QStringLiteral("Coba Lagi") : QStringLiteral("Cetak Struk"));
+  printButton_->setText(label);
+  printButton_->setAccessibleName(label);
+  printButton_->setIcon(isPrinting_ ? QIcon() : AppIcons::icon(QStringLiteral("print"), AppPalette::white, 20));
 }

@@ -42,7 +42,7 @@ class SuccessDialog : public QWidget {
     ReceiptData receiptData;
     std::function<void()> onNewTransaction;
   };
-  using SettingsSource = std::function<QCoro::Task<POSSettings>()>;
+  using SettingsSource = std::function<QCoro::Task<PosSettings>()>;
 
   // `printer` null: the process-wide printer; `settings` empty: the
   // process-wide till settings service.
@@ -61,21 +61,21 @@ class SuccessDialog : public QWidget {
   // call failed with `failureText`.
   static QString printErrorText(bool answeredNo, const QString& failureText, PrinterKind printerKind);
 
-  [[nodiscard]] QCoro::Task<> _maybeAutoPrint();
-  [[nodiscard]] QCoro::Task<> _printReceipt();
-  void _dismissPrintError();
+  [[nodiscard]] QCoro::Task<> maybeAutoPrint();
+  [[nodiscard]] QCoro::Task<> printReceipt();
+  void dismissPrintError();
 
   // What is on screen, for tests.
-  bool isPrinting() const { return _isPrinting; }
-  bool autoPrinted() const { return _autoPrinted; }
-  std::optional<QString> printError() const { return _printError; }
-  QString invoiceNumber() const { return _params.invoiceNumber; }
-  QString changeText() const { return _params.changeText; }
-  const ReceiptData& receiptData() const { return _params.receiptData; }
-  QPushButton* printButton() const { return _printButton; }
-  QPushButton* newTransactionButton() const { return _newButton; }
+  bool isPrinting() const { return isPrinting_; }
+  bool autoPrinted() const { return autoPrinted_; }
+  std::optional<QString> printError() const { return printError_; }
+  QString invoiceNumber() const { return params_.invoiceNumber; }
+  QString changeText() const { return params_.changeText; }
+  const ReceiptData& receiptData() const { return params_.receiptData; }
+  QPushButton* printButton() const { return printButton_; }
+  QPushButton* newTransactionButton() const { return newButton_; }
   // Null until the first failed print.
-  QToolButton* dismissErrorButton() const { return _dismissButton; }
+  QToolButton* dismissErrorButton() const { return dismissButton_; }
   bool hasChangeRow() const;
 
  signals:
@@ -88,28 +88,28 @@ class SuccessDialog : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void _redraw();
+  void redraw();
   // The error box appears only after a failed print: built then, not with the dialog.
-  void _ensureErrorBox();
+  void ensureErrorBox();
 
-  Params _params;
-  ReceiptPrinter* _printer;
-  SettingsSource _settings;
-  bool _isPrinting = false;
-  bool _autoPrinted = false;
-  bool _opened = false;
-  std::optional<QString> _printError;
+  Params params_;
+  ReceiptPrinter* printer_;
+  SettingsSource settings_;
+  bool isPrinting_ = false;
+  bool autoPrinted_ = false;
+  bool opened_ = false;
+  std::optional<QString> printError_;
 
-  QVBoxLayout* _column = nullptr;
-  QLabel* _invoice = nullptr;
-  QLabel* _total = nullptr;
-  QWidget* _changeDivider = nullptr;
-  QWidget* _changeRow = nullptr;
-  QLabel* _change = nullptr;
-  RoundedBox* _errorBox = nullptr;
-  QLabel* _errorText = nullptr;
-  QToolButton* _dismissButton = nullptr;
-  QPushButton* _printButton = nullptr;
-  QPushButton* _newButton = nullptr;
-  TaskScope _scope{QStringLiteral("[SuccessDialog]")};
+  QVBoxLayout* column_ = nullptr;
+  QLabel* invoice_ = nullptr;
+  QLabel* total_ = nullptr;
+  QWidget* changeDivider_ = nullptr;
+  QWidget* changeRow_ = nullptr;
+  QLabel* change_ = nullptr;
+  RoundedBox* errorBox_ = nullptr;
+  QLabel* errorText_ = nullptr;
+  QToolButton* dismissButton_ = nullptr;
+  QPushButton* printButton_ = nullptr;
+  QPushButton* newButton_ = nullptr;
+  TaskScope scope_{QStringLiteral("[SuccessDialog]")};
 };

@@ -50,7 +50,7 @@ class OpenBillFlowTest : public CheckoutFixture {
   }
 
   void continueBill(const OpenBill& bill) {
-    runTask(bills->_continueBill(bill));
+    runTask(bills->continueBill(bill));
     ASSERT_TRUE(state->isBillMode());
     continuedSnack = nav->snackBars().currentText();
     // Snack bars queue: the next action's message must be the one showing.
@@ -152,7 +152,7 @@ TEST_F(OpenBillFlowTest, SettlingWithTwoNewLinesAddsThemFirstAndPrintsEveryLine)
   state->cart().add(demoLine(8, 12000));
   EXPECT_DOUBLE_EQ(state->totals().billAwareTotal, 42000);
 
-  bills->_startBillSettle();
+  bills->startBillSettle();
   PaymentPage* payment = top<PaymentPage>();
   ASSERT_NE(payment, nullptr);
   pay(cash(50000));
@@ -186,7 +186,7 @@ TEST_F(OpenBillFlowTest, SettlingWithTwoNewLinesAddsThemFirstAndPrintsEveryLine)
 TEST_F(OpenBillFlowTest, ABillWithNothingNewIsPaidStraightFromTheCartPage) {
   const OpenBill bill = openOnServer("Pak Joko", Json::array({lineOf(2, 2)}));
   continueBill(bill);
-  flow->_openCartPage();
+  flow->openCartPage();
   CartPage* page = flow->cartPage();
   ASSERT_NE(page, nullptr);
   QPushButton* bayar = page->sheet()->checkoutButton();
@@ -208,7 +208,7 @@ TEST_F(OpenBillFlowTest, AStaleRoundShowsTheServersMessageAndTheReReadTakesTheNe
   runTask(SaleService().addBillItems(bill.id, kaveron::test::roundOf(Json{{"version", 1}, {"items", Json::array({lineOf(10, 1)})}})));
 
   state->cart().add(demoLine(7, 15000));
-  runTask(bills->_addRound());
+  runTask(bills->runAddRound());
   EXPECT_EQ(nav->snackBars().currentText(), kStale);
   EXPECT_EQ(nav->snackBars().currentKind(), SnackKind::Error);
   EXPECT_EQ(state->bill().version(), 2);
@@ -218,7 +218,7 @@ TEST_F(OpenBillFlowTest, AStaleRoundShowsTheServersMessageAndTheReReadTakesTheNe
 
   // The next attempt carries the version read.
   nav->snackBars().clear();
-  runTask(bills->_addRound());
+  runTask(bills->runAddRound());
   EXPECT_EQ(nav->snackBars().currentText(), "Pesanan ditambahkan");
   EXPECT_EQ(state->bill().version(), 3);
   EXPECT_TRUE(state->cart().isEmpty());
@@ -232,7 +232,7 @@ TEST_F(OpenBillFlowTest, ARoundWhoseAnswerWasLostIsAddedOnce) {
   server.script("POST", "/bills/{id}/items", Fault::applyThenStall(2000ms), 1);
   state->cart().add(demoLine(7, 15000));
   state->cart().add(demoLine(8, 12000, 2));
-  runTask(bills->_addRound());
+  runTask(bills->runAddRound());
 
   // The re-read bill moved past the version sent and holds the lines: the cart is done with.
   EXPECT_EQ(nav->snackBars().currentText(), "Pesanan ditambahkan");
@@ -293,7 +293,7 @@ TEST_F(OpenBillFlowTest, AnOutletSwitchLeavesBillMode) {
 TEST_F(OpenBillFlowTest, KeluarLeavesTheBillListedAndItCanBeContinuedAgain) {
   const OpenBill bill = openOnServer("Meja 8", Json::array({lineOf(2, 2), lineOf(7, 1)}));
   continueBill(bill);
-  bills->_exitBillMode();
+  bills->exitBillMode();
   EXPECT_FALSE(state->isBillMode());
   EXPECT_TRUE(state->bill().sentItems().isEmpty());
 
@@ -361,10 +361,10 @@ TEST_F(OpenBillFlowTest, ASaleInProgressRefusesEveryBillAction) {
   const std::pair<const char*, std::function<void()>> actions[] = {
       {"add a round", [&] { bills->addRound(); }},
       {"void", [&] { bills->voidBill(); }},
-      {"leave", [&] { bills->_exitBillMode(); }},
-      {"pay", [&] { bills->_startBillSettle(); }},
+      {"leave", [&] { bills->exitBillMode(); }},
+      {"pay", [&] { bills->startBillSettle(); }},
       {"open the list", [&] { bills->showOpenBillsPage(); }},
-      {"continue", [&] { runTask(bills->_continueBill(bill)); }},
+      {"continue", [&] { runTask(bills->continueBill(bill)); }},
   };
   for (const auto& [name, act] : actions) {
     SCOPED_TRACE(name);
@@ -377,7 +377,7 @@ TEST_F(OpenBillFlowTest, ASaleInProgressRefusesEveryBillAction) {
     EXPECT_EQ(state->cart().size(), 1);
   }
   runTask(std::move(selling));
-  bills->_exitBillMode();
+  bills->exitBillMode();
   EXPECT_FALSE(state->isBillMode());
   state->cart().add(demoLine(7, 15000));
   QCoro::Task<PaymentOutcome> again = sellSlowly();

@@ -9,7 +9,7 @@
 #include "pos_store.h"
 #include "screens/pos/checkout/attempt_prompt.h"
 #include "screens/pos/checkout/checkout_flow.h"
-#include "screens/pos/pos_screen_state.h"
+#include "screens/pos/pos_controller.h"
 #include "support/checkout_fakes.h"
 #include "support/stand_in_fixture.h"
 
@@ -25,9 +25,9 @@ class CheckoutFixture : public StandInFixture {
     nav->show();
     host = new QWidget;
     nav->pushRoute(host);
-    state = new PosScreenState;
+    state = new PosController;
     // An edit that would end a payment in doubt asks, as the cashier screen does.
-    PosScreenState::Presenter presenter;
+    PosController::Presenter presenter;
     presenter.confirmEndAttempt = [this](PaymentAction action) { return AttemptPrompt::confirmEnd(nav, action); };
     state->setPresenter(std::move(presenter));
     flow = new CheckoutFlow(state, host);
@@ -54,7 +54,7 @@ class CheckoutFixture : public StandInFixture {
 
   Navigator* nav = nullptr;
   QWidget* host = nullptr;
-  PosScreenState* state = nullptr;
+  PosController* state = nullptr;
   CheckoutFlow* flow = nullptr;
   FakePrinter printer;
 };

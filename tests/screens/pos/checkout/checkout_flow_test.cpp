@@ -61,7 +61,7 @@ TEST_F(CheckoutFlowTest, SendsTheExactSaleBodyOnceForADoubleConfirm) {
   EXPECT_DOUBLE_EQ(state->totals().grandTotal, 40000);
   EXPECT_DOUBLE_EQ(state->totals().payableTotal, 35000);
 
-  flow->_openCartPage();
+  flow->openCartPage();
   flow->pages().showPayment();
   PaymentPage* payment = top<PaymentPage>();
   ASSERT_NE(payment, nullptr);
@@ -70,7 +70,7 @@ TEST_F(CheckoutFlowTest, SendsTheExactSaleBodyOnceForADoubleConfirm) {
   payment->amountField()->setText(QStringLiteral("50.000"));
   QSignalSpy finished(flow, &CheckoutFlow::saleFinished);
   // Two quick presses: the second finds the sale on its way.
-  payment->_handleConfirm();
+  payment->handleConfirm();
   flow->confirmPayment(cash(50000));
   ASSERT_TRUE(waitFor([&] { return finished.count() > 0; }));
   QTest::qWait(0);
@@ -127,7 +127,7 @@ TEST_F(CheckoutFlowTest, FailedSalesKeepTheCartAndSayWhy) {
   fillDemoCart();
   const int salesBefore = sales();
   state->cart().setGlobalDiscount(DiscountType::nominal, 1000);
-  flow->_openCartPage();
+  flow->openCartPage();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     nav->snackBars().clear();
@@ -167,7 +167,7 @@ TEST_F(CheckoutFlowTest, TheReadyDialogStaysUnseenThroughARefusedSaleAndEachSale
   const auto dialogsOnNavigator = [&] { return nav->findChildren<SuccessDialog*>().size(); };
 
   fillDemoCart();
-  flow->_openCartPage();
+  flow->openCartPage();
   ASSERT_TRUE(waitFor([&] { return dialogsOnNavigator() == 1; }));
   SuccessDialog* ready = nav->findChild<SuccessDialog*>();
   EXPECT_FALSE(ready->isVisible());
@@ -186,7 +186,7 @@ TEST_F(CheckoutFlowTest, TheReadyDialogStaysUnseenThroughARefusedSaleAndEachSale
     if (round > 0) {
       QTest::mouseClick(flow->successDialog()->newTransactionButton(), Qt::LeftButton);
       fillDemoCart();
-      flow->_openCartPage();
+      flow->openCartPage();
     }
     ASSERT_EQ(pay(cash(50000)), Kind::Recorded);
     SuccessDialog* dialog = flow->successDialog();
@@ -207,7 +207,7 @@ TEST_F(CheckoutFlowTest, TheReadyDialogStaysUnseenThroughARefusedSaleAndEachSale
 
 TEST_F(CheckoutFlowTest, ConnectionRefusedSaysSomethingWentWrong) {
   fillDemoCart();
-  flow->_openCartPage();
+  flow->openCartPage();
   // Nothing listens on port 1 of the loopback.
   ApiConfig::setBaseUrlForTesting(QStringLiteral("http://127.0.0.1:1/api/v1"));
   kaveron::test::runTask(ApiService::instance().initWithSlug(QString::fromStdString(slug)));
@@ -222,7 +222,7 @@ TEST_F(CheckoutFlowTest, ATimeOutAfterTheServerAppliedTheSaleIsPaidOnceOnRetry) 
   const int salesBefore = sales();
   useClientTimeout(std::chrono::milliseconds(400));
   server.script("POST", "/sales", Fault::applyThenStall(std::chrono::milliseconds(2500)), 1);
-  flow->_openCartPage();
+  flow->openCartPage();
 
   EXPECT_EQ(pay(cash(50000)), Kind::Uncertain);
   // The cashier is told to check the history first; the cart stays.
@@ -257,7 +257,7 @@ TEST_F(CheckoutFlowTest, ATimeOutAfterTheServerAppliedTheSaleIsPaidOnceOnRetry) 
 
 TEST_F(CheckoutFlowTest, AnUnreadableAcceptedAnswerCountsAsRecorded) {
   fillDemoCart();
-  flow->_openCartPage();
+  flow->openCartPage();
   server.script("POST", "/sales", Fault::raw(201, "{\"success\": true, \"data\": ", "application/json"), 1);
   EXPECT_EQ(pay(cash(50000)), Kind::RecordedUnreadable);
   // The cart is gone, so nothing invites a second payment.
@@ -279,7 +279,7 @@ TEST_F(CheckoutFlowTest, EveryCartActionIsRefusedWhileTheSaleIsOnItsWay) {
   state->cart().setGlobalDiscount(DiscountType::nominal, 1000);
   int openBills = 0, billSettles = 0;
   flow->setBillHandlers([](PaymentResult) {}, [&] { ++billSettles; }, [&] { ++openBills; });
-  flow->_openCartPage();
+  flow->openCartPage();
   CartPage* cart = flow->cartPage();
   ASSERT_NE(cart, nullptr);
   const quint64 first = state->cart().lines()[0].lineId;
@@ -307,15 +307,15 @@ TEST_F(CheckoutFlowTest, EveryCartActionIsRefusedWhileTheSaleIsOnItsWay) {
     bool saysBusy;  // the cart page says why it refused
   };
   const Action actions[] = {
-      {"+", [&] { kaveron::test::runTask(cart->_handleIncrement(first)); }, true},
-      {"-", [&] { kaveron::test::runTask(cart->_handleDecrement(first)); }, true},
-      {"delete", [&] { kaveron::test::runTask(cart->_removeItem(last)); }, true},
-      {"line discount", [&] { kaveron::test::runTask(cart->_handleItemDiscountChanged(first, DiscountType::percent, 50)); }, true},
-      {"line discount dialog", [&] { kaveron::test::runTask(cart->_editItemDiscount(first)); }, true},
-      {"cart discount", [&] { kaveron::test::runTask(cart->_handleGlobalDiscountChanged(DiscountType::percent, 50)); }, true},
-      {"cart discount dialog", [&] { kaveron::test::runTask(cart->_editGlobalDiscount()); }, true},
-      {"Bayar", [&] { cart->_handleCheckout(); }, true},
-      {"Open Bill", [&] { cart->_handleSecondary(); }, true},
+      {"+", [&] { kaveron::test::runTask(cart->handleIncrement(first)); }, true},
+      {"-", [&] { kaveron::test::runTask(cart->handleDecrement(first)); }, true},
+      {"delete", [&] { kaveron::test::runTask(cart->removeItemForTesting(last)); }, true},
+      {"line discount", [&] { kaveron::test::runTask(cart->handleItemDiscountChanged(first, DiscountType::percent, 50)); }, true},
+      {"line discount dialog", [&] { kaveron::test::runTask(cart->editItemDiscount(first)); }, true},
+      {"cart discount", [&] { kaveron::test::runTask(cart->handleGlobalDiscountChanged(DiscountType::percent, 50)); }, true},
+      {"cart discount dialog", [&] { kaveron::test::runTask(cart->editGlobalDiscount()); }, true},
+      {"Bayar", [&] { cart->handleCheckout(); }, true},
+      {"Open Bill", [&] { cart->handleSecondary(); }, true},
       {"a second payment", [&] { flow->confirmPayment(cash(100000)); }, false},
       {"a second payment page",
        [&] {
@@ -359,7 +359,7 @@ TEST_F(CheckoutFlowTest, EveryCartActionIsRefusedWhileTheSaleIsOnItsWay) {
 // while a slow sale is out; a sale that never got out still closes the page.
 TEST_F(CheckoutFlowTest, ThePaymentPageClosesOnceTheSaleHasLeft) {
   fillDemoCart();
-  flow->_openCartPage();
+  flow->openCartPage();
   const auto confirmOnPaymentPage = [&] {
     flow->pages().showPayment();
     QPointer<PaymentPage> page = top<PaymentPage>();
@@ -367,7 +367,7 @@ TEST_F(CheckoutFlowTest, ThePaymentPageClosesOnceTheSaleHasLeft) {
     if (!page) return page;
     EXPECT_TRUE(waitFor([&] { return !page->isLoading(); }));
     page->amountField()->setText(QStringLiteral("50000"));
-    page->_handleConfirm();
+    page->handleConfirm();
     return page;
   };
 
@@ -389,7 +389,7 @@ TEST_F(CheckoutFlowTest, ThePaymentPageClosesOnceTheSaleHasLeft) {
   QTest::mouseClick(flow->successDialog()->newTransactionButton(), Qt::LeftButton);
 
   fillDemoCart();
-  flow->_openCartPage();
+  flow->openCartPage();
   ApiConfig::setBaseUrlForTesting(QStringLiteral("http://127.0.0.1:1/api/v1"));
   kaveron::test::runTask(ApiService::instance().initWithSlug(QString::fromStdString(slug)));
   finished.clear();
@@ -404,7 +404,7 @@ TEST_F(CheckoutFlowTest, ThePaymentPageClosesOnceTheSaleHasLeft) {
 TEST_F(CheckoutFlowTest, RequiredCustomerOffersNoSkipAndASkipResultDoesNotPay) {
   fillDemoCart();
   state->setTillRules(false, true);
-  flow->_openCartPage();
+  flow->openCartPage();
   flow->startCheckout();
   CustomerPage* page = top<CustomerPage>();
   ASSERT_NE(page, nullptr);
@@ -422,7 +422,7 @@ TEST_F(CheckoutFlowTest, SkippingTheCustomerDropsItsLoyaltyChoices) {
   andi.id = 1;
   state->cart().setCustomer(andi);
   state->cart().setLoyalty(QStringLiteral("point"), AppliedVoucher{QStringLiteral("GRATIS5K"), 5000, {}});
-  flow->_openCartPage();
+  flow->openCartPage();
   flow->startCheckout();
   CustomerPage* page = top<CustomerPage>();
   ASSERT_NE(page, nullptr);
@@ -438,7 +438,7 @@ TEST_F(CheckoutFlowTest, SkippingTheCustomerDropsItsLoyaltyChoices) {
 
 TEST_F(CheckoutFlowTest, BackOnTheLoyaltyPageBringsTheCustomerPageAndLewatiPaysWithTheVoucher) {
   fillDemoCart();
-  flow->_openCartPage();
+  flow->openCartPage();
   flow->startCheckout();
   CustomerPage* customers = top<CustomerPage>();
   ASSERT_NE(customers, nullptr);

@@ -20,7 +20,7 @@
 #include "screens/pos/checkout/payment_page.h"
 #include "screens/pos/checkout/success_dialog.h"
 #include "screens/pos/checkout/uncertain_outcome_notice.h"
-#include "screens/pos/pos_screen_state.h"
+#include "screens/pos/pos_controller.h"
 #include "support/checkout_fakes.h"
 #include "support/run_task.h"
 #include "support/screenshot_folder.h"
@@ -65,7 +65,7 @@ struct Till {
   }
   Navigator nav;
   QWidget* host;
-  PosScreenState state;
+  PosController state;
   CheckoutFlow flow;
   FakePrinter printer;
 };
@@ -79,7 +79,7 @@ TEST_F(CheckoutScreenshots, EveryPageAtEveryWidth) {
     });
     Till till(width);
     Navigator& nav = till.nav;
-    PosScreenState& state = till.state;
+    PosController& state = till.state;
     CheckoutFlow& flow = till.flow;
     FakePrinter& printer = till.printer;
     state.setTillRules(true, false);  // "+" on the cart page is not held back by stock
@@ -91,7 +91,7 @@ TEST_F(CheckoutScreenshots, EveryPageAtEveryWidth) {
     for (const CartItem& line : cart) state.cart().add(line);
     state.cart().setGlobalDiscount(DiscountType::percent, 20);
 
-    flow._openCartPage();
+    flow.openCartPage();
     shoot(nav, "cart_" + w);
     // While a payment is on its way every control that edits is disabled, and looks it.
     state.cart().setHeld(Cart::Hold::Payment, true);
@@ -105,7 +105,7 @@ TEST_F(CheckoutScreenshots, EveryPageAtEveryWidth) {
     QTest::mouseClick(sheet->lineCards()[0]->minusButton(), Qt::LeftButton);
     QTest::mouseClick(sheet->lineCards()[1]->plusButton(), Qt::LeftButton);
     // The whole-cart discount dialog over the cart sheet, with the discount set.
-    QCoro::Task<> editing = flow.cartPage()->_editGlobalDiscount();
+    QCoro::Task<> editing = flow.cartPage()->editGlobalDiscount();
     ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<DiscountDialog*>(nav.currentContext()) != nullptr; }, 5000));
     shoot(nav, "cart_discount_dialog_" + w);
     QTest::mouseClick(qobject_cast<DiscountDialog*>(nav.currentContext())->cancelButton(), Qt::LeftButton);
@@ -163,10 +163,10 @@ TEST_F(CheckoutScreenshots, TheFixedPaymentPageOfAnUncertainSale) {
     const QString w = QString::number(width);
     Till till(width);
     Navigator& nav = till.nav;
-    PosScreenState& state = till.state;
+    PosController& state = till.state;
     CheckoutFlow& flow = till.flow;
     for (const CartItem& line : demoCartOfFiftyThousand()) state.cart().add(line);
-    flow._openCartPage();
+    flow.openCartPage();
 
     server.script("POST", "/sales", devserver::Fault::applyThenDrop(), 1);
     QSignalSpy finished(&flow, &CheckoutFlow::saleFinished);

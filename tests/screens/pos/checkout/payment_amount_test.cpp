@@ -18,7 +18,7 @@ class PaymentAmountTest : public CheckoutFixture {
  protected:
   PaymentPage* openPayment() {
     for (const CartItem& line : demoCartOfFiftyThousand()) state->cart().add(line);
-    flow->_openCartPage();
+    flow->openCartPage();
     flow->pages().showPayment();
     PaymentPage* page = top<PaymentPage>();
     EXPECT_NE(page, nullptr);

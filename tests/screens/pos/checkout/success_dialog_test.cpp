@@ -28,7 +28,7 @@ class SuccessDialogTest : public ::testing::Test {
     p.totalText = formatRupiah(35000);
     p.changeText = std::move(change);
     p.onNewTransaction = [this] { ++newTransactions; };
-    auto* dialog = new SuccessDialog(std::move(p), &printer, [autoPrint]() -> QCoro::Task<POSSettings> {
+    auto* dialog = new SuccessDialog(std::move(p), &printer, [autoPrint]() -> QCoro::Task<PosSettings> {
       return settingsWith(autoPrint);
     });
     DialogOptions options;
@@ -38,10 +38,10 @@ class SuccessDialogTest : public ::testing::Test {
     return dialog;
   }
 
-  static QCoro::Task<POSSettings> settingsWith(bool autoPrint) {
+  static QCoro::Task<PosSettings> settingsWith(bool autoPrint) {
     // Answered on a later turn of the event loop, as the settings service does.
     co_await QCoro::sleepFor(std::chrono::milliseconds(20));
-    POSSettings settings;
+    PosSettings settings;
     settings.autoPrintReceipt = autoPrint;
     co_return settings;
   }

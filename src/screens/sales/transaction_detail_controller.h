@@ -17,37 +17,37 @@ class PrinterService;
 // its reload, the payment confirmation and the reprint, each with its own
 // busy flag and failure text. The page draws what this holds on `changed`
 // and shows the snack bars the other signals ask for.
-class TransactionDetailScreenState : public QObject {
+class TransactionDetailController : public QObject {
   Q_OBJECT
 
  public:
   static constexpr const char* kConfirmFailure = "Gagal konfirmasi pembayaran. Coba lagi.";
 
-  explicit TransactionDetailScreenState(SaleResponse sale, QObject* parent = nullptr);
+  explicit TransactionDetailController(SaleResponse sale, QObject* parent = nullptr);
 
   // Start the coroutines below without waiting for them.
   void reload();
   void confirm(const QString& reference);
   void print();
 
-  [[nodiscard]] QCoro::Task<> _loadSaleDetail();
-  [[nodiscard]] QCoro::Task<> _confirmPayment(QString reference);
-  [[nodiscard]] QCoro::Task<> _printReceipt();
+  [[nodiscard]] QCoro::Task<> loadSaleDetail();
+  [[nodiscard]] QCoro::Task<> confirmPayment(QString reference);
+  [[nodiscard]] QCoro::Task<> printReceipt();
 
   // A pending sale paid by a method other than cash (neither trimmed; an
   // empty method is no method) can be confirmed.
-  static bool _canConfirmPayment(const SaleResponse& sale);
-  bool _canConfirmPayment() const { return _canConfirmPayment(_sale); }
+  static bool canConfirmPayment(const SaleResponse& sale);
+  bool canConfirmPayment() const { return canConfirmPayment(sale_); }
   // The reprint failure text for the saved printer kind: `failure` is the
   // text form of a raised failure, none when the printer answered no.
-  static QString _printFailureText(PrinterKind printerKind, const std::optional<QString>& failure);
+  static QString printFailureText(PrinterKind printerKind, const std::optional<QString>& failure);
 
-  const SaleResponse& sale() const { return _sale; }
-  bool isLoading() const { return _isLoading; }
-  bool isPrinting() const { return _isPrinting; }
-  bool isConfirming() const { return _isConfirming; }
-  const std::optional<QString>& printError() const { return _printError; }
-  const std::optional<QString>& confirmError() const { return _confirmError; }
+  const SaleResponse& sale() const { return sale_; }
+  bool isLoading() const { return isLoading_; }
+  bool isPrinting() const { return isPrinting_; }
+  bool isConfirming() const { return isConfirming_; }
+  const std::optional<QString>& printError() const { return printError_; }
+  const std::optional<QString>& confirmError() const { return confirmError_; }
 
  signals:
   void changed();
@@ -57,17 +57,17 @@ class TransactionDetailScreenState : public QObject {
   void printed();
 
  private:
-  SaleResponse _sale;
-  SaleService _saleService;
-  PrinterService& _printerService;
-  bool _isLoading = false;
-  bool _isPrinting = false;
-  bool _isConfirming = false;
-  std::optional<QString> _printError;
-  std::optional<QString> _confirmError;
-  RequestGeneration _loads;
+  SaleResponse sale_;
+  SaleService saleService_;
+  PrinterService& printerService_;
+  bool isLoading_ = false;
+  bool isPrinting_ = false;
+  bool isConfirming_ = false;
+  std::optional<QString> printError_;
+  std::optional<QString> confirmError_;
+  RequestGeneration loads_;
   // Counts confirmations that replaced the sale, so a reload sent before one
   // cannot bring an older record ("pending") back.
-  quint64 _saleWrites = 0;
-  TaskScope _scope{QStringLiteral("[Detail]")};
+  quint64 saleWrites_ = 0;
+  TaskScope scope_{QStringLiteral("[Detail]")};
 };

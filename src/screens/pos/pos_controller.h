@@ -39,7 +39,7 @@ struct OpenBill;
 //   the cashier first (presenter's confirmEndAttempt) and only then ends it;
 // - clearing the transaction (new transaction, emptied cart, another bill,
 //   an outlet switch) ends the open attempt.
-class PosScreenState : public QObject {
+class PosController : public QObject {
   Q_OBJECT
 
  public:
@@ -48,7 +48,7 @@ class PosScreenState : public QObject {
   // edit that would end an open attempt is refused.
   struct Presenter {
     // Opens the variant dialog for the product and returns at once; the dialog
-    // calls _addToCartWithVariant when a variant is chosen.
+    // calls addToCartWithVariant when a variant is chosen.
     std::function<void(const Product&)> showVariantDialog;
     // Opens the add-on sheet: the chosen add-ons (possibly none), or nothing
     // when the cashier dismissed it.
@@ -60,8 +60,8 @@ class PosScreenState : public QObject {
   static constexpr const char* kBusyText = PaymentsInFlight::kBusyText;
   static constexpr const char* kSwitchingText = "Outlet sedang diganti, tunggu sebentar";
 
-  explicit PosScreenState(QObject* parent = nullptr);
-  ~PosScreenState() override;
+  explicit PosController(QObject* parent = nullptr);
+  ~PosController() override;
 
   void setPresenter(Presenter presenter) { presenter_ = std::move(presenter); }
 
@@ -103,22 +103,22 @@ class PosScreenState : public QObject {
   void setKitchenEnabled(bool enabled);
 
   // ---- loads ----
-  [[nodiscard]] QCoro::Task<> _loadPosSettings();
-  [[nodiscard]] QCoro::Task<> _loadKitchenModule();
-  [[nodiscard]] QCoro::Task<> _loadOpenBillCount();
+  [[nodiscard]] QCoro::Task<> loadPosSettings();
+  [[nodiscard]] QCoro::Task<> loadKitchenModule();
+  [[nodiscard]] QCoro::Task<> loadOpenBillCount();
   // The application came back (AppLifecycle::resumed).
-  void _onResumed();
-  [[nodiscard]] QCoro::Task<> _checkSessionAndReload();
-  [[nodiscard]] QCoro::Task<> _autoConnectPrinterIfNeeded();
+  void onResumed();
+  [[nodiscard]] QCoro::Task<> checkSessionAndReload();
+  [[nodiscard]] QCoro::Task<> autoConnectPrinterIfNeeded();
 
   // ---- adding to the cart ----
-  [[nodiscard]] QCoro::Task<> _addToCart(Product product);
-  [[nodiscard]] QCoro::Task<> _addToCartWithVariant(Product product, ProductVariant variant);
-  bool _enforceStockFor(const Product& product) const;
-  qint64 _getStockQty(qint64 productId, std::optional<qint64> variantId = std::nullopt) const;
-  QString _formatPrice(double amount) const;
+  [[nodiscard]] QCoro::Task<> addToCart(Product product);
+  [[nodiscard]] QCoro::Task<> addToCartWithVariant(Product product, ProductVariant variant);
+  bool enforceStockFor(const Product& product) const;
+  qint64 getStockQty(qint64 productId, std::optional<qint64> variantId = std::nullopt) const;
+  QString formatPrice(double amount) const;
   // Asks the screen for a snack bar (red for an error, green otherwise).
-  void _showSnack(const QString& text, bool error = false);
+  void showSnack(const QString& text, bool error = false);
   // One edit of the cart by the cashier: a held cart says why; an edit that
   // would end an open attempt asks first and, when the cashier agrees, ends
   // it and makes the edit. Answers the edit's last outcome.

@@ -34,7 +34,7 @@ struct MethodAggregateRow {
 // filter, the day's sales newest first and everything summed from them. The
 // sums are computed afresh from the sales and the filter on every call, so a
 // filter change only needs a redraw.
-class DailySalesReportScreenState : public QObject {
+class DailySalesReportController : public QObject {
   Q_OBJECT
 
  public:
@@ -42,13 +42,13 @@ class DailySalesReportScreenState : public QObject {
   static constexpr const char* kFailure = "Gagal memuat laporan harian.";
 
   using Clock = std::function<QDateTime()>;
-  explicit DailySalesReportScreenState(Clock clock = {}, QObject* parent = nullptr);
+  explicit DailySalesReportController(Clock clock = {}, QObject* parent = nullptr);
 
   // The six filter options, in the sheet's order.
   static const QList<PaymentMethodFilterOption>& paymentFilterOptions();
 
   void reload();
-  [[nodiscard]] QCoro::Task<> _loadSales();
+  [[nodiscard]] QCoro::Task<> loadSales();
   // A confirmed day from the picker: set, then reload (also the same day).
   void pickDate(const QDate& day);
   // Only recomputes; no request.
@@ -67,36 +67,36 @@ class DailySalesReportScreenState : public QObject {
   static QString filterLabel(const QString& key);
 
   // The derived values for the present sales and filter.
-  QList<SaleResponse> _filteredSales() const { return filterByMethod(_sales, _paymentFilter); }
-  QList<SaleResponse> _salesTerhitung() const { return withStatus(_filteredSales(), QStringLiteral("completed")); }
-  QList<SaleResponse> _salesVoid() const { return withStatus(_filteredSales(), QStringLiteral("voided")); }
-  int _filteredTotalTransactions() const { return int(_salesTerhitung().size()); }
-  double _filteredTotalSales() const { return sumOfTotals(_salesTerhitung()); }
-  double _totalVoid() const { return sumOfTotals(_salesVoid()); }
-  QList<MethodAggregateRow> _methodAggregateRows() const { return aggregateRows(_salesTerhitung()); }
-  QString _activePaymentFilterLabel() const { return filterLabel(_paymentFilter); }
+  QList<SaleResponse> filteredSales() const { return filterByMethod(sales_, paymentFilter_); }
+  QList<SaleResponse> salesTerhitung() const { return withStatus(filteredSales(), QStringLiteral("completed")); }
+  QList<SaleResponse> salesVoid() const { return withStatus(filteredSales(), QStringLiteral("voided")); }
+  int filteredTotalTransactions() const { return int(salesTerhitung().size()); }
+  double filteredTotalSales() const { return sumOfTotals(salesTerhitung()); }
+  double totalVoid() const { return sumOfTotals(salesVoid()); }
+  QList<MethodAggregateRow> methodAggregateRows() const { return aggregateRows(salesTerhitung()); }
+  QString activePaymentFilterLabel() const { return filterLabel(paymentFilter_); }
 
   QDateTime now() const;
-  const QDate& selectedDate() const { return _selectedDate; }
-  const QString& paymentFilter() const { return _paymentFilter; }
-  const QList<SaleResponse>& sales() const { return _sales; }
-  bool isLoading() const { return _isLoading; }
-  const std::optional<QString>& error() const { return _error; }
+  const QDate& selectedDate() const { return selectedDate_; }
+  const QString& paymentFilter() const { return paymentFilter_; }
+  const QList<SaleResponse>& sales() const { return sales_; }
+  bool isLoading() const { return isLoading_; }
+  const std::optional<QString>& error() const { return error_; }
   // The server's count of the day's sales, when it said more exist than arrived.
-  std::optional<qint64> cappedTotal() const { return _cappedTotal; }
+  std::optional<qint64> cappedTotal() const { return cappedTotal_; }
 
  signals:
   void changed();
 
  private:
-  Clock _clock;
-  SaleService _saleService;
-  QDate _selectedDate;
-  QString _paymentFilter = QStringLiteral("all");
-  QList<SaleResponse> _sales;
-  bool _isLoading = true;
-  std::optional<QString> _error;
-  std::optional<qint64> _cappedTotal;
-  RequestGeneration _loads;
-  TaskScope _scope{QStringLiteral("[DailyReport]")};
+  Clock clock_;
+  SaleService saleService_;
+  QDate selectedDate_;
+  QString paymentFilter_ = QStringLiteral("all");
+  QList<SaleResponse> sales_;
+  bool isLoading_ = true;
+  std::optional<QString> error_;
+  std::optional<qint64> cappedTotal_;
+  RequestGeneration loads_;
+  TaskScope scope_{QStringLiteral("[DailyReport]")};
 };

@@ -1,4 +1,4 @@
-#include "screens/pos/pos_screen_state.h"
+#include "screens/pos/pos_controller.h"
 
 #include "models/formatters.h"
 #include "models/open_bill.h"
@@ -18,8 +18,8 @@ QString cut(const QString& text) { return text.left(kLogCut); }
 
 }  // namespace
 
-PosScreenState::PosScreenState(QObject* parent) : QObject(parent), scope_(QStringLiteral("[POS]")) {
-  cart_.setStockRule([this](qint64 product, std::optional<qint64> variant) { return _getStockQty(product, variant); },
+PosController::PosController(QObject* parent) : QObject(parent), scope_(QStringLiteral("[POS]")) {
+  cart_.setStockRule([this](qint64 product, std::optional<qint64> variant) { return getStockQty(product, variant); },
                      [this] { return allowZeroQty_; });
   cart_.setAttemptCheck([this] { return !submission_.isBusy() && submission_.attempt() != nullptr; });
   connect(&submission_, &PaymentSubmission::busyChanged, this, [this](bool busy) {
@@ -27,33 +27,33 @@ PosScreenState::PosScreenState(QObject* parent) : QObject(parent), scope_(QStrin
     emit sellingChanged();
   });
   connect(&catalogue_, &CatalogueController::snackRequested, this,
-          [this](const QString& text, bool error) { _showSnack(text, error); });
+          [this](const QString& text, bool error) { showSnack(text, error); });
 }
 
-PosScreenState::~PosScreenState() = default;
+PosController::~PosController() = default;
 
-void PosScreenState::start() {
+void PosController::start() {
   if (started_) return;
   started_ = true;
-  connect(&AppLifecycle::instance(), &AppLifecycle::resumed, this, &PosScreenState::_onResumed);
+  connect(&AppLifecycle::instance(), &AppLifecycle::resumed, this, &PosController::onResumed);
   scope_.start(catalogue_.loadCategories());
   scope_.start(catalogue_.loadProducts());
-  scope_.start(_loadPosSettings());
-  scope_.start(_loadKitchenModule());
+  scope_.start(loadPosSettings());
+  scope_.start(loadKitchenModule());
   refreshOutletName();
-  scope_.start(_autoConnectPrinterIfNeeded());
+  scope_.start(autoConnectPrinterIfNeeded());
 }
 
 // ---- the shell's calls ----
 
-void PosScreenState::refreshData() {
+void PosController::refreshData() {
   scope_.start(catalogue_.loadCategories());
   scope_.start(catalogue_.loadProducts());
-  scope_.start(_loadPosSettings());
+  scope_.start(loadPosSettings());
   refreshOutletName();
 }
 
-void PosScreenState::refreshAfterOutletSwitch() {
+void PosController::refreshAfterOutletSwitch() {
   // The old outlet's catalogue and stock must not stay on screen (or be sold
   // from) should the new outlet's load fail.
   catalogue_.forget();
@@ -66,20 +66,20 @@ void PosScreenState::refreshAfterOutletSwitch() {
   setOutletSwitchPending(false);
 }
 
-void PosScreenState::setOutletSwitchPending(bool pending) {
+void PosController::setOutletSwitchPending(bool pending) {
   if (switchPending_ == pending) return;
   switchPending_ = pending;
   cart_.setHeld(Cart::Hold::OutletSwitch, pending);
   emit sellingChanged();
 }
 
-QString PosScreenState::blockedText() const {
+QString PosController::blockedText() const {
   if (submission_.isBusy()) return QString::fromUtf8(kBusyText);
   if (switchPending_) return QString::fromUtf8(kSwitchingText);
   return {};
 }
 
-void PosScreenState::refreshOutletName() {
+void PosController::refreshOutletName() {
   const QString name = Preferences::get(PreferenceKeys::outletName);
   if (name == outletName_) return;
   outletName_ = name;
@@ -88,29 +88,29 @@ void PosScreenState::refreshOutletName() {
 
 // ---- the till ----
 
-void PosScreenState::setTillRules(bool allowZeroQty, bool requireCustomer) {
+void PosController::setTillRules(bool allowZeroQty, bool requireCustomer) {
   allowZeroQty_ = allowZeroQty;
   requireCustomer_ = requireCustomer;
   emit settingsChanged();
 }
 
-void PosScreenState::setKitchenEnabled(bool enabled) {
+void PosController::setKitchenEnabled(bool enabled) {
   kitchenEnabled_ = enabled;
   emit kitchenChanged();
 }
 
 // ---- loads ----
 
-QCoro::Task<> PosScreenState::_loadPosSettings() {
+QCoro::Task<> PosController::loadPosSettings() {
   const TaskScope::Token alive = scope_.token();
   const quint64 request = settingsLoads_.next();
-  QCoro::Task<std::optional<POSSettings>> load = PosLoads::posSettings();
-  const std::optional<POSSettings> settings = co_await std::move(load);
+  QCoro::Task<std::optional<PosSettings>> load = PosLoads::posSettings();
+  const std::optional<PosSettings> settings = co_await std::move(load);
   if (!alive || !settingsLoads_.isCurrent(request)) co_return;
   setTillRules(settings && settings->allowZeroQty, settings && settings->requireCustomer);
 }
 
-QCoro::Task<> PosScreenState::_loadKitchenModule() {
+QCoro::Task<> PosController::loadKitchenModule() {
   bool enabled = false;
   try {
     enabled = authService_.hasKitchenScope();
@@ -118,11 +118,11 @@ QCoro::Task<> PosScreenState::_loadKitchenModule() {
     qCDebug(lcScreens).noquote() << "[POS] Error reading the kitchen module:" << cut(QString::fromUtf8(e.what()));
   }
   setKitchenEnabled(enabled);
-  if (enabled) scope_.start(_loadOpenBillCount());
+  if (enabled) scope_.start(loadOpenBillCount());
   co_return;
 }
 
-QCoro::Task<> PosScreenState::_loadOpenBillCount() {
+QCoro::Task<> PosController::loadOpenBillCount() {
   const TaskScope::Token alive = scope_.token();
   const quint64 request = billCountLoads_.next();
   QCoro::Task<std::optional<int>> load = PosLoads::openBillCount(saleService_);
@@ -131,13 +131,13 @@ QCoro::Task<> PosScreenState::_loadOpenBillCount() {
   bill_.setOpenBillCount(*count);
 }
 
-void PosScreenState::_onResumed() {
+void PosController::onResumed() {
   qCDebug(lcScreens).noquote() << "[POS] App resumed, checking session and reloading...";
-  scope_.start(_checkSessionAndReload());
-  scope_.start(_autoConnectPrinterIfNeeded());
+  scope_.start(checkSessionAndReload());
+  scope_.start(autoConnectPrinterIfNeeded());
 }
 
-QCoro::Task<> PosScreenState::_checkSessionAndReload() {
+QCoro::Task<> PosController::checkSessionAndReload() {
   const TaskScope::Token alive = scope_.token();
   QCoro::Task<bool> check = ApiService::instance().hasValidSession();
   const bool valid = co_await std::move(check);
@@ -152,7 +152,7 @@ QCoro::Task<> PosScreenState::_checkSessionAndReload() {
   emit sessionExpired();
 }
 
-QCoro::Task<> PosScreenState::_autoConnectPrinterIfNeeded() {
+QCoro::Task<> PosController::autoConnectPrinterIfNeeded() {
   if (isAutoConnectingPrinter_) co_return;
   const TaskScope::Token alive = scope_.token();
   isAutoConnectingPrinter_ = true;
@@ -168,21 +168,21 @@ QCoro::Task<> PosScreenState::_autoConnectPrinterIfNeeded() {
 
 // ---- adding to the cart ----
 
-bool PosScreenState::_enforceStockFor(const Product& product) const {
+bool PosController::enforceStockFor(const Product& product) const {
   return PosRules::enforceStockFor(product, allowZeroQty_);
 }
 
-qint64 PosScreenState::_getStockQty(qint64 productId, std::optional<qint64> variantId) const {
+qint64 PosController::getStockQty(qint64 productId, std::optional<qint64> variantId) const {
   return catalogue_.stockQty(productId, variantId);
 }
 
-QString PosScreenState::_formatPrice(double amount) const { return formatRupiah(amount); }
+QString PosController::formatPrice(double amount) const { return formatRupiah(amount); }
 
-void PosScreenState::_showSnack(const QString& text, bool error) {
+void PosController::showSnack(const QString& text, bool error) {
   emit snackRequested(text, error ? SnackKind::Error : SnackKind::Success);
 }
 
-QCoro::Task<Cart::Edit> PosScreenState::editCart(std::function<Cart::Edit()> change) {
+QCoro::Task<Cart::Edit> PosController::editCart(std::function<Cart::Edit()> change) {
   const TaskScope::Token alive = scope_.token();
   Cart::Edit edit = change();
   if (edit.kind == Cart::Edit::Kind::WouldEndAttempt) {
@@ -197,24 +197,24 @@ QCoro::Task<Cart::Edit> PosScreenState::editCart(std::function<Cart::Edit()> cha
     submission_.abandon();
     edit = change();
   }
-  if (edit.kind == Cart::Edit::Kind::Held) _showSnack(blockedText().isEmpty() ? QString::fromUtf8(kBusyText) : blockedText(), true);
+  if (edit.kind == Cart::Edit::Kind::Held) showSnack(blockedText().isEmpty() ? QString::fromUtf8(kBusyText) : blockedText(), true);
   co_return edit;
 }
 
-QCoro::Task<> PosScreenState::_addToCart(Product product) {
+QCoro::Task<> PosController::addToCart(Product product) {
   QCoro::Task<> add = addProduct(std::move(product), std::nullopt);
   co_await std::move(add);
 }
 
-QCoro::Task<> PosScreenState::_addToCartWithVariant(Product product, ProductVariant variant) {
+QCoro::Task<> PosController::addToCartWithVariant(Product product, ProductVariant variant) {
   QCoro::Task<> add = addProduct(std::move(product), std::move(variant));
   co_await std::move(add);
 }
 
-QCoro::Task<> PosScreenState::addProduct(Product product, std::optional<ProductVariant> variant) {
+QCoro::Task<> PosController::addProduct(Product product, std::optional<ProductVariant> variant) {
   const TaskScope::Token alive = scope_.token();
   if (isSellingBlocked()) {
-    _showSnack(blockedText(), true);
+    showSnack(blockedText(), true);
     co_return;
   }
   PosRules::AddInput input;
@@ -247,7 +247,7 @@ QCoro::Task<> PosScreenState::addProduct(Product product, std::optional<ProductV
       if (presenter_.showVariantDialog) presenter_.showVariantDialog(product);
       co_return;
     case PosRules::AddDecision::Kind::Refuse:
-      _showSnack(decision.message, true);
+      showSnack(decision.message, true);
       co_return;
     case PosRules::AddDecision::Kind::AskAddons: {
       if (!presenter_.chooseAddons) co_return;
@@ -258,7 +258,7 @@ QCoro::Task<> PosScreenState::addProduct(Product product, std::optional<ProductV
       const std::optional<qint64> variantId = variant ? std::optional<qint64>(variant->id) : std::nullopt;
       // The sheet was open a while: the stock rule asks again.
       if (const std::optional<qint64> onHand = cart_.stockRefusal(product, variantId)) {
-        _showSnack(*onHand < 1 ? QString::fromUtf8(PosRules::kOutOfStockText)
+        showSnack(*onHand < 1 ? QString::fromUtf8(PosRules::kOutOfStockText)
                                : QString::fromUtf8(PosRules::kNotEnoughStockPrefix) + QString::number(*onHand),
                    true);
         co_return;
@@ -278,7 +278,7 @@ QCoro::Task<> PosScreenState::addProduct(Product product, std::optional<ProductV
       const Cart::Edit edit = co_await std::move(adding);
       if (!alive) co_return;
       if (edit.kind == Cart::Edit::Kind::NoStock)
-        _showSnack(edit.onHand < 1 ? QString::fromUtf8(PosRules::kOutOfStockText)
+        showSnack(edit.onHand < 1 ? QString::fromUtf8(PosRules::kOutOfStockText)
                                    : QString::fromUtf8(PosRules::kNotEnoughStockPrefix) + QString::number(edit.onHand),
                    true);
       co_return;
@@ -288,20 +288,20 @@ QCoro::Task<> PosScreenState::addProduct(Product product, std::optional<ProductV
 
 // ---- the transaction ----
 
-CheckoutTotals PosScreenState::totals() const { return cart_.totals(isBillMode(), bill_.total()); }
+CheckoutTotals PosController::totals() const { return cart_.totals(isBillMode(), bill_.total()); }
 
-void PosScreenState::clearTransactionState() {
+void PosController::clearTransactionState() {
   submission_.abandon();
   cart_.clear();
 }
 
-void PosScreenState::enterBillMode(const OpenBill& bill) {
+void PosController::enterBillMode(const OpenBill& bill) {
   submission_.abandon();
   bill_.enter(bill);
   cart_.startBill(bill.customer);
 }
 
-void PosScreenState::exitBillMode() {
+void PosController::exitBillMode() {
   bill_.exit();
   clearTransactionState();
 }

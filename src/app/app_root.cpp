@@ -1,4 +1,4 @@
-#include "my_app.h"
+#include "app_root.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -25,14 +25,14 @@ namespace {
 
 }  // namespace
 
-MyApp::MyApp(QObject* parent) : QObject(parent) {}
+AppRoot::AppRoot(QObject* parent) : QObject(parent) {}
 
-MyApp::~MyApp() {
+AppRoot::~AppRoot() {
   disconnect(&AppLifecycle::instance(), nullptr, this, nullptr);
   delete window_.data();
 }
 
-QLocale MyApp::chooseLocale(const QLocale& system) {
+QLocale AppRoot::chooseLocale(const QLocale& system) {
   const QLocale indonesian(QLocale::Indonesian, QLocale::Indonesia);
   const QLocale english(QLocale::English, QLocale::UnitedStates);
   if (system.language() == QLocale::Indonesian) return indonesian;
@@ -40,7 +40,7 @@ QLocale MyApp::chooseLocale(const QLocale& system) {
   return indonesian;
 }
 
-void MyApp::start() {
+void AppRoot::start() {
   // The window goes on screen first: the fonts, the style and the splash's
   // logo are ready before its first frame is painted (painting waits for the
   // event loop), but they no longer hold back the window itself.
@@ -79,7 +79,7 @@ void MyApp::start() {
   });
 
   AppLifecycle::instance().observe(window);
-  connect(&AppLifecycle::instance(), &AppLifecycle::resumed, this, &MyApp::onResumed);
+  connect(&AppLifecycle::instance(), &AppLifecycle::resumed, this, &AppRoot::onResumed);
 }
 
-void MyApp::onResumed() { startDetached(UpdateGate::instance().checkOnResume()); }
+void AppRoot::onResumed() { startDetached(UpdateGate::instance().checkOnResume()); }

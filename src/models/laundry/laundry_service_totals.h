@@ -6,15 +6,15 @@
 
 // One row of the laundry report: the takings of one service (a record, not a
 // service object).
-struct LaundryReportService {
+struct LaundryServiceTotals {
   QString serviceName = QStringLiteral("-");
   qint64 orderCount = 0;
   double totalQty = 0;
   double totalAmount = 0;
 
-  static LaundryReportService fromJson(const Json& json);
+  static LaundryServiceTotals fromJson(const Json& json);
 
   // A count the server may write as any number: truncated toward zero, and 0
   // for anything that is not a number or is below 0.
-  static qint64 _lenientCount(const Json& object, std::string_view key);
+  static qint64 lenientCount(const Json& object, std::string_view key);
 };

@@ -1,4 +1,4 @@
-#include "screens/sales/history_screen_state.h"
+#include "screens/sales/history_controller.h"
 
 #include <QDebug>
 
@@ -16,60 +16,60 @@ QDateTime endOfDay(const QDate& day) { return QDateTime(day, QTime(23, 59, 59));
 
 }  // namespace
 
-HistoryScreenState::HistoryScreenState(Clock clock, QObject* parent) : QObject(parent), _clock(std::move(clock)) {
+HistoryController::HistoryController(Clock clock, QObject* parent) : QObject(parent), clock_(std::move(clock)) {
   const QDate today = now().date();
-  _startDate = startOfDay(today);
-  _endDate = endOfDay(today);
+  startDate_ = startOfDay(today);
+  endDate_ = endOfDay(today);
 }
 
-QDateTime HistoryScreenState::now() const { return _clock ? _clock() : QDateTime::currentDateTime(); }
+QDateTime HistoryController::now() const { return clock_ ? clock_() : QDateTime::currentDateTime(); }
 
-void HistoryScreenState::reload() { _scope.start(_loadSales()); }
+void HistoryController::reload() { scope_.start(loadSales()); }
 
-QCoro::Task<> HistoryScreenState::_loadSales() {
-  const TaskScope::Token alive = _scope.token();
-  const quint64 request = _loads.next();
-  _isLoading = true;
-  _error.reset();
+QCoro::Task<> HistoryController::loadSales() {
+  const TaskScope::Token alive = scope_.token();
+  const quint64 request = loads_.next();
+  isLoading_ = true;
+  error_.reset();
   emit changed();
 
-  const QString from = toApiDate(_startDate);
-  const QString to = toApiDate(_endDate);
+  const QString from = toApiDate(startDate_);
+  const QString to = toApiDate(endDate_);
   try {
-    QCoro::Task<SalesPage> task = _saleService.getSalesPage(from, to, kPerPage);
+    QCoro::Task<SalesPage> task = saleService_.getSalesPage(from, to, kPerPage);
     SalesPage page = co_await std::move(task);
     // A reload that started later owns the screen; this answer is for an
     // older range (or the screen is gone).
-    if (!alive || !_loads.isCurrent(request)) co_return;
-    _cappedTotal = page.isCapped() ? page.total : std::nullopt;
-    _allSales = std::move(page.sales);
-    _applyDateFilter();
-    _isLoading = false;
+    if (!alive || !loads_.isCurrent(request)) co_return;
+    cappedTotal_ = page.isCapped() ? page.total : std::nullopt;
+    allSales_ = std::move(page.sales);
+    applyDateFilter();
+    isLoading_ = false;
   } catch (const HttpError& e) {
-    if (!alive || !_loads.isCurrent(request)) co_return;
+    if (!alive || !loads_.isCurrent(request)) co_return;
     const QString text = salesLoadFailureText(e, QString::fromUtf8(kHttpFailure), QString::fromUtf8(kOtherFailure));
     qCDebug(lcScreens).noquote() << "[History] Status:" << salesLoadFailureStatus(e) << "Message:" << text;
-    _error = text;
-    _isLoading = false;
+    error_ = text;
+    isLoading_ = false;
   } catch (const std::exception& e) {
-    if (!alive || !_loads.isCurrent(request)) co_return;
+    if (!alive || !loads_.isCurrent(request)) co_return;
     qCDebug(lcScreens).noquote() << "[History] Error:" << QString::fromUtf8(e.what()).left(300);
-    _error = QString::fromUtf8(kOtherFailure);
-    _isLoading = false;
+    error_ = QString::fromUtf8(kOtherFailure);
+    isLoading_ = false;
   }
   emit changed();
 }
 
-void HistoryScreenState::_setFilter(const QString& label, const QDateTime& start, const QDateTime& end) {
-  _filterLabel = label;
-  _startDate = start;
-  _endDate = end;
+void HistoryController::setFilter(const QString& label, const QDateTime& start, const QDateTime& end) {
+  filterLabel_ = label;
+  startDate_ = start;
+  endDate_ = end;
   reload();
 }
 
-void HistoryScreenState::_applyDateFilter() { _filteredSales = filterByRange(_allSales, _startDate, _endDate); }
+void HistoryController::applyDateFilter() { filteredSales_ = filterByRange(allSales_, startDate_, endDate_); }
 
-QList<SaleResponse> HistoryScreenState::filterByRange(const QList<SaleResponse>& sales, const QDateTime& start,
+QList<SaleResponse> HistoryController::filterByRange(const QList<SaleResponse>& sales, const QDateTime& start,
                                                       const QDateTime& end) {
   // The end is exclusive at the next day's 00:00, so a sale stamped
   // 23:59:59.5 on the last day stays in.
@@ -81,7 +81,7 @@ QList<SaleResponse> HistoryScreenState::filterByRange(const QList<SaleResponse>&
   return kept;
 }
 
-QList<HistoryScreenState::Preset> HistoryScreenState::presets(const QDateTime& now) {
+QList<HistoryController::Preset> HistoryController::presets(const QDateTime& now) {
   const QDate today = now.date();
   const QDateTime endOfToday = endOfDay(today);
   return {
@@ -93,18 +93,18 @@ QList<HistoryScreenState::Preset> HistoryScreenState::presets(const QDateTime& n
   };
 }
 
-HistoryScreenState::Preset HistoryScreenState::customRange(const QDate& first, const QDate& last) {
-  return {HistoryLabels::_formatShortDate(first) + QStringLiteral(" - ") + HistoryLabels::_formatShortDate(last),
+HistoryController::Preset HistoryController::customRange(const QDate& first, const QDate& last) {
+  return {HistoryLabels::formatShortDate(first) + QStringLiteral(" - ") + HistoryLabels::formatShortDate(last),
           startOfDay(first), endOfDay(last)};
 }
 
-int HistoryScreenState::_gridColumns(int availableWidth, int windowWidth) {
+int HistoryController::gridColumns(int availableWidth, int windowWidth) {
   if (availableWidth >= 1180) return 3;
   if (availableWidth >= 760) return 2;
   return isTabletWidth(windowWidth) ? 2 : 1;
 }
 
-int HistoryScreenState::_contentMaxWidth(int windowWidth) {
+int HistoryController::contentMaxWidth(int windowWidth) {
   if (windowWidth >= 1850) return 1380;
   if (windowWidth >= 1500) return 1260;
   if (windowWidth >= 1080) return 1140;

@@ -1,8 +1,8 @@
-#include "models/laundry/laundry_report_service.h"
+#include "models/laundry/laundry_service_totals.h"
 
 #include <algorithm>
 
-qint64 LaundryReportService::_lenientCount(const Json& object, std::string_view key) {
+qint64 LaundryServiceTotals::lenientCount(const Json& object, std::string_view key) {
   auto it = object.find(std::string(key));
   if (it == object.end() || !it->is_number()) return 0;
   try {
@@ -12,11 +12,11 @@ qint64 LaundryReportService::_lenientCount(const Json& object, std::string_view 
   }
 }
 
-LaundryReportService LaundryReportService::fromJson(const Json& json) {
+LaundryServiceTotals LaundryServiceTotals::fromJson(const Json& json) {
   JsonRead::requireObject(json, "service");
-  LaundryReportService row;
+  LaundryServiceTotals row;
   row.serviceName = JsonRead::text(json, "service_name", QStringLiteral("-"));
-  row.orderCount = _lenientCount(json, "order_count");
+  row.orderCount = lenientCount(json, "order_count");
   row.totalQty = JsonRead::number(json, "total_qty");
   row.totalAmount = JsonRead::number(json, "total_amount");
   return row;

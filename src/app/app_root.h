@@ -9,14 +9,14 @@
 
 // The application root: the one window with its navigator, the theme, the
 // locale, and the life-cycle observer that rechecks the version on resume.
-class MyApp : public QObject {
+class AppRoot : public QObject {
   Q_OBJECT
 
  public:
   static constexpr const char* kTitle = "Kaveron POS";
 
-  explicit MyApp(QObject* parent = nullptr);
-  ~MyApp() override;
+  explicit AppRoot(QObject* parent = nullptr);
+  ~AppRoot() override;
 
   // Builds the window with the splash as its first page and shows it.
   void start();

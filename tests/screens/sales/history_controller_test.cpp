@@ -5,7 +5,7 @@
 
 #include "models/json_reader.h"
 #include "sale_fixtures.h"
-#include "screens/sales/history_screen_state.h"
+#include "screens/sales/history_controller.h"
 #include "screens/sales/sale_labels.h"
 #include "support/qt_printers.h"
 #include "support/stand_in_fixture.h"
@@ -23,7 +23,7 @@ std::string queryValue(const devserver::RecordedRequest& r, const std::string& k
   return "<none>";
 }
 
-class HistoryStateTest : public StandInFixture {
+class HistoryControllerTest : public StandInFixture {
  protected:
   void SetUp() override {
     sale_fixtures::useJakartaTime();
@@ -31,17 +31,17 @@ class HistoryStateTest : public StandInFixture {
   }
 
   // A state whose "now" is 10 March 2026, 14:00 local.
-  std::unique_ptr<HistoryScreenState> makeState() {
-    auto state = std::make_unique<HistoryScreenState>([] { return QDateTime(QDate(2026, 3, 10), QTime(14, 0)); });
+  std::unique_ptr<HistoryController> makeState() {
+    auto state = std::make_unique<HistoryController>([] { return QDateTime(QDate(2026, 3, 10), QTime(14, 0)); });
     return state;
   }
 
-  static bool settle(const HistoryScreenState& state) {
+  static bool settle(const HistoryController& state) {
     return QTest::qWaitFor([&] { return !state.isLoading(); }, 5000);
   }
 };
 
-TEST_F(HistoryStateTest, EveryPresetAsksTheServerForItsDays) {
+TEST_F(HistoryControllerTest, EveryPresetAsksTheServerForItsDays) {
   auto state = makeState();
   state->reload();
   ASSERT_TRUE(settle(*state));
@@ -55,7 +55,7 @@ TEST_F(HistoryStateTest, EveryPresetAsksTheServerForItsDays) {
       {"7 Hari Terakhir", "2026-03-04", "2026-03-10"}, {"30 Hari Terakhir", "2026-02-09", "2026-03-10"},
       {"Semua", "2000-01-01", "2026-03-10"},
   };
-  const auto presets = HistoryScreenState::presets(state->now());
+  const auto presets = HistoryController::presets(state->now());
   ASSERT_EQ(presets.size(), 5);
   for (int i = 0; i < presets.size(); ++i) {
     SCOPED_TRACE(expected[i].label);
@@ -63,7 +63,7 @@ TEST_F(HistoryStateTest, EveryPresetAsksTheServerForItsDays) {
     EXPECT_EQ(presets[i].start.time(), QTime(0, 0, 0));
     EXPECT_EQ(presets[i].end.time(), QTime(23, 59, 59));
     server.clearRecorded();
-    state->_setFilter(presets[i].label, presets[i].start, presets[i].end);
+    state->setFilter(presets[i].label, presets[i].start, presets[i].end);
     ASSERT_TRUE(settle(*state));
     const auto asked = server.requestsTo("GET", "/sales");
     ASSERT_EQ(asked.size(), 1u);
@@ -74,17 +74,17 @@ TEST_F(HistoryStateTest, EveryPresetAsksTheServerForItsDays) {
   }
   // The same preset again still reloads.
   server.clearRecorded();
-  state->_setFilter(presets[4].label, presets[4].start, presets[4].end);
+  state->setFilter(presets[4].label, presets[4].start, presets[4].end);
   ASSERT_TRUE(settle(*state));
   EXPECT_EQ(server.count("GET", "/sales"), 1);
 
-  const auto custom = HistoryScreenState::customRange(QDate(2026, 3, 3), QDate(2026, 3, 9));
+  const auto custom = HistoryController::customRange(QDate(2026, 3, 3), QDate(2026, 3, 9));
   EXPECT_EQ(custom.label, "3 Mar - 9 Mar");
   EXPECT_EQ(custom.start, QDateTime(QDate(2026, 3, 3), QTime(0, 0)));
   EXPECT_EQ(custom.end, QDateTime(QDate(2026, 3, 9), QTime(23, 59, 59)));
 }
 
-TEST_F(HistoryStateTest, RangeFilterKeepsTheLastSecondOfTheLastDayAndUndatedSales) {
+TEST_F(HistoryControllerTest, RangeFilterKeepsTheLastSecondOfTheLastDayAndUndatedSales) {
   const QDateTime start(QDate(2026, 3, 4), QTime(0, 0));
   const QDateTime end(QDate(2026, 3, 10), QTime(23, 59, 59));
   struct Case {
@@ -92,7 +92,7 @@ TEST_F(HistoryStateTest, RangeFilterKeepsTheLastSecondOfTheLastDayAndUndatedSale
     bool kept;
   };
   const Case cases[] = {
-      {"2026-03-10T23:59:59.500000+07:00", true},  // after _endDate, yet on the last day
+      {"2026-03-10T23:59:59.500000+07:00", true},  // after endDate_, yet on the last day
       {"2026-03-10T16:59:59.999Z", true},          // the same day written in UTC
       {"2026-03-10T17:00:00Z", false},             // 00:00 of the next Jakarta day
       {"2026-03-04 00:00:00", true},               // the first instant, zoneless
@@ -102,17 +102,17 @@ TEST_F(HistoryStateTest, RangeFilterKeepsTheLastSecondOfTheLastDayAndUndatedSale
   };
   QList<SaleResponse> sales;
   for (int i = 0; i < int(std::size(cases)); ++i) sales << sale_fixtures::sale(i + 1, "completed", "cash", 1000, cases[i].at);
-  const QList<SaleResponse> kept = HistoryScreenState::filterByRange(sales, start, end);
+  const QList<SaleResponse> kept = HistoryController::filterByRange(sales, start, end);
   QList<qint64> keptIds;
   for (const auto& s : kept) keptIds << s.id;
   QList<qint64> expected;
   for (int i = 0; i < int(std::size(cases)); ++i)
     if (cases[i].kept) expected << i + 1;
   EXPECT_EQ(keptIds, expected);
-  EXPECT_EQ(HistoryLabels::_formatDate(kept[3].createdAt), "-");
+  EXPECT_EQ(HistoryLabels::formatDate(kept[3].createdAt), "-");
 }
 
-TEST_F(HistoryStateTest, FailureTextsComeFromTheBodyThenTheClientThenTheFixedText) {
+TEST_F(HistoryControllerTest, FailureTextsComeFromTheBodyThenTheClientThenTheFixedText) {
   struct Case {
     const char* name;
     Fault fault;
@@ -145,19 +145,19 @@ TEST_F(HistoryStateTest, FailureTextsComeFromTheBodyThenTheClientThenTheFixedTex
   }
 }
 
-TEST_F(HistoryStateTest, OverlappingReloadsEndOnTheLatestRange) {
+TEST_F(HistoryControllerTest, OverlappingReloadsEndOnTheLatestRange) {
   sale_fixtures::replaceSales(server, std::vector<Json>{saleJson(1, "completed", "cash", 1000, "2026-03-10T02:00:00Z"),
                                                         saleJson(2, "completed", "cash", 2000, "2026-03-09T02:00:00Z")});
   auto state = makeState();
   state->reload();
   ASSERT_TRUE(settle(*state));
-  const auto presets = HistoryScreenState::presets(state->now());
+  const auto presets = HistoryController::presets(state->now());
   // The first answer ("Hari Ini") arrives after the second ("Kemarin").
   server.script("GET", "/sales", Fault::delay(600ms), 1);
-  state->_setFilter(presets[0].label, presets[0].start, presets[0].end);
+  state->setFilter(presets[0].label, presets[0].start, presets[0].end);
   // The slow answer is the first filter's: it must have reached the server.
   ASSERT_TRUE(QTest::qWaitFor([&] { return server.count("GET", "/sales") == 2; }, 3000));
-  state->_setFilter(presets[1].label, presets[1].start, presets[1].end);
+  state->setFilter(presets[1].label, presets[1].start, presets[1].end);
   ASSERT_TRUE(settle(*state));
   ASSERT_EQ(state->filteredSales().size(), 1);
   EXPECT_EQ(state->filteredSales()[0].id, 2);
@@ -170,7 +170,7 @@ TEST_F(HistoryStateTest, OverlappingReloadsEndOnTheLatestRange) {
   EXPECT_EQ(state->filterLabel(), "Kemarin");
 }
 
-TEST_F(HistoryStateTest, AnAnswerCappedByTheServerSaysHowManyExist) {
+TEST_F(HistoryControllerTest, AnAnswerCappedByTheServerSaysHowManyExist) {
   std::vector<Json> sales;
   for (int i = 0; i < 130; ++i) {
     char at[40];
@@ -193,15 +193,15 @@ TEST_F(HistoryStateTest, AnAnswerCappedByTheServerSaysHowManyExist) {
   EXPECT_FALSE(state->cappedTotal());
 }
 
-TEST_F(HistoryStateTest, GridColumnsAndContentWidths) {
+TEST_F(HistoryControllerTest, GridColumnsAndContentWidths) {
   const struct {
     int available, window, columns;
   } cases[] = {{1180, 1400, 3}, {1179, 1400, 2}, {760, 800, 2}, {759, 800, 2}, {599, 599, 1}, {400, 400, 1}};
-  for (const auto& c : cases) EXPECT_EQ(HistoryScreenState::_gridColumns(c.available, c.window), c.columns) << c.available;
-  EXPECT_EQ(HistoryScreenState::_contentMaxWidth(1850), 1380);
-  EXPECT_EQ(HistoryScreenState::_contentMaxWidth(1500), 1260);
-  EXPECT_EQ(HistoryScreenState::_contentMaxWidth(1080), 1140);
-  EXPECT_EQ(HistoryScreenState::_contentMaxWidth(1079), 1079);
+  for (const auto& c : cases) EXPECT_EQ(HistoryController::gridColumns(c.available, c.window), c.columns) << c.available;
+  EXPECT_EQ(HistoryController::contentMaxWidth(1850), 1380);
+  EXPECT_EQ(HistoryController::contentMaxWidth(1500), 1260);
+  EXPECT_EQ(HistoryController::contentMaxWidth(1080), 1140);
+  EXPECT_EQ(HistoryController::contentMaxWidth(1079), 1079);
 }
 
 }  // namespace

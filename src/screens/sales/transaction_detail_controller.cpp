@@ -1,4 +1,4 @@
-#include "screens/sales/transaction_detail_screen_state.h"
+#include "screens/sales/transaction_detail_controller.h"
 
 #include <QDebug>
 
@@ -20,85 +20,85 @@ QString failureText(const std::exception& error) {
 
 }  // namespace
 
-TransactionDetailScreenState::TransactionDetailScreenState(SaleResponse sale, QObject* parent)
-    : QObject(parent), _sale(std::move(sale)), _printerService(PrinterService::instance()) {}
+TransactionDetailController::TransactionDetailController(SaleResponse sale, QObject* parent)
+    : QObject(parent), sale_(std::move(sale)), printerService_(PrinterService::instance()) {}
 
-void TransactionDetailScreenState::reload() { _scope.start(_loadSaleDetail()); }
-void TransactionDetailScreenState::confirm(const QString& reference) { _scope.start(_confirmPayment(reference)); }
-void TransactionDetailScreenState::print() { _scope.start(_printReceipt()); }
+void TransactionDetailController::reload() { scope_.start(loadSaleDetail()); }
+void TransactionDetailController::confirm(const QString& reference) { scope_.start(confirmPayment(reference)); }
+void TransactionDetailController::print() { scope_.start(printReceipt()); }
 
-QCoro::Task<> TransactionDetailScreenState::_loadSaleDetail() {
-  const TaskScope::Token alive = _scope.token();
-  const quint64 request = _loads.next();
-  const quint64 writes = _saleWrites;
-  _isLoading = true;
+QCoro::Task<> TransactionDetailController::loadSaleDetail() {
+  const TaskScope::Token alive = scope_.token();
+  const quint64 request = loads_.next();
+  const quint64 writes = saleWrites_;
+  isLoading_ = true;
   emit changed();
   std::optional<QString> failure;
   try {
-    QCoro::Task<SaleResponse> task = _saleService.getSaleDetail(_sale.id);
+    QCoro::Task<SaleResponse> task = saleService_.getSaleDetail(sale_.id);
     SaleResponse sale = co_await std::move(task);
-    if (!alive || !_loads.isCurrent(request)) co_return;
-    if (writes == _saleWrites) _sale = std::move(sale);
+    if (!alive || !loads_.isCurrent(request)) co_return;
+    if (writes == saleWrites_) sale_ = std::move(sale);
   } catch (const std::exception& error) {
-    if (!alive || !_loads.isCurrent(request)) co_return;
+    if (!alive || !loads_.isCurrent(request)) co_return;
     failure = failureText(error);
   }
-  _isLoading = false;
+  isLoading_ = false;
   emit changed();
   if (failure) emit loadFailed(QStringLiteral("Gagal memuat detail: ") + *failure);
 }
 
-QCoro::Task<> TransactionDetailScreenState::_confirmPayment(QString reference) {
-  if (_isConfirming) co_return;
-  const TaskScope::Token alive = _scope.token();
-  _isConfirming = true;
-  _confirmError.reset();
+QCoro::Task<> TransactionDetailController::confirmPayment(QString reference) {
+  if (isConfirming_) co_return;
+  const TaskScope::Token alive = scope_.token();
+  isConfirming_ = true;
+  confirmError_.reset();
   emit changed();
   bool done = false;
   try {
-    QCoro::Task<SaleResponse> task = _saleService.confirmPayment(_sale.id, reference);
+    QCoro::Task<SaleResponse> task = saleService_.confirmPayment(sale_.id, reference);
     SaleResponse sale = co_await std::move(task);
     if (!alive) co_return;
-    _sale = std::move(sale);
-    ++_saleWrites;
+    sale_ = std::move(sale);
+    ++saleWrites_;
     done = true;
   } catch (const std::exception& error) {
     if (!alive) co_return;
     // The server's message is not shown here.
     qCDebug(lcScreens).noquote() << "[Detail] Confirm error:" << failureText(error);
   }
-  _isConfirming = false;
-  if (!done) _confirmError = QString::fromUtf8(kConfirmFailure);
+  isConfirming_ = false;
+  if (!done) confirmError_ = QString::fromUtf8(kConfirmFailure);
   emit changed();
   if (done) emit confirmed();
 }
 
-QCoro::Task<> TransactionDetailScreenState::_printReceipt() {
-  if (_isPrinting) co_return;
-  const TaskScope::Token alive = _scope.token();
-  _isPrinting = true;
-  _printError.reset();
+QCoro::Task<> TransactionDetailController::printReceipt() {
+  if (isPrinting_) co_return;
+  const TaskScope::Token alive = scope_.token();
+  isPrinting_ = true;
+  printError_.reset();
   emit changed();
-  qCDebug(lcScreens).noquote() << "[Detail] Starting print for invoice:" << _sale.invoiceNumber;
+  qCDebug(lcScreens).noquote() << "[Detail] Starting print for invoice:" << sale_.invoiceNumber;
 
   std::optional<QString> failure;
   try {
-    QCoro::Task<bool> connecting = _printerService.autoConnectSavedPrinter();
+    QCoro::Task<bool> connecting = printerService_.autoConnectSavedPrinter();
     // Whether it connected does not matter: the print says whether it worked.
     [[maybe_unused]] const bool connected = co_await std::move(connecting);
     if (!alive) co_return;
-    QCoro::Task<bool> printing = _printerService.printSaleReceipt(ReceiptData::forReprint(_sale));
+    QCoro::Task<bool> printing = printerService_.printSaleReceipt(ReceiptData::forReprint(sale_));
     const bool answeredYes = co_await std::move(printing);
     if (!alive) co_return;
     if (answeredYes) {
       qCDebug(lcScreens).noquote() << "[Detail] Print successful";
-      _isPrinting = false;
+      isPrinting_ = false;
       emit changed();
       emit printed();
       co_return;
     }
-    _isPrinting = false;
-    _printError = _printFailureText(_printerService.getPrinterType(), std::nullopt);
+    isPrinting_ = false;
+    printError_ = printFailureText(printerService_.getPrinterType(), std::nullopt);
     emit changed();
     co_return;
   } catch (const std::exception& error) {
@@ -109,22 +109,22 @@ QCoro::Task<> TransactionDetailScreenState::_printReceipt() {
   qCDebug(lcScreens).noquote() << "[Detail] Print error:" << *failure;
   PrinterKind kind = PrinterKind::Network;
   try {
-    kind = _printerService.getPrinterType();
+    kind = printerService_.getPrinterType();
   } catch (const std::exception&) {
     // The kind is only for the wording; without it the general one stands.
   }
   if (!alive) co_return;
-  _isPrinting = false;
-  _printError = _printFailureText(kind, failure);
+  isPrinting_ = false;
+  printError_ = printFailureText(kind, failure);
   emit changed();
 }
 
-bool TransactionDetailScreenState::_canConfirmPayment(const SaleResponse& sale) {
+bool TransactionDetailController::canConfirmPayment(const SaleResponse& sale) {
   return sale.status.toLower() == QLatin1String("pending") && !sale.paymentMethod.isEmpty() &&
          sale.paymentMethod.toLower() != QLatin1String("cash");
 }
 
-QString TransactionDetailScreenState::_printFailureText(PrinterKind printerKind,
+QString TransactionDetailController::printFailureText(PrinterKind printerKind,
                                                         const std::optional<QString>& failure) {
   const bool bluetooth = printerKind == PrinterKind::None;
   if (!failure) {

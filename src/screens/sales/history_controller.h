@@ -16,7 +16,7 @@
 // The sales history's state and rules, without widgets: the chosen range, the
 // last answer, the client-side range filter and the load with its failure
 // texts. The screen draws whatever this holds whenever `changed` fires.
-class HistoryScreenState : public QObject {
+class HistoryController : public QObject {
   Q_OBJECT
 
  public:
@@ -33,14 +33,14 @@ class HistoryScreenState : public QObject {
 
   // The clock that "today" is read from (tests set a fixed one).
   using Clock = std::function<QDateTime()>;
-  explicit HistoryScreenState(Clock clock = {}, QObject* parent = nullptr);
+  explicit HistoryController(Clock clock = {}, QObject* parent = nullptr);
 
-  // Starts `_loadSales` without waiting for it.
+  // Starts `loadSales` without waiting for it.
   void reload();
-  [[nodiscard]] QCoro::Task<> _loadSales();
+  [[nodiscard]] QCoro::Task<> loadSales();
   // Sets the label and the range in one change, then reloads.
-  void _setFilter(const QString& label, const QDateTime& start, const QDateTime& end);
-  void _applyDateFilter();
+  void setFilter(const QString& label, const QDateTime& start, const QDateTime& end);
+  void applyDateFilter();
 
   // The five presets for the moment `now`, in the sheet's order.
   static QList<Preset> presets(const QDateTime& now);
@@ -57,37 +57,37 @@ class HistoryScreenState : public QObject {
 
   // Columns of cards for the width the content gets: 3 from 1180, 2 from
   // 760, else 2 at tablet window width and 1 below it.
-  static int _gridColumns(int availableWidth, int windowWidth);
+  static int gridColumns(int availableWidth, int windowWidth);
   // Widest the centred column gets from tablet width on: 1380 from a window
   // of 1850, 1260 from 1500, 1140 from 1080, else the window's width.
-  static int _contentMaxWidth(int windowWidth);
+  static int contentMaxWidth(int windowWidth);
 
   QDateTime now() const;
 
-  const QList<SaleResponse>& allSales() const { return _allSales; }
-  const QList<SaleResponse>& filteredSales() const { return _filteredSales; }
-  bool isLoading() const { return _isLoading; }
-  const std::optional<QString>& error() const { return _error; }
-  const QDateTime& startDate() const { return _startDate; }
-  const QDateTime& endDate() const { return _endDate; }
-  const QString& filterLabel() const { return _filterLabel; }
+  const QList<SaleResponse>& allSales() const { return allSales_; }
+  const QList<SaleResponse>& filteredSales() const { return filteredSales_; }
+  bool isLoading() const { return isLoading_; }
+  const std::optional<QString>& error() const { return error_; }
+  const QDateTime& startDate() const { return startDate_; }
+  const QDateTime& endDate() const { return endDate_; }
+  const QString& filterLabel() const { return filterLabel_; }
   // The server's count of matching sales, when it said more exist than arrived.
-  std::optional<qint64> cappedTotal() const { return _cappedTotal; }
+  std::optional<qint64> cappedTotal() const { return cappedTotal_; }
 
  signals:
   void changed();
 
  private:
-  Clock _clock;
-  SaleService _saleService;
-  QList<SaleResponse> _allSales;
-  QList<SaleResponse> _filteredSales;
-  bool _isLoading = true;
-  std::optional<QString> _error;
-  QDateTime _startDate;
-  QDateTime _endDate;
-  QString _filterLabel = QStringLiteral("Hari Ini");
-  std::optional<qint64> _cappedTotal;
-  RequestGeneration _loads;
-  TaskScope _scope{QStringLiteral("[History]")};
+  Clock clock_;
+  SaleService saleService_;
+  QList<SaleResponse> allSales_;
+  QList<SaleResponse> filteredSales_;
+  bool isLoading_ = true;
+  std::optional<QString> error_;
+  QDateTime startDate_;
+  QDateTime endDate_;
+  QString filterLabel_ = QStringLiteral("Hari Ini");
+  std::optional<qint64> cappedTotal_;
+  RequestGeneration loads_;
+  TaskScope scope_{QStringLiteral("[History]")};
 };
