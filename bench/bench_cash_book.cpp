@@ -30,7 +30,6 @@ using bench::reportRows;
 
 namespace {
 
-
 SignedInStandIn& standIn() {
   static SignedInStandIn* s = new SignedInStandIn;
   return *s;
@@ -42,9 +41,12 @@ void seedCashBook(int count) {
   static int seeded = -1;
   if (seeded == count) return;
   seeded = count;
-  static const char* descriptions[] = {"Beli gas dan sabun cuci", "Token listrik bulan Desember",
+  static const char* descriptions[] = {"Beli gas dan sabun cuci",
+                                       "Token listrik bulan Desember",
                                        "Sewa ruko bulan Desember dibayar di muka untuk tiga bulan ke depan",
-                                       "Tambahan modal kas kecil", "Penjualan titipan kue", ""};
+                                       "Tambahan modal kas kecil",
+                                       "Penjualan titipan kue",
+                                       ""};
   standIn().server.state().write([&](devserver::StoreData& d) {
     devserver::FinanceTenant& book = devserver::financeTenant(d, standIn().slug);
     std::vector<int> expense, income;
@@ -106,12 +108,13 @@ void CashBookList_baseline(benchmark::State& state) {
         std::vector<QStringList> kinds[2];
         for (int kind = 0; kind < 2; ++kind) {
           const QString type = kind == 0 ? QStringLiteral("expense") : QStringLiteral("income");
-          const auto parsed =
-              answer(QStringLiteral("/finances"), QStringLiteral("page=1&per_page=100&outlet_id=%1&type=%2").arg(outlet, type));
+          const auto parsed = answer(QStringLiteral("/finances"),
+                                     QStringLiteral("page=1&per_page=100&outlet_id=%1&type=%2").arg(outlet, type));
           for (const auto& entry : parsed["data"]) {
             const QDate day = QDate::fromString(text(entry["transaction_date"]), Qt::ISODate);
-            kinds[kind].push_back({text(entry["finance_category"]["name"]), CashBookFormat::money(entry["amount"].get<double>()),
-                                   text(entry["description"]), CashBookFormat::date(QDateTime(day, QTime(0, 0)))});
+            kinds[kind].push_back({text(entry["finance_category"]["name"]),
+                                   CashBookFormat::money(entry["amount"].get<double>()), text(entry["description"]),
+                                   CashBookFormat::date(QDateTime(day, QTime(0, 0)))});
           }
         }
         const auto summary = answer(QStringLiteral("/finances/summary"), QStringLiteral("outlet_id=") + outlet);
@@ -128,6 +131,4 @@ void CashBookList_baseline(benchmark::State& state) {
 BENCHMARK(CashBookList_baseline)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(CashBookList_subject)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-int main(int argc, char** argv) {
-  return bench::runThemedBenchmarks(argc, argv);
-}
+int main(int argc, char** argv) { return bench::runThemedBenchmarks(argc, argv); }

@@ -33,13 +33,13 @@ const QByteArray& catalogueReply() {
         if (v > 1) s += ",";
         const std::string vid = std::to_string(i * 10 + v);
         s += R"({"id":)" + vid + R"(,"product_id":)" + n + R"(,"sku":"KS-)" + n + "-" + std::to_string(v) +
-             R"(","sell_price":)" + std::to_string(16000 + v * 2000) +
-             R"(,"is_active":true,"options":[{"id":)" + vid + R"(,"product_variant_id":)" + vid +
-             R"(,"variant_option_id":)" + std::to_string(v) + R"(,"variant_option":{"id":)" + std::to_string(v) +
-             R"(,"variant_type_id":1,"value":")" + (v == 1 ? "Regular" : "Large") +
-             R"(","variant_type":{"id":1,"name":"Ukuran"}}}]})";
+             R"(","sell_price":)" + std::to_string(16000 + v * 2000) + R"(,"is_active":true,"options":[{"id":)" + vid +
+             R"(,"product_variant_id":)" + vid + R"(,"variant_option_id":)" + std::to_string(v) +
+             R"(,"variant_option":{"id":)" + std::to_string(v) + R"(,"variant_type_id":1,"value":")" +
+             (v == 1 ? "Regular" : "Large") + R"(","variant_type":{"id":1,"name":"Ukuran"}}}]})";
       }
-      s += R"(],"modifier_groups":[{"id":)" + n + R"(,"name":"Topping","is_required":false,"min_select":0,)"
+      s += R"(],"modifier_groups":[{"id":)" + n +
+           R"(,"name":"Topping","is_required":false,"min_select":0,)"
            R"("max_select":2,"is_active":true,"options":[{"id":1,"name":"Keju","price":3000,"is_active":true},)"
            R"({"id":2,"name":"Boba","price":4000.0,"is_active":false}]}]})";
     }
@@ -111,8 +111,8 @@ void CartTotals200Lines_baseline(benchmark::State& state) {
   };
   std::vector<Line> lines;
   for (const auto& c : cart200()) {
-    Line line{c.product.sellPrice, c.variant ? c.variant->sellPrice : 0.0, c.variant.has_value(), {},
-              c.discountValue, c.quantity, c.discountType == DiscountType::percent};
+    Line line{c.product.sellPrice, c.variant ? c.variant->sellPrice : 0.0, c.variant.has_value(), {}, c.discountValue,
+              c.quantity,          c.discountType == DiscountType::percent};
     for (const auto& m : c.modifiers) line.addOns.push_back(m.price);
     lines.push_back(std::move(line));
   }
@@ -123,7 +123,8 @@ void CartTotals200Lines_baseline(benchmark::State& state) {
       double addOns = 0;
       for (const double a : l.addOns) addOns += a;
       const double base = price * l.quantity;
-      const double discount = !(l.value > 0) ? 0 : (l.percent ? base * std::min(l.value, 100.0) / 100 : std::min(l.value, base));
+      const double discount =
+          !(l.value > 0) ? 0 : (l.percent ? base * std::min(l.value, 100.0) / 100 : std::min(l.value, base));
       total += std::max(0.0, base - discount + addOns * l.quantity);
     }
     benchmark::DoNotOptimize(total);

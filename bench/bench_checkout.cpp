@@ -179,8 +179,8 @@ void PayToSuccessDialog_baseline(benchmark::State& state) {
   SignedInStandIn& s = standIn();
   Till& t = till();
   t.fillCart();
-  const QByteArray body = QByteArray::fromStdString(
-      PaymentRequests::sale(t.state.cart(), t.state.totals(), cash(20000)).toJson().dump());
+  const QByteArray body =
+      QByteArray::fromStdString(PaymentRequests::sale(t.state.cart(), t.state.totals(), cash(20000)).toJson().dump());
   QNetworkAccessManager bare;
   for (auto _ : state) {
     QNetworkRequest request = s.bareRequest(QStringLiteral("/sales"));
@@ -208,6 +208,4 @@ void PayToSuccessDialog_baseline(benchmark::State& state) {
 BENCHMARK(PayToSuccessDialog_baseline)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
 BENCHMARK(PayToSuccessDialog_subject)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
 
-int main(int argc, char** argv) {
-  return bench::runThemedBenchmarks(argc, argv);
-}
+int main(int argc, char** argv) { return bench::runThemedBenchmarks(argc, argv); }

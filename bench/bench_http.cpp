@@ -61,8 +61,8 @@ Server& server() {
 // An access token valid for a day; the bench server does not check it.
 QString accessToken() {
   static const QString token = [] {
-    const QByteArray header = QByteArray(R"({"alg":"HS256","typ":"JWT"})").toBase64(QByteArray::Base64UrlEncoding |
-                                                                                    QByteArray::OmitTrailingEquals);
+    const QByteArray header = QByteArray(R"({"alg":"HS256","typ":"JWT"})")
+                                  .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
     const QByteArray payload =
         QByteArray(R"({"sub":1,"exp":)" + QByteArray::number(SessionClock::nowSeconds() + 86400) + "}")
             .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);

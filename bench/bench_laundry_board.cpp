@@ -39,8 +39,8 @@ namespace {
 constexpr int kLineHeight = 20;
 
 SignedInStandIn& standIn() {
-  static SignedInStandIn* s =
-      new SignedInStandIn(devserver::demo::kLaundryOwnerUserId, devserver::demo::kLaundrySlug, devserver::demo::kMainOutletId);
+  static SignedInStandIn* s = new SignedInStandIn(devserver::demo::kLaundryOwnerUserId, devserver::demo::kLaundrySlug,
+                                                  devserver::demo::kMainOutletId);
   return *s;
 }
 
@@ -58,8 +58,12 @@ void seedOrders(int count) {
     for (int i = 0; i < count; ++i) {
       devserver::Json items = devserver::Json::array();
       for (int k = 0; k <= i % 2; ++k) {
-        items.push_back({{"service_id", 1 + (i + k) % 5}, {"service_name", services[(i + k) % 5]}, {"unit", "kg"},
-                         {"quantity", 2.5 + k}, {"unit_price", 7000}, {"subtotal", 7000 * (2.5 + k)},
+        items.push_back({{"service_id", 1 + (i + k) % 5},
+                         {"service_name", services[(i + k) % 5]},
+                         {"unit", "kg"},
+                         {"quantity", 2.5 + k},
+                         {"unit_price", 7000},
+                         {"subtotal", 7000 * (2.5 + k)},
                          {"note", i % 3 == 0 ? "Pisahkan baju putih" : ""}});
       }
       char invoice[32];
@@ -140,14 +144,14 @@ void LaundryBoard_baseline(benchmark::State& state) {
   bench::timeFloorList(
       state, bench::kWindowSize,
       [&](size_t& rows) {
-        const QByteArray answer =
-            bench::bareGet(bare, standIn().bareRequest(QStringLiteral("/laundry/orders")), QStringLiteral("page=1&per_page=50"));
+        const QByteArray answer = bench::bareGet(bare, standIn().bareRequest(QStringLiteral("/laundry/orders")),
+                                                 QStringLiteral("page=1&per_page=50"));
         const auto parsed = nlohmann::ordered_json::parse(answer.constBegin(), answer.constEnd());
         std::vector<QStringList> texts;
         for (const auto& order : parsed["data"]["items"]) {
-          QStringList lines{text(order, "invoice_number"), text(order, "created_at"), text(order, "status"),
-                            text(order, "customer_name"), text(order, "customer_phone"),
-                            formatRupiah(order["total"].get<double>())};
+          QStringList lines{text(order, "invoice_number"), text(order, "created_at"),
+                            text(order, "status"),         text(order, "customer_name"),
+                            text(order, "customer_phone"), formatRupiah(order["total"].get<double>())};
           for (const auto& item : order["items"]) {
             lines << text(item, "service_name") << text(item, "note")
                   << QString::number(item["quantity"].get<double>()) + QLatin1Char(' ') + text(item, "unit");
@@ -167,6 +171,4 @@ void LaundryBoard_baseline(benchmark::State& state) {
 BENCHMARK(LaundryBoard_baseline)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(LaundryBoard_subject)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-int main(int argc, char** argv) {
-  return bench::runThemedBenchmarks(argc, argv);
-}
+int main(int argc, char** argv) { return bench::runThemedBenchmarks(argc, argv); }

@@ -152,8 +152,12 @@ void timeFloor(benchmark::State& state, int perPage, int rowHeight,
                const std::function<QStringList(const nlohmann::ordered_json&)>& textsOf) {
   const QString day = today().toString(Qt::ISODate);
   QUrlQuery items;
-  items.setQueryItems({{"page", "1"}, {"per_page", QString::number(perPage)}, {"sort_by", "created_at"},
-                       {"order", "desc"}, {"start_date", day}, {"end_date", day},
+  items.setQueryItems({{"page", "1"},
+                       {"per_page", QString::number(perPage)},
+                       {"sort_by", "created_at"},
+                       {"order", "desc"},
+                       {"start_date", day},
+                       {"end_date", day},
                        {"outlet_id", QString::number(devserver::demo::kMainOutletId)}});
   const QString query = items.query();
   QNetworkAccessManager bare;
@@ -194,9 +198,12 @@ void SalesHistory_baseline(benchmark::State& state) {
   seedSales(static_cast<int>(state.range(0)));
   timeFloor(state, HistoryController::kPerPage, 150, [](const nlohmann::ordered_json& sale) {
     const auto& line = sale["items"][0];
-    return QStringList{text(sale["invoice_number"]), text(sale["created_at"]).left(16), text(sale["status"]),
+    return QStringList{text(sale["invoice_number"]),
+                       text(sale["created_at"]).left(16),
+                       text(sale["status"]),
                        text(line["product_name"]) + QStringLiteral(" x") + QString::number(line["quantity"].get<int>()),
-                       formatRupiah(line["subtotal"].get<double>()), text(sale["payment_method"]),
+                       formatRupiah(line["subtotal"].get<double>()),
+                       text(sale["payment_method"]),
                        formatRupiah(sale["grand_total"].get<double>())};
   });
 }
@@ -208,7 +215,8 @@ void seedStock() {
   standIn().server.state().write([](devserver::StoreData& d) {
     auto& pos = devserver::posTenant(d, standIn().slug);
     pos.stock.clear();
-    for (int product = 1; product <= kStockRows; ++product) pos.stock[{devserver::demo::kMainOutletId, product, 0}] = product % 40;
+    for (int product = 1; product <= kStockRows; ++product)
+      pos.stock[{devserver::demo::kMainOutletId, product, 0}] = product % 40;
   });
 }
 

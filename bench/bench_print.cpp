@@ -201,7 +201,9 @@ void bareSettingsGet(QNetworkAccessManager& network) {
   reply->deleteLater();
 }
 
-double seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+double seconds(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
+}
 
 // ---- network -------------------------------------------------------------------
 
@@ -305,8 +307,13 @@ int runInPtyNamespace(int argc, char** argv) {
   if (::geteuid() != 0 || unshare.isEmpty() || socat.isEmpty()) return -1;
   QTemporaryDir work;
   if (!work.isValid()) return -1;
-  std::vector<std::string> args = {unshare.toStdString(), "-m", "--propagation", "private", "bash",
-                                   KAVERON_SERIAL_PTY_SCRIPT, work.path().toStdString(),
+  std::vector<std::string> args = {unshare.toStdString(),
+                                   "-m",
+                                   "--propagation",
+                                   "private",
+                                   "bash",
+                                   KAVERON_SERIAL_PTY_SCRIPT,
+                                   work.path().toStdString(),
                                    QCoreApplication::applicationFilePath().toStdString()};
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
   std::string command;

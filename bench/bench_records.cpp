@@ -24,8 +24,7 @@ const QByteArray& tenantReply() {
       if (i > 1) s += ",";
       const std::string n = std::to_string(i);
       s += R"({"id":)" + n + R"(,"tenant_id":1,"name":"Outlet )" + n + R"(","code":"OUT-)" + n +
-           R"(","address":"Jl. Cabang No. )" + n + R"(, Bandung","phone":"0812)" + n +
-           R"(","is_active":true})";
+           R"(","address":"Jl. Cabang No. )" + n + R"(, Bandung","phone":"0812)" + n + R"(","is_active":true})";
     }
     s += "]}}";
     return QByteArray::fromStdString(s);

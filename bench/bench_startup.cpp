@@ -181,7 +181,8 @@ bool waitForLoadedShell(std::size_t before, std::chrono::milliseconds quiet) {
       continue;
     }
     bool products = false;
-    for (std::size_t i = before; i < all.size(); ++i) products = products || all[i].path.find("/products") != std::string::npos;
+    for (std::size_t i = before; i < all.size(); ++i)
+      products = products || all[i].path.find("/products") != std::string::npos;
     if (products && Clock::now() - since >= quiet) return true;
   }
   return false;

@@ -124,8 +124,8 @@ inline QByteArray bareGet(QNetworkAccessManager& manager, QNetworkRequest reques
 
 // A bare list view of `model` painted by `delegate` (it takes both), shown
 // in `window` until its first paint, whose moment goes to `painted`.
-inline std::unique_ptr<QListView> showFloorList(QWidget* window, QAbstractItemModel* model, QAbstractItemDelegate* delegate,
-                                                Clock::time_point* painted) {
+inline std::unique_ptr<QListView> showFloorList(QWidget* window, QAbstractItemModel* model,
+                                                QAbstractItemDelegate* delegate, Clock::time_point* painted) {
   QEventLoop loop;
   FirstPaint paint(&loop, QStringLiteral("floorList"));
   auto view = std::make_unique<QListView>(window);

@@ -15,8 +15,7 @@
 // compare with a bare network manager.
 class SignedInStandIn {
  public:
-  explicit SignedInStandIn(int userId = devserver::demo::kOwnerUserId,
-                           const char* slug = devserver::demo::kOwnerSlug,
+  explicit SignedInStandIn(int userId = devserver::demo::kOwnerUserId, const char* slug = devserver::demo::kOwnerSlug,
                            int outletId = devserver::demo::kMainOutletId);
   ~SignedInStandIn();
   SignedInStandIn(const SignedInStandIn&) = delete;

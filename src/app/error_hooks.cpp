@@ -25,7 +25,11 @@ void toolkitMessage(QtMsgType type, const QMessageLogContext& context, const QSt
   {
     std::lock_guard lock(hookMutex);
     QString where;
-    if (context.file) where = QStringLiteral(" (%1:%2, %3)").arg(QString::fromUtf8(context.file)).arg(context.line).arg(QString::fromUtf8(context.function ? context.function : ""));
+    if (context.file)
+      where = QStringLiteral(" (%1:%2, %3)")
+                  .arg(QString::fromUtf8(context.file))
+                  .arg(context.line)
+                  .arg(QString::fromUtf8(context.function ? context.function : ""));
     // Written and flushed before returning: after a fatal message Qt ends the process.
     ErrorLogService::instance().logError(message + where, GuardedZone::currentStackTrace(),
                                          QString::fromLatin1(ErrorHooks::kToolkitTag));
@@ -64,8 +68,9 @@ void installUncaughtHook() { std::set_terminate(onTerminate); }
 void reportToolkitError(std::exception_ptr error, const QObject* receiver, const QEvent* event) {
   const QString text = GuardedZone::describe(error);
   const QString receiverName =
-      receiver ? QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(receiver->metaObject()->className()), receiver->objectName())
-               : QStringLiteral("?");
+      receiver
+          ? QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(receiver->metaObject()->className()), receiver->objectName())
+          : QStringLiteral("?");
   const auto stack = GuardedZone::currentStackTrace();
   // The toolkit's full report, for every error of the run.
   qWarning().noquote() << QStringLiteral("[%1] Exception caught while delivering %2 to %3: %4")

@@ -3,7 +3,9 @@
 #include "app/error_hooks.h"
 #include "widgets/accessible_actions.h"
 
-KaveronApplication::KaveronApplication(int& argc, char** argv) : QApplication(argc, argv) { AccessibleActions::install(); }
+KaveronApplication::KaveronApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  AccessibleActions::install();
+}
 
 bool KaveronApplication::notify(QObject* receiver, QEvent* event) {
   try {

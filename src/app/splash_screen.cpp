@@ -71,7 +71,9 @@ SplashScreen::~SplashScreen() {
 }
 
 SplashScreen::SplashScreen(Hooks hooks, QWidget* parent)
-    : QWidget(parent), hooks_(std::move(hooks)), logoImage_(AppLogo::loadImage(QString::fromLatin1(AppLogo::kImagePath), kLogoSize)) {
+    : QWidget(parent),
+      hooks_(std::move(hooks)),
+      logoImage_(AppLogo::loadImage(QString::fromLatin1(AppLogo::kImagePath), kLogoSize)) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   // The texts are painted, not labels: say them to assistive technology.
   setAccessibleName(QStringLiteral("Kaveron POS"));
@@ -204,8 +206,8 @@ void SplashScreen::paintEvent(QPaintEvent*) {
   QPen pen(primary, 2.5);
   pen.setCapStyle(Qt::RoundCap);
   painter.setPen(pen);
-  painter.drawArc(QRectF(centre.x() - kSpinner / 2 + 1.5, spinnerTop + 1.5, kSpinner - 3, kSpinner - 3), -spinnerAngle_ * 16,
-                  270 * 16);
+  painter.drawArc(QRectF(centre.x() - kSpinner / 2 + 1.5, spinnerTop + 1.5, kSpinner - 3, kSpinner - 3),
+                  -spinnerAngle_ * 16, 270 * 16);
   painter.setFont(loadingFont);
   painter.setPen(faint);
   painter.drawText(QRectF(0, textTop, width(), loadingMetrics.height()), Qt::AlignHCenter | Qt::AlignVCenter,

@@ -11,7 +11,8 @@ namespace WindowFit {
 namespace {
 
 QSize room(const QSize& available) {
-  return QSize(std::max(1, available.width() - kFrameRoom.width()), std::max(1, available.height() - kFrameRoom.height()));
+  return QSize(std::max(1, available.width() - kFrameRoom.width()),
+               std::max(1, available.height() - kFrameRoom.height()));
 }
 
 }  // namespace

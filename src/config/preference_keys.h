@@ -46,9 +46,17 @@ inline constexpr TextKey sessionProductType{"session_product_type"};
 inline constexpr IntKey sessionLastActiveAt{"session_last_active_at"};
 
 inline constexpr std::array<const char*, 11> session{
-    ownerSlug.name,       userName.name,           userEmail.name,           userRole.name,
-    outletId.name,        outletName.name,         sessionModules.name,      sessionPermissions.name,
-    sessionBusinessType.name, sessionProductType.name, sessionLastActiveAt.name,
+    ownerSlug.name,
+    userName.name,
+    userEmail.name,
+    userRole.name,
+    outletId.name,
+    outletName.name,
+    sessionModules.name,
+    sessionPermissions.name,
+    sessionBusinessType.name,
+    sessionProductType.name,
+    sessionLastActiveAt.name,
 };
 
 // ---- the till switches, the last copy the server sent ----

@@ -29,8 +29,8 @@ CheckoutTotals CheckoutTotals::of(double cartTotal, int itemCount, const Choices
   CheckoutTotals t;
   t.cartTotal = cartTotal;
   t.itemCount = itemCount;
-  t.globalDiscountAmount =
-      choices.billMode ? 0.0 : wholeCartDiscount(cartTotal, choices.discountType, choices.discountValue);
+  t.globalDiscountAmount = choices.billMode ? 0.0
+                                            : wholeCartDiscount(cartTotal, choices.discountType, choices.discountValue);
   const double afterDiscount = std::max(0.0, cartTotal - t.globalDiscountAmount);
   t.grandTotal = afterDiscount;
   t.billAwareTotal = choices.billMode ? choices.billTotal + afterDiscount : afterDiscount;

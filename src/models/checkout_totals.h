@@ -22,12 +22,12 @@ struct CheckoutTotals {
     double voucherDiscount = 0.0;
   };
 
-  double cartTotal = 0.0;           // sum of the lines' subtotals
-  int itemCount = 0;                // pieces, not lines
+  double cartTotal = 0.0;             // sum of the lines' subtotals
+  int itemCount = 0;                  // pieces, not lines
   double globalDiscountAmount = 0.0;  // what "discount_amount" sends
-  double grandTotal = 0.0;          // the cart bar's and the cart page's total
-  double billAwareTotal = 0.0;      // what a voucher is checked against
-  double payableTotal = 0.0;        // what the payment page asks for
+  double grandTotal = 0.0;            // the cart bar's and the cart page's total
+  double billAwareTotal = 0.0;        // what a voucher is checked against
+  double payableTotal = 0.0;          // what the payment page asks for
 
   static CheckoutTotals of(const QList<CartItem>& cart, const Choices& choices);
   static CheckoutTotals of(double cartTotal, int itemCount, const Choices& choices);

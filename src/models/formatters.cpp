@@ -26,10 +26,7 @@ QString formatRupiah(double amount) {
 QString toApiDate(const QDateTime& date) {
   const QDate d = date.date();
   if (!d.isValid()) return {};
-  return QStringLiteral("%1-%2-%3")
-      .arg(d.year())
-      .arg(d.month(), 2, 10, QLatin1Char('0'))
-      .arg(d.day(), 2, 10, QLatin1Char('0'));
+  return QStringLiteral("%1-%2-%3").arg(d.year()).arg(d.month(), 2, 10, QLatin1Char('0')).arg(d.day(), 2, 10, QLatin1Char('0'));
 }
 
 QString formatDayMonthYear(const QDateTime& date) {

@@ -25,9 +25,7 @@ const Json* find(const Json& obj, std::string_view key) {
   return &*it;
 }
 
-[[noreturn]] void fail(std::string_view key, const char* expected) {
-  throw JsonReadError(std::string(key), expected);
-}
+[[noreturn]] void fail(std::string_view key, const char* expected) { throw JsonReadError(std::string(key), expected); }
 
 std::optional<qint64> wholeOf(const Json& v, std::string_view key) {
   if (v.is_number_integer()) {

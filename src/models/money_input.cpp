@@ -84,11 +84,10 @@ FieldReading readField(Field field, const QString& text) {
       switch (reading.refusal) {
         case Refusal::empty:
           // Blanks alone are something typed, just not an amount.
-          return {std::nullopt, text.isEmpty() ? QStringLiteral("Masukkan jumlah") : QStringLiteral("Jumlah tidak valid")};
-        case Refusal::tooLong:
-          return {std::nullopt, QString::fromUtf8(kTooLong)};
-        case Refusal::unreadable:
-          return {std::nullopt, QStringLiteral("Jumlah tidak valid")};
+          return {std::nullopt,
+                  text.isEmpty() ? QStringLiteral("Masukkan jumlah") : QStringLiteral("Jumlah tidak valid")};
+        case Refusal::tooLong: return {std::nullopt, QString::fromUtf8(kTooLong)};
+        case Refusal::unreadable: return {std::nullopt, QStringLiteral("Jumlah tidak valid")};
       }
     }
     if (*reading.value <= 0) return {std::nullopt, QStringLiteral("Jumlah harus lebih dari 0")};
@@ -98,20 +97,16 @@ FieldReading readField(Field field, const QString& text) {
   if (reading.value) return {reading.value, {}};
   if (reading.refusal == Refusal::empty) return {0.0, {}};
   switch (field) {
-    case Field::cashReceived:
-      return {std::nullopt, QStringLiteral("Jumlah bayar tidak valid: tulis seperti 50.000")};
+    case Field::cashReceived: return {std::nullopt, QStringLiteral("Jumlah bayar tidak valid: tulis seperti 50.000")};
     case Field::nominalDiscount:
       return {std::nullopt, QStringLiteral("Nilai diskon tidak valid: tulis seperti 15.000")};
     case Field::laundryPrice:
-    case Field::cashBook:
-      break;
+    case Field::cashBook: break;
   }
   return {std::nullopt, QStringLiteral("Harga Satuan tidak valid: tulis seperti 15.000 atau 15.000,50")};
 }
 
-bool needsCashConfirmation(double received, double total) {
-  return received > kImplausibleCashFactor * total;
-}
+bool needsCashConfirmation(double received, double total) { return received > kImplausibleCashFactor * total; }
 
 QString cashConfirmationText(double received, double total) {
   return QStringLiteral("Uang diterima %1, lebih dari 100 kali total %2. Jumlah ini benar?")

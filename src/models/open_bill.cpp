@@ -21,7 +21,7 @@ OpenBill OpenBill::fromJson(const Json& json) {
   if (const Json* customer = JsonRead::object(json, "customer")) b.customer = Customer::fromJson(*customer);
   b.grandTotal = JsonRead::number(json, "grand_total");
   const auto opened = JsonRead::isMissing(json, "opened_at") ? JsonRead::optAnyText(json, "created_at")
-                                                              : JsonRead::optAnyText(json, "opened_at");
+                                                             : JsonRead::optAnyText(json, "opened_at");
   if (opened) b.openedAt = JsonRead::parseIsoDate(*opened);
   b.version = JsonRead::integer(json, "version");
   b.items = RecordList::read<SaleItemResponse>(json, "items");

@@ -15,7 +15,8 @@ struct PosSettings {
   // turns automatic printing off.
   static PosSettings fromJson(const Json& json);
   Json toJson() const;
-  PosSettings copyWith(std::optional<bool> allowZeroQty = std::nullopt, std::optional<bool> requireCustomer = std::nullopt,
+  PosSettings copyWith(std::optional<bool> allowZeroQty = std::nullopt,
+                       std::optional<bool> requireCustomer = std::nullopt,
                        std::optional<bool> autoPrintReceipt = std::nullopt) const;
 
   bool operator==(const PosSettings&) const = default;

@@ -30,6 +30,7 @@ Product Product::fromJson(const Json& json) {
 QString Product::resolveInventoryMode(const Json* value) {
   QString mode;
   if (value && value->is_string()) mode = JsonRead::toQString(value->get_ref<const std::string&>()).trimmed();
-  if (mode == QLatin1String("recipe") || mode == QLatin1String("none") || mode == QLatin1String("track_stock")) return mode;
+  if (mode == QLatin1String("recipe") || mode == QLatin1String("none") || mode == QLatin1String("track_stock"))
+    return mode;
   return QStringLiteral("track_stock");
 }

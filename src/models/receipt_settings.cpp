@@ -2,9 +2,7 @@
 
 namespace {
 
-Json textOrNull(const std::optional<QString>& value) {
-  return value ? Json(JsonRead::toStd(*value)) : Json(nullptr);
-}
+Json textOrNull(const std::optional<QString>& value) { return value ? Json(JsonRead::toStd(*value)) : Json(nullptr); }
 
 enum class Keys { All, ServerKept };
 
@@ -73,7 +71,8 @@ ReceiptSettings ReceiptSettings::fromJson(const Json& json) {
   s.storeName = text(json, "store_name", d.storeName);
   s.storeAddress = text(json, "store_address", d.storeAddress);
   s.storePhone = text(json, "store_phone", d.storePhone);
-  std::optional<QString> logo = isMissing(json, "logo_path") ? optAnyText(json, "logo_url") : optAnyText(json, "logo_path");
+  std::optional<QString> logo = isMissing(json, "logo_path") ? optAnyText(json, "logo_url")
+                                                             : optAnyText(json, "logo_path");
   if (logo && logo->isEmpty()) logo.reset();
   s.logoPath = logo;
   s.showLogo = boolean(json, "show_logo", d.showLogo);

@@ -31,7 +31,8 @@ Redemption Redemption::fromJson(const Json& json) {
   if (const Json* reward = JsonRead::object(json, "reward_product")) {
     const QString own = JsonRead::text(*reward, "name").trimmed();
     QString productName;
-    if (const Json* product = JsonRead::object(*reward, "product")) productName = JsonRead::text(*product, "name").trimmed();
+    if (const Json* product = JsonRead::object(*reward, "product"))
+      productName = JsonRead::text(*product, "name").trimmed();
     if (!own.isEmpty()) r.rewardName = own;
     else if (!productName.isEmpty()) r.rewardName = productName;
     r.rewardType = JsonRead::text(*reward, "reward_type", QStringLiteral("point"));

@@ -16,7 +16,8 @@ SaleItemResponse SaleItemResponse::fromJson(const Json& json) {
     item.variantName = JsonRead::optText(*variant, "sku");
   }
   item.quantity = JsonRead::integer(json, "quantity");
-  item.unitPrice = JsonRead::isMissing(json, "unit_price") ? JsonRead::number(json, "price") : JsonRead::number(json, "unit_price");
+  item.unitPrice = JsonRead::isMissing(json, "unit_price") ? JsonRead::number(json, "price")
+                                                           : JsonRead::number(json, "unit_price");
   item.subtotal = JsonRead::number(json, "subtotal");
   if (auto it = json.find("modifiers"); it != json.end() && it->is_array())
     item.modifiers = RecordList::fromArray<SaleItemModifierResponse>(*it, "modifiers");

@@ -24,11 +24,8 @@ bool AppLifecycle::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
       case QEvent::Show:
       case QEvent::Hide:
-      case QEvent::WindowStateChange:
-        update();
-        break;
-      default:
-        break;
+      case QEvent::WindowStateChange: update(); break;
+      default: break;
     }
   }
   return QObject::eventFilter(watched, event);

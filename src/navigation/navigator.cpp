@@ -297,16 +297,16 @@ bool Navigator::back(const QWidget* from) {
 }
 
 RouteHandle Navigator::openDialog(QWidget* content, DialogOptions options) {
-  auto state = makeOverlay(content, RouteKind::Dialog, options.dismissible, options.maxWidth, 1.0,
-                           options.cornerRadius, options.inset);
+  auto state = makeOverlay(content, RouteKind::Dialog, options.dismissible, options.maxWidth, 1.0, options.cornerRadius,
+                           options.inset);
   insertAt(stack_.size(), state);
   refresh();
   return RouteHandle(state);
 }
 
 RouteHandle Navigator::prepareDialog(QWidget* content, DialogOptions options) {
-  auto state = makeOverlay(content, RouteKind::Dialog, options.dismissible, options.maxWidth, 1.0,
-                           options.cornerRadius, options.inset);
+  auto state = makeOverlay(content, RouteKind::Dialog, options.dismissible, options.maxWidth, 1.0, options.cornerRadius,
+                           options.inset);
   QWidget* frame = state->frame;
   frame->hide();
   // Polish and lay out now, top-down, so that opening only redoes what the
@@ -462,8 +462,8 @@ void Navigator::placeOverlay(const std::shared_ptr<RouteState>& state) {
   const int inset = state->kind == RouteKind::Dialog ? state->inset : 0;
   int width = std::max(0, this->width() - 2 * inset);
   if (state->maxWidth > 0) width = std::min(width, state->maxWidth);
-  const int availableHeight =
-      static_cast<int>((this->height() - 2 * inset) * (state->kind == RouteKind::BottomSheet ? state->maxHeightFactor : 1.0));
+  const int availableHeight = static_cast<int>((this->height() - 2 * inset) *
+                                               (state->kind == RouteKind::BottomSheet ? state->maxHeightFactor : 1.0));
   int height = panel->hasHeightForWidth() ? panel->heightForWidth(width) : panel->sizeHint().height();
   height = std::clamp(height, std::min(panel->minimumSizeHint().height(), availableHeight), std::max(0, availableHeight));
   const int x = (this->width() - width) / 2;

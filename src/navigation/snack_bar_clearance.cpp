@@ -33,8 +33,7 @@ class Watcher : public QObject {
       case QEvent::Hide:
         if (Navigator* nav = Navigator::of(qobject_cast<QWidget*>(watched))) nav->snackBars().relayout();
         break;
-      default:
-        break;
+      default: break;
     }
     return false;
   }

@@ -20,14 +20,10 @@ SnackBarHost::SnackBarHost(QWidget* window) : QObject(window), window_(window) {
 
 QColor SnackBarHost::background(SnackKind kind) {
   switch (kind) {
-    case SnackKind::Success:
-      return AppPalette::successDark;
-    case SnackKind::Error:
-      return AppPalette::dangerDark;
-    case SnackKind::Warning:
-      return AppPalette::warning;
-    case SnackKind::Plain:
-      break;
+    case SnackKind::Success: return AppPalette::successDark;
+    case SnackKind::Error: return AppPalette::dangerDark;
+    case SnackKind::Warning: return AppPalette::warning;
+    case SnackKind::Plain: break;
   }
   return AppPalette::ink;
 }

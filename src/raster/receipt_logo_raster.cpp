@@ -42,7 +42,8 @@ QImage loadLimited(const QString& path) {
   if (!file.open(QIODevice::ReadOnly)) throw ReceiptLogoRaster::Error("cannot open " + path.toStdString());
   QImageReader reader(&file);
   const QSize size = reader.size();
-  if (size.isValid() && (size.width() > ReceiptLogoRaster::kMaxSourceSide || size.height() > ReceiptLogoRaster::kMaxSourceSide))
+  if (size.isValid() &&
+      (size.width() > ReceiptLogoRaster::kMaxSourceSide || size.height() > ReceiptLogoRaster::kMaxSourceSide))
     throw ReceiptLogoRaster::Error("image too large");
   QImage image = reader.read();
   if (image.isNull()) throw ReceiptLogoRaster::Error("cannot decode image: " + reader.errorString().toStdString());
@@ -68,8 +69,8 @@ QByteArray ReceiptLogoRaster::fromFile(const QString& path, int dotWidth) {
   const int h = printed.height();
 
   // Transparent areas print as paper.
-  const QImage scaled = source.convertToFormat(QImage::Format_ARGB32)
-                            .scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const QImage scaled =
+      source.convertToFormat(QImage::Format_ARGB32).scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   const int left = (dotWidth - w) / 2;
 
   // Floyd-Steinberg error diffusion on the grey levels.
@@ -89,7 +90,8 @@ QByteArray ReceiptLogoRaster::fromFile(const QString& path, int dotWidth) {
       const float old = grey[i];
       const float chosen = old < 128.0f ? 0.0f : 255.0f;
       const float err = old - chosen;
-      if (chosen == 0.0f) bits[qsizetype(y) * rowBytes + x / 8] = char(bits[qsizetype(y) * rowBytes + x / 8] | (0x80 >> (x % 8)));
+      if (chosen == 0.0f)
+        bits[qsizetype(y) * rowBytes + x / 8] = char(bits[qsizetype(y) * rowBytes + x / 8] | (0x80 >> (x % 8)));
       if (x + 1 < dotWidth) grey[i + 1] += err * 7.0f / 16.0f;
       if (y + 1 < h) {
         if (x > 0) grey[i + dotWidth - 1] += err * 3.0f / 16.0f;

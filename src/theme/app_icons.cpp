@@ -14,8 +14,7 @@ namespace AppIcons {
 bool exists(const QString& name) { return QFile::exists(pathOf(name)); }
 
 QPixmap pixmap(const QString& name, const QColor& colour, int size, qreal devicePixelRatio) {
-  const QString key =
-      QStringLiteral("icon:%1:%2:%3:%4").arg(name).arg(colour.rgba()).arg(size).arg(devicePixelRatio);
+  const QString key = QStringLiteral("icon:%1:%2:%3:%4").arg(name).arg(colour.rgba()).arg(size).arg(devicePixelRatio);
   QPixmap cached;
   if (QPixmapCache::find(key, &cached)) return cached;
 

@@ -63,11 +63,7 @@ inline QColor withOpacity(QColor colour, double opacity) {
 
 // The colour as a style-sheet value ("rgba(r, g, b, a)").
 inline QString css(const QColor& colour) {
-  return QStringLiteral("rgba(%1, %2, %3, %4)")
-      .arg(colour.red())
-      .arg(colour.green())
-      .arg(colour.blue())
-      .arg(colour.alpha());
+  return QStringLiteral("rgba(%1, %2, %3, %4)").arg(colour.red()).arg(colour.green()).arg(colour.blue()).arg(colour.alpha());
 }
 
 }  // namespace AppPalette

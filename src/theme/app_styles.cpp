@@ -12,13 +12,15 @@ QString fill(const QColor& colour, int radius) {
 }
 
 QString dialogTextButton(const QColor& text, const QColor& hover) {
-  return QStringLiteral("QPushButton { background: transparent; color: %1; border: none; padding: 0 14px; }"
-                        "QPushButton:hover { background: %2; border-radius: 10px; }")
+  return QStringLiteral(
+             "QPushButton { background: transparent; color: %1; border: none; padding: 0 14px; }"
+             "QPushButton:hover { background: %2; border-radius: 10px; }")
       .arg(AppPalette::css(text), AppPalette::css(hover));
 }
 
 QString dialogFilledButton(const QColor& fill) {
-  return QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 10px; padding: 0 16px; }")
+  return QStringLiteral(
+             "QPushButton { background: %1; color: %2; border: none; border-radius: 10px; padding: 0 16px; }")
       .arg(AppPalette::css(fill), AppPalette::css(AppPalette::white));
 }
 

@@ -10,8 +10,8 @@
 namespace {
 
 const char* const kFontFiles[] = {
-    ":/assets/fonts/PlusJakartaSans_400Regular.ttf",  ":/assets/fonts/PlusJakartaSans_500Medium.ttf",
-    ":/assets/fonts/PlusJakartaSans_600SemiBold.ttf", ":/assets/fonts/PlusJakartaSans_700Bold.ttf",
+    ":/assets/fonts/PlusJakartaSans_400Regular.ttf",   ":/assets/fonts/PlusJakartaSans_500Medium.ttf",
+    ":/assets/fonts/PlusJakartaSans_600SemiBold.ttf",  ":/assets/fonts/PlusJakartaSans_700Bold.ttf",
     ":/assets/fonts/PlusJakartaSans_800ExtraBold.ttf",
 };
 
@@ -34,8 +34,9 @@ QString buildStyleSheet() {
   // Pages and plain text.
   // Text colours come from the palette (WindowText is ink), so a label can
   // take another palette colour without a style sheet of its own.
-  s += QStringLiteral("QToolTip { background: %1; color: white; border: none; padding: 6px 8px; border-radius: 6px; }\n")
-           .arg(c(ink));
+  s +=
+      QStringLiteral("QToolTip { background: %1; color: white; border: none; padding: 6px 8px; border-radius: 6px; }\n")
+          .arg(c(ink));
 
   // Filled buttons (also the default look of a push button).
   s += QStringLiteral(
@@ -93,11 +94,13 @@ QString buildStyleSheet() {
            "QPushButton[variant=\"chip\"]:disabled { color: %5; }\n")
            .arg(c(softSurface), c(inkSoft), c(primaryTint), c(primaryDeep), c(faint));
   // Dividers.
-  s += QStringLiteral("QFrame[variant=\"divider\"] { background: %1; border: none; min-height: 1px; max-height: 1px; }\n")
+  s += QStringLiteral(
+           "QFrame[variant=\"divider\"] { background: %1; border: none; min-height: 1px; max-height: 1px; }\n")
            .arg(c(border));
   // Switches are check boxes with this variant; the indicator is the track.
   s += QStringLiteral(
-           "QCheckBox[variant=\"switch\"]::indicator { width: 40px; height: 22px; border-radius: 11px; background: %1; }\n"
+           "QCheckBox[variant=\"switch\"]::indicator { width: 40px; height: 22px; border-radius: 11px; background: %1; "
+           "}\n"
            "QCheckBox[variant=\"switch\"]::indicator:checked { background: %2; }\n")
            .arg(c(border), c(primary));
   // Scroll areas stay flat; slim bars.

@@ -59,12 +59,9 @@ class ButtonAccessible : public QAccessibleWidget {
   QStringList actionNames() const override {
     QStringList names;
     if (widget()->isEnabled()) {
-      if (hasMenu())
-        names << showMenuAction();
-      else if (button()->isCheckable())
-        names << toggleAction();
-      else
-        names << pressAction();
+      if (hasMenu()) names << showMenuAction();
+      else if (button()->isCheckable()) names << toggleAction();
+      else names << pressAction();
     }
     return names + QAccessibleWidget::actionNames();
   }
@@ -134,17 +131,17 @@ class ComboBoxAccessible : public QAccessibleWidget {
     return QAccessibleWidget::text(t);
   }
 
-  QStringList actionNames() const override { return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames(); }
+  QStringList actionNames() const override {
+    return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
+  }
   void doAction(const QString& action) override {
     if (action != showMenuAction() && action != pressAction()) {
       QAccessibleWidget::doAction(action);
       return;
     }
     if (!box()->isEnabled()) return;
-    if (box()->view()->isVisible())
-      box()->hidePopup();
-    else
-      box()->showPopup();
+    if (box()->view()->isVisible()) box()->hidePopup();
+    else box()->showPopup();
   }
   QStringList keyBindingsForAction(const QString&) const override { return {}; }
 

@@ -10,7 +10,11 @@
 #include "theme/app_palette.h"
 
 AppLogo::AppLogo(int size, int cornerRadius, QList<BoxShadow> shadows, QWidget* parent, const QString& imagePath)
-    : QWidget(parent), size_(size), radius_(cornerRadius), shadows_(std::move(shadows)), image_(loadImage(imagePath, size)) {
+    : QWidget(parent),
+      size_(size),
+      radius_(cornerRadius),
+      shadows_(std::move(shadows)),
+      image_(loadImage(imagePath, size)) {
   setFixedSize(sizeHint());
   setAttribute(Qt::WA_TranslucentBackground);
 }
@@ -50,8 +54,8 @@ void AppLogo::paintLogo(QPainter& painter, const QRectF& square, double cornerRa
     const QSizeF source = image.deviceIndependentSize();
     const double scale = std::max(square.width() / source.width(), square.height() / source.height());
     const QSizeF drawn = source * scale;
-    const QRectF target(square.center().x() - drawn.width() / 2, square.center().y() - drawn.height() / 2, drawn.width(),
-                        drawn.height());
+    const QRectF target(square.center().x() - drawn.width() / 2, square.center().y() - drawn.height() / 2,
+                        drawn.width(), drawn.height());
     painter.drawPixmap(target, image, QRectF(QPointF(0, 0), image.size()));
   } else {
     QLinearGradient gradient(square.topLeft(), square.bottomRight());

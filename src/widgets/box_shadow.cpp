@@ -35,7 +35,8 @@ void boxPass(std::vector<uint32_t>& src, std::vector<uint32_t>& dst, int width, 
       (horizontal ? dst[static_cast<size_t>(line) * width + i] : dst[static_cast<size_t>(i) * width + line]) = out;
       const uint32_t add = at(i + r + 1);
       const uint32_t sub = at(i - r);
-      for (int ch = 0; ch < 4; ++ch) sum[ch] += static_cast<int>((add >> (ch * 8)) & 0xFF) - static_cast<int>((sub >> (ch * 8)) & 0xFF);
+      for (int ch = 0; ch < 4; ++ch)
+        sum[ch] += static_cast<int>((add >> (ch * 8)) & 0xFF) - static_cast<int>((sub >> (ch * 8)) & 0xFF);
     }
   }
 }
@@ -59,12 +60,14 @@ void blur(QImage& image, double sigma) {
   const int h = image.height();
   std::vector<uint32_t> a(static_cast<size_t>(w) * h);
   std::vector<uint32_t> b(a.size());
-  for (int y = 0; y < h; ++y) std::copy_n(reinterpret_cast<const uint32_t*>(image.constScanLine(y)), w, &a[static_cast<size_t>(y) * w]);
+  for (int y = 0; y < h; ++y)
+    std::copy_n(reinterpret_cast<const uint32_t*>(image.constScanLine(y)), w, &a[static_cast<size_t>(y) * w]);
   for (int pass = 0; pass < 3; ++pass) {
     boxPass(a, b, w, h, r, true);
     boxPass(b, a, w, h, r, false);
   }
-  for (int y = 0; y < h; ++y) std::copy_n(&a[static_cast<size_t>(y) * w], w, reinterpret_cast<uint32_t*>(image.scanLine(y)));
+  for (int y = 0; y < h; ++y)
+    std::copy_n(&a[static_cast<size_t>(y) * w], w, reinterpret_cast<uint32_t*>(image.scanLine(y)));
 }
 
 namespace {
@@ -93,7 +96,8 @@ void paint(QPainter& painter, const QRectF& box, double radius, const QList<BoxS
     const QString key = cacheKey(box.size(), radius, shadow, dpr);
     QPixmap pixmap;
     if (!QPixmapCache::find(key, &pixmap)) {
-      const QSize logical(static_cast<int>(std::ceil(box.width())) + 2 * pad, static_cast<int>(std::ceil(box.height())) + 2 * pad);
+      const QSize logical(static_cast<int>(std::ceil(box.width())) + 2 * pad,
+                          static_cast<int>(std::ceil(box.height())) + 2 * pad);
       QImage image(logical * dpr, QImage::Format_ARGB32_Premultiplied);
       image.fill(Qt::transparent);
       {

@@ -98,7 +98,10 @@ class ButtonAccessible : public RowPartAccessible, public QAccessibleActionInter
       // Later, as a click's signal comes after the press: what it starts
       // may rebuild the rows, and this interface with them.
       QMetaObject::invokeMethod(
-          view_, [view = view_, at, button = button_] { if (view) view->pressButton(at, button); },
+          view_,
+          [view = view_, at, button = button_] {
+            if (view) view->pressButton(at, button);
+          },
           Qt::QueuedConnection);
     } else if (action == setFocusAction()) {
       view_->setFocus(Qt::OtherFocusReason);

@@ -126,9 +126,7 @@ void ButtonRowListView::keyPressEvent(QKeyEvent* event) {
       if (!event->isAutoRepeat()) pressButton(current, focusedButton(current));
       event->accept();
       return;
-    default:
-      FittedListView::keyPressEvent(event);
-      revealCurrent();
+    default: FittedListView::keyPressEvent(event); revealCurrent();
   }
 }
 

@@ -33,7 +33,8 @@ void setMonthArrows(QCalendarWidget* calendar, const QColor& colour) {
     const bool previous = arrow->objectName() == QLatin1String("qt_calendar_prevmonth");
     const bool next = arrow->objectName() == QLatin1String("qt_calendar_nextmonth");
     if (!previous && !next) continue;
-    arrow->setIcon(AppIcons::icon(previous ? QStringLiteral("chevron_left") : QStringLiteral("chevron_right"), colour, 20));
+    arrow->setIcon(
+        AppIcons::icon(previous ? QStringLiteral("chevron_left") : QStringLiteral("chevron_right"), colour, 20));
     arrow->setIconSize(QSize(20, 20));
     arrow->setAccessibleName(previous ? QStringLiteral("Bulan sebelumnya") : QStringLiteral("Bulan berikutnya"));
   }

@@ -72,14 +72,9 @@ CustomInput::CustomInput(const Options& options, QWidget* parent) : QWidget(pare
   editPalette.setColor(QPalette::PlaceholderText, AppPalette::faint);
   edit_->setPalette(editPalette);
   switch (options.keyboard) {
-    case Keyboard::Email:
-      edit_->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
-      break;
-    case Keyboard::Phone:
-      edit_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-      break;
-    case Keyboard::Text:
-      break;
+    case Keyboard::Email: edit_->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase); break;
+    case Keyboard::Phone: edit_->setInputMethodHints(Qt::ImhDialableCharactersOnly); break;
+    case Keyboard::Text: break;
   }
   if (options.password) edit_->setEchoMode(QLineEdit::Password);
   edit_->installEventFilter(this);

@@ -145,7 +145,8 @@ void DatePickerDialog::refresh() {
 void DatePickerDialog::paintRange() {
   // Clears the days painted before, then tints the days between the ends.
   if (paintedFirst_.isValid()) {
-    for (QDate d = paintedFirst_; d <= paintedLast_; d = d.addDays(1)) calendar_->setDateTextFormat(d, QTextCharFormat());
+    for (QDate d = paintedFirst_; d <= paintedLast_; d = d.addDays(1))
+      calendar_->setDateTextFormat(d, QTextCharFormat());
   }
   paintedFirst_ = paintedLast_ = QDate();
   if (options_.mode != Mode::Range || !first_.isValid()) return;

@@ -19,10 +19,9 @@ void MeasuredLabel::forgetIfChanged() const {
 
 bool MeasuredLabel::measuresOneLine() const {
   // Qt::AutoText counts as rich when the text looks like markup.
-  const bool plain = textFormat() == Qt::PlainText ||
-                     (textFormat() == Qt::AutoText && !Qt::mightBeRichText(text()));
-  return plain && !wordWrap() && !text().isEmpty() && margin() == 0 && indent() < 0 && frameWidth() == 0 &&
-         !buddy() && pixmap().isNull() && !movie();
+  const bool plain = textFormat() == Qt::PlainText || (textFormat() == Qt::AutoText && !Qt::mightBeRichText(text()));
+  return plain && !wordWrap() && !text().isEmpty() && margin() == 0 && indent() < 0 && frameWidth() == 0 && !buddy() &&
+         pixmap().isNull() && !movie();
 }
 
 QSize MeasuredLabel::sizeHint() const {
@@ -62,11 +61,8 @@ void MeasuredLabel::changeEvent(QEvent* event) {
     case QEvent::ApplicationFontChange:
     case QEvent::ContentsRectChange:
     case QEvent::StyleChange:
-    case QEvent::LayoutDirectionChange:
-      haveKey_ = false;
-      break;
-    default:
-      break;
+    case QEvent::LayoutDirectionChange: haveKey_ = false; break;
+    default: break;
   }
   QLabel::changeEvent(event);
 }

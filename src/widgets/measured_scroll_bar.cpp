@@ -22,11 +22,8 @@ bool MeasuredScrollBar::event(QEvent* event) {
     case QEvent::EnabledChange:
     case QEvent::ActivationChange:
     case QEvent::LayoutDirectionChange:
-    case QEvent::DynamicPropertyChange:
-      hint_ = QSize();
-      break;
-    default:
-      break;
+    case QEvent::DynamicPropertyChange: hint_ = QSize(); break;
+    default: break;
   }
   return QScrollBar::event(event);
 }

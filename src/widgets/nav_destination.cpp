@@ -83,9 +83,7 @@ void NavDestination::setBadgeCount(int count) {
   placeBadge();
 }
 
-QString NavDestination::badgeText() const {
-  return badge_ && badge_->isVisibleTo(this) ? badge_->text() : QString();
-}
+QString NavDestination::badgeText() const { return badge_ && badge_->isVisibleTo(this) ? badge_->text() : QString(); }
 
 QSize NavDestination::sizeHint() const {
   if (shape_ == Shape::Extended) return {180, 48};

@@ -65,8 +65,7 @@ OptionSheet::OptionSheet(const QString& title, const QList<Option>& options, boo
     auto* label = new QLabel(option.label, row);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     label->setFont(AppTheme::font(15, option.marked ? QFont::DemiBold : QFont::Normal));
-    label->setStyleSheet(
-        AppStyles::textColour(option.marked ? AppPalette::primary : AppPalette::ink));
+    label->setStyleSheet(AppStyles::textColour(option.marked ? AppPalette::primary : AppPalette::ink));
     layout->addWidget(label, 1);
     if (option.marked) layout->addWidget(iconLabel(QStringLiteral("check"), AppPalette::primary, 20, row));
     const QString key = option.key;

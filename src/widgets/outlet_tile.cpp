@@ -21,8 +21,7 @@ void setTextColour(QLabel* label, const QColor& colour) {
 
 OutletTile::OutletTile(const Outlet& outlet, bool isCurrent, bool isSwitching, std::function<void()> onTap,
                        QWidget* parent)
-    : QAbstractButton(parent), outlet_(outlet), isCurrent_(isCurrent), isSwitching_(isSwitching),
-      onTap_(std::move(onTap)) {
+    : QAbstractButton(parent), outlet_(outlet), isCurrent_(isCurrent), isSwitching_(isSwitching), onTap_(std::move(onTap)) {
   setText(outlet.name);
   setAccessibleName(outlet.name);
   setAttribute(Qt::WA_Hover);
@@ -49,7 +48,8 @@ OutletTile::OutletTile(const Outlet& outlet, bool isCurrent, bool isSwitching, s
   } else {
     auto* icon = new QLabel(lead);
     icon->setStyleSheet(QStringLiteral("background: transparent;"));
-    icon->setPixmap(AppIcons::pixmap(QStringLiteral("storefront"), isCurrent_ ? AppPalette::primary : AppPalette::muted, 22));
+    icon->setPixmap(
+        AppIcons::pixmap(QStringLiteral("storefront"), isCurrent_ ? AppPalette::primary : AppPalette::muted, 22));
     leadLayout->addWidget(icon, 0, Qt::AlignCenter);
   }
   row->addWidget(lead, 0, Qt::AlignTop);

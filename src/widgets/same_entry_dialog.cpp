@@ -12,9 +12,10 @@
   QString title = noun;
   if (!title.isEmpty()) title[0] = title[0].toUpper();
   const QString text =
-      QStringLiteral("Penyimpanan sebelumnya belum pasti; %1 itu mungkin sudah tercatat. Jika ini %1 yang sama "
-                     "(hanya diperbaiki), pilih \"Ya, Sama\" agar tidak tercatat dua kali. Pilih \"%2 Lain\" hanya "
-                     "bila ini %1 yang berbeda.")
+      QStringLiteral(
+          "Penyimpanan sebelumnya belum pasti; %1 itu mungkin sudah tercatat. Jika ini %1 yang sama "
+          "(hanya diperbaiki), pilih \"Ya, Sama\" agar tidak tercatat dua kali. Pilih \"%2 Lain\" hanya "
+          "bila ini %1 yang berbeda.")
           .arg(noun, title);
   auto* dialog = new ConfirmDialog(title + QStringLiteral(" yang Sama?"), text, title + QStringLiteral(" Lain"),
                                    QStringLiteral("Ya, Sama"));

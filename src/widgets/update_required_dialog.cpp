@@ -55,16 +55,17 @@ UpdateRequiredDialog::UpdateRequiredDialog(AppUpdateInfo info, QWidget* parent)
   column->addWidget(disc, 0, Qt::AlignHCenter);
   column->addSpacing(16);
 
-  auto* title = AppText::label(info_.mustUpdate ? QStringLiteral("Pembaruan Wajib") : QStringLiteral("Pembaruan Tersedia"),
-                               19, QFont::Bold, ink, this);
+  auto* title =
+      AppText::label(info_.mustUpdate ? QStringLiteral("Pembaruan Wajib") : QStringLiteral("Pembaruan Tersedia"), 19,
+                     QFont::Bold, ink, this);
   title->setAlignment(Qt::AlignHCenter);
   title->setObjectName("title");
   column->addWidget(title);
   column->addSpacing(10);
 
   const QString custom = info_.updateMessage.trimmed();
-  const QString message =
-      !custom.isEmpty() ? custom : QString::fromUtf8(info_.mustUpdate ? kMandatoryText : kOptionalText);
+  const QString message = !custom.isEmpty() ? custom
+                                            : QString::fromUtf8(info_.mustUpdate ? kMandatoryText : kOptionalText);
   auto* body = AppText::paragraph(message, 14, inkSoft, 1.5, Qt::AlignHCenter, this);
   body->setObjectName("message");
   column->addWidget(body);
@@ -77,8 +78,8 @@ UpdateRequiredDialog::UpdateRequiredDialog(AppUpdateInfo info, QWidget* parent)
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(8);
     row->addStretch(1);
-    const QString current =
-        info_.currentVersion.isEmpty() ? QStringLiteral("Versi kamu") : QStringLiteral("v") + info_.currentVersion;
+    const QString current = info_.currentVersion.isEmpty() ? QStringLiteral("Versi kamu")
+                                                           : QStringLiteral("v") + info_.currentVersion;
     auto* from = AppText::label(current, 13, QFont::Medium, muted, box);
     from->setObjectName("currentVersion");
     row->addWidget(from);

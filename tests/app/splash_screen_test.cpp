@@ -94,8 +94,12 @@ TEST(SplashScreen, RoutesByTheSessionCheckAfterItsMinimumTime) {
   const Case cases[] = {
       {"valid session", [] { return answerSession(true); }, 1, "main", {milliseconds(3000)}, 1},
       {"no token", [] { return answerSession(false); }, 1, "login", {milliseconds(3000)}, 1},
-      {"failing check: 3 s more, sign-in, no update dialog", [] { return failSession(); }, 2, "login",
-       {milliseconds(3000), milliseconds(3000)}, 0},
+      {"failing check: 3 s more, sign-in, no update dialog",
+       [] { return failSession(); },
+       2,
+       "login",
+       {milliseconds(3000), milliseconds(3000)},
+       0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -116,7 +120,10 @@ TEST(SplashScreen, TheEntranceCurvesFollowTheirIntervals) {
   struct Case {
     double progress, fade, scale, slide, bottom;
   };
-  const Case cases[] = {{0.0, 0.0, 0.92, 18.0, 0.0}, {0.45, -1, -1, -1, 0.0}, {0.6, 1.0, -1, -1, -1}, {0.7, 1.0, 1.0, 0.0, -1},
+  const Case cases[] = {{0.0, 0.0, 0.92, 18.0, 0.0},
+                        {0.45, -1, -1, -1, 0.0},
+                        {0.6, 1.0, -1, -1, -1},
+                        {0.7, 1.0, 1.0, 0.0, -1},
                         {1.0, 1.0, 1.0, 0.0, 1.0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.progress);

@@ -86,7 +86,8 @@ TEST(TaskRulesTest, ServicesLogUnderACategory) {
     while (!in.atEnd()) {
       const QString line = in.readLine();
       ++number;
-      if (plain.match(line).hasMatch()) offenders << QStringLiteral("%1:%2: %3").arg(path).arg(number).arg(line.trimmed());
+      if (plain.match(line).hasMatch())
+        offenders << QStringLiteral("%1:%2: %3").arg(path).arg(number).arg(line.trimmed());
     }
   }
   EXPECT_TRUE(offenders.isEmpty()) << offenders.join(QLatin1Char('\n')).toStdString();

@@ -65,8 +65,8 @@ void grab(QWidget& window, const QString& name) {
   const QString folder = qEnvironmentVariable("KAVERON_SCREENSHOT_DIR");
   if (folder.isEmpty()) return;
   QDir().mkpath(folder);
-  window.grab().save(QDir(folder).filePath(
-      QStringLiteral("window_scale_%1_%2.png").arg(qEnvironmentVariable(kScaleVariable), name)));
+  window.grab().save(
+      QDir(folder).filePath(QStringLiteral("window_scale_%1_%2.png").arg(qEnvironmentVariable(kScaleVariable), name)));
 }
 
 // Run by the test above in a process of its own.
@@ -87,8 +87,8 @@ TEST(WindowFitTest, DISABLED_OpensWithinItsScreen) {
 
   const QRect available = window.screen()->availableGeometry();
   EXPECT_EQ(available.size(), QSize(qRound(1280 / scale), qRound(800 / scale)));
-  EXPECT_TRUE(available.contains(window.frameGeometry())) << "frame " << window.frameGeometry().width() << "x"
-                                                          << window.frameGeometry().height();
+  EXPECT_TRUE(available.contains(window.frameGeometry()))
+      << "frame " << window.frameGeometry().width() << "x" << window.frameGeometry().height();
   EXPECT_LE(window.minimumHeight(), available.height());
   if (scale == 1) {
     EXPECT_EQ(window.size(), WindowFit::firstSize(QSize(1280, 800)));

@@ -59,8 +59,8 @@ TEST_F(AuthRoutesTest, FailedSignIns) {
   } cases[] = {
       {"wrong password", Json{{"email", demo::kOwnerEmail}, {"password", "salah"}}, 401, nullptr},
       {"unknown e-mail", Json{{"email", "siapa@contoh.test"}, {"password", demo::kOwnerPassword}}, 401, nullptr},
-      {"password with blanks", Json{{"email", demo::kOwnerEmail}, {"password", std::string(" ") + demo::kOwnerPassword}},
-       401, nullptr},
+      {"password with blanks",
+       Json{{"email", demo::kOwnerEmail}, {"password", std::string(" ") + demo::kOwnerPassword}}, 401, nullptr},
       {"no password", Json{{"email", demo::kOwnerEmail}}, 422, "password"},
       {"blank e-mail", Json{{"email", "  "}, {"password", "x"}}, 422, "email"},
       {"not an object", Json::array(), 422, "email"},
@@ -91,8 +91,7 @@ TEST_F(AuthRoutesTest, RefreshRotatesAndUsedTokensStopWorking) {
   EXPECT_NE(second, first);
   EXPECT_NE(tokens["access_token"], data["access_token"]);
   EXPECT_EQ(server.count("POST", "/auth/refresh"), 1);
-  EXPECT_EQ(server.requestsTo("POST", "/auth/refresh")[0].header("Authorization"), "")
-      << "the refresh needs no bearer";
+  EXPECT_EQ(server.requestsTo("POST", "/auth/refresh")[0].header("Authorization"), "") << "the refresh needs no bearer";
 
   const auto me = get(owner("/auth/me"), bearer(tokens["access_token"].get<std::string>()));
   ASSERT_TRUE(me);

@@ -18,11 +18,9 @@ class RouterTest : public DevServerTest {
     const auto echo = [](const Request& req) {
       Json query = Json::array();
       for (const auto& [k, v] : req.query) query.push_back(Json::array({k, v}));
-      return Reply::json(200, Json{{"path", req.path},
-                                   {"slug", req.slug},
-                                   {"id", req.param("id")},
-                                   {"user", req.userId},
-                                   {"query", query}});
+      return Reply::json(
+          200,
+          Json{{"path", req.path}, {"slug", req.slug}, {"id", req.param("id")}, {"user", req.userId}, {"query", query}});
     };
     server.route("GET", "/items/{id}", Scope::Owner, echo);
     server.route("GET", "/items/{id}", Scope::Unscoped, echo);

@@ -12,9 +12,12 @@ namespace {
 class PublicRoutesTest : public DevServerTest {
  protected:
   static Json application(const std::string& slug, const std::string& email) {
-    return Json{{"business_name", "Toko Sembako Jaya"}, {"slug", slug},
-                {"owner_name", "Joko"},                {"admin_email", email},
-                {"admin_password", "rahasia123"},      {"phone", "081298765432"}};
+    return Json{{"business_name", "Toko Sembako Jaya"},
+                {"slug", slug},
+                {"owner_name", "Joko"},
+                {"admin_email", email},
+                {"admin_password", "rahasia123"},
+                {"phone", "081298765432"}};
   }
   httplib::Result apply(const Json& body) { return post(api("/owner-registration/register"), body); }
   httplib::Result status(const std::string& token) {

@@ -19,18 +19,9 @@ TEST(ReplyCompressionRule, ReadsAcceptEncodingAsAListWithQualities) {
     const char* acceptEncoding;
     bool gzip;
   } cases[] = {
-      {"gzip", true},
-      {"gzip, deflate", true},
-      {"deflate, br", false},
-      {"", false},
-      {"identity", false},
-      {"gzip;q=0", false},
-      {"br, GZIP ; q=0.5", true},
-      {"*", true},
-      {"*;q=0", false},
-      {"gzip;q=0, *", false},
-      {"x-gzip", true},
-      {"notgzip", false},
+      {"gzip", true},      {"gzip, deflate", true}, {"deflate, br", false},     {"", false},
+      {"identity", false}, {"gzip;q=0", false},     {"br, GZIP ; q=0.5", true}, {"*", true},
+      {"*;q=0", false},    {"gzip;q=0, *", false},  {"x-gzip", true},           {"notgzip", false},
   };
   for (const auto& c : cases) EXPECT_EQ(compression::acceptsGzip(c.acceptEncoding), c.gzip) << c.acceptEncoding;
 }
@@ -60,7 +51,8 @@ class ReplyCompressionTest : public StandInFixture {
   httplib::Result raw(size_t letters, const std::string& acceptEncoding) {
     httplib::Client client("127.0.0.1", server.port());
     client.set_decompress(false);
-    httplib::Headers headers{{"Authorization", "Bearer " + server.issueTokens(devserver::demo::kOwnerUserId, slug).accessToken}};
+    httplib::Headers headers{
+        {"Authorization", "Bearer " + server.issueTokens(devserver::demo::kOwnerUserId, slug).accessToken}};
     if (!acceptEncoding.empty()) headers.emplace("Accept-Encoding", acceptEncoding);
     return client.Get(("/api/v1/owner/" + slug + "/sized/" + std::to_string(letters)).c_str(), headers);
   }

@@ -78,9 +78,11 @@ TEST_F(SalesListRouteTest, FiltersByJakartaDaysSortsByTheMomentAndPages) {
 
 TEST(SalesHistorySeed, AWeekOfDemoSalesInEveryForm) {
   devserver::DevServer server;
-  const auto sales = server.state().write([](devserver::StoreData& d) { return devserver::posTenant(d, devserver::demo::kOwnerSlug).sales; });
+  const auto sales = server.state().write(
+      [](devserver::StoreData& d) { return devserver::posTenant(d, devserver::demo::kOwnerSlug).sales; });
   bool zulu = false, offset = false, zoneless = false, realTotal = false, integerTotal = false;
-  const auto now = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  const auto now =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   for (const auto& s : sales) {
     const std::string at = s["created_at"].get<std::string>();
     const auto instant = devserver::saleInstantMicros(at);

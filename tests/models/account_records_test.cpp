@@ -37,8 +37,8 @@ TEST(AccountRecordsTest, UserReadsEveryKindAndDefaults) {
   EXPECT_EQ(full.outlets[0], (Outlet{3, "Pusat", "P1", "Jl. Mawar", false}));
   EXPECT_EQ(full.outlets[1], (Outlet{4, "", "", "", true}));
 
-  const User empty = User::fromJson(Json::parse(
-      R"({"outlet_id": null, "name": null, "outlets": null, "id": null, "is_active": null})"));
+  const User empty = User::fromJson(
+      Json::parse(R"({"outlet_id": null, "name": null, "outlets": null, "id": null, "is_active": null})"));
   EXPECT_EQ(empty, User{});
   EXPECT_FALSE(empty.outletId.has_value());
 }

@@ -77,9 +77,8 @@ TEST(CartItemTest, SaleItemForm) {
   v.sellPrice = 180;
   full.variant = v;
   full.modifiers = {{11, "Keju", 50, 1}, {12, "Susu", 25, 1}};
-  EXPECT_EQ(full.toSaleItem().dump(),
-            R"({"product_id":1,"product_variant_id":5,"quantity":2,"discount":180.0,)"
-            R"("modifiers":[{"option_id":11,"quantity":1},{"option_id":12,"quantity":1}]})");
+  EXPECT_EQ(full.toSaleItem().dump(), R"({"product_id":1,"product_variant_id":5,"quantity":2,"discount":180.0,)"
+                                      R"("modifiers":[{"option_id":11,"quantity":1},{"option_id":12,"quantity":1}]})");
   EXPECT_EQ(toString(DiscountType::percent), "DiscountType.percent");
   EXPECT_EQ(toString(DiscountType::nominal), "DiscountType.nominal");
 }

@@ -48,7 +48,8 @@ TEST(CatalogueRecordsTest, ProductListReadsWholeOrFails) {
 }
 
 TEST(CatalogueRecordsTest, ProductFieldsAndDefaults) {
-  const Product p = Product::fromJson(parse(R"({"id":7,"name":"Es Teh","sku":"ET-1","sell_price":8000,"image":"a.png"})"));
+  const Product p =
+      Product::fromJson(parse(R"({"id":7,"name":"Es Teh","sku":"ET-1","sell_price":8000,"image":"a.png"})"));
   EXPECT_EQ(p.id, 7);
   EXPECT_EQ(p.name, "Es Teh");
   EXPECT_DOUBLE_EQ(p.sellPrice, 8000.0);
@@ -67,9 +68,14 @@ TEST(CatalogueRecordsTest, InventoryModeResolution) {
     const char* value;  // JSON of "inventory_mode"
     const char* mode;
   } cases[] = {
-      {R"("  recipe ")", "recipe"}, {R"("none")", "none"},        {R"("track_stock")", "track_stock"},
-      {R"("Recipe")", "track_stock"}, {"null", "track_stock"},    {"3", "track_stock"},
-      {R"("")", "track_stock"},      {R"(["recipe"])", "track_stock"},
+      {R"("  recipe ")", "recipe"},
+      {R"("none")", "none"},
+      {R"("track_stock")", "track_stock"},
+      {R"("Recipe")", "track_stock"},
+      {"null", "track_stock"},
+      {"3", "track_stock"},
+      {R"("")", "track_stock"},
+      {R"(["recipe"])", "track_stock"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
@@ -87,8 +93,8 @@ TEST(CatalogueRecordsTest, VariantDisplayName) {
   } cases[] = {
       {"empty value dropped",
        R"({"sku":"S","options":[{"variant_option":{"value":"Large"}},{"variant_option":{"value":""}}]})", "Large"},
-      {"two values joined",
-       R"({"options":[{"variant_option":{"value":"Large"}},{"variant_option":{"value":"Ice"}}]})", "Large - Ice"},
+      {"two values joined", R"({"options":[{"variant_option":{"value":"Large"}},{"variant_option":{"value":"Ice"}}]})",
+       "Large - Ice"},
       {"option without detail counts as empty", R"({"name":"N","options":[{"id":1}]})", ""},
       {"no options, no name: sku", R"({"sku":"KP-L"})", "KP-L"},
       {"no options, empty name stays empty", R"({"name":"","sku":"KP-L"})", ""},
@@ -114,11 +120,13 @@ TEST(CatalogueRecordsTest, TolerantVariantParts) {
       {"detail not an object is absent", R"([{"variant_option":"Large"}])", 1, false},
       {"detail with a bad value is absent", R"([{"variant_option":{"value":5}}])", 1, false},
       {"variant type as text still reads", R"([{"variant_option":{"value":"L","variant_type":"size"}}])", 1, true},
-      {"variant type with a bad id still reads", R"([{"variant_option":{"value":"L","variant_type":{"id":"x"}}}])", 1, true},
+      {"variant type with a bad id still reads", R"([{"variant_option":{"value":"L","variant_type":{"id":"x"}}}])", 1,
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const ProductVariant v = ProductVariant::fromJson(parse(std::string(R"({"id":5,"sell_price":180,"options":)") + c.options + "}"));
+    const ProductVariant v =
+        ProductVariant::fromJson(parse(std::string(R"({"id":5,"sell_price":180,"options":)") + c.options + "}"));
     EXPECT_EQ(v.id, 5);
     ASSERT_EQ(v.options.size(), c.count);
     if (c.count) {
@@ -141,7 +149,8 @@ TEST(CatalogueRecordsTest, ModifierGroupKeepsOnlyActiveOptions) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const ModifierGroup g = ModifierGroup::fromJson(parse(std::string(R"({"id":9,"name":"Topping","options":)") + c.options + "}"));
+    const ModifierGroup g =
+        ModifierGroup::fromJson(parse(std::string(R"({"id":9,"name":"Topping","options":)") + c.options + "}"));
     std::vector<qint64> ids;
     for (const auto& o : g.options) ids.push_back(o.id);
     EXPECT_EQ(ids, c.ids);

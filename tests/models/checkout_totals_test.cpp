@@ -13,9 +13,22 @@ TEST(PercentInputTest, ReadsOneDecimalMarkAndRefusesEverythingElse) {
     const char* text;
     std::optional<double> expected;
   } cases[] = {
-      {"12,5", 12.5}, {"12.5", 12.5}, {"20", 20}, {" 7 ", 7}, {"150", 150}, {"0", 0}, {",5", 0.5},
-      {"", std::nullopt}, {"abc", std::nullopt}, {"-5", std::nullopt}, {"1e3", std::nullopt},
-      {"inf", std::nullopt}, {"nan", std::nullopt}, {"1.2.3", std::nullopt}, {"12%", std::nullopt}, {",", std::nullopt},
+      {"12,5", 12.5},
+      {"12.5", 12.5},
+      {"20", 20},
+      {" 7 ", 7},
+      {"150", 150},
+      {"0", 0},
+      {",5", 0.5},
+      {"", std::nullopt},
+      {"abc", std::nullopt},
+      {"-5", std::nullopt},
+      {"1e3", std::nullopt},
+      {"inf", std::nullopt},
+      {"nan", std::nullopt},
+      {"1.2.3", std::nullopt},
+      {"12%", std::nullopt},
+      {",", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -28,7 +28,8 @@ TEST(CustomerRecordsTest, OutletPointsOnlyFromAnInteger) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
-    const Customer customer = Customer::fromJson(parse(std::string(R"({"id":1,"total_points":40,"outlet_points":)") + c.value + "}"));
+    const Customer customer =
+        Customer::fromJson(parse(std::string(R"({"id":1,"total_points":40,"outlet_points":)") + c.value + "}"));
     EXPECT_EQ(customer.outletPoints, c.outletPoints);
     EXPECT_EQ(customer.pointsAtOutlet(), c.atOutlet);
   }
@@ -79,7 +80,8 @@ TEST(CustomerRecordsTest, VoucherFromValidation) {
     double discount;
     const char* voucherName;
   } cases[] = {
-      {"full reply", R"({"discount":5000,"customer_voucher":{"code":"HEMAT-7","voucher":{"name":"Hemat"}}})", "HEMAT-7", 5000, "Hemat"},
+      {"full reply", R"({"discount":5000,"customer_voucher":{"code":"HEMAT-7","voucher":{"name":"Hemat"}}})", "HEMAT-7",
+       5000, "Hemat"},
       {"no customer_voucher", R"({"discount":2500.5})", "HEMAT", 2500.5, ""},
       {"code not text", R"({"customer_voucher":{"code":7}})", "HEMAT", 0, ""},
       {"not an object", R"([1])", "HEMAT", 0, ""},
@@ -105,8 +107,10 @@ TEST(CustomerRecordsTest, RedemptionNamesAndDates) {
     const char* reward;
   } cases[] = {
       {"blank customer", R"({"customer":{"name":"   "}})", "Pelanggan", "Reward"},
-      {"product name behind blank reward", R"({"reward_product":{"name":" ","product":{"name":" Kopi "}}})", "Pelanggan", "Kopi"},
-      {"own reward name trimmed", R"({"customer":{"name":" Ani "},"reward_product":{"name":" Donat "}})", " Ani ", "Donat"},
+      {"product name behind blank reward", R"({"reward_product":{"name":" ","product":{"name":" Kopi "}}})",
+       "Pelanggan", "Kopi"},
+      {"own reward name trimmed", R"({"customer":{"name":" Ani "},"reward_product":{"name":" Donat "}})", " Ani ",
+       "Donat"},
       {"neither", R"({"reward_product":{}})", "Pelanggan", "Reward"},
   };
   for (const auto& c : cases) {

@@ -18,9 +18,17 @@ TEST(FinanceRecordsTest, EntryIdsAreTolerant) {
     const char* value;
     std::optional<qint64> id;
   } cases[] = {
-      {"12", 12},         {R"("12")", 12},  {R"(" 12 ")", 12}, {R"("12a")", std::nullopt},
-      {"12.5", std::nullopt}, {"null", std::nullopt}, {"true", std::nullopt}, {R"({"id":1})", std::nullopt},
-      {"[12]", std::nullopt}, {"18446744073709551615", std::nullopt}, {R"("0x1F")", std::nullopt},
+      {"12", 12},
+      {R"("12")", 12},
+      {R"(" 12 ")", 12},
+      {R"("12a")", std::nullopt},
+      {"12.5", std::nullopt},
+      {"null", std::nullopt},
+      {"true", std::nullopt},
+      {R"({"id":1})", std::nullopt},
+      {"[12]", std::nullopt},
+      {"18446744073709551615", std::nullopt},
+      {R"("0x1F")", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
@@ -96,20 +104,22 @@ TEST(FinanceRecordsTest, WrittenForms) {
   t.category = "Modal";
   t.description = "  setoran ";
   t.date = QDateTime(QDate(2026, 3, 5), QTime(23, 59));
-  EXPECT_EQ(t.toApiJson().dump(),
-            R"({"finance_category_id":null,"type":"income","amount":50000.0,"description":"  setoran ","transaction_date":"2026-03-05"})");
+  EXPECT_EQ(
+      t.toApiJson().dump(),
+      R"({"finance_category_id":null,"type":"income","amount":50000.0,"description":"  setoran ","transaction_date":"2026-03-05"})");
   t.financeCategoryId = 9;
   t.id = 4;
   EXPECT_EQ(t.toApiJson()["finance_category_id"], 9);
-  EXPECT_EQ(t.toJson().dump(),
-            R"({"id":4,"type":"income","amount":50000.0,"category":"Modal","description":"  setoran ","date":"2026-03-05T23:59:00.000","finance_category_id":9})");
+  EXPECT_EQ(
+      t.toJson().dump(),
+      R"({"id":4,"type":"income","amount":50000.0,"category":"Modal","description":"  setoran ","date":"2026-03-05T23:59:00.000","finance_category_id":9})");
 }
 
 TEST(FinanceRecordsTest, CategoryReader) {
   EXPECT_EQ(FinanceCategory::fromJson(parse(R"({"id":"9","name":"Sewa"})")), (FinanceCategory{9, "Sewa"}));
   EXPECT_EQ(FinanceCategory::fromJson(parse(R"({"id":2,"type":"income"})")), (FinanceCategory{2, ""}));
-  for (const char* json : {R"({"name":"Sewa"})", R"({"id":"x"})", R"({"id":null})", R"({"id":1,"name":2})",
-                           R"({"id":1,"type":3})"}) {
+  for (const char* json :
+       {R"({"name":"Sewa"})", R"({"id":"x"})", R"({"id":null})", R"({"id":1,"name":2})", R"({"id":1,"type":3})"}) {
     SCOPED_TRACE(json);
     EXPECT_THROW(FinanceCategory::fromJson(parse(json)), JsonReadError);
   }
@@ -120,8 +130,8 @@ TEST(FinanceRecordsTest, CashBookMoneyAndDate) {
     double amount;
     const char* text;
   } cases[] = {
-      {1250000, "Rp 1.250.000"}, {-1250000, "-Rp 1.250.000"}, {0, "Rp 0"},      {999, "Rp 999"},
-      {1000, "Rp 1.000"},        {1499.5, "Rp 1.500"},        {-0.4, "Rp 0"},   {12.5, "Rp 13"},
+      {1250000, "Rp 1.250.000"}, {-1250000, "-Rp 1.250.000"}, {0, "Rp 0"},    {999, "Rp 999"},
+      {1000, "Rp 1.000"},        {1499.5, "Rp 1.500"},        {-0.4, "Rp 0"}, {12.5, "Rp 13"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -67,8 +67,7 @@ TEST(FormattersTest, Dates) {
   const char* months[] = {"Jan", "Feb", "Mar", "Apr", "Mei", "Jun", "Jul", "Agt", "Sep", "Okt", "Nov", "Des"};
   for (int m = 1; m <= 12; ++m) {
     SCOPED_TRACE(m);
-    EXPECT_EQ(formatDayMonthYear(QDateTime(QDate(2025, m, 15), QTime(12, 0))),
-              QString("15 %1 2025").arg(months[m - 1]));
+    EXPECT_EQ(formatDayMonthYear(QDateTime(QDate(2025, m, 15), QTime(12, 0))), QString("15 %1 2025").arg(months[m - 1]));
   }
 }
 
@@ -80,18 +79,16 @@ TEST(FormattersTest, MonthNames) {
     const char* cashBook;
     const char* label;
   } months[] = {
-      {"Januari", "Jan", "Jan"},   {"Februari", "Feb", "Feb"}, {"Maret", "Mar", "Mar"},
-      {"April", "Apr", "Apr"},     {"Mei", "Mei", "Mei"},      {"Juni", "Jun", "Jun"},
-      {"Juli", "Jul", "Jul"},      {"Agustus", "Agu", "Agt"},  {"September", "Sep", "Sep"},
-      {"Oktober", "Okt", "Okt"},   {"November", "Nov", "Nov"}, {"Desember", "Des", "Des"},
+      {"Januari", "Jan", "Jan"},   {"Februari", "Feb", "Feb"}, {"Maret", "Mar", "Mar"},    {"April", "Apr", "Apr"},
+      {"Mei", "Mei", "Mei"},       {"Juni", "Jun", "Jun"},     {"Juli", "Jul", "Jul"},     {"Agustus", "Agu", "Agt"},
+      {"September", "Sep", "Sep"}, {"Oktober", "Okt", "Okt"},  {"November", "Nov", "Nov"}, {"Desember", "Des", "Des"},
   };
   for (int m = 1; m <= 12; ++m) {
     SCOPED_TRACE(m);
     const auto& month = months[m - 1];
     EXPECT_EQ(indonesianMonthName(m), QString(month.name));
     EXPECT_EQ(indonesianMonthAbbreviation(m), QString(month.label));
-    EXPECT_EQ(CashBookFormat::date(QDateTime(QDate(2026, m, 7), QTime(8, 0))),
-              QString("07 %1 2026").arg(month.cashBook));
+    EXPECT_EQ(CashBookFormat::date(QDateTime(QDate(2026, m, 7), QTime(8, 0))), QString("07 %1 2026").arg(month.cashBook));
   }
   for (int outside : {0, 13, -1}) {
     EXPECT_EQ(indonesianMonthName(outside), "") << outside;

@@ -38,7 +38,8 @@ TEST(MoneyInputTest, EveryFieldReadsAmountsAsWritten) {
       {"1234567890123456", cashBad, discountBad, bookLong, priceBad},
       // Forms shops write, and near misses that must not become another amount.
       {"  rp.1.250.000 ", is(1250000), is(1250000), is(1250000), is(1250000)},
-      {QString::fromUtf8("Rp\u00a01.250.000"), is(1250000), is(1250000), is(1250000), is(1250000)},  // as the cash book shows it
+      {QString::fromUtf8("Rp\u00a01.250.000"), is(1250000), is(1250000), is(1250000),
+       is(1250000)},  // as the cash book shows it
       {"50.000,0", is(50000), is(50000), is(50000), is(50000)},
       {"12,50", cashBad, discountBad, is(12.5), is(12.5)},
       {"1.00", cashBad, discountBad, bookBad, priceBad},
@@ -58,8 +59,7 @@ TEST(MoneyInputTest, EveryFieldReadsAmountsAsWritten) {
       {"12 500", cashBad, discountBad, bookBad, priceBad},
       {"15.000 Rp", cashBad, discountBad, bookBad, priceBad},
       {QString::fromUtf8("\xd9\xa5"), cashBad, discountBad, bookBad, priceBad},  // an Arabic-Indic five
-      {"999.999.999.999.999", is(999999999999999.0), is(999999999999999.0), is(999999999999999.0),
-       is(999999999999999.0)},
+      {"999.999.999.999.999", is(999999999999999.0), is(999999999999999.0), is(999999999999999.0), is(999999999999999.0)},
       {"9.999.999.999.999.999", cashBad, discountBad, bookLong, priceBad},
       {"9999999999999,99", cashBad, discountBad, is(9999999999999.99), is(9999999999999.99)},
       {QString(400, u'9'), cashBad, discountBad, bookLong, priceBad},
@@ -106,10 +106,10 @@ TEST(MoneyInputTest, PercentFieldsKeepTheirOwnRule) {
 }
 
 TEST(MoneyInputTest, CashFarAboveTheTotalAsksForConfirmation) {
-  EXPECT_FALSE(MoneyInput::needsCashConfirmation(5000000, 50000));   // exactly 100 times
+  EXPECT_FALSE(MoneyInput::needsCashConfirmation(5000000, 50000));  // exactly 100 times
   EXPECT_TRUE(MoneyInput::needsCashConfirmation(5000001, 50000));
   EXPECT_FALSE(MoneyInput::needsCashConfirmation(50000, 50000));
-  EXPECT_TRUE(MoneyInput::needsCashConfirmation(500, 0));            // anything for nothing to pay
+  EXPECT_TRUE(MoneyInput::needsCashConfirmation(500, 0));  // anything for nothing to pay
   EXPECT_FALSE(MoneyInput::needsCashConfirmation(0, 0));
   EXPECT_EQ(MoneyInput::cashConfirmationText(5000000000, 50000),
             "Uang diterima Rp5.000.000.000, lebih dari 100 kali total Rp50.000. Jumlah ini benar?");

@@ -92,7 +92,8 @@ TEST(SaleRecordsTest, OpenBillLabels) {
     const char* label;
   } cases[] = {
       {"table number 7", R"({"invoice_number":"INV-1","table":{"number":7}})", QString("7"), "Meja 7"},
-      {"blank note falls to table", R"({"invoice_number":"INV-1","note":"  ","table":{"number":7}})", QString("7"), "Meja 7"},
+      {"blank note falls to table", R"({"invoice_number":"INV-1","note":"  ","table":{"number":7}})", QString("7"),
+       "Meja 7"},
       {"table_number wins", R"({"table":{"table_number":"A1","number":7,"name":"Teras"}})", QString("A1"), "Meja A1"},
       {"name last", R"({"table":{"name":"Teras"}})", QString("Teras"), "Meja Teras"},
       {"null number skipped", R"({"table":{"number":null,"name":"Teras"}})", QString("Teras"), "Meja Teras"},
@@ -111,7 +112,8 @@ TEST(SaleRecordsTest, OpenBillLabels) {
 }
 
 TEST(SaleRecordsTest, OpenBillFields) {
-  const OpenBill b = OpenBill::fromJson(parse(R"({"id":4,"version":3,"grand_total":25000,"created_at":"2026-03-01T10:00:00Z",
+  const OpenBill b =
+      OpenBill::fromJson(parse(R"({"id":4,"version":3,"grand_total":25000,"created_at":"2026-03-01T10:00:00Z",
       "customer":{"id":2,"name":"Budi"},"items":[{"quantity":2},{"quantity":3}]})"));
   EXPECT_EQ(b.version, 3);
   EXPECT_EQ(b.itemCount(), 5);
@@ -124,10 +126,8 @@ TEST(SaleRecordsTest, OpenBillFields) {
     const char* name;
     const char* bill;
   } failing[] = {
-      {"customer as text", R"({"customer":"Budi"})"},
-      {"customer name as number", R"({"customer":{"name":1}})"},
-      {"version as real", R"({"version":2.0})"},
-      {"guest count as text", R"({"guest_count":"2"})"},
+      {"customer as text", R"({"customer":"Budi"})"}, {"customer name as number", R"({"customer":{"name":1}})"},
+      {"version as real", R"({"version":2.0})"},      {"guest count as text", R"({"guest_count":"2"})"},
       {"status as number", R"({"status":1})"},
   };
   for (const auto& c : failing) {

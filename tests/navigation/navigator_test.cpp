@@ -45,7 +45,9 @@ class NavigatorTest : public ::testing::Test {
     nav.pushRoute(page("home"));
   }
   QString topName() const { return nav.currentContext() ? nav.currentContext()->objectName() : QString(); }
-  void pressEscape() { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &nav, Qt::Key_Escape); }
+  void pressEscape() {
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &nav, Qt::Key_Escape);
+  }
   void tapScrim() {
     QWidget* scrim = nav.top().content()->parentWidget()->parentWidget();
     QTest::mouseClick(scrim, Qt::LeftButton, {}, QPoint(2, 2));
@@ -411,7 +413,7 @@ TEST(Breakpoints, AreInclusiveOnTheWindowWidth) {
     int width;
     bool tablet, desktop, large;
   };
-  const Case cases[] = {{599, false, false, false}, {600, true, false, false},  {1079, true, false, false},
+  const Case cases[] = {{599, false, false, false}, {600, true, false, false}, {1079, true, false, false},
                         {1080, true, true, false},  {1439, true, true, false}, {1440, true, true, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.width);

@@ -35,7 +35,8 @@ inline AddBillItemsRequest roundOf(const Json& body) {
 inline SettleBillRequest settlementOf(const Json& body) {
   SettleBillRequest r;
   if (body.contains("version")) r.version = body["version"].get<qint64>();
-  if (body.contains("payment_method")) r.paymentMethod = QString::fromStdString(body["payment_method"].get<std::string>());
+  if (body.contains("payment_method"))
+    r.paymentMethod = QString::fromStdString(body["payment_method"].get<std::string>());
   if (body.contains("amount_paid")) r.amountPaid = body["amount_paid"].get<double>();
   return r;
 }

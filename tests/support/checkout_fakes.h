@@ -36,7 +36,8 @@ class FakePrinter : public ReceiptPrinter {
 };
 
 // Demo catalogue lines (prices as the stand-in seeds them).
-inline CartItem demoLine(qint64 productId, double price, int quantity = 1, QString inventory = QStringLiteral("track_stock")) {
+inline CartItem demoLine(qint64 productId, double price, int quantity = 1,
+                         QString inventory = QStringLiteral("track_stock")) {
   CartItem line;
   line.product.id = productId;
   line.product.name = QStringLiteral("Produk %1").arg(productId);

@@ -1,6 +1,5 @@
 #include "support/screen_fixture.h"
 
-
 #include "config/api_config.h"
 #include "services/api/api_service.h"
 

@@ -9,4 +9,4 @@ void prepareTestEnvironment();
 // client dropped as a fixture ends hands its network manager to the loop,
 // and no loop runs after the last test, so the leak checker would report it.
 int runAllTests();
-}
+}  // namespace kaveron::test

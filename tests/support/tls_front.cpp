@@ -11,9 +11,9 @@ bool makeCertificate(const QString& cert, const QString& key) {
   const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
   if (openssl.isEmpty()) return false;
   QProcess make;
-  make.start(openssl, {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-                       "-keyout", key, "-out", cert, "-days", "1", "-subj", "/CN=127.0.0.1",
-                       "-addext", "subjectAltName=IP:127.0.0.1"});
+  make.start(openssl,
+             {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", key,
+              "-out", cert, "-days", "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
   return make.waitForFinished(30000) && make.exitStatus() == QProcess::NormalExit && make.exitCode() == 0;
 }
 
@@ -31,11 +31,12 @@ TlsFront::TlsFront(int upstreamPort) : upstreamPort_(upstreamPort) {
     httplib::Headers headers = req.headers;
     headers.erase("Host");
     headers.erase("Content-Length");
-    httplib::Result answer = req.method == "GET"      ? upstream.Get(req.target, headers)
-                             : req.method == "DELETE" ? upstream.Delete(req.target, headers, req.body, req.get_header_value("Content-Type"))
-                             : req.method == "PUT"    ? upstream.Put(req.target, headers, req.body, req.get_header_value("Content-Type"))
-                             : req.method == "PATCH"  ? upstream.Patch(req.target, headers, req.body, req.get_header_value("Content-Type"))
-                                                      : upstream.Post(req.target, headers, req.body, req.get_header_value("Content-Type"));
+    httplib::Result answer =
+        req.method == "GET"      ? upstream.Get(req.target, headers)
+        : req.method == "DELETE" ? upstream.Delete(req.target, headers, req.body, req.get_header_value("Content-Type"))
+        : req.method == "PUT"    ? upstream.Put(req.target, headers, req.body, req.get_header_value("Content-Type"))
+        : req.method == "PATCH"  ? upstream.Patch(req.target, headers, req.body, req.get_header_value("Content-Type"))
+                                 : upstream.Post(req.target, headers, req.body, req.get_header_value("Content-Type"));
     if (!answer) {
       res.status = 502;
       return;

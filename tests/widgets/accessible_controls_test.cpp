@@ -173,7 +173,8 @@ TEST(AccessibleActions, ACheckableControlsActionIsWhatAClickDoes) {
 
     QAccessibleActionInterface* a = actionsOf(actioned.button);
     ASSERT_NE(a, nullptr);
-    EXPECT_TRUE(a->actionNames().contains(QAccessibleActionInterface::toggleAction())) << a->actionNames().join(',').toStdString();
+    EXPECT_TRUE(a->actionNames().contains(QAccessibleActionInterface::toggleAction()))
+        << a->actionNames().join(',').toStdString();
     a->doAction(QAccessibleActionInterface::toggleAction());
     EXPECT_EQ(actions.count(), 1);
     EXPECT_EQ(actioned.button->isChecked(), clicked.button->isChecked());

@@ -72,7 +72,8 @@ void expectAlike(const QLabel& reference, const MeasuredLabel& measured, const c
   EXPECT_EQ(measured.minimumSizeHint(), reference.minimumSizeHint());
   EXPECT_EQ(measured.hasHeightForWidth(), reference.hasHeightForWidth());
   if (reference.hasHeightForWidth()) {
-    for (int width : {60, 180, 420, 180, 60, 999}) EXPECT_EQ(measured.heightForWidth(width), reference.heightForWidth(width)) << width;
+    for (int width : {60, 180, 420, 180, 60, 999})
+      EXPECT_EQ(measured.heightForWidth(width), reference.heightForWidth(width)) << width;
   }
 }
 

@@ -42,8 +42,9 @@ TEST_F(UpdateDialogTest, AMandatoryUpdateCannotBeClosedAndShowsTheVersionRow) {
   auto task = UpdateRequiredDialog::showOver(home, info);
   ASSERT_NE(dialog(), nullptr);
   EXPECT_EQ(text("title"), "Pembaruan Wajib");
-  EXPECT_TRUE(text("message").contains("Versi aplikasi yang kamu pakai sudah tidak didukung. Perbarui dulu lewat "
-                                       "Play Store untuk melanjutkan."));
+  EXPECT_TRUE(
+      text("message").contains("Versi aplikasi yang kamu pakai sudah tidak didukung. Perbarui dulu lewat "
+                               "Play Store untuk melanjutkan."));
   EXPECT_EQ(text("currentVersion"), "v1.0.0");
   EXPECT_EQ(text("latestVersion"), "v2.0.0");
   EXPECT_EQ(dialog()->laterButton(), nullptr);

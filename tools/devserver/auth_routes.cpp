@@ -70,9 +70,8 @@ Reply login(DevServer& server, const Request& req) {
   const auto tokens = server.issueTokens(found.userId, found.slug);
   return server.state().read([&](const StoreData& d) {
     const auto* user = d.user(found.userId);
-    return Reply::json(200, Json{{"success", true},
-                                 {"message", "Login berhasil"},
-                                 {"data", sessionJson(d, *user, tokens)}});
+    return Reply::json(200,
+                       Json{{"success", true}, {"message", "Login berhasil"}, {"data", sessionJson(d, *user, tokens)}});
   });
 }
 

@@ -70,7 +70,8 @@ void registerCatalogueRoutes(DevServer& server) {
                                         [&](const Json& p) { return std::to_string(p["id"].get<long long>()) == id; });
       if (product == pos.products.end()) return Reply::message(404, "Produk tidak ditemukan.");
       auto it = pos.modifierGroups.find((*product)["id"].get<int>());
-      return Reply::json(200, Json{{"success", true}, {"data", it == pos.modifierGroups.end() ? Json::array() : it->second}});
+      return Reply::json(
+          200, Json{{"success", true}, {"data", it == pos.modifierGroups.end() ? Json::array() : it->second}});
     });
   });
 

@@ -36,8 +36,9 @@ void registerCustomerRoutes(DevServer& server) {
         if (rows.size() < std::size_t(perPage)) rows.push_back(c);
       }
       // The paginator's own shape: the rows one level down.
-      return Reply::json(200, Json{{"success", true},
-                                   {"data", {{"current_page", 1}, {"data", rows}, {"per_page", perPage}, {"total", total}}}});
+      return Reply::json(
+          200, Json{{"success", true},
+                    {"data", {{"current_page", 1}, {"data", rows}, {"per_page", perPage}, {"total", total}}}});
     });
   });
 
@@ -56,7 +57,8 @@ void registerCustomerRoutes(DevServer& server) {
     return server.state().write([&](StoreData& d) {
       PosTenant& pos = posTenant(d, req.slug);
       for (const auto& c : pos.customers)
-        if (c["phone"] == *phone) return Reply::validation(Json{{"phone", Json::array({"Nomor telepon sudah terdaftar."})}});
+        if (c["phone"] == *phone)
+          return Reply::validation(Json{{"phone", Json::array({"Nomor telepon sudah terdaftar."})}});
       Json customer{{"id", pos.nextCustomerId++},
                     {"name", *name},
                     {"phone", *phone},
@@ -91,7 +93,8 @@ void registerCustomerRoutes(DevServer& server) {
     if (code.empty()) return Reply::validation(Json{{"code", Json::array({"Kode voucher wajib diisi."})}});
     return server.state().write([&](StoreData& d) {
       PosTenant& pos = posTenant(d, req.slug);
-      const auto v = std::find_if(pos.vouchers.begin(), pos.vouchers.end(), [&](const VoucherRecord& r) { return r.code == code; });
+      const auto v =
+          std::find_if(pos.vouchers.begin(), pos.vouchers.end(), [&](const VoucherRecord& r) { return r.code == code; });
       if (v == pos.vouchers.end()) return Reply::message(404, "Voucher tidak ditemukan.");
       if (v->used) return Reply::message(422, "Voucher sudah digunakan.");
       if (v->customerId && (!customerId || *customerId != *v->customerId))
@@ -100,12 +103,13 @@ void registerCustomerRoutes(DevServer& server) {
       double discount = v->percent > 0 ? total * v->percent / 100 : v->amount;
       if (v->maxDiscount > 0) discount = std::min(discount, v->maxDiscount);
       discount = std::min(discount, total);
-      return Reply::json(200, Json{{"success", true},
-                                   {"data",
-                                    {{"valid", true},
-                                     {"discount", money(discount)},
-                                     {"customer_voucher",
-                                      {{"id", v->id}, {"code", v->code}, {"voucher", {{"id", v->id}, {"name", v->name}}}}}}}});
+      return Reply::json(
+          200, Json{{"success", true},
+                    {"data",
+                     {{"valid", true},
+                      {"discount", money(discount)},
+                      {"customer_voucher",
+                       {{"id", v->id}, {"code", v->code}, {"voucher", {{"id", v->id}, {"name", v->name}}}}}}}});
     });
   });
 
@@ -121,7 +125,8 @@ void registerCustomerRoutes(DevServer& server) {
       for (const auto& r : posTenant(d, req.slug).redemptions) {
         if (outlet && r.value("outlet_id", 0LL) != *outlet) continue;
         if (!status.empty() && r["status"] != status) continue;
-        if (!type.empty() && type != "all" && r["status"] != type && r["reward_product"]["reward_type"] != type) continue;
+        if (!type.empty() && type != "all" && r["status"] != type && r["reward_product"]["reward_type"] != type)
+          continue;
         ++total;
         if (rows.size() < std::size_t(perPage)) rows.push_back(r);
       }

@@ -116,7 +116,9 @@ int DevServer::start(int port) {
     ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
   });
   errno = 0;
-  const int bound = port == 0 ? server_->bind_to_any_port("127.0.0.1") : server_->bind_to_port("127.0.0.1", port) ? port : -1;
+  const int bound = port == 0                                  ? server_->bind_to_any_port("127.0.0.1")
+                    : server_->bind_to_port("127.0.0.1", port) ? port
+                                                               : -1;
   if (bound <= 0) throw std::runtime_error(bindFailure(port, errno));
   port_ = bound;
   thread_ = std::thread([this] { server_->listen_after_bind(); });
@@ -151,7 +153,8 @@ void DevServer::route(std::string method, std::string pattern, Scope scope, Hand
 
 void DevServer::script(std::string method, std::string pathPattern, Fault fault, int times) {
   std::lock_guard<std::mutex> lock(faultMutex_);
-  faults_.insert(faults_.begin(), ScriptedFault{upper(std::move(method)), std::move(pathPattern), std::move(fault), times});
+  faults_.insert(faults_.begin(),
+                 ScriptedFault{upper(std::move(method)), std::move(pathPattern), std::move(fault), times});
 }
 
 void DevServer::clearFaults() {
@@ -235,7 +238,8 @@ void DevServer::handle(const httplib::Request& raw, httplib::Response& res) {
     const auto working = fault && fault->kind == Fault::Kind::SlowApply ? fault->wait : std::chrono::milliseconds(0);
     reply = underApi || storage ? dispatch(request, working) : Reply::message(404, "Not found.");
     if (fault && fault->kind == Fault::Kind::ApplyThenStall) pause(fault->wait);
-    if (fault && fault->kind == Fault::Kind::ApplyThenReply) reply = Reply::raw(fault->status, fault->body, fault->contentType);
+    if (fault && fault->kind == Fault::Kind::ApplyThenReply)
+      reply = Reply::raw(fault->status, fault->body, fault->contentType);
     if (fault && fault->kind == Fault::Kind::ApplyThenDrop) {
       if (accessLog_) accessLog_(request.method + " " + rawPath + " -> applied, dropped");
       writeDroppedConnection(res);

@@ -64,14 +64,13 @@ class DevServer {
   int start(int port = 0);
   void stop();
   int port() const { return port_; }
-  std::string baseUrl() const;                            // "http://127.0.0.1:<port>/api/v1"
+  std::string baseUrl() const;                              // "http://127.0.0.1:<port>/api/v1"
   std::string ownerBaseUrl(const std::string& slug) const;  // slug percent-encoded as one segment
 
   // Routes. `pattern` is the path after the scope prefix; "{name}" takes one
   // segment, a trailing "*" the rest. Routes are tried in registration order;
   // a test may add routes while the server runs.
-  void route(std::string method, std::string pattern, Scope scope, Handler handler,
-             Access access = Access::ScopeDefault);
+  void route(std::string method, std::string pattern, Scope scope, Handler handler, Access access = Access::ScopeDefault);
 
   // Scripted faults: the next `times` requests (every one when kAlways)
   // whose method and scoped path match get `fault`, then the route behaves

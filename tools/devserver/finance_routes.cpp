@@ -196,7 +196,8 @@ void registerFinanceRoutes(DevServer& server) {
       std::vector<const FinanceCategoryRecord*> rows;
       for (const auto& c : f.categories)
         if (type.empty() || c.type == type) rows.push_back(&c);
-      std::stable_sort(rows.begin(), rows.end(), [](const auto* a, const auto* b) { return lower(a->name) < lower(b->name); });
+      std::stable_sort(rows.begin(), rows.end(),
+                       [](const auto* a, const auto* b) { return lower(a->name) < lower(b->name); });
       Json data = Json::array();
       for (const auto* c : rows) data.push_back(Json{{"id", c->id}, {"name", c->name}, {"type", c->type}});
       return Reply::json(200, Json{{"success", true}, {"data", data}});

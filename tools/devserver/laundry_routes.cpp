@@ -81,16 +81,22 @@ std::optional<Reply> priceItems(const LaundryTenant& t, const Json& items, Json&
       const Json& sid = item["service_id"];
       const Json* svc = sid.is_number_integer() ? findService(t, sid.get<long long>()) : nullptr;
       if (!svc) return Reply::validation(Json{{"items", Json::array({"Layanan tidak ditemukan."})}});
-      line = Json{{"service_id", (*svc)["id"]}, {"service_name", (*svc)["name"]}, {"unit", (*svc)["unit"]},
-                  {"quantity", *quantity}, {"unit_price", (*svc)["price"]}};
+      line = Json{{"service_id", (*svc)["id"]},
+                  {"service_name", (*svc)["name"]},
+                  {"unit", (*svc)["unit"]},
+                  {"quantity", *quantity},
+                  {"unit_price", (*svc)["price"]}};
     } else {
       const std::string name = trimmedText(item, "service_name");
       if (name.empty()) return Reply::validation(Json{{"items", Json::array({"Nama item wajib diisi."})}});
       auto price = item.find("unit_price");
       if (price == item.end() || !price->is_number() || price->get<double>() < 0)
         return Reply::validation(Json{{"items", Json::array({"Harga satuan tidak valid."})}});
-      line = Json{{"service_id", nullptr}, {"service_name", name}, {"unit", trimmedText(item, "unit")},
-                  {"quantity", *quantity}, {"unit_price", money(price->get<double>())}};
+      line = Json{{"service_id", nullptr},
+                  {"service_name", name},
+                  {"unit", trimmedText(item, "unit")},
+                  {"quantity", *quantity},
+                  {"unit_price", money(price->get<double>())}};
     }
     const double subtotal = line["unit_price"].get<double>() * *quantity;
     line["subtotal"] = money(subtotal);
@@ -186,7 +192,8 @@ void registerLaundryRoutes(DevServer& server) {
         if (!order) return Reply::message(404, "Order tidak ditemukan.");
         const std::string from = (*order)["status"].get<std::string>();
         if (!allowedMove(from, to))
-          return Reply::message(422, "Status order tidak dapat diubah dari " + from + " ke " + (to.empty() ? "-" : to) + ".");
+          return Reply::message(
+              422, "Status order tidak dapat diubah dari " + from + " ke " + (to.empty() ? "-" : to) + ".");
         (*order)["status"] = to;
         if (to == "ready") (*order)["ready_at"] = nowIso();
         if (to == "delivered") (*order)["delivered_at"] = nowIso();
@@ -199,7 +206,8 @@ void registerLaundryRoutes(DevServer& server) {
     return server.idempotency().once(req, [&] {
       const Json body = req.bodyIsJson && req.json.is_object() ? req.json : Json::object();
       const std::string method = trimmedText(body, "method");
-      if (!knownMethod(method)) return Reply::validation(Json{{"method", Json::array({"Metode pembayaran tidak valid."})}});
+      if (!knownMethod(method))
+        return Reply::validation(Json{{"method", Json::array({"Metode pembayaran tidak valid."})}});
       auto amount = body.find("amount");
       if (amount != body.end() && !amount->is_number())
         return Reply::validation(Json{{"amount", Json::array({"Jumlah bayar tidak valid."})}});
@@ -233,9 +241,11 @@ void registerLaundryRoutes(DevServer& server) {
         ++orders;
         amount += o["total"].get<double>();
         for (const Json& line : o["items"]) {
-          auto row = std::find_if(rows.begin(), rows.end(), [&](const Json& r) { return r["service_name"] == line["service_name"]; });
+          auto row = std::find_if(rows.begin(), rows.end(),
+                                  [&](const Json& r) { return r["service_name"] == line["service_name"]; });
           if (row == rows.end()) {
-            rows.push_back(Json{{"service_name", line["service_name"]}, {"order_count", 0}, {"total_qty", 0.0}, {"total_amount", 0.0}});
+            rows.push_back(Json{
+                {"service_name", line["service_name"]}, {"order_count", 0}, {"total_qty", 0.0}, {"total_amount", 0.0}});
             row = rows.end() - 1;
           }
           (*row)["order_count"] = (*row)["order_count"].get<long long>() + 1;
@@ -244,8 +254,11 @@ void registerLaundryRoutes(DevServer& server) {
         }
       }
       for (Json& r : rows) r["total_amount"] = money(r["total_amount"].get<double>());
-      return Reply::json(200, ok(Json{{"start_date", start}, {"end_date", end}, {"total_orders", orders},
-                                      {"total_amount", money(amount)}, {"services", rows}}));
+      return Reply::json(200, ok(Json{{"start_date", start},
+                                      {"end_date", end},
+                                      {"total_orders", orders},
+                                      {"total_amount", money(amount)},
+                                      {"services", rows}}));
     });
   });
 }

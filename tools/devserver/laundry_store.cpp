@@ -14,13 +14,8 @@ Json service(int id, const char* name, long long price, const char* unit) {
 
 Json item(const Json& svc, double quantity, const char* note) {
   const double price = svc["price"].get<double>();
-  Json line{{"service_id", svc["id"]},
-            {"service_name", svc["name"]},
-            {"unit", svc["unit"]},
-            {"quantity", quantity},
-            {"unit_price", svc["price"]},
-            {"subtotal", price * quantity},
-            {"note", note}};
+  Json line{{"service_id", svc["id"]},    {"service_name", svc["name"]},  {"unit", svc["unit"]}, {"quantity", quantity},
+            {"unit_price", svc["price"]}, {"subtotal", price * quantity}, {"note", note}};
   return line;
 }
 
@@ -39,7 +34,12 @@ void seedDemo(LaundryTenant& t) {
   const std::vector<Seed> seeds = {
       {"Budi Santoso", "081234567001", "delivered", true, 72, {item(t.services[1], 4.5, "")}},
       {"Rina Wulandari", "", "cancelled", false, 50, {item(t.services[0], 2, "")}},
-      {"Dewi Lestari", "081234567003", "ready", true, 30, {item(t.services[3], 2, "Warna biru"), item(t.services[0], 3, "")}},
+      {"Dewi Lestari",
+       "081234567003",
+       "ready",
+       true,
+       30,
+       {item(t.services[3], 2, "Warna biru"), item(t.services[0], 3, "")}},
       {"Agus Pratama", "081234567004", "ready", false, 26, {item(t.services[4], 1, "Jangan disikat keras")}},
       {"Siti Aminah", "081234567005", "washing", false, 8, {item(t.services[1], 6.5, "")}},
       {"", "", "received", false, 2, {item(t.services[2], 3, "")}},

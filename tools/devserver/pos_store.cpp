@@ -20,26 +20,28 @@ Json variant(int id, int productId, const std::string& sku, Json price, int opti
               {"base_price", 9000},
               {"sell_price", std::move(price)},
               {"is_active", true},
-              {"options",
-               Json::array({Json{{"id", id * 10},
-                                 {"product_variant_id", id},
-                                 {"variant_option_id", optionId},
-                                 {"variant_option",
-                                  {{"id", optionId},
-                                   {"variant_type_id", 1},
-                                   {"value", value},
-                                   {"variant_type", {{"id", 1}, {"name", "Ukuran"}}}}}}})}};
+              {"options", Json::array({Json{{"id", id * 10},
+                                            {"product_variant_id", id},
+                                            {"variant_option_id", optionId},
+                                            {"variant_option",
+                                             {{"id", optionId},
+                                              {"variant_type_id", 1},
+                                              {"value", value},
+                                              {"variant_type", {{"id", 1}, {"name", "Ukuran"}}}}}}})}};
 }
 
 Json option(int id, int groupId, const char* name, Json price, bool active = true, bool isDefault = false) {
-  return Json{{"id", id},   {"modifier_group_id", groupId}, {"name", name},
-              {"price", std::move(price)}, {"is_default", isDefault},  {"is_active", active}};
+  return Json{{"id", id},
+              {"modifier_group_id", groupId},
+              {"name", name},
+              {"price", std::move(price)},
+              {"is_default", isDefault},
+              {"is_active", active}};
 }
 
 Json group(int id, const char* name, bool required, int min, int max, Json options, bool active = true) {
-  return Json{{"id", id},         {"name", name},          {"is_required", required},
-              {"min_select", min}, {"max_select", max},    {"is_active", active},
-              {"sort_order", id},  {"options", std::move(options)}};
+  return Json{{"id", id},          {"name", name},        {"is_required", required}, {"min_select", min},
+              {"max_select", max}, {"is_active", active}, {"sort_order", id},        {"options", std::move(options)}};
 }
 
 void seedDemo(PosTenant& pos) {
@@ -80,16 +82,20 @@ void seedDemo(PosTenant& pos) {
   product(9, 4, "Croissant", "CRS", 16000, "track_stock");
   product(10, 2, "Air Mineral", "AMN", 5000, "track_stock");
 
-  pos.modifierGroups[1] = Json::array(
-      {group(1, "Topping", false, 0, 2,
-             Json::array({option(1, 1, "Keju", 3000), option(2, 1, "Boba", 4000, false), option(3, 1, "Extra Shot", 5000.0)})),
-       group(2, "Gula", true, 1, 1,
-             Json::array({option(4, 2, "Normal", 0, true, true), option(5, 2, "Less Sugar", 0), option(6, 2, "Tanpa Gula", 0)})),
-       group(3, "Promo Lama", false, 0, 1, Json::array({option(7, 3, "Gelas Besar", 2000)}), false)});
-  pos.modifierGroups[2] = Json::array({group(4, "Tambahan", false, 0, 1, Json::array({option(8, 4, "Extra Shot", 5000)}))});
+  pos.modifierGroups[1] =
+      Json::array({group(1, "Topping", false, 0, 2,
+                         Json::array({option(1, 1, "Keju", 3000), option(2, 1, "Boba", 4000, false),
+                                      option(3, 1, "Extra Shot", 5000.0)})),
+                   group(2, "Gula", true, 1, 1,
+                         Json::array({option(4, 2, "Normal", 0, true, true), option(5, 2, "Less Sugar", 0),
+                                      option(6, 2, "Tanpa Gula", 0)})),
+                   group(3, "Promo Lama", false, 0, 1, Json::array({option(7, 3, "Gelas Besar", 2000)}), false)});
+  pos.modifierGroups[2] =
+      Json::array({group(4, "Tambahan", false, 0, 1, Json::array({option(8, 4, "Extra Shot", 5000)}))});
   pos.modifierGroups[6] = Json::array(
       {group(5, "Level Pedas", true, 1, 1, Json::array({option(9, 5, "Tidak Pedas", 0), option(10, 5, "Pedas", 0)})),
-       group(6, "Lauk", false, 0, 2, Json::array({option(11, 6, "Telur Ceplok", 4000), option(12, 6, "Ayam Suwir", 7000.5)}))});
+       group(6, "Lauk", false, 0, 2,
+             Json::array({option(11, 6, "Telur Ceplok", 4000), option(12, 6, "Ayam Suwir", 7000.5)}))});
 
   // Both outlets; the branch has run out of croissants.
   for (int outlet : {demo::kMainOutletId, demo::kBranchOutletId}) {
@@ -133,8 +139,13 @@ void seedDemo(PosTenant& pos) {
       Json{{"id", 6}, {"code", "ovo"}, {"name", "OVO"}, {"is_cash", false}, {"is_active", false}},
   });
   pos.loyaltySettings = Json::array({
-      Json{{"id", 1}, {"loyalty_type", "point"}, {"is_active", true}, {"points_per_amount", 1},
-           {"amount_per_point", 10000}, {"min_redeem_points", 50}, {"point_expiry_days", 365}},
+      Json{{"id", 1},
+           {"loyalty_type", "point"},
+           {"is_active", true},
+           {"points_per_amount", 1},
+           {"amount_per_point", 10000},
+           {"min_redeem_points", 50},
+           {"point_expiry_days", 365}},
       Json{{"id", 2}, {"loyalty_type", "stamp"}, {"is_active", false}, {"stamp_target", 10}},
   });
   pos.vouchers = {VoucherRecord{1, "HEMAT10", "Hemat 10%", 10, 0, 10000, 20000, std::nullopt, false},
@@ -186,17 +197,16 @@ void seedDemo(PosTenant& pos) {
                              {"customer", std::move(customerJson)},
                              {"cashier", {{"id", demo::kCashierUserId}, {"name", "Budi Kasir"}}},
                              {"created_at", at},
-                             {"items",
-                              Json::array({Json{{"id", pos.nextLineId++},
-                                                {"product_id", 2},
-                                                {"product_variant_id", nullptr},
-                                                {"product_name", "Americano"},
-                                                {"variant_name", nullptr},
-                                                {"quantity", int(total / 15000)},
-                                                {"unit_price", 15000},
-                                                {"discount", 0},
-                                                {"subtotal", total},
-                                                {"modifiers", Json::array()}}})}});
+                             {"items", Json::array({Json{{"id", pos.nextLineId++},
+                                                         {"product_id", 2},
+                                                         {"product_variant_id", nullptr},
+                                                         {"product_name", "Americano"},
+                                                         {"variant_name", nullptr},
+                                                         {"quantity", int(total / 15000)},
+                                                         {"unit_price", 15000},
+                                                         {"discount", 0},
+                                                         {"subtotal", total},
+                                                         {"modifiers", Json::array()}}})}});
   };
   pastSale("INV-20261214-0001", "cash", "completed", 30000, "2026-12-14T02:10:00.000000Z", nullptr);
   pastSale("INV-20261214-0002", "qris", "pending", 45000, "2026-12-14T07:45:12.123456Z",
@@ -223,7 +233,8 @@ long long stockOf(StoreData& data, const std::string& slug, int outletId, int pr
 int saleCount(StoreData& data, const std::string& slug) { return int(posTenant(data, slug).sales.size()); }
 
 Json money(double value) {
-  if (std::isfinite(value) && std::floor(value) == value && std::fabs(value) < 1e15) return static_cast<long long>(value);
+  if (std::isfinite(value) && std::floor(value) == value && std::fabs(value) < 1e15)
+    return static_cast<long long>(value);
   return value;
 }
 
@@ -273,9 +284,7 @@ std::optional<long long> integerField(const Json& object, const char* key) {
 }  // namespace
 
 std::optional<Json> priceLines(PosTenant& pos, const Json& items, Json& lines, double& subtotal) {
-  auto invalid = [](const std::string& field, const std::string& text) {
-    return Json{{field, Json::array({text})}};
-  };
+  auto invalid = [](const std::string& field, const std::string& text) { return Json{{field, Json::array({text})}}; };
   if (!items.is_array() || items.empty()) return invalid("items", "Item transaksi wajib diisi.");
   lines = Json::array();
   subtotal = 0;

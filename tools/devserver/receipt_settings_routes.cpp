@@ -16,8 +16,8 @@ struct ReceiptSettingsStore {
 };
 
 const char* const kTextKeys[] = {"store_name", "store_address", "store_phone", "footer_text"};
-const char* const kSwitchKeys[] = {"show_address", "show_phone",  "show_cashier", "show_date_time",
-                                   "show_payment_method", "show_discount", "show_tax", "show_footer"};
+const char* const kSwitchKeys[] = {"show_address",        "show_phone",    "show_cashier", "show_date_time",
+                                   "show_payment_method", "show_discount", "show_tax",     "show_footer"};
 
 Json defaultsFor(const TenantRecord* tenant) {
   Json d = Json::object();

@@ -115,19 +115,20 @@ Reply registrationStatus(DevServer& server, const Request& req) {
   return server.state().write([&](StoreData& d) {
     const auto* r = d.registrationByToken(trimmed(*token));
     if (!r) return Reply::message(404, "Pendaftaran tidak ditemukan.");
-    return Reply::json(200, Json{{"success", true},
-                                 {"data",
-                                  {{"registration_no", r->registrationNo},
-                                   {"business_name", r->businessName},
-                                   {"slug", r->slug},
-                                   {"owner_name", r->ownerName},
-                                   {"admin_email", r->adminEmail},
-                                   {"phone", r->phone},
-                                   {"status", r->status},
-                                   {"rejection_reason", r->rejectionReason.empty() ? Json(nullptr) : Json(r->rejectionReason)},
-                                   {"owner_slug", r->status == "approved" ? Json(r->slug) : Json(nullptr)},
-                                   {"whatsapp_contact", d.whatsappContact},
-                                   {"whatsapp_message", "Halo, saya ingin menanyakan pendaftaran " + r->registrationNo}}}});
+    return Reply::json(
+        200, Json{{"success", true},
+                  {"data",
+                   {{"registration_no", r->registrationNo},
+                    {"business_name", r->businessName},
+                    {"slug", r->slug},
+                    {"owner_name", r->ownerName},
+                    {"admin_email", r->adminEmail},
+                    {"phone", r->phone},
+                    {"status", r->status},
+                    {"rejection_reason", r->rejectionReason.empty() ? Json(nullptr) : Json(r->rejectionReason)},
+                    {"owner_slug", r->status == "approved" ? Json(r->slug) : Json(nullptr)},
+                    {"whatsapp_contact", d.whatsappContact},
+                    {"whatsapp_message", "Halo, saya ingin menanyakan pendaftaran " + r->registrationNo}}}});
   });
 }
 

@@ -36,8 +36,8 @@ struct Request {
   std::vector<std::string> segments;
   // The request target exactly as received, query included and in its order.
   std::string target;
-  std::string rawQuery;  // the text after "?", empty when none
-  QueryPairs query;      // decoded pairs in the order sent
+  std::string rawQuery;      // the text after "?", empty when none
+  QueryPairs query;          // decoded pairs in the order sent
   httplib::Headers headers;  // case-insensitive names
   std::string body;
   // The body parsed as JSON; `bodyIsJson` is false for an empty or malformed body.
@@ -45,11 +45,11 @@ struct Request {
   bool bodyIsJson = false;
 
   Scope scope = Scope::Unscoped;
-  std::string slug;          // decoded owner slug; empty when unscoped
-  std::string routePattern;  // pattern of the matched route ("/products/{id}")
+  std::string slug;                           // decoded owner slug; empty when unscoped
+  std::string routePattern;                   // pattern of the matched route ("/products/{id}")
   std::map<std::string, std::string> params;  // "{id}" → decoded segment
-  int userId = 0;            // the token's user on bearer routes, else 0
-  std::string bearerToken;   // the token the request carried, when any
+  int userId = 0;                             // the token's user on bearer routes, else 0
+  std::string bearerToken;                    // the token the request carried, when any
 
   std::string header(const std::string& name) const;
   bool hasHeader(const std::string& name) const;

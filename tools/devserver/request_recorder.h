@@ -18,11 +18,11 @@ namespace devserver {
 // One request as it arrived, kept before any routing, token check or fault.
 struct RecordedRequest {
   std::string method;
-  std::string target;  // raw, query in its original order
-  std::string path;    // decoded path after the scope prefix ("/auth/login")
+  std::string target;                 // raw, query in its original order
+  std::string path;                   // decoded path after the scope prefix ("/auth/login")
   std::vector<std::string> segments;  // the same path as decoded segments
   std::string rawQuery;
-  QueryPairs query;    // decoded, in order
+  QueryPairs query;  // decoded, in order
   Scope scope = Scope::Unscoped;
   std::string slug;
   httplib::Headers headers;

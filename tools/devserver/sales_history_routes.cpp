@@ -68,8 +68,7 @@ std::string isoAt(long long micros, const char* form) {
 }
 
 long long nowMicros() {
-  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 Json line(PosTenant& pos, int productId, const char* name, const char* variant, long long quantity, double unitPrice,
@@ -127,8 +126,8 @@ std::string jakartaDay(long long micros) {
 void seedSalesWeek(StoreData& data, long long now) {
   PosTenant& pos = posTenant(data, demo::kOwnerSlug);
   // Jakarta midnight of today, as an instant.
-  const long long todayStart = (((now / kMicrosPerSecond + kJakartaOffsetSeconds) / 86400) * 86400 - kJakartaOffsetSeconds) *
-                               kMicrosPerSecond;
+  const long long todayStart =
+      (((now / kMicrosPerSecond + kJakartaOffsetSeconds) / 86400) * 86400 - kJakartaOffsetSeconds) * kMicrosPerSecond;
   struct Plan {
     int daysAgo;
     int minuteOfDay;  // Jakarta wall clock
@@ -153,9 +152,7 @@ void seedSalesWeek(StoreData& data, long long now) {
     if (at >= now) continue;  // nothing in the future
     Json items = Json::array();
     switch (plan.shape) {
-      case 0:
-        items.push_back(line(pos, 2, "Americano", nullptr, 2, 15000));
-        break;
+      case 0: items.push_back(line(pos, 2, "Americano", nullptr, 2, 15000)); break;
       case 1:
         items.push_back(line(pos, 1, "Kopi Susu Senja", "Large", 1, 22000,
                              Json::array({Json{{"option_name", "Extra Shot"}, {"quantity", 1}, {"price", 5000}},
@@ -171,9 +168,7 @@ void seedSalesWeek(StoreData& data, long long now) {
         for (const char* name : {"Americano", "Croissant", "Teh Tarik", "Kopi Susu Senja", "Roti Bakar"})
           items.push_back(line(pos, 2, name, nullptr, 1, 12000));
         break;
-      default:
-        items.push_back(line(pos, 1, "Kopi Susu Senja", "Large", 3, 22000));
-        break;
+      default: items.push_back(line(pos, 1, "Kopi Susu Senja", "Large", 3, 22000)); break;
     }
     double subtotal = 0;
     for (const auto& l : items) subtotal += l["subtotal"].get<double>();
@@ -186,24 +181,23 @@ void seedSalesWeek(StoreData& data, long long now) {
     const std::string day = jakartaDay(at);
     std::snprintf(invoice, sizeof invoice, "INV-%s%s%s-%04d", day.substr(0, 4).c_str(), day.substr(5, 2).c_str(),
                   day.substr(8, 2).c_str(), id);
-    pos.sales.push_back(Json{
-        {"id", id},
-        {"invoice_number", invoice},
-        {"outlet_id", demo::kMainOutletId},
-        {"status", plan.status},
-        // Whole amounts come as integers or as reals, as the real server mixes them.
-        {"subtotal", plan.shape % 2 ? Json(subtotal) : money(subtotal)},
-        {"discount_amount", money(discount)},
-        {"tax_amount", 0},
-        {"grand_total", plan.shape % 2 ? money(total) : Json(total)},
-        {"payment_method", plan.method},
-        {"amount_paid", money(paid)},
-        {"change_amount", money(paid - total)},
-        {"points_earned", plan.shape == 1 ? 4 : 0},
-        {"customer", plan.shape == 1 ? Json{{"id", 1}, {"name", "Andi Pratama"}} : Json(nullptr)},
-        {"cashier", {{"id", demo::kCashierUserId}, {"name", "Budi Kasir"}}},
-        {"created_at", isoAt(at, plan.zone)},
-        {"items", std::move(items)}});
+    pos.sales.push_back(Json{{"id", id},
+                             {"invoice_number", invoice},
+                             {"outlet_id", demo::kMainOutletId},
+                             {"status", plan.status},
+                             // Whole amounts come as integers or as reals, as the real server mixes them.
+                             {"subtotal", plan.shape % 2 ? Json(subtotal) : money(subtotal)},
+                             {"discount_amount", money(discount)},
+                             {"tax_amount", 0},
+                             {"grand_total", plan.shape % 2 ? money(total) : Json(total)},
+                             {"payment_method", plan.method},
+                             {"amount_paid", money(paid)},
+                             {"change_amount", money(paid - total)},
+                             {"points_earned", plan.shape == 1 ? 4 : 0},
+                             {"customer", plan.shape == 1 ? Json{{"id", 1}, {"name", "Andi Pratama"}} : Json(nullptr)},
+                             {"cashier", {{"id", demo::kCashierUserId}, {"name", "Budi Kasir"}}},
+                             {"created_at", isoAt(at, plan.zone)},
+                             {"items", std::move(items)}});
   }
 }
 
@@ -227,7 +221,8 @@ void registerSalesHistoryRoutes(DevServer& server) {
       std::vector<Row> rows;
       for (const auto& s : pos.sales) {
         if (outletId && s.value("outlet_id", 0LL) != *outletId) continue;
-        const auto at = s["created_at"].is_string() ? saleInstantMicros(s["created_at"].get<std::string>()) : std::nullopt;
+        const auto at = s["created_at"].is_string() ? saleInstantMicros(s["created_at"].get<std::string>())
+                                                    : std::nullopt;
         if ((!from.empty() || !to.empty()) && !at) continue;
         if (at) {
           const std::string day = jakartaDay(*at);
@@ -242,7 +237,8 @@ void registerSalesHistoryRoutes(DevServer& server) {
       });
       Json data = Json::array();
       const auto total = static_cast<long long>(rows.size());
-      for (long long i = (page - 1) * perPage; i < std::min(total, page * perPage); ++i) data.push_back(*rows[std::size_t(i)].sale);
+      for (long long i = (page - 1) * perPage; i < std::min(total, page * perPage); ++i)
+        data.push_back(*rows[std::size_t(i)].sale);
       return Reply::json(200, Json{{"success", true},
                                    {"data", data},
                                    {"meta", {{"current_page", page}, {"per_page", perPage}, {"total", total}}}});

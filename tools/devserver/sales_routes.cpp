@@ -105,7 +105,8 @@ Reply recordSale(StoreData& d, PosTenant& pos, const Request& req, const Payment
   if (!knownMethod(pos, p.method))
     return Reply::validation(Json{{"payment_method", Json::array({"Metode pembayaran tidak tersedia."})}});
   Json* customer = p.customerId ? findCustomer(pos, *p.customerId) : nullptr;
-  if (p.customerId && !customer) return Reply::validation(Json{{"customer_id", Json::array({"Pelanggan tidak ditemukan."})}});
+  if (p.customerId && !customer)
+    return Reply::validation(Json{{"customer_id", Json::array({"Pelanggan tidak ditemukan."})}});
   double discount = std::min(p.discountAmount, subtotal);
   VoucherRecord* voucher = nullptr;
   if (p.voucherCode) {
@@ -219,7 +220,8 @@ void registerSalesRoutes(DevServer& server) {
         PosTenant& pos = posTenant(d, req.slug);
         Json lines;
         double subtotal = 0;
-        if (auto errors = priceLines(pos, req.json.value("items", Json()), lines, subtotal)) return Reply::validation(*errors);
+        if (auto errors = priceLines(pos, req.json.value("items", Json()), lines, subtotal))
+          return Reply::validation(*errors);
         return recordSale(d, pos, req, p, lines, subtotal, currentOutlet(d, req.userId, req.slug));
       });
     });
@@ -228,7 +230,8 @@ void registerSalesRoutes(DevServer& server) {
   server.route("GET", "/sales/{id}", Scope::Owner, [&server](const Request& req) {
     return server.state().write([&](StoreData& d) {
       for (const auto& s : posTenant(d, req.slug).sales)
-        if (std::to_string(s["id"].get<long long>()) == req.param("id")) return Reply::json(200, Json{{"success", true}, {"data", s}});
+        if (std::to_string(s["id"].get<long long>()) == req.param("id"))
+          return Reply::json(200, Json{{"success", true}, {"data", s}});
       return Reply::message(404, "Transaksi tidak ditemukan.");
     });
   });
@@ -264,13 +267,15 @@ void registerSalesRoutes(DevServer& server) {
       PosTenant& pos = posTenant(d, req.slug);
       Json lines;
       double subtotal = 0;
-      if (auto errors = priceLines(pos, req.json.value("items", Json()), lines, subtotal)) return Reply::validation(*errors);
+      if (auto errors = priceLines(pos, req.json.value("items", Json()), lines, subtotal))
+        return Reply::validation(*errors);
       OpenBillRecord bill;
       bill.id = pos.nextBillId++;
       bill.invoiceNumber = invoiceNumber("BILL", bill.id);
       bill.outletId = currentOutlet(d, req.userId, req.slug);
       if (auto c = bodyInteger(req, "customer_id")) {
-        if (!findCustomer(pos, *c)) return Reply::validation(Json{{"customer_id", Json::array({"Pelanggan tidak ditemukan."})}});
+        if (!findCustomer(pos, *c))
+          return Reply::validation(Json{{"customer_id", Json::array({"Pelanggan tidak ditemukan."})}});
         bill.customerId = int(*c);
       }
       bill.orderName = bodyText(req, "order_name");
@@ -300,10 +305,12 @@ void registerSalesRoutes(DevServer& server) {
       if (auto refused = checkBill(bill, req, true)) return *refused;
       Json lines;
       double subtotal = 0;
-      if (auto errors = priceLines(pos, req.json.value("items", Json()), lines, subtotal)) return Reply::validation(*errors);
+      if (auto errors = priceLines(pos, req.json.value("items", Json()), lines, subtotal))
+        return Reply::validation(*errors);
       for (auto& line : lines) bill->items.push_back(line);
       ++bill->version;
-      return Reply::json(200, Json{{"success", true}, {"message", "Pesanan ditambahkan"}, {"data", billJson(pos, *bill)}});
+      return Reply::json(200,
+                         Json{{"success", true}, {"message", "Pesanan ditambahkan"}, {"data", billJson(pos, *bill)}});
     });
   });
 

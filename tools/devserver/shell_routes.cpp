@@ -43,8 +43,8 @@ void setPendingClaimCount(DevServer& server, const std::string& slug, int count)
       }
     }
     for (; pending < count; ++pending) {
-      Json claim = sample.value_or(Json{{"customer_id", 1}, {"outlet_id", demo::kMainOutletId}, {"points_used", 50},
-                                        {"redeemed_at", nullptr}});
+      Json claim = sample.value_or(
+          Json{{"customer_id", 1}, {"outlet_id", demo::kMainOutletId}, {"points_used", 50}, {"redeemed_at", nullptr}});
       claim["id"] = nextId++;
       claim["status"] = "pending";
       claims.push_back(std::move(claim));

@@ -5,7 +5,7 @@
 namespace devserver {
 
 Json OutletRecord::toJson() const {
-  return Json{{"id", id},           {"tenant_id", tenantId}, {"name", name},          {"code", code},
+  return Json{{"id", id},           {"tenant_id", tenantId}, {"name", name},         {"code", code},
               {"address", address}, {"phone", phone},        {"is_active", isActive}};
 }
 
@@ -60,8 +60,7 @@ std::vector<OutletRecord> StoreData::outletsOf(const UserRecord& user) const {
   const auto* t = tenant(user.tenantSlug);
   if (!t) return out;
   for (const auto& o : t->outlets) {
-    if (user.outletIds.empty() ||
-        std::find(user.outletIds.begin(), user.outletIds.end(), o.id) != user.outletIds.end()) {
+    if (user.outletIds.empty() || std::find(user.outletIds.begin(), user.outletIds.end(), o.id) != user.outletIds.end()) {
       out.push_back(o);
     }
   }
@@ -136,8 +135,8 @@ void seed(StoreData& data) {
   laundry.productType = "laundry";
   laundry.createdAt = "2026-03-01T08:00:00.000000Z";
   laundry.updatedAt = "2026-03-01T08:00:00.000000Z";
-  laundry.outlets = {OutletRecord{3, 2, "Laundry Bersih Kaliurang", "LB-01", "Jl. Kaliurang Km 5, Yogyakarta",
-                                  "082111222333", true}};
+  laundry.outlets = {
+      OutletRecord{3, 2, "Laundry Bersih Kaliurang", "LB-01", "Jl. Kaliurang Km 5, Yogyakarta", "082111222333", true}};
 
   data.tenants = {kopi, laundry};
 
@@ -148,7 +147,7 @@ void seed(StoreData& data) {
   owner.email = kOwnerEmail;
   owner.password = kOwnerPassword;
   owner.role = "super_admin";
-  owner.permissions = {"pos",          "sales",         "finance_income", "finance_expense",
+  owner.permissions = {"pos",           "sales",         "finance_income", "finance_expense",
                        "sales_summary", "reports_sales", "loyalty"};
 
   UserRecord cashier;

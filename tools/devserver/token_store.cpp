@@ -67,12 +67,9 @@ long long TokenStore::accessTokenLifetime() const {
 
 std::string TokenStore::makeToken(int userId, const std::string& slug, long long exp, bool refresh) {
   const nlohmann::ordered_json header = {{"alg", "HS256"}, {"typ", "JWT"}};
-  const nlohmann::ordered_json payload = {{"sub", std::to_string(userId)},
-                                          {"iat", now()},
-                                          {"exp", exp},
-                                          {"jti", std::to_string(nextId_++)},
-                                          {"slug", slug},
-                                          {"typ", refresh ? "refresh" : "access"}};
+  const nlohmann::ordered_json payload = {
+      {"sub", std::to_string(userId)},    {"iat", now()}, {"exp", exp},
+      {"jti", std::to_string(nextId_++)}, {"slug", slug}, {"typ", refresh ? "refresh" : "access"}};
   const std::string signingInput = base64Url(header.dump()) + "." + base64Url(payload.dump());
   return signingInput + "." + signatureOf(secret_, signingInput);
 }

@@ -61,8 +61,8 @@ LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent) {
   title->setAlignment(Qt::AlignHCenter);
   form->addWidget(title);
   form->addSpacing(6);
-  auto* subtitle =
-      AppText::label(QStringLiteral("Masuk ke akun Anda untuk melanjutkan"), 14.5, QFont::Normal, AppPalette::muted, card_);
+  auto* subtitle = AppText::label(QStringLiteral("Masuk ke akun Anda untuk melanjutkan"), 14.5, QFont::Normal,
+                                  AppPalette::muted, card_);
   subtitle->setAlignment(Qt::AlignHCenter);
   subtitle->setWordWrap(true);
   form->addWidget(subtitle);
@@ -203,16 +203,13 @@ QString LoginScreen::errorText(std::exception_ptr error) {
     if (!e.response()) return e.message().isEmpty() ? QString::fromUtf8(HttpFault::kNoConnection) : e.message();
     const std::optional<QString> message = e.serverMessage();
     switch (e.status().value_or(0)) {
-      case 400:
-        return message.value_or(QStringLiteral("Email atau password salah."));
-      case 401:
-        return QStringLiteral("Email atau password salah.");
-      case 422:
-        return message.value_or(QStringLiteral("Data tidak valid."));
+      case 400: return message.value_or(QStringLiteral("Email atau password salah."));
+      case 401: return QStringLiteral("Email atau password salah.");
+      case 422: return message.value_or(QStringLiteral("Data tidak valid."));
       default:
         // Only the server's refusal of the credentials blames them.
-        return message.value_or(QStringLiteral("Login gagal: server menjawab HTTP %1. Coba lagi nanti.")
-                                    .arg(e.status().value_or(0)));
+        return message.value_or(
+            QStringLiteral("Login gagal: server menjawab HTTP %1. Coba lagi nanti.").arg(e.status().value_or(0)));
     }
   } catch (...) {
     return QStringLiteral("Terjadi kesalahan. Silakan coba lagi.");
@@ -250,9 +247,9 @@ QCoro::Task<> LoginScreen::handleLogin() {
     std::rethrow_exception(failure);
   } catch (const HttpError& e) {
     qCDebug(lcScreens).noquote() << QStringLiteral("[LOGIN] %1 %2 %3")
-                              .arg(httpErrorKindName(e.kind()))
-                              .arg(e.status() ? QString::number(*e.status()) : QStringLiteral("null"))
-                              .arg(e.message());
+                                        .arg(httpErrorKindName(e.kind()))
+                                        .arg(e.status() ? QString::number(*e.status()) : QStringLiteral("null"))
+                                        .arg(e.message());
     qCDebug(lcScreens).noquote() << QStringLiteral("[LOGIN] Response: ") + bodyText(e);
   } catch (...) {
     qCDebug(lcScreens).noquote() << QStringLiteral("[LOGIN] Error: ") + GuardedZone::describe(failure);

@@ -28,9 +28,7 @@
 
 const char* const RegisterScreen::kSlugRegex = "^[a-z0-9]+(?:-[a-z0-9]+)*$";
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 RegisterScreen::RegisterScreen(QWidget* parent) : QWidget(parent) {
   using namespace AppPalette;
@@ -64,15 +62,14 @@ RegisterScreen::RegisterScreen(QWidget* parent) : QWidget(parent) {
   subtitle->setAlignment(Qt::AlignHCenter);
   form->addWidget(subtitle);
   form->addSpacing(20);
-  form->addWidget(new InfoNote(
-      QStringLiteral("Pendaftaran akan diverifikasi oleh admin sebelum akun bisa digunakan."), InfoNote::Kind::Info, host));
+  form->addWidget(new InfoNote(QStringLiteral("Pendaftaran akan diverifikasi oleh admin sebelum akun bisa digunakan."),
+                               InfoNote::Kind::Info, host));
   form->addSpacing(20);
 
   auto field = [&](const char* label, const char* hint, const char* icon, CustomInput::Keyboard keyboard,
                    bool passwordFlag = false) {
-    auto* input = new CustomInput({QString::fromUtf8(label), QString::fromUtf8(hint), QString::fromLatin1(icon),
-                                   passwordFlag, keyboard},
-                                  host);
+    auto* input = new CustomInput(
+        {QString::fromUtf8(label), QString::fromUtf8(hint), QString::fromLatin1(icon), passwordFlag, keyboard}, host);
     form->addWidget(input);
     return input;
   };
@@ -81,8 +78,8 @@ RegisterScreen::RegisterScreen(QWidget* parent) : QWidget(parent) {
   form->addSpacing(14);
   slug_ = field("Slug URL", "cth: toko-sembako-jaya", "link", K::Text);
   form->addSpacing(4);
-  auto* note =
-      AppText::label(QStringLiteral("Identifier unik untuk toko Anda (huruf kecil, angka, tanda hubung)."), 11, QFont::Normal, faint, host);
+  auto* note = AppText::label(QStringLiteral("Identifier unik untuk toko Anda (huruf kecil, angka, tanda hubung)."), 11,
+                              QFont::Normal, faint, host);
   note->setWordWrap(true);
   note->setContentsMargins(4, 0, 4, 0);
   form->addWidget(note);
@@ -105,9 +102,10 @@ RegisterScreen::RegisterScreen(QWidget* parent) : QWidget(parent) {
 
   submit_ = new ProgressButton(QStringLiteral("Daftar"), QStringLiteral("filled"), host);
   submit_->setFixedHeight(50);
-  submit_->setStyleSheet(QStringLiteral("QPushButton { min-height: 50px; border-radius: 12px; font-size: 16px; font-weight: 600; }"
-                                        "QPushButton:disabled { background: %1; }")
-                             .arg(css(withOpacity(primary, 0.6))));
+  submit_->setStyleSheet(
+      QStringLiteral("QPushButton { min-height: 50px; border-radius: 12px; font-size: 16px; font-weight: 600; }"
+                     "QPushButton:disabled { background: %1; }")
+          .arg(css(withOpacity(primary, 0.6))));
   connect(submit_, &QPushButton::clicked, this, [this] { startDetached(handleRegister(), QStringLiteral("REGISTER")); });
   form->addWidget(submit_);
   form->addSpacing(20);
@@ -205,7 +203,8 @@ QString RegisterScreen::errorText(std::exception_ptr error) {
   try {
     std::rethrow_exception(error);
   } catch (const HttpError& e) {
-    if (e.kind() == HttpError::Kind::Timeout) return QStringLiteral("Koneksi timeout. Pastikan backend server berjalan.");
+    if (e.kind() == HttpError::Kind::Timeout)
+      return QStringLiteral("Koneksi timeout. Pastikan backend server berjalan.");
     // A certificate, a refused connection, an unknown name or an answer
     // that is not the server's: the client's own text names which.
     if (!e.response() && !e.message().isEmpty()) return e.message();

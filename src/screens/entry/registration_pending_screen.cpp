@@ -87,28 +87,20 @@ RegistrationPendingScreen::Display RegistrationPendingScreen::displayStatus() co
 
 QString RegistrationPendingScreen::badgeText() const {
   switch (displayStatus()) {
-    case Display::Approved:
-      return QStringLiteral("Disetujui");
-    case Display::Rejected:
-      return QStringLiteral("Ditolak");
-    case Display::Expired:
-      return QStringLiteral("Kedaluwarsa");
-    case Display::Waiting:
-      break;
+    case Display::Approved: return QStringLiteral("Disetujui");
+    case Display::Rejected: return QStringLiteral("Ditolak");
+    case Display::Expired: return QStringLiteral("Kedaluwarsa");
+    case Display::Waiting: break;
   }
   return QStringLiteral("Menunggu Persetujuan");
 }
 
 QString RegistrationPendingScreen::headingText() const {
   switch (displayStatus()) {
-    case Display::Approved:
-      return QStringLiteral("Pendaftaran Disetujui");
-    case Display::Rejected:
-      return QStringLiteral("Pendaftaran Ditolak");
-    case Display::Expired:
-      return QStringLiteral("Pendaftaran Kedaluwarsa");
-    case Display::Waiting:
-      break;
+    case Display::Approved: return QStringLiteral("Pendaftaran Disetujui");
+    case Display::Rejected: return QStringLiteral("Pendaftaran Ditolak");
+    case Display::Expired: return QStringLiteral("Pendaftaran Kedaluwarsa");
+    case Display::Waiting: break;
   }
   return QStringLiteral("Pendaftaran Diterima");
 }
@@ -123,17 +115,16 @@ QString RegistrationPendingScreen::paragraphText() const {
         return QStringLiteral("Alasan: ") + *latest_->rejectionReason;
       }
       return QStringLiteral("Pendaftaran Anda ditolak. Silakan hubungi admin untuk informasi lebih lanjut.");
-    case Display::Expired:
-      return QStringLiteral("Pendaftaran ini telah kedaluwarsa. Silakan daftar ulang.");
-    case Display::Waiting:
-      break;
+    case Display::Expired: return QStringLiteral("Pendaftaran ini telah kedaluwarsa. Silakan daftar ulang.");
+    case Display::Waiting: break;
   }
   if (!result_.message.isEmpty()) return result_.message;
   return QStringLiteral("Permintaan Anda sedang ditinjau oleh admin. Halaman ini akan otomatis ter-update.");
 }
 
 QString RegistrationPendingScreen::actionText() const {
-  return displayStatus() == Display::Approved ? QStringLiteral("Lanjutkan ke Login") : QStringLiteral("Kembali ke Login");
+  return displayStatus() == Display::Approved ? QStringLiteral("Lanjutkan ke Login")
+                                              : QStringLiteral("Kembali ke Login");
 }
 
 bool RegistrationPendingScreen::showsCheckButton() const { return displayStatus() == Display::Waiting; }
@@ -146,14 +137,9 @@ RoundedBox* RegistrationPendingScreen::buildStatusBadge() {
     case Display::Approved:
       colour = successDeep, background = successTint, icon = QStringLiteral("check_circle");
       break;
-    case Display::Rejected:
-      colour = dangerDeep, background = dangerSoft, icon = QStringLiteral("cancel");
-      break;
-    case Display::Expired:
-      colour = slate, background = softSurface, icon = QStringLiteral("hourglass_disabled");
-      break;
-    case Display::Waiting:
-      break;
+    case Display::Rejected: colour = dangerDeep, background = dangerSoft, icon = QStringLiteral("cancel"); break;
+    case Display::Expired: colour = slate, background = softSurface, icon = QStringLiteral("hourglass_disabled"); break;
+    case Display::Waiting: break;
   }
   auto* badge = new RoundedBox(background, QColor(), 0, content_);
   badge->setPill(true);

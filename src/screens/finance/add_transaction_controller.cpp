@@ -107,8 +107,7 @@ AddTransactionController::Checks AddTransactionController::validate(const QStrin
   return checks;
 }
 
-FinanceTransaction AddTransactionController::buildEntry(const QString& amountText,
-                                                        const QString& descriptionText) const {
+FinanceTransaction AddTransactionController::buildEntry(const QString& amountText, const QString& descriptionText) const {
   FinanceTransaction entry;
   entry.type = type_;
   entry.amount = MoneyInput::readField(MoneyInput::Field::cashBook, amountText).value.value_or(0.0);
@@ -173,17 +172,10 @@ QString AddTransactionController::normalizeCategoryError(const QString& text) {
 
 QString AddTransactionController::categoryIcon(const QString& name) {
   static const std::pair<const char*, const char*> kIcons[] = {
-      {"Operasional", "settings"},
-      {"Gaji Karyawan", "people"},
-      {"Sewa", "home"},
-      {"Utilitas (Listrik, Air)", "bolt"},
-      {"Peralatan", "build"},
-      {"Transportasi", "local_shipping"},
-      {"Maintenance", "handyman"},
-      {"Penjualan", "storefront"},
-      {"Modal", "account_balance"},
-      {"Investasi", "trending_up"},
-      {"Bonus", "card_giftcard"},
+      {"Operasional", "settings"},         {"Gaji Karyawan", "people"}, {"Sewa", "home"},
+      {"Utilitas (Listrik, Air)", "bolt"}, {"Peralatan", "build"},      {"Transportasi", "local_shipping"},
+      {"Maintenance", "handyman"},         {"Penjualan", "storefront"}, {"Modal", "account_balance"},
+      {"Investasi", "trending_up"},        {"Bonus", "card_giftcard"},
   };
   for (const auto& [category, icon] : kIcons) {
     if (name == QLatin1String(category)) return QString::fromLatin1(icon);

@@ -121,7 +121,8 @@ AddTransactionSheet::AddTransactionSheet(QString type, QWidget* parent)
   categoryToggle_ = new QPushButton(body);
   categoryToggle_->setProperty("variant", "text");
   categoryToggle_->setCursor(Qt::PointingHandCursor);
-  categoryToggle_->setStyleSheet(QStringLiteral("QPushButton { color: %1; min-height: 30px; padding: 0 8px; }").arg(kindCss));
+  categoryToggle_->setStyleSheet(
+      QStringLiteral("QPushButton { color: %1; min-height: 30px; padding: 0 8px; }").arg(kindCss));
   connect(categoryToggle_, &QPushButton::clicked, this, [this] { toggleCategoryForm(); });
   categoryRow->addWidget(categoryToggle_);
   column->addLayout(categoryRow);
@@ -219,14 +220,18 @@ QColor AddTransactionSheet::kindColour() const {
   return controller_->isExpense() ? AppPalette::danger : AppPalette::emerald;
 }
 
-QString AddTransactionSheet::amountError() const { return amountError_->isVisibleTo(this) ? amountError_->text() : QString(); }
+QString AddTransactionSheet::amountError() const {
+  return amountError_->isVisibleTo(this) ? amountError_->text() : QString();
+}
 QString AddTransactionSheet::descriptionError() const {
   return descriptionError_->isVisibleTo(this) ? descriptionError_->text() : QString();
 }
 QString AddTransactionSheet::categoryErrorText() const {
   return categoryError_->isVisibleTo(this) ? categoryError_->text() : QString();
 }
-QString AddTransactionSheet::saveErrorText() const { return saveError_->isVisibleTo(this) ? saveError_->text() : QString(); }
+QString AddTransactionSheet::saveErrorText() const {
+  return saveError_->isVisibleTo(this) ? saveError_->text() : QString();
+}
 QString AddTransactionSheet::uncertainNoteText() const {
   return uncertainNote_->isVisibleTo(this) ? uncertainNote_->text() : QString();
 }
@@ -247,7 +252,8 @@ void AddTransactionSheet::refresh() {
   const bool formOpen = c.showAddCategoryForm();
   categoryToggle_->setText(formOpen ? QStringLiteral("Batal") : QStringLiteral("Tambah"));
   categoryToggle_->setIcon(AppIcons::icon(formOpen ? QStringLiteral("close") : QStringLiteral("add"), kindColour(), 18));
-  categoryToggle_->setAccessibleName(formOpen ? QStringLiteral("Batal tambah kategori") : QStringLiteral("Tambah kategori"));
+  categoryToggle_->setAccessibleName(formOpen ? QStringLiteral("Batal tambah kategori")
+                                              : QStringLiteral("Tambah kategori"));
   categoryToggle_->setEnabled(c.canToggleCategoryForm());
   categoryForm_->setVisible(formOpen);
   newCategoryField_->setEnabled(!c.isSavingCategory());
@@ -262,9 +268,10 @@ void AddTransactionSheet::refresh() {
   }
   const bool chosen = c.selectedIndex() >= 0;
   categoryBox_->setStyleSheet(
-      QStringLiteral("QComboBox { background: white; border: %1px solid %2; border-radius: 14px; padding: 0 14px; color: %3; }"
-                     "QComboBox::drop-down { border: none; width: 34px; }"
-                     "QComboBox::down-arrow { image: url(:/assets/icons/expand_more.svg); width: 18px; height: 18px; }")
+      QStringLiteral(
+          "QComboBox { background: white; border: %1px solid %2; border-radius: 14px; padding: 0 14px; color: %3; }"
+          "QComboBox::drop-down { border: none; width: 34px; }"
+          "QComboBox::down-arrow { image: url(:/assets/icons/expand_more.svg); width: 18px; height: 18px; }")
           .arg(chosen ? 2 : 1)
           .arg(AppPalette::css(chosen ? kindColour() : AppPalette::border), AppPalette::css(AppPalette::ink)));
 

@@ -47,8 +47,7 @@ int CashBookEntryDelegate::rowWidth(const QStyleOptionViewItem& option) {
   return view ? view->viewport()->width() : option.rect.width();
 }
 
-CashBookEntryDelegate::Layout CashBookEntryDelegate::layout(const QModelIndex& index, int left, int top,
-                                                             int width) const {
+CashBookEntryDelegate::Layout CashBookEntryDelegate::layout(const QModelIndex& index, int left, int top, int width) const {
   Layout l;
   const QString amount = index.data(CashBookEntryModel::AmountRole).toString();
   const int textLeft = left + kPadLeft + kBadge + kGap;
@@ -65,8 +64,8 @@ CashBookEntryDelegate::Layout CashBookEntryDelegate::layout(const QModelIndex& i
   y = l.title.bottom() + 1 + kTextSpacing;
   const QString description = index.data(CashBookEntryModel::DescriptionRole).toString();
   if (!description.isEmpty()) {
-    const QRect wrapped = descriptionMetrics_.boundingRect(QRect(0, 0, textWidth, 1 << 20),
-                                                           Qt::TextWordWrap | Qt::AlignLeft, description);
+    const QRect wrapped =
+        descriptionMetrics_.boundingRect(QRect(0, 0, textWidth, 1 << 20), Qt::TextWordWrap | Qt::AlignLeft, description);
     l.description = QRect(textLeft, y, textWidth, wrapped.height());
     y = l.description.bottom() + 1 + kTextSpacing;
   }
@@ -96,9 +95,9 @@ void CashBookEntryDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
 
   painter->setFont(titleFont_);
   painter->setPen(AppPalette::ink);
-  painter->drawText(l.title, Qt::AlignLeft | Qt::AlignVCenter,
-                    titleMetrics_.elidedText(index.data(CashBookEntryModel::TitleRole).toString(), Qt::ElideRight,
-                                             l.title.width()));
+  painter->drawText(
+      l.title, Qt::AlignLeft | Qt::AlignVCenter,
+      titleMetrics_.elidedText(index.data(CashBookEntryModel::TitleRole).toString(), Qt::ElideRight, l.title.width()));
   if (!l.description.isEmpty()) {
     painter->setFont(descriptionFont_);
     painter->setPen(AppPalette::slate);

@@ -94,10 +94,11 @@ FinanceScreen::FinanceScreen(QWidget* parent) : ShellTabScreen(parent), controll
   tabs_->setDrawBase(false);
   tabs_->setAccessibleName(QStringLiteral("Jenis kas"));
   tabs_->setFont(AppTheme::font(14.5, QFont::DemiBold));
-  tabs_->setStyleSheet(QStringLiteral("QTabBar::tab { background: transparent; color: %1; padding: 14px 12px; border: none;"
-                                      " border-bottom: 3px solid transparent; }"
-                                      "QTabBar::tab:selected { color: %2; border-bottom: 3px solid %2; }")
-                           .arg(AppPalette::css(AppPalette::muted), AppPalette::css(AppPalette::primary)));
+  tabs_->setStyleSheet(
+      QStringLiteral("QTabBar::tab { background: transparent; color: %1; padding: 14px 12px; border: none;"
+                     " border-bottom: 3px solid transparent; }"
+                     "QTabBar::tab:selected { color: %2; border-bottom: 3px solid %2; }")
+          .arg(AppPalette::css(AppPalette::muted), AppPalette::css(AppPalette::primary)));
   stripLayout->addWidget(tabs_, 1);
   page->addWidget(tabStrip);
 
@@ -118,16 +119,16 @@ FinanceScreen::FinanceScreen(QWidget* parent) : ShellTabScreen(parent), controll
   auto* totals = new QBoxLayout(QBoxLayout::LeftToRight);
   totals_ = totals;
   totals->setSpacing(16);
-  totals->addWidget(buildSummaryItem(QStringLiteral("Kas Masuk"), QStringLiteral("trending_up"), AppPalette::emerald,
-                                      &incomeAmount_),
-                    1);
+  totals->addWidget(
+      buildSummaryItem(QStringLiteral("Kas Masuk"), QStringLiteral("trending_up"), AppPalette::emerald, &incomeAmount_),
+      1);
   auto* divider = new QFrame(card);
   totalsDivider_ = divider;
   divider->setFixedWidth(1);
   divider->setStyleSheet(AppStyles::fill(AppPalette::border));
   totals->addWidget(divider);
   totals->addWidget(buildSummaryItem(QStringLiteral("Kas Keluar"), QStringLiteral("trending_down"), AppPalette::danger,
-                                      &expenseAmount_),
+                                     &expenseAmount_),
                     1);
   cardColumn->addLayout(totals);
   auto* line = new QFrame(card);
@@ -156,11 +157,11 @@ FinanceScreen::FinanceScreen(QWidget* parent) : ShellTabScreen(parent), controll
   addButton_->setObjectName(QStringLiteral("financeAddButton"));
   addButton_->setIcon(AppIcons::icon(QStringLiteral("add"), AppPalette::white, 20));
   addButton_->setCursor(Qt::PointingHandCursor);
-  addButton_->setStyleSheet(QStringLiteral("#financeAddButton { border-radius: 16px; padding: 0 20px; min-height: 52px; }"));
+  addButton_->setStyleSheet(
+      QStringLiteral("#financeAddButton { border-radius: 16px; padding: 0 20px; min-height: 52px; }"));
   SnackBarClearance::keepClear(addButton_);
-  connect(addButton_, &QPushButton::clicked, this, [this] {
-    scope_.start(showAddTransactionDialog(kindOfTab(tabs_->currentIndex())));
-  });
+  connect(addButton_, &QPushButton::clicked, this,
+          [this] { scope_.start(showAddTransactionDialog(kindOfTab(tabs_->currentIndex()))); });
   connect(tabs_, &QTabBar::currentChanged, this, [this](int) { refresh(); });
 
   connect(controller_, &CashBookController::changed, this, [this] { refresh(); });
@@ -195,8 +196,7 @@ QString FinanceScreen::kindOfTab(int tabIndex) {
   return tabIndex == 1 ? QStringLiteral("income") : QStringLiteral("expense");
 }
 
-QWidget* FinanceScreen::buildSummaryItem(const QString& text, const QString& icon, const QColor& colour,
-                                          QLabel** amount) {
+QWidget* FinanceScreen::buildSummaryItem(const QString& text, const QString& icon, const QColor& colour, QLabel** amount) {
   auto* item = new QWidget;
   auto* row = new QHBoxLayout(item);
   row->setContentsMargins(0, 0, 0, 0);
@@ -222,7 +222,8 @@ QWidget* FinanceScreen::buildTransactionList(const QList<FinanceTransaction>& en
     auto* empty = new EmptyView(income ? QStringLiteral("wallet") : QStringLiteral("receipt_long"),
                                 income ? QStringLiteral("Belum ada kas masuk") : QStringLiteral("Belum ada kas keluar"));
     empty->setObjectName(QStringLiteral("financeEmpty"));
-    empty->setProperty("emptyText", income ? QStringLiteral("Belum ada kas masuk") : QStringLiteral("Belum ada kas keluar"));
+    empty->setProperty("emptyText",
+                       income ? QStringLiteral("Belum ada kas masuk") : QStringLiteral("Belum ada kas keluar"));
     return empty;
   }
   // Each entry a painted row of one view, however long the book grows.

@@ -79,10 +79,9 @@ QCoro::Task<> RedemptionController::confirm(Redemption claim) {
 
 std::optional<RedemptionController::StockLine> RedemptionController::stockLine(const std::optional<qint64>& stock) {
   if (!stock) return std::nullopt;
-  const QString text = *stock > 0 ? QStringLiteral("Sisa kuota %1").arg(*stock) : QStringLiteral("Kuota habis setelah ini");
-  const QColor colour = *stock <= 0 ? AppPalette::dangerDark
-                        : *stock <= 5 ? AppPalette::warning
-                                      : AppPalette::muted;
+  const QString text = *stock > 0 ? QStringLiteral("Sisa kuota %1").arg(*stock)
+                                  : QStringLiteral("Kuota habis setelah ini");
+  const QColor colour = *stock <= 0 ? AppPalette::dangerDark : *stock <= 5 ? AppPalette::warning : AppPalette::muted;
   return StockLine{text, colour};
 }
 
@@ -94,8 +93,9 @@ std::optional<QString> RedemptionController::dateLine(const Redemption& claim) {
 }
 
 QString RedemptionController::confirmText(const Redemption& claim) {
-  return QStringLiteral("Serahkan \"%1\" ke %2?\n\n%3 %4 sudah dipotong saat pelanggan mengajukan. "
-                        "Konfirmasi ini menandai barangnya sudah diterima.")
+  return QStringLiteral(
+             "Serahkan \"%1\" ke %2?\n\n%3 %4 sudah dipotong saat pelanggan mengajukan. "
+             "Konfirmasi ini menandai barangnya sudah diterima.")
       .arg(claim.rewardName, claim.customerName, QString::number(claim.pointsUsed),
            claim.isStamp() ? QStringLiteral("stamp") : QStringLiteral("poin"));
 }

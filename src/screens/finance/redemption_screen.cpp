@@ -163,8 +163,10 @@ QWidget* RedemptionScreen::buildCard(const Redemption& claim) {
 
   auto* top = new QHBoxLayout;
   top->setSpacing(12);
-  top->addWidget(claim.isStamp() ? tintedSquare(QStringLiteral("confirmation_number"), AppPalette::warning, AppPalette::warningTint, card)
-                                 : tintedSquare(QStringLiteral("redeem"), AppPalette::primary, AppPalette::primaryTint, card));
+  top->addWidget(
+      claim.isStamp()
+          ? tintedSquare(QStringLiteral("confirmation_number"), AppPalette::warning, AppPalette::warningTint, card)
+          : tintedSquare(QStringLiteral("redeem"), AppPalette::primary, AppPalette::primaryTint, card));
   auto* who = new QVBoxLayout;
   who->setSpacing(2);
   auto* name = new ElidedLabel(claim.customerName, card);
@@ -175,8 +177,9 @@ QWidget* RedemptionScreen::buildCard(const Redemption& claim) {
   auto* badge = text(pending ? QStringLiteral("Menunggu") : QStringLiteral("Selesai"), 12, QFont::DemiBold,
                      pending ? AppPalette::warningText : AppPalette::successDeep, card);
   badge->setObjectName(QStringLiteral("statusBadge"));
-  badge->setStyleSheet(badge->styleSheet() + QStringLiteral(" background: %1; border-radius: 10px; padding: 3px 10px;")
-                                                 .arg(AppPalette::css(pending ? AppPalette::warningTint : AppPalette::successTint)));
+  badge->setStyleSheet(badge->styleSheet() +
+                       QStringLiteral(" background: %1; border-radius: 10px; padding: 3px 10px;")
+                           .arg(AppPalette::css(pending ? AppPalette::warningTint : AppPalette::successTint)));
   top->addWidget(badge, 0, Qt::AlignTop);
   column->addLayout(top);
 
@@ -210,17 +213,19 @@ QWidget* RedemptionScreen::buildCard(const Redemption& claim) {
 
   if (pending) {
     const bool busy = controller_->isProcessing(claim.id);
-    auto* confirm = new QPushButton(busy ? QStringLiteral("Memproses...") : QStringLiteral("Konfirmasi Penyerahan"), card);
+    auto* confirm =
+        new QPushButton(busy ? QStringLiteral("Memproses...") : QStringLiteral("Konfirmasi Penyerahan"), card);
     confirm->setObjectName(QStringLiteral("confirmButton"));
     confirm->setProperty("claimId", claim.id);
     confirm->setAccessibleName(QStringLiteral("Konfirmasi Penyerahan ") + claim.customerName);
     confirm->setCursor(Qt::PointingHandCursor);
     confirm->setFixedHeight(44);
     confirm->setEnabled(!busy);
-    confirm->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 12px; min-height: 44px; }"
-                                          "QPushButton:disabled { background: %2; color: white; }")
-                               .arg(AppPalette::css(AppPalette::successDark),
-                                    AppPalette::css(AppPalette::withOpacity(AppPalette::successDark, 0.7))));
+    confirm->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: white; border-radius: 12px; min-height: 44px; }"
+                       "QPushButton:disabled { background: %2; color: white; }")
+            .arg(AppPalette::css(AppPalette::successDark),
+                 AppPalette::css(AppPalette::withOpacity(AppPalette::successDark, 0.7))));
     if (busy) {
       auto* spinner = new CircularProgress(18, AppPalette::white, 2.0, confirm);
       spinner->move(14, 13);
@@ -245,9 +250,9 @@ void RedemptionScreen::refresh() {
   } else if (controller_->items().isEmpty()) {
     bodyState_ = QStringLiteral("empty");
     fresh = messageState(QStringLiteral("redeem"),
-                          QStringLiteral("Penukaran yang diajukan pelanggan dari aplikasi member akan muncul di sini "
-                                         "untuk dikonfirmasi."),
-                          QStringLiteral("Belum ada klaim"));
+                         QStringLiteral("Penukaran yang diajukan pelanggan dari aplikasi member akan muncul di sini "
+                                        "untuk dikonfirmasi."),
+                         QStringLiteral("Belum ada klaim"));
   } else {
     bodyState_ = QStringLiteral("list");
     auto* scroll = new QScrollArea;

@@ -99,7 +99,10 @@ QCoro::Task<> LaundryBoardController::runAction(qint64 orderId, std::function<QC
 QCoro::Task<> LaundryBoardController::moveStatus(LaundryOrder order, QString status) {
   const qint64 id = order.id;
   QCoro::Task<> action = runAction(
-      id, [this, id, status] { return service_.updateStatus(id, status, QUuid::createUuid().toString(QUuid::WithoutBraces)); },
+      id,
+      [this, id, status] {
+        return service_.updateStatus(id, status, QUuid::createUuid().toString(QUuid::WithoutBraces));
+      },
       QStringLiteral("Status berhasil diperbarui"), QStringLiteral("Gagal memperbarui status"));
   co_await std::move(action);
 }

@@ -58,7 +58,7 @@ class LaundryBoardController : public QObject {
   // One order action: refused while the order is busy; marks it busy, sends,
   // says how it went, reloads after a success and frees the order.
   [[nodiscard]] QCoro::Task<> runAction(qint64 orderId, std::function<QCoro::Task<LaundryOrder>()> send, QString done,
-                           QString failed);
+                                        QString failed);
   // The message of a failed action: the server's, else `fallback`.
   static QString errorText(const std::exception_ptr& error, const QString& fallback);
 

@@ -30,10 +30,7 @@
 #include "widgets/confirm_dialog.h"
 #include "widgets/field_icons.h"
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 LaundryBoardScreen::LaundryBoardScreen(QWidget* parent)
     : PageScaffold(QStringLiteral("Laundry"), true, parent), controller_(new LaundryBoardController(this)) {
@@ -64,10 +61,11 @@ LaundryBoardScreen::LaundryBoardScreen(QWidget* parent)
   createButton_->setCursor(Qt::PointingHandCursor);
   createButton_->setFont(AppTheme::font(15, QFont::Bold));
   createButton_->setFixedHeight(52);
-  createButton_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 16px;"
-                                              " padding: 0 20px; }"
-                                              "QPushButton:hover { background: %2; }")
-                                   .arg(AppPalette::css(AppPalette::primary), AppPalette::css(AppPalette::primaryDark)));
+  createButton_->setStyleSheet(
+      QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 16px;"
+                     " padding: 0 20px; }"
+                     "QPushButton:hover { background: %2; }")
+          .arg(AppPalette::css(AppPalette::primary), AppPalette::css(AppPalette::primaryDark)));
   connect(createButton_, &QPushButton::clicked, this, [this] { scope_.start(openCreate()); });
   createButton_->raise();
   SnackBarClearance::keepClear(createButton_);
@@ -182,15 +180,9 @@ void LaundryBoardScreen::onButton(int row, int button) {
   const QList<LaundryCardButton>& buttons = rows_->buttonsAt(row);
   if (button < 0 || button >= buttons.size()) return;
   switch (buttons[button].kind) {
-    case LaundryCardButton::Kind::Next:
-      scope_.start(controller_->moveStatus(order, buttons[button].status));
-      break;
-    case LaundryCardButton::Kind::Pay:
-      scope_.start(payOrder(order));
-      break;
-    case LaundryCardButton::Kind::Cancel:
-      scope_.start(cancelOrder(order));
-      break;
+    case LaundryCardButton::Kind::Next: scope_.start(controller_->moveStatus(order, buttons[button].status)); break;
+    case LaundryCardButton::Kind::Pay: scope_.start(payOrder(order)); break;
+    case LaundryCardButton::Kind::Cancel: scope_.start(cancelOrder(order)); break;
   }
 }
 
@@ -207,9 +199,10 @@ QCoro::Task<> LaundryBoardScreen::cancelOrder(LaundryOrder order) {
   AliveGuard alive(this);
   Navigator* nav = Navigator::of(this);
   if (!nav || controller_->isBusy(order.id)) co_return;
-  auto* dialog = new ConfirmDialog(QStringLiteral("Batalkan Order?"),
-                                   QStringLiteral("Batalkan order ") + LaundryOrderModel::refOf(order) + QStringLiteral("?"),
-                                   QStringLiteral("Tidak"), QStringLiteral("Ya, Batalkan"));
+  auto* dialog =
+      new ConfirmDialog(QStringLiteral("Batalkan Order?"),
+                        QStringLiteral("Batalkan order ") + LaundryOrderModel::refOf(order) + QStringLiteral("?"),
+                        QStringLiteral("Tidak"), QStringLiteral("Ya, Batalkan"));
   dialog->setObjectName(QStringLiteral("laundryCancelDialog"));
   dialog->confirmButton()->setStyleSheet(AppStyles::dialogFilledButton(AppPalette::danger));
   QCoro::Task<std::optional<bool>> asked = nav->showDialog<bool>(dialog);

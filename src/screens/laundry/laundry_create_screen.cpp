@@ -69,12 +69,15 @@ QWidget* LaundryCreateScreen::makeCard(const QString& title, QWidget* trailing, 
 QWidget* LaundryCreateScreen::buildCustomerCard() {
   QVBoxLayout* body = nullptr;
   QWidget* card = makeCard(QStringLiteral("Data Pelanggan"), nullptr, &body);
-  body->addWidget(LaundryFormField::make(QStringLiteral("Nama Pelanggan"), QStringLiteral("Opsional"), &customerName_, card));
+  body->addWidget(
+      LaundryFormField::make(QStringLiteral("Nama Pelanggan"), QStringLiteral("Opsional"), &customerName_, card));
   body->addWidget(LaundryFormField::make(QStringLiteral("No. HP"), QStringLiteral("Opsional"), &customerPhone_, card));
   customerPhone_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
   // Any change, typed, pasted or set by assistive technology.
-  connect(customerName_, &QLineEdit::textChanged, this, [this](const QString& t) { controller_->form().customerName = t; });
-  connect(customerPhone_, &QLineEdit::textChanged, this, [this](const QString& t) { controller_->form().customerPhone = t; });
+  connect(customerName_, &QLineEdit::textChanged, this,
+          [this](const QString& t) { controller_->form().customerName = t; });
+  connect(customerPhone_, &QLineEdit::textChanged, this,
+          [this](const QString& t) { controller_->form().customerPhone = t; });
 
   QLabel* noteCaption = AppText::label(QStringLiteral("Catatan"), 12.5, QFont::DemiBold, AppPalette::slate, card);
   body->addWidget(noteCaption);
@@ -135,10 +138,11 @@ QWidget* LaundryCreateScreen::buildPaymentCard() {
   methodButton_->setObjectName(QStringLiteral("laundryMethodButton"));
   methodButton_->setCursor(Qt::PointingHandCursor);
   methodButton_->setMinimumHeight(48);
-  methodButton_->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid %2; border-radius: 12px; }"
-                                              "QPushButton:hover { border-color: %3; }")
-                                   .arg(AppPalette::css(AppPalette::page), AppPalette::css(AppPalette::border),
-                                        AppPalette::css(AppPalette::primaryLine)));
+  methodButton_->setStyleSheet(
+      QStringLiteral("QPushButton { background: %1; border: 1px solid %2; border-radius: 12px; }"
+                     "QPushButton:hover { border-color: %3; }")
+          .arg(AppPalette::css(AppPalette::page), AppPalette::css(AppPalette::border),
+               AppPalette::css(AppPalette::primaryLine)));
   auto* inside = new QHBoxLayout(methodButton_);
   inside->setContentsMargins(14, 0, 12, 0);
   inside->setSpacing(10);

@@ -53,7 +53,8 @@ LaundryItemRowView::LaundryItemRowView(LaundryOrderForm* form, int index, const 
   remove_ = new QPushButton(QStringLiteral("Hapus"), box);
   remove_->setProperty("variant", QStringLiteral("text"));
   remove_->setCursor(Qt::PointingHandCursor);
-  remove_->setStyleSheet(QStringLiteral("QPushButton { color: %1; padding: 4px 10px; }").arg(AppPalette::css(AppPalette::dangerDark)));
+  remove_->setStyleSheet(
+      QStringLiteral("QPushButton { color: %1; padding: 4px 10px; }").arg(AppPalette::css(AppPalette::dangerDark)));
   connect(remove_, &QPushButton::clicked, this, [this] { emit removeRequested(index_); });
   head->addWidget(remove_);
   column->addLayout(head);
@@ -64,9 +65,8 @@ LaundryItemRowView::LaundryItemRowView(LaundryOrderForm* form, int index, const 
   serviceBox_->setMinimumHeight(42);
   serviceCaption->setBuddy(serviceBox_);
   column->addWidget(serviceBox_);
-  connect(serviceBox_, &QComboBox::activated, this, [this](int i) {
-    emit serviceChosen(index_, serviceBox_->itemData(i).toLongLong());
-  });
+  connect(serviceBox_, &QComboBox::activated, this,
+          [this](int i) { emit serviceChosen(index_, serviceBox_->itemData(i).toLongLong()); });
 
   serviceInfo_ = new RoundedBox(AppPalette::primaryTint, AppPalette::primaryLine, 10, box);
   auto* infoRow = new QHBoxLayout(serviceInfo_);
@@ -82,7 +82,8 @@ LaundryItemRowView::LaundryItemRowView(LaundryOrderForm* form, int index, const 
   auto* manual = new QVBoxLayout(manual_);
   manual->setContentsMargins(0, 0, 0, 0);
   manual->setSpacing(10);
-  manual->addWidget(LaundryFormField::make(QStringLiteral("Nama Item"), QStringLiteral("Contoh: Bed Cover"), &name_, manual_));
+  manual->addWidget(
+      LaundryFormField::make(QStringLiteral("Nama Item"), QStringLiteral("Contoh: Bed Cover"), &name_, manual_));
   auto* unitPrice = new QHBoxLayout;
   unitPrice->setSpacing(10);
   unitPrice->addWidget(LaundryFormField::make(QStringLiteral("Satuan"), QStringLiteral("kg / pcs"), &unit_, manual_), 1);
@@ -112,10 +113,22 @@ LaundryItemRowView::LaundryItemRowView(LaundryOrderForm* form, int index, const 
 
   // `textChanged`, not `textEdited`: a paste or assistive technology sets the
   // text without an edit, and the row must hold what the field shows.
-  connect(name_, &QLineEdit::textChanged, this, [this](const QString& t) { row().name = t; emit edited(); });
-  connect(unit_, &QLineEdit::textChanged, this, [this](const QString& t) { row().unit = t; emit edited(); });
-  connect(price_, &QLineEdit::textChanged, this, [this](const QString& t) { row().price = t; emit edited(); });
-  connect(note_, &QLineEdit::textChanged, this, [this](const QString& t) { row().note = t; emit edited(); });
+  connect(name_, &QLineEdit::textChanged, this, [this](const QString& t) {
+    row().name = t;
+    emit edited();
+  });
+  connect(unit_, &QLineEdit::textChanged, this, [this](const QString& t) {
+    row().unit = t;
+    emit edited();
+  });
+  connect(price_, &QLineEdit::textChanged, this, [this](const QString& t) {
+    row().price = t;
+    emit edited();
+  });
+  connect(note_, &QLineEdit::textChanged, this, [this](const QString& t) {
+    row().note = t;
+    emit edited();
+  });
   connect(qty_, &QLineEdit::textChanged, this, [this](const QString& t) {
     const QString kept = quantityCharacters(t);
     if (kept != t) {

@@ -102,7 +102,8 @@ LaundryOrderDelegate::Layout LaundryOrderDelegate::layout(const QModelIndex& ind
   const int valueLeft = x + kInfoPadX + kInfoLabelWidth + kInfoGap;
   const int valueWidth = std::max(1, right - kInfoPadX - valueLeft);
   for (int i = 0; i < lines; ++i) {
-    l.lines.append(Line{QRect(x + kInfoPadX, lineTop, kInfoLabelWidth, infoLine), QRect(valueLeft, lineTop, valueWidth, infoLine)});
+    l.lines.append(Line{QRect(x + kInfoPadX, lineTop, kInfoLabelWidth, infoLine),
+                        QRect(valueLeft, lineTop, valueWidth, infoLine)});
     lineTop += infoLine + kInfoSpacing;
   }
   y = l.info.bottom() + 1 + kSection;
@@ -151,7 +152,8 @@ LaundryOrderDelegate::Layout LaundryOrderDelegate::layout(const QModelIndex& ind
 
 QSize LaundryOrderDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
   const bool last = index.row() == index.model()->rowCount(index.parent()) - 1;
-  return {option.rect.width(), layout(index, 0, 0, std::max(1, option.rect.width())).card.height() + (last ? 0 : kCardSpacing)};
+  return {option.rect.width(),
+          layout(index, 0, 0, std::max(1, option.rect.width())).card.height() + (last ? 0 : kCardSpacing)};
 }
 
 QList<QRect> LaundryOrderDelegate::buttonRects(const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -176,15 +178,17 @@ void LaundryOrderDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
                     Qt::AlignLeft | Qt::AlignVCenter, index.data(LaundryOrderModel::StatusLabelRole).toString());
 
   RowPainting::box(painter, l.info, AppPalette::page, AppPalette::border, kInfoRadius);
-  QList<std::pair<QString, QString>> lines{{QStringLiteral("Pelanggan"), index.data(LaundryOrderModel::CustomerRole).toString()}};
+  QList<std::pair<QString, QString>> lines{
+      {QStringLiteral("Pelanggan"), index.data(LaundryOrderModel::CustomerRole).toString()}};
   if (const QString phone = index.data(LaundryOrderModel::PhoneRole).toString(); !phone.isEmpty())
     lines.append({QStringLiteral("No. HP"), phone});
   lines.append({QStringLiteral("Total"), index.data(LaundryOrderModel::TotalRole).toString()});
   for (int i = 0; i < lines.size() && i < l.lines.size(); ++i) {
     const bool total = i == lines.size() - 1;
-    drawElided(painter, l.lines[i].label, labelFont_, AppPalette::muted, Qt::AlignLeft | Qt::AlignVCenter, lines[i].first);
-    drawElided(painter, l.lines[i].value, total ? totalFont_ : valueFont_, AppPalette::ink, Qt::AlignRight | Qt::AlignVCenter,
-               lines[i].second);
+    drawElided(painter, l.lines[i].label, labelFont_, AppPalette::muted, Qt::AlignLeft | Qt::AlignVCenter,
+               lines[i].first);
+    drawElided(painter, l.lines[i].value, total ? totalFont_ : valueFont_, AppPalette::ink,
+               Qt::AlignRight | Qt::AlignVCenter, lines[i].second);
   }
 
   const QVariantList items = index.data(LaundryOrderModel::ItemsRole).toList();
@@ -208,8 +212,9 @@ void LaundryOrderDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
                       icon);
   painter->setFont(badgeFont_);
   painter->setPen(paymentColour);
-  painter->drawText(l.payment.adjusted(kBadgePadLeft + kBadgeIcon + kBadgeIconGap, kBadgePadY, -kBadgePadRight, -kBadgePadY),
-                    Qt::AlignLeft | Qt::AlignVCenter, paid ? QStringLiteral("Lunas") : QStringLiteral("Belum"));
+  painter->drawText(
+      l.payment.adjusted(kBadgePadLeft + kBadgeIcon + kBadgeIconGap, kBadgePadY, -kBadgePadRight, -kBadgePadY),
+      Qt::AlignLeft | Qt::AlignVCenter, paid ? QStringLiteral("Lunas") : QStringLiteral("Belum"));
 
   const auto* view = qobject_cast<const ButtonRowListView*>(option.widget);
   const auto* rows = qobject_cast<const LaundryOrderModel*>(index.model());
@@ -220,7 +225,8 @@ void LaundryOrderDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
   const int hovered = view ? view->hoveredButton(index) : -1;
   for (int i = 0; i < labels.size() && i < l.buttons.size(); ++i) {
     const QRect& box = l.buttons[i];
-    const LaundryCardButton::Kind kind = rows ? rows->buttonsAt(index.row()).value(i).kind : LaundryCardButton::Kind::Next;
+    const LaundryCardButton::Kind kind = rows ? rows->buttonsAt(index.row()).value(i).kind
+                                              : LaundryCardButton::Kind::Next;
     const QColor colour = buttonColour(kind);
     const bool filled = kind == LaundryCardButton::Kind::Next;
     QColor text = filled ? AppPalette::white : colour;

@@ -62,14 +62,16 @@ QVariant LaundryOrderModel::data(const QModelIndex& index, int role) const {
     case ItemsRole: {
       QVariantList items;
       for (const Item& item : row.items)
-        items << QVariantMap{{QStringLiteral("name"), item.name}, {QStringLiteral("note"), item.note},
+        items << QVariantMap{{QStringLiteral("name"), item.name},
+                             {QStringLiteral("note"), item.note},
                              {QStringLiteral("quantity"), item.quantity}};
       return items;
     }
     case ButtonRowListView::ButtonLabelsRole: return row.buttonLabels;
     case ButtonRowListView::ButtonsEnabledRole: return !busy_.contains(row.order.id);
     case Qt::AccessibleTextRole: {
-      QStringList parts{row.ref, row.time, laundryStatusLabel(row.order.status), QStringLiteral("Pelanggan ") + row.customer};
+      QStringList parts{row.ref, row.time, laundryStatusLabel(row.order.status),
+                        QStringLiteral("Pelanggan ") + row.customer};
       if (!row.order.customerPhone.isEmpty()) parts << QStringLiteral("No. HP ") + row.order.customerPhone;
       parts << QStringLiteral("Total ") + formatRupiah(row.order.total);
       for (const Item& item : row.items)

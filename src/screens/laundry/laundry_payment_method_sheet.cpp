@@ -37,10 +37,11 @@ LaundryPaymentMethodSheet::LaundryPaymentMethodSheet(QWidget* parent) : QWidget(
     row->setCursor(Qt::PointingHandCursor);
     row->setFont(AppTheme::font(15, QFont::Medium));
     row->setMinimumHeight(52);
-    row->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 0 20px; border: none; background: transparent;"
-                                      " color: %1; }"
-                                      "QPushButton:hover, QPushButton:focus { background: %2; }")
-                           .arg(AppPalette::css(AppPalette::ink), AppPalette::css(AppPalette::softSurface)));
+    row->setStyleSheet(
+        QStringLiteral("QPushButton { text-align: left; padding: 0 20px; border: none; background: transparent;"
+                       " color: %1; }"
+                       "QPushButton:hover, QPushButton:focus { background: %2; }")
+            .arg(AppPalette::css(AppPalette::ink), AppPalette::css(AppPalette::softSurface)));
     const QString id = method.id;
     connect(row, &QPushButton::clicked, this, [this, id] { RouteHandle::of(this).closeWith(id); });
     column->addWidget(row);

@@ -132,18 +132,18 @@ QWidget* LaundryReportScreen::buildSummaryCards() {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(12);
   layout->addWidget(summaryCard(AppPalette::primaryTint, AppPalette::primary, QStringLiteral("laundry"),
-                                 QStringLiteral("Total Kain Masuk"), QString::number(controller_->report().totalOrders),
-                                 QStringLiteral("totalOrders")),
+                                QStringLiteral("Total Kain Masuk"), QString::number(controller_->report().totalOrders),
+                                QStringLiteral("totalOrders")),
                     1);
   layout->addWidget(summaryCard(AppPalette::successTint, AppPalette::successDark, QStringLiteral("wallet"),
-                                 QStringLiteral("Total Nilai"), formatRupiah(controller_->report().totalAmount),
-                                 QStringLiteral("totalAmount")),
+                                QStringLiteral("Total Nilai"), formatRupiah(controller_->report().totalAmount),
+                                QStringLiteral("totalAmount")),
                     1);
   return row;
 }
 
 QWidget* LaundryReportScreen::summaryCard(const QColor& tint, const QColor& colour, const QString& icon,
-                                           const QString& label, const QString& value, const QString& name) {
+                                          const QString& label, const QString& value, const QString& name) {
   auto* card = RoundedBox::card(nullptr, 16);
   auto* column = new QVBoxLayout(card);
   column->setContentsMargins(14, 14, 14, 14);
@@ -187,21 +187,22 @@ QWidget* LaundryReportScreen::buildServiceTable() {
   grid->setVerticalSpacing(10);
   for (int c = 0; c < 4; ++c) grid->setColumnStretch(c, kColumnShares[c]);
   tableRow(grid, 0, {QStringLiteral("Layanan"), QStringLiteral("Nota"), QStringLiteral("Qty"), QStringLiteral("Nilai")},
-            true);
+           true);
   auto* divider = new QFrame;
   divider->setProperty("variant", QStringLiteral("divider"));
   divider->setFixedHeight(1);
   divider->setStyleSheet(QStringLiteral("background: %1;").arg(AppPalette::css(AppPalette::border)));
   grid->addWidget(divider, 1, 0, 1, 4);
   if (controller_->report().services.isEmpty()) {
-    QLabel* none = AppText::label(QStringLiteral("Belum ada data pada rentang ini."), 13.5, QFont::Medium, AppPalette::muted);
+    QLabel* none =
+        AppText::label(QStringLiteral("Belum ada data pada rentang ini."), 13.5, QFont::Medium, AppPalette::muted);
     none->setObjectName(QStringLiteral("noServices"));
     grid->addWidget(none, 2, 0, 1, 4);
   }
   int row = 2;
   for (const LaundryServiceTotals& s : controller_->report().services) {
     tableRow(grid, row++,
-              {s.serviceName, QString::number(s.orderCount), formatQty(s.totalQty), formatRupiah(s.totalAmount)}, false);
+             {s.serviceName, QString::number(s.orderCount), formatQty(s.totalQty), formatRupiah(s.totalAmount)}, false);
   }
   column->addLayout(grid);
   return card;

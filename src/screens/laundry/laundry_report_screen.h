@@ -47,7 +47,7 @@ class LaundryReportScreen : public PageScaffold {
   QPushButton* dateField(const QString& label, bool start);
   QWidget* buildSummaryCards();
   QWidget* summaryCard(const QColor& tint, const QColor& colour, const QString& icon, const QString& label,
-                        const QString& value, const QString& name);
+                       const QString& value, const QString& name);
   QWidget* buildServiceTable();
   void tableRow(QGridLayout* grid, int row, const QStringList& cells, bool header);
   void showReportState();

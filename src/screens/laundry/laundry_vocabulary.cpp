@@ -77,10 +77,8 @@ const QList<LaundryFilterChip>& laundryFilterChips() {
 
 const QList<LaundryPaymentMethod>& laundryPaymentMethods() {
   static const QList<LaundryPaymentMethod> methods{
-      {QStringLiteral("cash"), QStringLiteral("Tunai")},
-      {QStringLiteral("qris"), QStringLiteral("QRIS")},
-      {QStringLiteral("ewallet"), QStringLiteral("E-Wallet")},
-      {QStringLiteral("card"), QStringLiteral("Kartu")},
+      {QStringLiteral("cash"), QStringLiteral("Tunai")},        {QStringLiteral("qris"), QStringLiteral("QRIS")},
+      {QStringLiteral("ewallet"), QStringLiteral("E-Wallet")},  {QStringLiteral("card"), QStringLiteral("Kartu")},
       {QStringLiteral("transfer"), QStringLiteral("Transfer")},
   };
   return methods;

@@ -110,10 +110,8 @@ AddonSelectSheet::AddonSelectSheet(QList<ModifierGroup> groups, const QString& t
       // only the cashier's own ticks.
       connect(button, &QAbstractButton::toggled, this, [this, gid, oid, single](bool checked) {
         if (checked == selection_.isChosen(gid, oid)) return;
-        if (single)
-          selection_.toggleSingle(gid, oid);
-        else
-          selection_.toggleMulti(gid, oid, checked);
+        if (single) selection_.toggleSingle(gid, oid);
+        else selection_.toggleMulti(gid, oid, checked);
         sync();
       });
       block->addWidget(row);
@@ -171,8 +169,9 @@ void AddonSelectSheet::sync() {
     r.button->blockSignals(true);
     r.button->setChecked(chosen);
     r.button->blockSignals(false);
-    r.row->setStyleSheet(QStringLiteral("QFrame#addonRow { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                             .arg(css(chosen ? primaryTint : white), css(chosen ? primaryLine : border)));
+    r.row->setStyleSheet(
+        QStringLiteral("QFrame#addonRow { background: %1; border: 1px solid %2; border-radius: 10px; }")
+            .arg(css(chosen ? primaryTint : white), css(chosen ? primaryLine : border)));
   }
   const double extra = selection_.extraTotal();
   extraRow_->setVisible(extra > 0);
@@ -180,8 +179,9 @@ void AddonSelectSheet::sync() {
   confirm_->setEnabled(selection_.isValid());
 }
 
-[[nodiscard]] QCoro::Task<std::optional<QList<SelectedModifier>>> showAddonSelectSheet(QWidget* context, QList<ModifierGroup> groups,
-                                                                         QString title) {
+[[nodiscard]] QCoro::Task<std::optional<QList<SelectedModifier>>> showAddonSelectSheet(QWidget* context,
+                                                                                       QList<ModifierGroup> groups,
+                                                                                       QString title) {
   Navigator* nav = context ? Navigator::of(context) : nullptr;
   if (!nav) nav = navigatorKey().currentState();
   if (!nav) co_return std::nullopt;

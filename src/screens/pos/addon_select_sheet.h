@@ -56,5 +56,6 @@ class AddonSelectSheet : public QWidget {
 
 // Opens the sheet over `context`'s navigator; answers the chosen add-ons
 // (possibly none), or nothing when the cashier dismissed the sheet.
-[[nodiscard]] QCoro::Task<std::optional<QList<SelectedModifier>>> showAddonSelectSheet(QWidget* context, QList<ModifierGroup> groups,
-                                                                         QString title);
+[[nodiscard]] QCoro::Task<std::optional<QList<SelectedModifier>>> showAddonSelectSheet(QWidget* context,
+                                                                                       QList<ModifierGroup> groups,
+                                                                                       QString title);

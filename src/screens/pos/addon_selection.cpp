@@ -51,10 +51,8 @@ void AddonSelection::toggleMulti(qint64 groupId, qint64 optionId, bool choose) {
 void AddonSelection::tap(qint64 groupId, qint64 optionId) {
   const ModifierGroup* g = group(groupId);
   if (!g) return;
-  if (isSingleChoice(*g))
-    toggleSingle(groupId, optionId);
-  else
-    toggleMulti(groupId, optionId, !isChosen(groupId, optionId));
+  if (isSingleChoice(*g)) toggleSingle(groupId, optionId);
+  else toggleMulti(groupId, optionId, !isChosen(groupId, optionId));
 }
 
 bool AddonSelection::isChosen(qint64 groupId, qint64 optionId) const {

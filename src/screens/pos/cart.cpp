@@ -185,9 +185,9 @@ Cart::Edit Cart::setCustomer(std::optional<Customer> customer) {
 }
 
 Cart::Edit Cart::setLoyalty(std::optional<QString> loyaltyType, std::optional<AppliedVoucher> voucher) {
-  const bool sameVoucher = voucher.has_value() == choices_.voucher.has_value() &&
-                           (!voucher || (voucher->code == choices_.voucher->code &&
-                                         voucher->discount == choices_.voucher->discount));
+  const bool sameVoucher =
+      voucher.has_value() == choices_.voucher.has_value() &&
+      (!voucher || (voucher->code == choices_.voucher->code && voucher->discount == choices_.voucher->discount));
   if (loyaltyType == choices_.loyaltyType && sameVoucher) return Edit{};
   if (auto refused = refusal()) return *refused;
   choices_.loyaltyType = std::move(loyaltyType);
@@ -232,10 +232,8 @@ void Cart::startBill(std::optional<Customer> customer) {
 
 void Cart::setHeld(Hold reason, bool held) {
   const int before = held_;
-  if (held)
-    held_ |= int(reason);
-  else
-    held_ &= ~int(reason);
+  if (held) held_ |= int(reason);
+  else held_ &= ~int(reason);
   if ((before != 0) != (held_ != 0)) emit heldChanged(held_ != 0);
 }
 

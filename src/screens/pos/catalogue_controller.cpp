@@ -48,11 +48,8 @@ bool CatalogueController::applyStock(StockAnswer answer) {
       stockMap_ = std::move(answer.map);
       stockLoadFailed_ = false;
       return true;
-    case StockAnswer::Kind::Failed:
-      stockLoadFailed_ = true;
-      return true;
-    case StockAnswer::Kind::Stale:
-      return false;
+    case StockAnswer::Kind::Failed: stockLoadFailed_ = true; return true;
+    case StockAnswer::Kind::Stale: return false;
   }
   return false;
 }
@@ -118,8 +115,7 @@ QCoro::Task<> CatalogueController::syncStock() {
   if (applyStock(std::move(answer))) emit productsChanged();
   if (kind == StockAnswer::Kind::Fresh)
     emit snackRequested("Stok disinkronkan: " + QString::number(stockMap_.size()) + " item", false);
-  else if (kind == StockAnswer::Kind::Failed)
-    emit snackRequested(QStringLiteral("Gagal sinkronkan stok"), true);
+  else if (kind == StockAnswer::Kind::Failed) emit snackRequested(QStringLiteral("Gagal sinkronkan stok"), true);
 }
 
 void CatalogueController::onSearchChanged(const QString& text) {

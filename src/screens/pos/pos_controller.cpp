@@ -59,10 +59,8 @@ void PosController::refreshAfterOutletSwitch() {
   catalogue_.forget();
   refreshData();
   // A bill of the previous outlet must not take this outlet's lines.
-  if (isBillMode())
-    exitBillMode();
-  else
-    clearTransactionState();
+  if (isBillMode()) exitBillMode();
+  else clearTransactionState();
   setOutletSwitchPending(false);
 }
 
@@ -197,7 +195,8 @@ QCoro::Task<Cart::Edit> PosController::editCart(std::function<Cart::Edit()> chan
     submission_.abandon();
     edit = change();
   }
-  if (edit.kind == Cart::Edit::Kind::Held) showSnack(blockedText().isEmpty() ? QString::fromUtf8(kBusyText) : blockedText(), true);
+  if (edit.kind == Cart::Edit::Kind::Held)
+    showSnack(blockedText().isEmpty() ? QString::fromUtf8(kBusyText) : blockedText(), true);
   co_return edit;
 }
 
@@ -246,9 +245,7 @@ QCoro::Task<> PosController::addProduct(Product product, std::optional<ProductVa
     case PosRules::AddDecision::Kind::ChooseVariant:
       if (presenter_.showVariantDialog) presenter_.showVariantDialog(product);
       co_return;
-    case PosRules::AddDecision::Kind::Refuse:
-      showSnack(decision.message, true);
-      co_return;
+    case PosRules::AddDecision::Kind::Refuse: showSnack(decision.message, true); co_return;
     case PosRules::AddDecision::Kind::AskAddons: {
       if (!presenter_.chooseAddons) co_return;
       QCoro::Task<std::optional<QList<SelectedModifier>>> sheet =
@@ -259,8 +256,8 @@ QCoro::Task<> PosController::addProduct(Product product, std::optional<ProductVa
       // The sheet was open a while: the stock rule asks again.
       if (const std::optional<qint64> onHand = cart_.stockRefusal(product, variantId)) {
         showSnack(*onHand < 1 ? QString::fromUtf8(PosRules::kOutOfStockText)
-                               : QString::fromUtf8(PosRules::kNotEnoughStockPrefix) + QString::number(*onHand),
-                   true);
+                              : QString::fromUtf8(PosRules::kNotEnoughStockPrefix) + QString::number(*onHand),
+                  true);
         co_return;
       }
       CartItem line;
@@ -273,14 +270,13 @@ QCoro::Task<> PosController::addProduct(Product product, std::optional<ProductVa
     }
     case PosRules::AddDecision::Kind::Merge:
     case PosRules::AddDecision::Kind::Append: {
-      QCoro::Task<Cart::Edit> adding =
-          editCart([this, product, variant] { return cart_.addPiece(product, variant); });
+      QCoro::Task<Cart::Edit> adding = editCart([this, product, variant] { return cart_.addPiece(product, variant); });
       const Cart::Edit edit = co_await std::move(adding);
       if (!alive) co_return;
       if (edit.kind == Cart::Edit::Kind::NoStock)
         showSnack(edit.onHand < 1 ? QString::fromUtf8(PosRules::kOutOfStockText)
-                                   : QString::fromUtf8(PosRules::kNotEnoughStockPrefix) + QString::number(edit.onHand),
-                   true);
+                                  : QString::fromUtf8(PosRules::kNotEnoughStockPrefix) + QString::number(edit.onHand),
+                  true);
       co_return;
     }
   }

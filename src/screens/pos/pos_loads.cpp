@@ -21,7 +21,8 @@ QString cut(const QString& text) { return text.left(kLogCut); }
 
 namespace PosLoads {
 
-[[nodiscard]] QCoro::Task<Products> products(ProductService& service, std::optional<qint64> categoryId, std::optional<QString> search) {
+[[nodiscard]] QCoro::Task<Products> products(ProductService& service, std::optional<qint64> categoryId,
+                                             std::optional<QString> search) {
   Products answer;
   try {
     QCoro::Task<QList<Product>> load = service.getProducts(categoryId, search);
@@ -37,7 +38,8 @@ namespace PosLoads {
     }
     qCDebug(lcScreens).noquote() << "[POS] Error loading products:" << cut(e.text());
     if (const auto& response = e.response()) {
-      if (response->body) qCDebug(lcScreens).noquote() << "[POS] Response:" << cut(QString::fromStdString(response->body->dump()));
+      if (response->body)
+        qCDebug(lcScreens).noquote() << "[POS] Response:" << cut(QString::fromStdString(response->body->dump()));
       qCDebug(lcScreens).noquote() << "[POS] Status:" << response->status;
     }
   } catch (const std::exception& e) {

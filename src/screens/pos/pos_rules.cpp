@@ -131,7 +131,8 @@ AddDecision decideAdd(const AddInput& input) {
   }
   const std::optional<qint64> variantId = input.variant ? std::optional<qint64>(input.variant->id) : std::nullopt;
   const qint64 onHand = stockQty(*input.stock, product.id, variantId);
-  if (const auto refused = refusedStock(product, input.allowZeroQty, onHand, cartQuantityFor(cart, product.id, variantId))) {
+  if (const auto refused =
+          refusedStock(product, input.allowZeroQty, onHand, cartQuantityFor(cart, product.id, variantId))) {
     d.kind = AddDecision::Kind::Refuse;
     d.message = *refused < 1 ? QString::fromUtf8(kOutOfStockText)
                              : QString::fromUtf8(kNotEnoughStockPrefix) + QString::number(*refused);

@@ -47,8 +47,8 @@ QWidget* noteBar(const QColor& fill, const QColor& line, const QColor& text, con
                  QWidget* parent) {
   auto* bar = new QFrame(parent);
   bar->setObjectName(QStringLiteral("noteBar"));
-  bar->setStyleSheet(QStringLiteral("QFrame#noteBar { background: %1; border-bottom: 1px solid %2; }")
-                         .arg(css(fill), css(line)));
+  bar->setStyleSheet(
+      QStringLiteral("QFrame#noteBar { background: %1; border-bottom: 1px solid %2; }").arg(css(fill), css(line)));
   auto* row = new QHBoxLayout(bar);
   row->setContentsMargins(16, 8, 12, 8);
   auto* l = AppText::label(message, 13, QFont::Medium, text, bar);
@@ -121,14 +121,15 @@ PosScreen::PosScreen(QWidget* parent)
   FieldIcons::enableClearButton(search_, QStringLiteral("Hapus pencarian"));
   FieldIcons::addLeading(search_, AppIcons::icon(QStringLiteral("search"), muted, 18), QStringLiteral("Cari produk"));
   search_->setMinimumHeight(44);
-  connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) { state_->catalogue().onSearchChanged(text); });
+  connect(search_, &QLineEdit::textChanged, this,
+          [this](const QString& text) { state_->catalogue().onSearchChanged(text); });
   searchRow->addWidget(search_);
   column->addWidget(searchStrip_);
 
   categoryStrip_ = new QWidget(body_);
   categoryStrip_->setObjectName(QStringLiteral("categoryStrip"));
-  categoryStrip_->setStyleSheet(QStringLiteral("QWidget#categoryStrip { background: white; border-bottom: 1px solid %1; }")
-                                    .arg(css(border)));
+  categoryStrip_->setStyleSheet(
+      QStringLiteral("QWidget#categoryStrip { background: white; border-bottom: 1px solid %1; }").arg(css(border)));
   auto* chipRow = new QHBoxLayout(categoryStrip_);
   chipRow->setContentsMargins(16, 4, 16, 10);
   categoryPlaceholder_ = new QWidget(categoryStrip_);
@@ -195,8 +196,7 @@ PosScreen::PosScreen(QWidget* parent)
           [this](const QModelIndex& from, const QModelIndex& to) { noteCartRows(from.row(), to.row()); });
   connect(cart, &QAbstractItemModel::rowsAboutToBeRemoved, this,
           [this](const QModelIndex&, int first, int last) { noteCartRows(first, last); });
-  connect(cart, &QAbstractItemModel::modelAboutToBeReset, this,
-          [this, cart] { noteCartRows(0, int(cart->size()) - 1); });
+  connect(cart, &QAbstractItemModel::modelAboutToBeReset, this, [this, cart] { noteCartRows(0, int(cart->size()) - 1); });
   connect(cart, &QAbstractItemModel::modelReset, this, [this, cart] { noteCartRows(0, int(cart->size()) - 1); });
   connect(cart, &Cart::linesChanged, this, &PosScreen::onCartChanged);
   connect(catalogue, &CatalogueController::categoriesChanged, this, &PosScreen::onCategoriesChanged);
@@ -211,7 +211,8 @@ PosScreen::PosScreen(QWidget* parent)
           [this] { scaffold_->appBar()->setSubtitle(QStringLiteral("storefront"), state_->outletName()); });
   connect(state_, &PosController::snackRequested, this, [this](const QString& text, SnackKind kind) {
     if (!isMounted(this)) return;
-    if (Navigator* nav = navigatorFor(this)) nav->showSnackBar(text, SnackBarOptions{kind, std::chrono::milliseconds(4000), true});
+    if (Navigator* nav = navigatorFor(this))
+      nav->showSnackBar(text, SnackBarOptions{kind, std::chrono::milliseconds(4000), true});
   });
   connect(state_, &PosController::sessionExpired, this, [this] { returnToSignIn(this); });
 
@@ -279,10 +280,8 @@ void PosScreen::onProductsChanged() {
     stack_->setCurrentWidget(failed ? error_ : empty_);
     if (wasLoading_) grid_->setTiles({});
   } else {
-    if (wasLoading_ || grid_->tileCount() != catalogue.products().size())
-      rebuildCards();
-    else
-      updateStock();
+    if (wasLoading_ || grid_->tileCount() != catalogue.products().size()) rebuildCards();
+    else updateStock();
     stack_->setCurrentWidget(gridScroll_);
   }
   wasLoading_ = loading;
@@ -329,18 +328,21 @@ void PosScreen::applyImage(ProductCard* card) {
 }
 
 void PosScreen::updateStock() {
-  for (ProductCard* card : cards()) card->setStockQty(PosRules::tileStockQty(card->product(), state_->catalogue().stockMap()));
+  for (ProductCard* card : cards())
+    card->setStockQty(PosRules::tileStockQty(card->product(), state_->catalogue().stockMap()));
 }
 
 void PosScreen::noteCartRows(int first, int last) {
   const QList<CartItem>& lines = state_->cart().lines();
-  for (int row = std::max(0, first); row <= last && row < lines.size(); ++row) cartTouched_.insert(lines[row].product.id);
+  for (int row = std::max(0, first); row <= last && row < lines.size(); ++row)
+    cartTouched_.insert(lines[row].product.id);
 }
 
 void PosScreen::onCartChanged() {
   if (!cartTouched_.isEmpty()) {
     for (ProductCard* card : cards())
-      if (cartTouched_.contains(card->product().id)) card->setCartQuantity(state_->cart().quantityOf(card->product().id));
+      if (cartTouched_.contains(card->product().id))
+        card->setCartQuantity(state_->cart().quantityOf(card->product().id));
     cartTouched_.clear();
   }
   cartBar_->setContent(state_->cart().itemCount(), state_->totals().grandTotal);
@@ -423,8 +425,7 @@ void PosScreen::showEvent(QShowEvent* event) {
 }
 
 bool PosScreen::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Resize &&
-      (watched == gridScroll_->viewport() || watched == shimmerScroll_->viewport()))
+  if (event->type() == QEvent::Resize && (watched == gridScroll_->viewport() || watched == shimmerScroll_->viewport()))
     relayout();
   return ShellTabScreen::eventFilter(watched, event);
 }
@@ -435,7 +436,8 @@ QCoro::Task<> PosScreen::runVariantDialog(Product product) {
   if (!nav) co_return;
   QPointer<PosController> state = state_;
   auto* dialog = new VariantDialog(
-      product, [state](qint64 productId, qint64 variantId) { return state ? state->getStockQty(productId, variantId) : 0; },
+      product,
+      [state](qint64 productId, qint64 variantId) { return state ? state->getStockQty(productId, variantId) : 0; },
       state_->enforceStockFor(product));
   QCoro::Task<std::optional<qint64>> answer = nav->showDialog<qint64>(dialog);
   const std::optional<qint64> chosen = co_await std::move(answer);

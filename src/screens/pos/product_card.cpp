@@ -36,7 +36,8 @@ void drawWrapped(QPainter& p, const QRectF& box, const QString& text, const QFon
     const int end = line.textStart() + line.textLength();
     if (last && end < text.size()) {
       const QString rest = text.mid(line.textStart());
-      const QString shown = ellipsis ? fm.elidedText(rest, Qt::ElideRight, box.width()) : text.mid(line.textStart(), line.textLength());
+      const QString shown = ellipsis ? fm.elidedText(rest, Qt::ElideRight, box.width())
+                                     : text.mid(line.textStart(), line.textLength());
       p.setFont(font);
       p.drawText(QPointF(box.left(), y + fm.ascent()), shown);
       break;
@@ -269,8 +270,9 @@ void ProductCard::paintEvent(QPaintEvent*) {
   p.setClipPath(frame);
 
   // Image area.
-  const double imageHeight =
-      style_ == TileStyle::Tablet ? full.height() * 0.75 : style_ == TileStyle::Desktop ? 108.0 : 120.0;
+  const double imageHeight = style_ == TileStyle::Tablet    ? full.height() * 0.75
+                             : style_ == TileStyle::Desktop ? 108.0
+                                                            : 120.0;
   const QRectF imageArea(full.left(), full.top(), full.width(), std::min(imageHeight, full.height() * 0.7));
   p.setPen(Qt::NoPen);
   p.setBrush(AppPalette::softSurface);
@@ -279,8 +281,8 @@ void ProductCard::paintEvent(QPaintEvent*) {
   paintImage(p, imageArea.adjusted(imagePad, imagePad, -imagePad, -imagePad));
 
   // Information area.
-  const QRectF info = QRectF(full.left() + 10, imageArea.bottom() + 8, full.width() - 20,
-                             full.bottom() - imageArea.bottom() - 16);
+  const QRectF info =
+      QRectF(full.left() + 10, imageArea.bottom() + 8, full.width() - 20, full.bottom() - imageArea.bottom() - 16);
   p.setPen(AppPalette::ink);
   const QFontMetricsF priceMetrics(priceFont);
   if (style_ == TileStyle::Tablet) {
@@ -295,7 +297,8 @@ void ProductCard::paintEvent(QPaintEvent*) {
       const bool out = *stockQty_ < 1;
       const QString text = out ? QStringLiteral("Stok habis") : "Stok " + QString::number(*stockQty_);
       x += paintChip(p, x, rowY + 1, QString(), text, out ? AppPalette::dangerDark : AppPalette::successDeep,
-                     out ? AppPalette::dangerSoft : AppPalette::successTint, false) + 6;
+                     out ? AppPalette::dangerSoft : AppPalette::successTint, false) +
+           6;
     }
     // Shrunk to fit the rest of the row.
     QFont pf = priceFont;
@@ -323,8 +326,8 @@ void ProductCard::paintEvent(QPaintEvent*) {
       p.setBrush(bg);
       const QRectF box(info.left(), bottom, info.width(), boxH);
       p.drawRoundedRect(box, 6, 6);
-      p.drawPixmap(QRectF(box.left() + 6, box.top() + 5, 12, 12),
-                   AppIcons::pixmap(QStringLiteral("inventory"), fg, 12), QRectF());
+      p.drawPixmap(QRectF(box.left() + 6, box.top() + 5, 12, 12), AppIcons::pixmap(QStringLiteral("inventory"), fg, 12),
+                   QRectF());
       p.setPen(fg);
       p.setFont(pillFont);
       p.drawText(box.adjusted(22, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, "Stok: " + QString::number(*stockQty_));
@@ -365,8 +368,7 @@ void ProductCard::paintEvent(QPaintEvent*) {
       case K::NonStock:
         paintChip(p, x, top, QString(), QStringLiteral("Non-stok"), AppPalette::white, AppPalette::muted, topRight);
         break;
-      case K::None:
-        break;
+      case K::None: break;
     }
   }
   if (inCart) {

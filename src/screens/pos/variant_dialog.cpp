@@ -42,12 +42,14 @@ VariantDialog::VariantDialog(const Product& product, StockLookup stock, bool enf
     card->setObjectName(QStringLiteral("variantCard"));
     card->setCursor(disabled ? Qt::ForbiddenCursor : Qt::PointingHandCursor);
     card->setEnabled(!disabled);
-    
+
     card->setAccessibleName(v.displayName() + ", " + formatRupiah(v.sellPrice) + ", " + badgeText(product, s));
-    card->setStyleSheet(QStringLiteral("QPushButton#variantCard { background: %1; border: 1px solid %2; border-radius: 14px; "
-                                       "text-align: left; padding: 0; min-height: 80px; } QPushButton#variantCard:hover { border-color: %3; }"
-                                       "QPushButton#variantCard:focus { border: 2px solid %3; }")
-                            .arg(css(out ? softSurface : white), css(border), css(primaryLine)));
+    card->setStyleSheet(
+        QStringLiteral(
+            "QPushButton#variantCard { background: %1; border: 1px solid %2; border-radius: 14px; "
+            "text-align: left; padding: 0; min-height: 80px; } QPushButton#variantCard:hover { border-color: %3; }"
+            "QPushButton#variantCard:focus { border: 2px solid %3; }")
+            .arg(css(out ? softSurface : white), css(border), css(primaryLine)));
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(14, 10, 12, 10);
     row->setSpacing(10);
@@ -63,8 +65,9 @@ VariantDialog::VariantDialog(const Product& product, StockLookup stock, bool enf
     row->addLayout(text, 1);
     auto* badge = AppText::label(badgeText(product, s), 11, QFont::DemiBold, out ? dangerDark : successDeep, card);
     badge->setAttribute(Qt::WA_TransparentForMouseEvents);
-    badge->setStyleSheet(badge->styleSheet() + QStringLiteral("background: %1; border-radius: 8px; padding: 3px 8px;")
-                                                   .arg(css(out ? dangerSoft : successTint)));
+    badge->setStyleSheet(
+        badge->styleSheet() +
+        QStringLiteral("background: %1; border-radius: 8px; padding: 3px 8px;").arg(css(out ? dangerSoft : successTint)));
     row->addWidget(badge, 0, Qt::AlignVCenter);
     if (!disabled) {
       auto* arrow = new QLabel(card);

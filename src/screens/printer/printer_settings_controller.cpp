@@ -132,8 +132,7 @@ QCoro::Task<> PrinterSettingsController::connectNetwork() {
   if (connecting_) co_return;
   const QString target = address + ":" + QString::number(port);
   QCoro::Task<> run = runConnect(
-      target, PrinterKind::Network,
-      [address, port] { return PrinterService::instance().connectNetwork(address, port); },
+      target, PrinterKind::Network, [address, port] { return PrinterService::instance().connectNetwork(address, port); },
       [address, port] { PrinterService::instance().saveNetworkPrinter(address, QString::number(port)); });
   co_await std::move(run);
 }
@@ -147,8 +146,7 @@ QCoro::Task<> PrinterSettingsController::connectSerial() {
   const QString port = *selectedPort_;
   const int baud = baudRate_;
   QCoro::Task<> run = runConnect(
-      port, PrinterKind::Serial,
-      [port, baud] { return PrinterService::instance().connectSerial(port, baud); },
+      port, PrinterKind::Serial, [port, baud] { return PrinterService::instance().connectSerial(port, baud); },
       [port, baud] { PrinterService::instance().saveSerialPrinter(port, baud, port); });
   co_await std::move(run);
 }
@@ -156,8 +154,7 @@ QCoro::Task<> PrinterSettingsController::connectSerial() {
 // The printer is saved whether or not the page is still open: the
 // connection it made stays.
 QCoro::Task<> PrinterSettingsController::runConnect(QString target, PrinterKind kind,
-                                                   std::function<QCoro::Task<bool>()> open,
-                                                   std::function<void()> save) {
+                                                    std::function<QCoro::Task<bool>()> open, std::function<void()> save) {
   const TaskScope::Token alive = scope_.token();
   connecting_ = true;
   emit changed();

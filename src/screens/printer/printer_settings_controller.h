@@ -96,7 +96,7 @@ class PrinterSettingsController : public QObject {
   // even a member call on a destroyed object is out of bounds.
   // Connects with `open`, and on success saves with `save` and stores `kind`.
   [[nodiscard]] QCoro::Task<> runConnect(QString target, PrinterKind kind, std::function<QCoro::Task<bool>()> open,
-                           std::function<void()> save);
+                                         std::function<void()> save);
   bool shown() const { return !shown_ || shown_(); }
   void say(const QString& text, SnackKind kind = SnackKind::Error) { emit message(text, kind); }
 

@@ -104,7 +104,8 @@ PrinterSettingsScreen::PrinterSettingsScreen(QWidget* parent) : QWidget(parent) 
 }
 
 QWidget* PrinterSettingsScreen::buildKindCard() {
-  SettingsCard::Card card = SettingsCard::make(QStringLiteral("Tipe Printer"), QStringLiteral("Pilih metode koneksi printer"));
+  SettingsCard::Card card =
+      SettingsCard::make(QStringLiteral("Tipe Printer"), QStringLiteral("Pilih metode koneksi printer"));
   card.box->setObjectName(QStringLiteral("kindCard"));
   auto* row = new QHBoxLayout;
   row->setSpacing(10);
@@ -188,9 +189,8 @@ QWidget* PrinterSettingsScreen::buildSerialCard() {
   portList_ = new DropDownField(QStringLiteral("Port"));
   portListRow_ = SettingsCard::labelled(QStringLiteral("Port"), portList_);
   card.column->addWidget(portListRow_);
-  connect(portList_, &QComboBox::activated, this, [this](int index) {
-    controller_->selectPort(portList_->itemData(index).toString());
-  });
+  connect(portList_, &QComboBox::activated, this,
+          [this](int index) { controller_->selectPort(portList_->itemData(index).toString()); });
   noPortNote_ = new InfoNote(QStringLiteral("Tidak ada port terdeteksi.\n\nPair printer di Pengaturan → Bluetooth & "
                                             "perangkat, lalu tekan tombol muat ulang di atas."),
                              InfoNote::Kind::Warning, card.box);
@@ -235,8 +235,8 @@ QWidget* PrinterSettingsScreen::buildBluetoothCard() {
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
   texts->addWidget(AppText::label(QStringLiteral("Bluetooth Mati"), 16, QFont::Bold, AppPalette::dangerDeep, box));
-  QLabel* sub = AppText::label(QStringLiteral("Aktifkan Bluetooth di perangkat"), 13, QFont::Normal,
-                               AppPalette::dangerDark, box);
+  QLabel* sub =
+      AppText::label(QStringLiteral("Aktifkan Bluetooth di perangkat"), 13, QFont::Normal, AppPalette::dangerDark, box);
   sub->setWordWrap(true);
   texts->addWidget(sub);
   row->addLayout(texts, 1);
@@ -263,12 +263,14 @@ QWidget* PrinterSettingsScreen::buildAutoPrintCard() {
 }
 
 QWidget* PrinterSettingsScreen::buildPaperCard() {
-  SettingsCard::Card card = SettingsCard::make(QStringLiteral("Ukuran Kertas"), QStringLiteral("Pilih ukuran kertas printer"));
+  SettingsCard::Card card =
+      SettingsCard::make(QStringLiteral("Ukuran Kertas"), QStringLiteral("Pilih ukuran kertas printer"));
   card.box->setObjectName(QStringLiteral("paperCard"));
   auto* row = new QHBoxLayout;
   row->setSpacing(10);
   for (const SettingsCard::PaperOption& option : SettingsCard::paperOptions()) {
-    auto* tile = new ChoiceTile(QString(), QString::fromLatin1(option.title), QString::fromLatin1(option.subtitle), card.box);
+    auto* tile =
+        new ChoiceTile(QString(), QString::fromLatin1(option.title), QString::fromLatin1(option.subtitle), card.box);
     const int mm = option.millimetres;
     connect(tile, &QAbstractButton::clicked, this, [this, mm] { controller_->choosePaperSize(mm); });
     paperTiles_.insert(mm, tile);
@@ -319,7 +321,8 @@ void PrinterSettingsScreen::sync() {
   autoPrintSpinner_->setVisible(waiting);
   autoPrint_->setChecked(c.autoPrint());
 
-  for (auto it = paperTiles_.cbegin(); it != paperTiles_.cend(); ++it) it.value()->setSelected(it.key() == c.paperSize());
+  for (auto it = paperTiles_.cbegin(); it != paperTiles_.cend(); ++it)
+    it.value()->setSelected(it.key() == c.paperSize());
 }
 
 void PrinterSettingsScreen::syncPorts() {

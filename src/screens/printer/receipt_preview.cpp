@@ -87,8 +87,8 @@ void ReceiptPreview::loadLogo(const ReceiptSettings& settings) {
   }
   const QString path = *settings.logoPath;
   const QFileInfo info(path);
-  const QString key = path + QChar(0) + info.lastModified().toString(Qt::ISODateWithMs) + QChar(0) +
-                      QString::number(columns_);
+  const QString key =
+      path + QChar(0) + info.lastModified().toString(Qt::ISODateWithMs) + QChar(0) + QString::number(columns_);
   if (key == logoKey_) return;
   logoKey_ = key;
   logoImage_ = QImage();
@@ -134,17 +134,13 @@ ReceiptPreview::Metrics ReceiptPreview::metricsFor(int width) const {
   m.textWidth = m.charWidth * columns_;
   switch (logo_) {
     case Logo::Image:
-      m.logoHeight = int(std::ceil(m.textWidth * logoWidthShare() * logoImage_.height() /
-                                   std::max(1, logoImage_.width()))) +
-                     m.lineHeight;
+      m.logoHeight =
+          int(std::ceil(m.textWidth * logoWidthShare() * logoImage_.height() / std::max(1, logoImage_.width()))) +
+          m.lineHeight;
       break;
     case Logo::Placeholder:
-    case Logo::Broken:
-      m.logoHeight = kPlaceholderSide + m.lineHeight;
-      break;
-    case Logo::None:
-      m.logoHeight = 0;
-      break;
+    case Logo::Broken: m.logoHeight = kPlaceholderSide + m.lineHeight; break;
+    case Logo::None: m.logoHeight = 0; break;
   }
   return m;
 }

@@ -14,7 +14,9 @@
 
 namespace {
 
-void diag(const QString& text) { qCDebug(lcScreens).noquote() << QString::fromLatin1(ReceiptSettingsForm::kTag) + " " + text; }
+void diag(const QString& text) {
+  qCDebug(lcScreens).noquote() << QString::fromLatin1(ReceiptSettingsForm::kTag) + " " + text;
+}
 
 }  // namespace
 
@@ -35,8 +37,7 @@ const QList<ReceiptSettingsForm::Switch>& ReceiptSettingsForm::contentSwitches()
 }
 
 const ReceiptSettingsForm::Switch ReceiptSettingsForm::kFooterSwitch{"Tampilkan Footer", &ReceiptSettings::showFooter};
-const ReceiptSettingsForm::Switch ReceiptSettingsForm::kPolicySwitch{"Tampilkan Kebijakan",
-                                                                     &ReceiptSettings::showPolicy};
+const ReceiptSettingsForm::Switch ReceiptSettingsForm::kPolicySwitch{"Tampilkan Kebijakan", &ReceiptSettings::showPolicy};
 
 ReceiptSettingsForm::ReceiptSettingsForm(std::function<bool()> shown, QObject* parent)
     : QObject(parent), shown_(std::move(shown)) {}

@@ -39,7 +39,8 @@ constexpr int kSidePaneWidth = 460;
 // The chosen logo, shrunk to the card's square; nothing when it cannot be read.
 QPixmap logoThumbnail(const QString& path) {
   const QFileInfo info(path);
-  if (ReceiptLogoRaster::isRemotePath(path) || !info.isFile() || info.size() > ReceiptLogoRaster::kMaxFileBytes) return {};
+  if (ReceiptLogoRaster::isRemotePath(path) || !info.isFile() || info.size() > ReceiptLogoRaster::kMaxFileBytes)
+    return {};
   QImageReader reader(info.absoluteFilePath());
   QSize size = reader.size();
   if (!size.isValid() || size.width() > ReceiptLogoRaster::kMaxSourceSide ||
@@ -159,7 +160,8 @@ QWidget* ReceiptSettingsScreen::buildLogoCard() {
   placeholderColumn->addWidget(placeholderIcon);
   QLabel* none = AppText::label(QStringLiteral("Belum ada logo"), 12, QFont::Medium, AppPalette::muted, placeholder);
   none->setAlignment(Qt::AlignCenter);
-  none->setStyleSheet(QStringLiteral("background: transparent; border: none; color: %1;").arg(AppPalette::css(AppPalette::muted)));
+  none->setStyleSheet(
+      QStringLiteral("background: transparent; border: none; color: %1;").arg(AppPalette::css(AppPalette::muted)));
   placeholderColumn->addWidget(none);
   emptyRow->addWidget(placeholder);
   pickLogo_ = new QPushButton(QStringLiteral("Pilih Logo"), logoEmpty_);
@@ -243,11 +245,12 @@ QWidget* ReceiptSettingsScreen::buildContentCard() {
 }
 
 QWidget* ReceiptSettingsScreen::buildFooterCard() {
-  SettingsCard::Card card =
-      SettingsCard::make(QStringLiteral("Footer Struk"), QStringLiteral("Pesan yang ditampilkan di bagian bawah struk"));
+  SettingsCard::Card card = SettingsCard::make(QStringLiteral("Footer Struk"),
+                                               QStringLiteral("Pesan yang ditampilkan di bagian bawah struk"));
   card.box->setObjectName(QStringLiteral("footerCard"));
   addSwitch(card.column, ReceiptSettingsForm::kFooterSwitch);
-  footer_ = SettingsCard::lineEdit(QStringLiteral("Teks Footer"), QStringLiteral("Contoh: Terima kasih atas kunjungan Anda!"));
+  footer_ = SettingsCard::lineEdit(QStringLiteral("Teks Footer"),
+                                   QStringLiteral("Contoh: Terima kasih atas kunjungan Anda!"));
   footerRow_ = SettingsCard::labelled(QStringLiteral("Teks Footer"), footer_);
   card.column->addWidget(footerRow_);
   addSwitch(card.column, ReceiptSettingsForm::kPolicySwitch);
@@ -267,7 +270,8 @@ QWidget* ReceiptSettingsScreen::buildPaperCard() {
   auto* row = new QHBoxLayout;
   row->setSpacing(10);
   for (const SettingsCard::PaperOption& option : SettingsCard::paperOptions()) {
-    auto* tile = new ChoiceTile(QString(), QString::fromLatin1(option.title), QString::fromLatin1(option.subtitle), card.box);
+    auto* tile =
+        new ChoiceTile(QString(), QString::fromLatin1(option.title), QString::fromLatin1(option.subtitle), card.box);
     const QString size = QString::fromLatin1(option.title);
     connect(tile, &QAbstractButton::clicked, this, [this, size] { form_->setPaperSize(size); });
     paperTiles_.insert(option.millimetres, tile);
@@ -317,7 +321,8 @@ void ReceiptSettingsScreen::sync() {
   if (hasLogo && *s.logoPath != shownLogo_) {
     shownLogo_ = *s.logoPath;
     const QPixmap thumbnail = logoThumbnail(shownLogo_);
-    if (thumbnail.isNull()) logoImage_->setPixmap(AppIcons::pixmap(QStringLiteral("broken_image"), AppPalette::faint, 40));
+    if (thumbnail.isNull())
+      logoImage_->setPixmap(AppIcons::pixmap(QStringLiteral("broken_image"), AppPalette::faint, 40));
     else logoImage_->setPixmap(thumbnail);
   } else if (!hasLogo) {
     shownLogo_.clear();

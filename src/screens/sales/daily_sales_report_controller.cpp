@@ -77,11 +77,13 @@ QCoro::Task<> DailySalesReportController::loadSales() {
 
 QList<SaleResponse> DailySalesReportController::sortNewestFirst(QList<SaleResponse> sales) {
   auto key = [](const SaleResponse& s) { return s.createdAt ? s.createdAt->toMSecsSinceEpoch() : qint64(0); };
-  std::stable_sort(sales.begin(), sales.end(), [&](const SaleResponse& a, const SaleResponse& b) { return key(a) > key(b); });
+  std::stable_sort(sales.begin(), sales.end(),
+                   [&](const SaleResponse& a, const SaleResponse& b) { return key(a) > key(b); });
   return sales;
 }
 
-QList<SaleResponse> DailySalesReportController::filterByMethod(const QList<SaleResponse>& sales, const QString& filterKey) {
+QList<SaleResponse> DailySalesReportController::filterByMethod(const QList<SaleResponse>& sales,
+                                                               const QString& filterKey) {
   QList<SaleResponse> kept;
   for (const SaleResponse& s : sales)
     if (ReportLabels::methodMatchesFilter(s.paymentMethod, filterKey)) kept.append(s);

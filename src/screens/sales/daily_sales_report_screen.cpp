@@ -150,7 +150,8 @@ void DailySalesReportScreen::rebuild() {
   if (state_.isLoading()) {
     content_ = new LoadingView(QString(), column_);
   } else if (const auto& error = state_.error()) {
-    content_ = new ErrorView(*error, [this] { state_.reload(); }, column_);
+    content_ = new ErrorView(
+        *error, [this] { state_.reload(); }, column_);
   } else {
     content_ = buildReport();
   }
@@ -181,12 +182,14 @@ QWidget* DailySalesReportScreen::buildFilterBar() {
   row->setContentsMargins(pad, 12, pad, 12);
   row->setSpacing(12);
   const QString day = dayText();
-  dayButton_ = SaleWidgets::filterBox({QStringLiteral("calendar"), day, QStringLiteral("dayButton"), false, !tablet_}, bar);
+  dayButton_ =
+      SaleWidgets::filterBox({QStringLiteral("calendar"), day, QStringLiteral("dayButton"), false, !tablet_}, bar);
   dayButton_->setAccessibleName(QStringLiteral("Tanggal: ") + day);
   connect(dayButton_, &QPushButton::clicked, this, [this] { scope_.start(pickReportDate()); });
   row->addWidget(dayButton_, 1);
   const QString method = state_.activePaymentFilterLabel();
-  methodButton_ = SaleWidgets::filterBox({QStringLiteral("payments"), method, QStringLiteral("methodButton"), true, !tablet_}, bar);
+  methodButton_ =
+      SaleWidgets::filterBox({QStringLiteral("payments"), method, QStringLiteral("methodButton"), true, !tablet_}, bar);
   methodButton_->setAccessibleName(QStringLiteral("Metode: ") + method);
   connect(methodButton_, &QPushButton::clicked, this, [this] { scope_.start(showPaymentMethodOptions()); });
   row->addWidget(methodButton_, 1);
@@ -205,10 +208,10 @@ QWidget* DailySalesReportScreen::buildReport() {
   column->setContentsMargins(pad, pad, pad, pad);
   column->setSpacing(16);
   if (auto total = state_.cappedTotal()) {
-    column->addWidget(SaleWidgets::cappedNote(
-        QStringLiteral("Hanya %1 transaksi terbaru dari %2 yang ditampilkan dan dihitung.")
-            .arg(state_.sales().size())
-            .arg(*total)));
+    column->addWidget(
+        SaleWidgets::cappedNote(QStringLiteral("Hanya %1 transaksi terbaru dari %2 yang ditampilkan dan dihitung.")
+                                    .arg(state_.sales().size())
+                                    .arg(*total)));
   }
   // Each derived list once per redraw, not once per place that shows it.
   const QList<SaleResponse> filtered = state_.filteredSales();
@@ -221,8 +224,7 @@ QWidget* DailySalesReportScreen::buildReport() {
   return scroll;
 }
 
-QWidget* DailySalesReportScreen::buildSummary(const QList<SaleResponse>& filtered,
-                                               const QList<SaleResponse>& counted) {
+QWidget* DailySalesReportScreen::buildSummary(const QList<SaleResponse>& filtered, const QList<SaleResponse>& counted) {
   auto* block = new QWidget;
   auto* column = new QVBoxLayout(block);
   column->setContentsMargins(0, 0, 0, 0);
@@ -246,7 +248,8 @@ QWidget* DailySalesReportScreen::buildSummary(const QList<SaleResponse>& filtere
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(16, 14, 16, 14);
     row->setSpacing(12);
-    row->addWidget(SaleWidgets::iconSquare(QStringLiteral("cancel"), AppPalette::danger, AppPalette::dangerSoft, 36, card));
+    row->addWidget(
+        SaleWidgets::iconSquare(QStringLiteral("cancel"), AppPalette::danger, AppPalette::dangerSoft, 36, card));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     QLabel* count = AppText::label(QString::number(voided.size()) + QStringLiteral(" transaksi dibatalkan"), 14,
@@ -287,7 +290,8 @@ QWidget* DailySalesReportScreen::buildBreakdown(const QList<SaleResponse>& count
     QLabel* label = AppText::label(ReportLabels::paymentLabel(r.method), 13.5, QFont::DemiBold, AppPalette::ink, line);
     label->setObjectName(QStringLiteral("method"));
     row->addWidget(label, 1);
-    row->addWidget(AppText::label(QString::number(r.count) + QStringLiteral(" trx"), 12.5, QFont::Normal, AppPalette::muted, line));
+    row->addWidget(AppText::label(QString::number(r.count) + QStringLiteral(" trx"), 12.5, QFont::Normal,
+                                  AppPalette::muted, line));
     QLabel* total = AppText::label(formatRupiah(r.total), 13.5, QFont::Bold, AppPalette::ink, line);
     total->setMinimumWidth(96);
     total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -299,8 +303,8 @@ QWidget* DailySalesReportScreen::buildBreakdown(const QList<SaleResponse>& count
 
 QWidget* DailySalesReportScreen::buildTransactions(const QList<SaleResponse>& sales) {
   QVBoxLayout* body = nullptr;
-  QWidget* card = section(QStringLiteral("Daftar Transaksi (") + QString::number(sales.size()) + QStringLiteral(")"), body,
-                          QStringLiteral("transactions"));
+  QWidget* card = section(QStringLiteral("Daftar Transaksi (") + QString::number(sales.size()) + QStringLiteral(")"),
+                          body, QStringLiteral("transactions"));
   if (sales.isEmpty()) {
     body->addWidget(emptyLine(QStringLiteral("Tidak ada transaksi untuk kombinasi filter saat ini."), card));
     return card;

@@ -70,7 +70,7 @@ void HistoryController::setFilter(const QString& label, const QDateTime& start, 
 void HistoryController::applyDateFilter() { filteredSales_ = filterByRange(allSales_, startDate_, endDate_); }
 
 QList<SaleResponse> HistoryController::filterByRange(const QList<SaleResponse>& sales, const QDateTime& start,
-                                                      const QDateTime& end) {
+                                                     const QDateTime& end) {
   // The end is exclusive at the next day's 00:00, so a sale stamped
   // 23:59:59.5 on the last day stays in.
   const QDateTime after = startOfDay(end.date().addDays(1));

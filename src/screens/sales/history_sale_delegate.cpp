@@ -99,8 +99,8 @@ QSize HistorySaleDelegate::sizeHint(const QStyleOptionViewItem& option, const QM
   const int columns = std::max(1, grid_.columns);
   const int rows = (index.model()->rowCount(index.parent()) + columns - 1) / columns;
   const int gridRow = index.row() / columns;
-  const int height = (gridRow == 0 ? grid_.padding : 0) + cardHeight(index) +
-                     (gridRow == rows - 1 ? grid_.padding : grid_.rowGap);
+  const int height =
+      (gridRow == 0 ? grid_.padding : 0) + cardHeight(index) + (gridRow == rows - 1 ? grid_.padding : grid_.rowGap);
   return {columnsAt(index.row(), viewWidth(option)).width, height};
 }
 
@@ -139,8 +139,8 @@ void HistorySaleDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
   painter->setFont(invoiceFont_);
   painter->setPen(AppPalette::ink);
   painter->drawText(invoiceLine, Qt::AlignLeft | Qt::AlignVCenter,
-                    QFontMetrics(invoiceFont_).elidedText(index.data(HistorySaleModel::InvoiceRole).toString(),
-                                                          Qt::ElideRight, titlesWidth));
+                    QFontMetrics(invoiceFont_)
+                        .elidedText(index.data(HistorySaleModel::InvoiceRole).toString(), Qt::ElideRight, titlesWidth));
   painter->setFont(dateFont_);
   painter->setPen(AppPalette::muted);
   painter->drawText(dateLine, Qt::AlignLeft | Qt::AlignVCenter, index.data(HistorySaleModel::DateRole).toString());
@@ -172,8 +172,8 @@ void HistorySaleDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
       y += kSpacing;
       painter->setFont(moreFont_);
       painter->setPen(AppPalette::muted);
-      painter->drawText(QRect(inside.left(), y, inside.width(), lineHeight(moreFont_)), Qt::AlignLeft | Qt::AlignVCenter,
-                        more);
+      painter->drawText(QRect(inside.left(), y, inside.width(), lineHeight(moreFont_)),
+                        Qt::AlignLeft | Qt::AlignVCenter, more);
       y += lineHeight(moreFont_);
     }
     y += kSpacing;

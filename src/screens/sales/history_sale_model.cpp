@@ -8,8 +8,13 @@ HistorySaleModel::HistorySaleModel(const QList<SaleResponse>& sales, QObject* pa
     : QAbstractListModel(parent), sales_(sales) {
   rows_.reserve(sales.size());
   for (const SaleResponse& sale : sales) {
-    Row row{HistoryLabels::formatDate(sale.createdAt), HistoryLabels::statusLabel(sale.status),
-            HistoryLabels::statusColor(sale.status), {}, {}, {}, HistoryLabels::paymentLabel(sale.paymentMethod),
+    Row row{HistoryLabels::formatDate(sale.createdAt),
+            HistoryLabels::statusLabel(sale.status),
+            HistoryLabels::statusColor(sale.status),
+            {},
+            {},
+            {},
+            HistoryLabels::paymentLabel(sale.paymentMethod),
             formatRupiah(sale.grandTotal)};
     const int count = int(sale.items.size());
     for (int i = 0; i < HistoryController::shownItemLines(count); ++i) {

@@ -171,7 +171,8 @@ QWidget* HistoryScreen::buildHeaderCard() {
   auto* row = new QHBoxLayout(card);
   row->setContentsMargins(18, 16, 18, 16);
   row->setSpacing(14);
-  row->addWidget(SaleWidgets::iconSquare(QStringLiteral("history"), AppPalette::primary, AppPalette::primaryTint, 44, card));
+  row->addWidget(
+      SaleWidgets::iconSquare(QStringLiteral("history"), AppPalette::primary, AppPalette::primaryTint, 44, card));
   auto* texts = new QVBoxLayout;
   texts->setSpacing(3);
   texts->addWidget(AppText::label(QStringLiteral("Ringkasan Riwayat"), 17, QFont::Bold, AppPalette::ink, card));
@@ -180,8 +181,8 @@ QWidget* HistoryScreen::buildHeaderCard() {
   active->setObjectName(QStringLiteral("activeFilter"));
   texts->addWidget(active);
   row->addLayout(texts, 1);
-  const QString chipText =
-      state_.isLoading() ? QStringLiteral("Memuat data...") : countText(state_.filteredSales().size());
+  const QString chipText = state_.isLoading() ? QStringLiteral("Memuat data...")
+                                              : countText(state_.filteredSales().size());
   QWidget* chip = SaleWidgets::chip(QString(), chipText, AppPalette::primary, AppPalette::primaryTint, card);
   chip->setObjectName(QStringLiteral("headerChip"));
   row->addWidget(chip);

@@ -65,10 +65,9 @@ void ReportTransactionDelegate::paint(QPainter* painter, const QStyleOptionViewI
   painter->setPen(AppPalette::ink);
   painter->drawText(QRect(topLine.left(), topLine.top(), invoiceWidth, top), Qt::AlignLeft | Qt::AlignVCenter,
                     invoiceMetrics_.elidedText(index.data(ReportTransactionModel::InvoiceRole).toString(),
-                                              Qt::ElideRight, invoiceWidth));
+                                               Qt::ElideRight, invoiceWidth));
 
-  const QRect bottomLine(area.left(), topLine.bottom() + 1 + kLineSpacing, area.width(),
-                         bottomLineHeight_);
+  const QRect bottomLine(area.left(), topLine.bottom() + 1 + kLineSpacing, area.width(), bottomLineHeight_);
   const QString total = index.data(ReportTransactionModel::TotalRole).toString();
   painter->setFont(totalFont_);
   painter->setPen(AppPalette::ink);

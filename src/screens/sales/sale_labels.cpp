@@ -51,7 +51,8 @@ QColor statusColor(const QString& status) {
   const QString s = status.toLower();
   if (s == QLatin1String("completed") || s == QLatin1String("success")) return AppPalette::success;
   if (s == QLatin1String("pending")) return AppPalette::warning;
-  if (s == QLatin1String("voided") || s == QLatin1String("cancelled") || s == QLatin1String("canceled")) return AppPalette::danger;
+  if (s == QLatin1String("voided") || s == QLatin1String("cancelled") || s == QLatin1String("canceled"))
+    return AppPalette::danger;
   if (s == QLatin1String("refunded")) return AppPalette::orange;
   return AppPalette::muted;
 }
@@ -121,7 +122,8 @@ QColor paymentColor(const QString& method) {
   if (m == QLatin1String("cash")) return AppPalette::successDark;
   if (m == QLatin1String("qris")) return AppPalette::primary;
   if (m == QLatin1String("ewallet") || m == QLatin1String("wallet")) return AppPalette::sky;
-  if (m == QLatin1String("card") || m == QLatin1String("debit") || m == QLatin1String("credit")) return AppPalette::warning;
+  if (m == QLatin1String("card") || m == QLatin1String("debit") || m == QLatin1String("credit"))
+    return AppPalette::warning;
   if (m == QLatin1String("transfer")) return AppPalette::violet;
   return AppPalette::muted;
 }

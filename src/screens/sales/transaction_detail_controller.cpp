@@ -124,8 +124,7 @@ bool TransactionDetailController::canConfirmPayment(const SaleResponse& sale) {
          sale.paymentMethod.toLower() != QLatin1String("cash");
 }
 
-QString TransactionDetailController::printFailureText(PrinterKind printerKind,
-                                                        const std::optional<QString>& failure) {
+QString TransactionDetailController::printFailureText(PrinterKind printerKind, const std::optional<QString>& failure) {
   const bool bluetooth = printerKind == PrinterKind::None;
   if (!failure) {
     return bluetooth ? QStringLiteral("Printer Bluetooth terputus.\nNyalakan printer dan hubungkan kembali.")

@@ -84,10 +84,12 @@ TransactionDetailScreen::TransactionDetailScreen(SaleResponse sale, QWidget* par
     }
   });
   connect(&state_, &TransactionDetailController::confirmed, this, [this] {
-    if (Navigator* nav = navigatorFor(this)) nav->showSnackBar(QStringLiteral("Pembayaran berhasil dikonfirmasi"), SnackKind::Success);
+    if (Navigator* nav = navigatorFor(this))
+      nav->showSnackBar(QStringLiteral("Pembayaran berhasil dikonfirmasi"), SnackKind::Success);
   });
   connect(&state_, &TransactionDetailController::printed, this, [this] {
-    if (Navigator* nav = navigatorFor(this)) nav->showSnackBar(QStringLiteral("Struk berhasil dicetak"), SnackKind::Success);
+    if (Navigator* nav = navigatorFor(this))
+      nav->showSnackBar(QStringLiteral("Struk berhasil dicetak"), SnackKind::Success);
   });
   state_.reload();
 }
@@ -138,7 +140,8 @@ QWidget* TransactionDetailScreen::buildHeader() {
   auto* row = new QHBoxLayout(card);
   row->setContentsMargins(16, 16, 16, 16);
   row->setSpacing(12);
-  row->addWidget(SaleWidgets::iconSquare(QStringLiteral("receipt_long"), AppPalette::primary, AppPalette::primaryTint, 44, card));
+  row->addWidget(
+      SaleWidgets::iconSquare(QStringLiteral("receipt_long"), AppPalette::primary, AppPalette::primaryTint, 44, card));
   auto* texts = new QVBoxLayout;
   texts->setSpacing(3);
   auto* invoice = new ElidedLabel(sale.invoiceNumber, card);
@@ -150,8 +153,8 @@ QWidget* TransactionDetailScreen::buildHeader() {
   when->setObjectName(QStringLiteral("date"));
   texts->addWidget(when);
   row->addLayout(texts, 1);
-  QLabel* status = SaleWidgets::badge(DetailLabels::statusLabel(sale.status), DetailLabels::statusColor(sale.status),
-                                      0.10, card);
+  QLabel* status =
+      SaleWidgets::badge(DetailLabels::statusLabel(sale.status), DetailLabels::statusColor(sale.status), 0.10, card);
   status->setObjectName(QStringLiteral("status"));
   row->addWidget(status, 0, Qt::AlignTop);
   return card;
@@ -163,7 +166,8 @@ QWidget* TransactionDetailScreen::buildItems() {
   QWidget* card = sectionCard(QStringLiteral("Item Pesanan"), body);
   card->setObjectName(QStringLiteral("itemsCard"));
   if (sale.items.isEmpty()) {
-    QLabel* none = AppText::label(QStringLiteral("Detail item tidak tersedia"), 13.5, QFont::Normal, AppPalette::faint, card);
+    QLabel* none =
+        AppText::label(QStringLiteral("Detail item tidak tersedia"), 13.5, QFont::Normal, AppPalette::faint, card);
     QFont italic = none->font();
     italic.setItalic(true);
     none->setFont(italic);
@@ -188,7 +192,8 @@ QWidget* TransactionDetailScreen::buildItems() {
       texts->addWidget(addon);
     }
     line->addLayout(texts, 1);
-    line->addWidget(AppText::label(formatRupiah(item.subtotal), 14, QFont::DemiBold, AppPalette::ink, card), 0, Qt::AlignTop);
+    line->addWidget(AppText::label(formatRupiah(item.subtotal), 14, QFont::DemiBold, AppPalette::ink, card), 0,
+                    Qt::AlignTop);
     body->addLayout(line);
   }
   return card;
@@ -225,8 +230,8 @@ QWidget* TransactionDetailScreen::buildConfirmSection() {
   body->setSpacing(10);
   body->addWidget(AppText::label(QStringLiteral("Konfirmasi Pembayaran Non-Tunai"), 15.5, QFont::Bold,
                                  AppPalette::warningText, card));
-  body->addWidget(AppText::paragraph(QStringLiteral("Pastikan pembayaran non-tunai sudah masuk sebelum konfirmasi."), 13,
-                                     AppPalette::warningText, 1.4, Qt::AlignLeft, card));
+  body->addWidget(AppText::paragraph(QStringLiteral("Pastikan pembayaran non-tunai sudah masuk sebelum konfirmasi."),
+                                     13, AppPalette::warningText, 1.4, Qt::AlignLeft, card));
   reference_->setParent(card);
   body->addWidget(reference_);
   reference_->show();
@@ -243,11 +248,11 @@ QWidget* TransactionDetailScreen::buildConfirmSection() {
   confirm_->setMinimumHeight(48);
   confirm_->setCursor(Qt::PointingHandCursor);
   confirm_->setEnabled(!busy);
-  confirm_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 12px;"
-                                         " font-weight: 600; }"
-                                         "QPushButton:disabled { background: %2; }")
-                              .arg(AppPalette::css(AppPalette::warning),
-                                   AppPalette::css(AppPalette::withOpacity(AppPalette::warning, 0.55))));
+  confirm_->setStyleSheet(
+      QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 12px;"
+                     " font-weight: 600; }"
+                     "QPushButton:disabled { background: %2; }")
+          .arg(AppPalette::css(AppPalette::warning), AppPalette::css(AppPalette::withOpacity(AppPalette::warning, 0.55))));
   connect(confirm_, &QPushButton::clicked, this, [this] { state_.confirm(reference_->text()); });
   connect(reference_->lineEdit(), &QLineEdit::returnPressed, confirm_, &QPushButton::click, Qt::UniqueConnection);
   body->addWidget(confirm_);
@@ -271,13 +276,13 @@ QWidget* TransactionDetailScreen::buildPrintSection() {
   head->addWidget(SaleWidgets::iconSquare(QStringLiteral("print"), tone, AppPalette::withOpacity(tone, 0.12), 40, card));
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  QLabel* title = AppText::label(failed ? QStringLiteral("Printer Terputus") : QStringLiteral("Cetak Struk"), 15, QFont::Bold,
-                                 failed ? AppPalette::dangerDeep : AppPalette::successDeep, card);
+  QLabel* title = AppText::label(failed ? QStringLiteral("Printer Terputus") : QStringLiteral("Cetak Struk"), 15,
+                                 QFont::Bold, failed ? AppPalette::dangerDeep : AppPalette::successDeep, card);
   title->setObjectName(QStringLiteral("printTitle"));
   texts->addWidget(title);
-  texts->addWidget(AppText::label(failed ? QStringLiteral("Hubungkan printer untuk mencetak")
-                                         : QStringLiteral("Tekan untuk mencetak ulang struk"),
-                                  12.5, QFont::Normal, AppPalette::muted, card));
+  texts->addWidget(AppText::label(
+      failed ? QStringLiteral("Hubungkan printer untuk mencetak") : QStringLiteral("Tekan untuk mencetak ulang struk"),
+      12.5, QFont::Normal, AppPalette::muted, card));
   head->addLayout(texts, 1);
   if (busy) {
     head->addWidget(new CircularProgress(20, tone, 2.5, card));
@@ -289,7 +294,8 @@ QWidget* TransactionDetailScreen::buildPrintSection() {
   body->addLayout(head);
 
   if (failed) {
-    QWidget* box = SaleWidgets::warningBox(*state_.printError(), AppPalette::white, QStringLiteral("printErrorText"), card);
+    QWidget* box =
+        SaleWidgets::warningBox(*state_.printError(), AppPalette::white, QStringLiteral("printErrorText"), card);
     box->setObjectName(QStringLiteral("printError"));
     body->addWidget(box);
   }
@@ -305,11 +311,15 @@ QWidget* TransactionDetailScreen::buildPrintSection() {
   settings_->setCursor(Qt::PointingHandCursor);
   connect(settings_, &QPushButton::clicked, this, &TransactionDetailScreen::openPrinterSettings);
   buttons->addWidget(settings_, 1);
-  const QString label = busy ? QStringLiteral("Mencetak...") : failed ? QStringLiteral("Coba Lagi") : QStringLiteral("Cetak Ulang");
+  const QString label = busy     ? QStringLiteral("Mencetak...")
+                        : failed ? QStringLiteral("Coba Lagi")
+                                 : QStringLiteral("Cetak Ulang");
   print_ = new QPushButton(label, card);
   print_->setObjectName(QStringLiteral("printButton"));
   print_->setAccessibleName(label);
-  print_->setIcon(AppIcons::icon(busy ? QStringLiteral("hourglass") : failed ? QStringLiteral("refresh") : QStringLiteral("print"),
+  print_->setIcon(AppIcons::icon(busy     ? QStringLiteral("hourglass")
+                                 : failed ? QStringLiteral("refresh")
+                                          : QStringLiteral("print"),
                                  AppPalette::white, 18));
   print_->setMinimumHeight(46);
   print_->setCursor(Qt::PointingHandCursor);

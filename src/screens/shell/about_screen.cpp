@@ -133,7 +133,8 @@ AboutScreen::AboutScreen(std::function<QDate()> today, QWidget* parent) : QWidge
   closing_ = AppText::label(QString(), 12, QFont::Normal, AppPalette::faint, body);
   closing_->setObjectName(QStringLiteral("closingLine"));
   closing_->setAlignment(Qt::AlignHCenter);
-  closing_->setText(QStringLiteral("© %1 %2. Hak cipta dilindungi.").arg(today_().year()).arg(QString::fromLatin1(kMakerName)));
+  closing_->setText(
+      QStringLiteral("© %1 %2. Hak cipta dilindungi.").arg(today_().year()).arg(QString::fromLatin1(kMakerName)));
   column->addWidget(closing_);
 
   // The installed version is known locally; "-" when it cannot be read.

@@ -22,9 +22,7 @@
 MainScreen::MainScreen(QWidget* parent) : MainScreen(Options{}, parent) {}
 
 MainScreen::MainScreen(Options options, QWidget* parent)
-    : QWidget(parent),
-      options_(std::move(options)),
-      controller_(options_) {
+    : QWidget(parent), options_(std::move(options)), controller_(options_) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   connect(&controller_, &ShellController::sessionExpired, this, [this] { returnToSignIn(this); });
   connect(&controller_, &ShellController::sessionEndWaitsForPayment, this, [this] { PaymentWait::notice(this); });
@@ -157,8 +155,8 @@ void MainScreen::updateSelection() {
   const int current = controller_.currentIndex();
   // The cashier tab cannot show an outlet's stock without an outlet.
   const ShellController::OutletState outlet = controller_.outletState();
-  const bool noOutlet =
-      outlet == ShellController::OutletState::Unknown || outlet == ShellController::OutletState::Retrying;
+  const bool noOutlet = outlet == ShellController::OutletState::Unknown ||
+                        outlet == ShellController::OutletState::Retrying;
   if (noOutlet && controller_.currentTabId() == QLatin1String("pos")) {
     outletNotice_->showState(outlet);
     stack_->setCurrentWidget(outletNotice_);
@@ -190,9 +188,7 @@ void MainScreen::onTabChanged(int index) {
   if (tab && tab->isStarted()) tab->refreshData();
 }
 
-ShellTabScreen* MainScreen::workTab(const QString& id) const {
-  return qobject_cast<ShellTabScreen*>(tabScreen(id));
-}
+ShellTabScreen* MainScreen::workTab(const QString& id) const { return qobject_cast<ShellTabScreen*>(tabScreen(id)); }
 
 void MainScreen::forEachWorkTab(const std::function<void(ShellTabScreen*)>& act) {
   // Looked up afresh at every step: what one tab does may end another.

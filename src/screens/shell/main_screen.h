@@ -89,7 +89,6 @@ class MainScreen : public QWidget {
   QList<NavDestination*> railDestinations() const;
   QList<NavDestination*> barDestinations() const;
 
-
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;

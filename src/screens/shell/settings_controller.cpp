@@ -50,8 +50,8 @@ void SettingsController::readStoredSession() {
   state_.userRole = Preferences::get(PreferenceKeys::userRole);
   state_.outletName = Preferences::get(PreferenceKeys::outletName);
   state_.hasLaundryModule = SessionStore::hasModule(QStringLiteral("laundry"));
-  state_.canConfirmClaims =
-      SessionStore::hasModule(QStringLiteral("loyalty")) && SessionStore::canSeeMenu({QStringLiteral("loyalty")});
+  state_.canConfirmClaims = SessionStore::hasModule(QStringLiteral("loyalty")) &&
+                            SessionStore::canSeeMenu({QStringLiteral("loyalty")});
 }
 
 void SettingsController::loadOutlets() { scope_.start(runLoadOutlets()); }

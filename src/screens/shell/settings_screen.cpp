@@ -191,8 +191,8 @@ void SettingsScreen::rebuild() {
   }
 
   columnLayout_->addSpacing(32);
-  logoutButton_ = new QPushButton(AppIcons::icon(QStringLiteral("logout"), AppPalette::danger, 20),
-                                  QStringLiteral("Keluar"));
+  logoutButton_ =
+      new QPushButton(AppIcons::icon(QStringLiteral("logout"), AppPalette::danger, 20), QStringLiteral("Keluar"));
   logoutButton_->setObjectName(QStringLiteral("logoutButton"));
   logoutButton_->setFixedHeight(50);
   logoutButton_->setCursor(Qt::PointingHandCursor);

@@ -228,8 +228,8 @@ QCoro::Task<std::optional<User>> ShellController::readProfile() {
       co_return profile;
     } catch (const std::exception& error) {
       if (SessionEpoch::isEnded(error)) throw;
-      qCDebug(lcScreens).noquote()
-          << QStringLiteral("[MainScreen] Outlet lookup failed (%1/%2):").arg(attempt).arg(attempts) << error.what();
+      qCDebug(lcScreens).noquote() << QStringLiteral("[MainScreen] Outlet lookup failed (%1/%2):").arg(attempt).arg(attempts)
+                                   << error.what();
     }
   }
   co_return std::nullopt;

@@ -67,7 +67,8 @@ void ShellRail::rebuild(const QList<ShellTab>& tabs, bool extended, int destinat
     chipRow->addWidget(chipIcon);
     chipText_ = new ElidedLabel(QString(), chip_);
     chipText_->setFont(AppTheme::font(12, QFont::DemiBold));
-    chipText_->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;").arg(AppPalette::css(AppPalette::inkSoft)));
+    chipText_->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent; border: none;").arg(AppPalette::css(AppPalette::inkSoft)));
     chipRow->addWidget(chipText_, 1);
     railLayout->addSpacing(12);
     railLayout->addWidget(chip_);
@@ -80,8 +81,8 @@ void ShellRail::rebuild(const QList<ShellTab>& tabs, bool extended, int destinat
   group->setSpacing(extended ? 6 : 8);
   for (int position = 0; position < tabs.size(); ++position) {
     const ShellTab& tab = tabs[position];
-    auto* button = new NavDestination(tab.icon, tab.label,
-                                      extended ? NavDestination::Shape::Extended : NavDestination::Shape::Stacked, this);
+    auto* button = new NavDestination(
+        tab.icon, tab.label, extended ? NavDestination::Shape::Extended : NavDestination::Shape::Stacked, this);
     if (extended) button->setMinimumWidth(destinationWidth);
     button->setFixedHeight(extended ? 48 : 62);
     connect(button, &QAbstractButton::clicked, this, [this, position] { emit destinationClicked(position); });

@@ -23,10 +23,18 @@ ShellTabScreen* createReportTab() { return new DailySalesReportScreen; }
 
 const QList<ShellTab>& shellTabs() {
   static const QList<ShellTab> tabs{
-      {QStringLiteral("pos"), {QStringLiteral("pos")}, QStringLiteral("Kasir"), QStringLiteral("point_of_sale"), false,
+      {QStringLiteral("pos"),
+       {QStringLiteral("pos")},
+       QStringLiteral("Kasir"),
+       QStringLiteral("point_of_sale"),
+       false,
        &createPosTab},
-      {QStringLiteral("history"), {QStringLiteral("sales")}, QStringLiteral("Riwayat"), QStringLiteral("receipt_long"),
-       false, &createHistoryTab},
+      {QStringLiteral("history"),
+       {QStringLiteral("sales")},
+       QStringLiteral("Riwayat"),
+       QStringLiteral("receipt_long"),
+       false,
+       &createHistoryTab},
       {QStringLiteral("finance"),
        {QStringLiteral("finance_income"), QStringLiteral("finance_expense")},
        QStringLiteral("Kas"),

@@ -112,8 +112,7 @@ StoreProfileScreen::StoreProfileScreen(QWidget* parent) : QWidget(parent) {
 void StoreProfileScreen::reload() { controller_.reload(); }
 
 ErrorView* StoreProfileScreen::errorView() const {
-  return scaffold_->state() == PageScaffold::State::Error ? qobject_cast<ErrorView*>(scaffold_->stateWidget())
-                                                          : nullptr;
+  return scaffold_->state() == PageScaffold::State::Error ? qobject_cast<ErrorView*>(scaffold_->stateWidget()) : nullptr;
 }
 
 void StoreProfileScreen::showReportState() {
@@ -176,7 +175,8 @@ QWidget* StoreProfileScreen::buildInfoSection() {
   rows << infoRow(QStringLiteral("storefront"), QStringLiteral("Nama Toko"), tenant.name, nullptr);
   rows << infoRow(QStringLiteral("link"), QStringLiteral("Slug"), tenant.slug, nullptr);
   if (!tenant.email.isEmpty()) rows << infoRow(QStringLiteral("mail"), QStringLiteral("Email"), tenant.email, nullptr);
-  if (!tenant.phone.isEmpty()) rows << infoRow(QStringLiteral("phone"), QStringLiteral("Telepon"), tenant.phone, nullptr);
+  if (!tenant.phone.isEmpty())
+    rows << infoRow(QStringLiteral("phone"), QStringLiteral("Telepon"), tenant.phone, nullptr);
   if (!tenant.address.isEmpty()) {
     rows << infoRow(QStringLiteral("location"), QStringLiteral("Alamat"), tenant.address, nullptr);
   }
@@ -204,8 +204,8 @@ QWidget* StoreProfileScreen::buildOutletsSection() {
   auto* column = new QVBoxLayout(card);
   column->setContentsMargins(16, 16, 16, 16);
   column->setSpacing(10);
-  QLabel* title = AppText::label(QStringLiteral("Outlet (%1)").arg(outlets.size()), 16, QFont::Bold,
-                                 AppPalette::ink, card);
+  QLabel* title =
+      AppText::label(QStringLiteral("Outlet (%1)").arg(outlets.size()), 16, QFont::Bold, AppPalette::ink, card);
   title->setObjectName(QStringLiteral("outletsTitle"));
   column->addWidget(title);
   for (const Outlet& outlet : outlets) {
@@ -227,8 +227,9 @@ QWidget* StoreProfileScreen::buildOutletsSection() {
       texts->addWidget(address);
     }
     layout->addLayout(texts, 1);
-    QLabel* state = outlet.isActive ? pill(QStringLiteral("Aktif"), AppPalette::successTint, AppPalette::successDeep, row)
-                                    : pill(QStringLiteral("Nonaktif"), AppPalette::dangerSoft, AppPalette::dangerDeep, row);
+    QLabel* state = outlet.isActive
+                        ? pill(QStringLiteral("Aktif"), AppPalette::successTint, AppPalette::successDeep, row)
+                        : pill(QStringLiteral("Nonaktif"), AppPalette::dangerSoft, AppPalette::dangerDeep, row);
     state->setObjectName(QStringLiteral("outletState"));
     layout->addWidget(state, 0, Qt::AlignTop);
     column->addWidget(row);

@@ -103,8 +103,7 @@ bool ApiService::isJwtExpired(const QString& token) {
 bool ApiService::isAccessTokenExpiredError(const HttpError& error) {
   const auto status = error.status();
   if (status && (*status == 401 || *status == 419 || *status == 440)) return true;
-  const QString message =
-      error.response() ? extractErrorMessage(error.response()->body).toLower() : QString();
+  const QString message = error.response() ? extractErrorMessage(error.response()->body).toLower() : QString();
   if (message.isEmpty()) return false;
   for (const char* phrase : {"token is expired", "token expired", "expired token", "jwt expired",
                              "access token expired", "signature has expired"}) {
@@ -199,11 +198,9 @@ QCoro::Task<bool> ApiService::refreshToken() {
   auto data = body->find("data");
   if (data == body->end() || !data->is_object()) co_return false;
   auto access = data->find("access_token");
-  const QString newAccess =
-      access == data->end() || access->is_null() ? QString() : JsonRead::textForm(*access);
+  const QString newAccess = access == data->end() || access->is_null() ? QString() : JsonRead::textForm(*access);
   auto refresh = data->find("refresh_token");
-  const QString newRefresh =
-      refresh == data->end() || refresh->is_null() ? refreshToken : JsonRead::textForm(*refresh);
+  const QString newRefresh = refresh == data->end() || refresh->is_null() ? refreshToken : JsonRead::textForm(*refresh);
   if (newAccess.isEmpty()) co_return false;
   if (generation != tokens.generation()) {
     diag("Session changed while the token was refreshed; the new token is dropped");
@@ -262,8 +259,7 @@ QCoro::Task<HttpResponse> ApiService::onError(HttpError error) {
   // A failure of an ended session is no reason to refresh or sign out the
   // session that replaced it.
   SessionEpoch::require(failed);
-  if (failed.extra.value(kRetriedMarker).toBool() || isAuthRequest(failed.path) ||
-      !isAccessTokenExpiredError(error)) {
+  if (failed.extra.value(kRetriedMarker).toBool() || isAuthRequest(failed.path) || !isAccessTokenExpiredError(error)) {
     throw error;
   }
 
@@ -308,8 +304,7 @@ QCoro::Task<HttpResponse> ApiService::resendWithToken(HttpRequest again, QString
   } catch (const HttpError& e) {
     resendError = e;
   }
-  if (SessionEpoch::isCurrent(resendError->request()) && isAccessTokenExpiredError(*resendError) &&
-      !isWithinIdleWindow())
+  if (SessionEpoch::isCurrent(resendError->request()) && isAccessTokenExpiredError(*resendError) && !isWithinIdleWindow())
     co_await forceLogout();
   throw *resendError;
 }

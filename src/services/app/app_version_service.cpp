@@ -44,8 +44,7 @@ QString AppVersionService::currentVersionLabel() {
   return QStringLiteral("%1 (%2)").arg(info->versionName, info->buildNumber);
 }
 
-AppUpdateInfo AppVersionService::readInfo(const Json& data, const QString& currentVersion,
-                                          const QString& storeSetting) {
+AppUpdateInfo AppVersionService::readInfo(const Json& data, const QString& currentVersion, const QString& storeSetting) {
   auto isTrue = [&](const char* key) {
     const auto it = data.find(key);
     return it != data.end() && it->is_boolean() && it->get<bool>();
@@ -79,7 +78,8 @@ QCoro::Task<AppUpdateInfo> AppVersionService::check() {
     if (data == response.body->end() || !data->is_object()) co_return AppUpdateInfo::noUpdate();
     co_return readInfo(*data, info->versionName, ApiConfig::storeUrl());
   } catch (...) {
-    qCDebug(lcApp).noquote() << QStringLiteral("%1 Gagal cek versi: %2").arg(kTag, GuardedZone::describe(std::current_exception()));
+    qCDebug(lcApp).noquote()
+        << QStringLiteral("%1 Gagal cek versi: %2").arg(kTag, GuardedZone::describe(std::current_exception()));
   }
   co_return AppUpdateInfo::noUpdate();
 }

@@ -70,12 +70,10 @@ QString ErrorLogService::formatEntry(const QString& error, const std::optional<Q
   return entry;
 }
 
-void ErrorLogService::logError(const QString& error, const std::optional<QString>& stackTrace,
-                               const QString& source) {
+void ErrorLogService::logError(const QString& error, const std::optional<QString>& stackTrace, const QString& source) {
   if (currentFile_.isEmpty()) return;
-  const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
-                       std::chrono::system_clock::now().time_since_epoch())
-                       .count();
+  const auto now =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   const QByteArray bytes = formatEntry(error, stackTrace, source, now).toUtf8();
   // Whatever goes wrong here loses this entry only; the caller is an error
   // hook and must not fail in turn.

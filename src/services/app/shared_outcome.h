@@ -53,7 +53,8 @@ class SharedOutcome {
       // Each waiter goes on from the event loop rather than from inside the
       // work that finished, so many waiters do not stack many frames deep.
       auto h = w->handle_;
-      QMetaObject::invokeMethod(QCoreApplication::instance(), [h] { h.resume(); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          QCoreApplication::instance(), [h] { h.resume(); }, Qt::QueuedConnection);
     }
   }
 

@@ -38,9 +38,9 @@ class SharedWait {
     all.swap(waiters_);
     for (std::coroutine_handle<> handle : all) {
       if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, [handle] { handle.resume(); }, Qt::QueuedConnection);
-      else
-        handle.resume();
+        QMetaObject::invokeMethod(
+            app, [handle] { handle.resume(); }, Qt::QueuedConnection);
+      else handle.resume();
     }
   }
 

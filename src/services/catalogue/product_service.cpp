@@ -17,12 +17,12 @@ QCoro::Task<QList<Product>> ProductService::getProducts(std::optional<qint64> ca
 
   const HttpResponse response = co_await ApiService::instance().client()->get(QStringLiteral("/products"), query);
   qCDebug(lcCatalogue).noquote() << "[ProductService] Response status:" << response.status;
-  qCDebug(lcCatalogue).noquote() << "[ProductService] Response data:" << ServiceLog::body(response.body, response.bodyBytes);
+  qCDebug(lcCatalogue).noquote() << "[ProductService] Response data:"
+                                 << ServiceLog::body(response.body, response.bodyBytes);
   co_return readProducts(response);
 }
 
 QList<Product> ProductService::readProducts(const HttpResponse& response) {
-
   if (!response.body) {
     qCDebug(lcCatalogue).noquote() << "[ProductService] Response data is null, returning empty list";
     return {};

@@ -52,9 +52,8 @@ QCoro::Task<StockMap> StockService::getStockMap() {
 }
 
 QCoro::Task<HttpResponse> StockService::fetchPage(qint64 outletId, int page) {
-  const HttpQuery query{{"outlet_id", QString::number(outletId)},
-                        {"page", QString::number(page)},
-                        {"per_page", QString::number(kPerPage)}};
+  const HttpQuery query{
+      {"outlet_id", QString::number(outletId)}, {"page", QString::number(page)}, {"per_page", QString::number(kPerPage)}};
   QCoro::Task<HttpResponse> answer = ApiService::instance().client()->get(QStringLiteral("/stocks"), query);
   co_return co_await std::move(answer);
 }
@@ -94,8 +93,8 @@ QCoro::Task<StockMap> StockService::loadStockMap() {
     // Once a page has given the total, the pages up to it are asked for a few
     // at a time instead of one after another; they are read in page order,
     // so a later row with the same key still wins.
-    const qint64 last =
-        total >= 1 ? std::min<qint64>((total + kPerPage - 1) / kPerPage, page + kPagesInFlight - 1) : page;
+    const qint64 last = total >= 1 ? std::min<qint64>((total + kPerPage - 1) / kPerPage, page + kPagesInFlight - 1)
+                                   : page;
     std::vector<QCoro::Task<HttpResponse>> wave;
     for (qint64 p = page; p <= std::max(page, last); ++p) wave.push_back(fetchPage(*outletId, int(p)));
     // Every request of a wave ends before a failure travels on.

@@ -39,7 +39,7 @@ double total(const Json& data, const char* key) {
 
 void logParams(const char* operation, const HttpQuery& query) {
   qCDebug(lcFinance).noquote() << QStringLiteral("[FinanceService] %1 params: ").arg(QLatin1String(operation)) +
-                                       ServiceLog::query(query);
+                                      ServiceLog::query(query);
 }
 
 }  // namespace

@@ -41,10 +41,8 @@ QString encodeQuery(const HttpQuery& query) {
 
 HttpError::Kind kindOf(QNetworkReply::NetworkError error) {
   switch (error) {
-    case QNetworkReply::TimeoutError:
-      return HttpError::Kind::Timeout;
-    case QNetworkReply::OperationCanceledError:
-      return HttpError::Kind::Cancelled;
+    case QNetworkReply::TimeoutError: return HttpError::Kind::Timeout;
+    case QNetworkReply::OperationCanceledError: return HttpError::Kind::Cancelled;
     case QNetworkReply::ConnectionRefusedError:
     case QNetworkReply::RemoteHostClosedError:
     case QNetworkReply::HostNotFoundError:
@@ -55,29 +53,22 @@ HttpError::Kind kindOf(QNetworkReply::NetworkError error) {
     case QNetworkReply::ProxyConnectionClosedError:
     case QNetworkReply::ProxyNotFoundError:
     case QNetworkReply::ContentReSendError:
-    case QNetworkReply::SslHandshakeFailedError:
-      return HttpError::Kind::Connection;
-    default:
-      return HttpError::Kind::Other;
+    case QNetworkReply::SslHandshakeFailedError: return HttpError::Kind::Connection;
+    default: return HttpError::Kind::Other;
   }
 }
 
 // The fault named for what it is; Qt's own text (English) stays for the log.
 QString faultText(QNetworkReply::NetworkError error, const QString& qtText) {
   switch (error) {
-    case QNetworkReply::SslHandshakeFailedError:
-      return QString::fromUtf8(HttpFault::kUntrustedCertificate);
+    case QNetworkReply::SslHandshakeFailedError: return QString::fromUtf8(HttpFault::kUntrustedCertificate);
     case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::ProxyConnectionRefusedError:
-      return QString::fromUtf8(HttpFault::kRefused);
+    case QNetworkReply::ProxyConnectionRefusedError: return QString::fromUtf8(HttpFault::kRefused);
     case QNetworkReply::HostNotFoundError:
-    case QNetworkReply::ProxyNotFoundError:
-      return QString::fromUtf8(HttpFault::kHostNotFound);
+    case QNetworkReply::ProxyNotFoundError: return QString::fromUtf8(HttpFault::kHostNotFound);
     case QNetworkReply::TimeoutError:
-    case QNetworkReply::ProxyTimeoutError:
-      return QString::fromUtf8(HttpFault::kTimeout);
-    default:
-      break;
+    case QNetworkReply::ProxyTimeoutError: return QString::fromUtf8(HttpFault::kTimeout);
+    default: break;
   }
   if (kindOf(error) == HttpError::Kind::Connection) return QString::fromUtf8(HttpFault::kNoConnection);
   return qtText;
@@ -88,8 +79,8 @@ QString faultText(QNetworkReply::NetworkError error, const QString& qtText) {
 // the server speaking, and must not read as "nothing there". Requests that
 // change data keep their answer as it came unless the client asks otherwise:
 // their services decide what an unreadable acceptance means.
-bool unreadableSuccess(const HttpRequest& request, int status, const QByteArray& bytes,
-                       const std::optional<Json>& body, bool readableAnswersOnly) {
+bool unreadableSuccess(const HttpRequest& request, int status, const QByteArray& bytes, const std::optional<Json>& body,
+                       bool readableAnswersOnly) {
   if (request.isMutating() && !readableAnswersOnly) return false;
   if (status == 204 && bytes.isEmpty()) return false;
   return !body || !(body->is_object() || body->is_array());
@@ -104,10 +95,8 @@ bool neverSent(QNetworkReply::NetworkError error) {
     case QNetworkReply::ProxyConnectionRefusedError:
     case QNetworkReply::ProxyNotFoundError:
     case QNetworkReply::ProxyAuthenticationRequiredError:
-    case QNetworkReply::SslHandshakeFailedError:
-      return true;
-    default:
-      return false;
+    case QNetworkReply::SslHandshakeFailedError: return true;
+    default: return false;
   }
 }
 
@@ -185,8 +174,8 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
   // this request (the token refresh's included) carries the same one.
   if (request.isMutating() && request.idempotencyKey.isEmpty()) {
     const QByteArray given = request.header("Idempotency-Key");
-    request.idempotencyKey =
-        given.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces) : QString::fromUtf8(given);
+    request.idempotencyKey = given.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces)
+                                             : QString::fromUtf8(given);
   }
 
   for (const auto& i : interceptors) request = co_await i->onRequest(std::move(request));
@@ -299,14 +288,11 @@ QCoro::Task<HttpResponse> HttpClient::transfer(HttpRequest request) {
   // taken for the server's reply. (QNetworkReply also reports 4xx/5xx as
   // errors; those are answers and go through the status check below.)
   const auto netError = reply->error();
-  const bool brokenTransfer =
-      (netError > QNetworkReply::NoError && netError < QNetworkReply::ContentAccessDenied) ||
-      netError == QNetworkReply::ProtocolFailure;
+  const bool brokenTransfer = (netError > QNetworkReply::NoError && netError < QNetworkReply::ContentAccessDenied) ||
+                              netError == QNetworkReply::ProtocolFailure;
   if (tooLarge) {
     throw HttpError(HttpError::Kind::BadResponse, request, std::nullopt,
-                    QStringLiteral("Unreadable answer: %1 bytes, more than the limit of %2")
-                        .arg(tooLarge)
-                        .arg(maxBytes));
+                    QStringLiteral("Unreadable answer: %1 bytes, more than the limit of %2").arg(tooLarge).arg(maxBytes));
   }
   if (timedOut || !statusAttr.isValid() || brokenTransfer) {
     std::optional<HttpError> failure;
@@ -352,12 +338,10 @@ QCoro::Task<HttpResponse> HttpClient::transfer(HttpRequest request) {
   if (success && unreadableSuccess(request, response.status, bytes, response.body, options_.readableAnswersOnly)) {
     HttpError unreadable(HttpError::Kind::BadResponse, request, std::nullopt,
                          QString::fromUtf8(HttpFault::kUnreadableAnswer));
-    unreadable.setDetail(QStringLiteral("HTTP %1, %2 bytes that are no JSON object or list")
-                             .arg(response.status)
-                             .arg(bytes.size()));
+    unreadable.setDetail(
+        QStringLiteral("HTTP %1, %2 bytes that are no JSON object or list").arg(response.status).arg(bytes.size()));
     throw unreadable;
   }
-  if (!success)
-    throw HttpError(HttpError::Kind::BadResponse, request, std::move(response), QString());
+  if (!success) throw HttpError(HttpError::Kind::BadResponse, request, std::move(response), QString());
   co_return response;
 }

@@ -78,4 +78,3 @@ class HttpClient : public std::enable_shared_from_this<HttpClient> {
   std::unique_ptr<QNetworkAccessManager> network_;
   std::vector<std::shared_ptr<HttpInterceptor>> interceptors_;
 };
-

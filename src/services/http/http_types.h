@@ -24,7 +24,7 @@ struct HttpRequest {
   HttpQuery query;
   HttpHeaders headers;
   std::optional<Json> body;
-  QVariantMap extra;  // markers such as "_retried_after_refresh"
+  QVariantMap extra;       // markers such as "_retried_after_refresh"
   QString idempotencyKey;  // carried over on a resend so the server can spot a repeat
   // Called on this thread when the whole body has been handed to the network
   // (again for a resend after a token refresh); never for a request that

@@ -2,8 +2,7 @@
 
 namespace IdempotentPost {
 
-HttpRequest request(QString path, std::optional<Json> body, const QString& idempotencyKey,
-                    std::function<void()> onSent) {
+HttpRequest request(QString path, std::optional<Json> body, const QString& idempotencyKey, std::function<void()> onSent) {
   HttpRequest request;
   request.onSent = std::move(onSent);
   request.method = "POST";

@@ -15,7 +15,8 @@ QCoro::Task<QList<ServiceOption>> LaundryService::getServices() {
     const HttpResponse response = co_await std::move(sent);
     co_return readServices(response);
   } catch (const std::exception& e) {
-    qCDebug(lcLaundry).noquote() << QString::fromLatin1(kTag) + QStringLiteral(" getServices failed (fallback to manual): ") +
+    qCDebug(lcLaundry).noquote() << QString::fromLatin1(kTag) +
+                                        QStringLiteral(" getServices failed (fallback to manual): ") +
                                         errorText(e).left(300);
   }
   co_return {};
@@ -76,8 +77,8 @@ QCoro::Task<LaundryOrder> LaundryService::createOrder(Json payload, QString idem
 QCoro::Task<LaundryOrder> LaundryService::updateStatus(qint64 orderId, QString status, QString idempotencyKey) {
   Json body = Json::object();
   body["status"] = JsonRead::toStd(status);
-  QCoro::Task<HttpResponse> sent = ApiService::instance().client()->send(
-      IdempotentPost::request(QStringLiteral("/laundry/orders/%1/status").arg(orderId), std::move(body), idempotencyKey));
+  QCoro::Task<HttpResponse> sent = ApiService::instance().client()->send(IdempotentPost::request(
+      QStringLiteral("/laundry/orders/%1/status").arg(orderId), std::move(body), idempotencyKey));
   const HttpResponse response = co_await std::move(sent);
   co_return LaundryOrder::fromJson(unwrap(response));
 }

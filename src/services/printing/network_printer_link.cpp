@@ -129,8 +129,7 @@ QCoro::Task<bool> NetworkPrinterLink::connectOnce(QString address, int port) {
       // reports success or failure (a refused or unreachable address ends
       // the Connecting state as surely as a connection does).
       socket->connectToHost(address, quint16(port));
-      while (socket->state() != QAbstractSocket::ConnectedState &&
-             socket->state() != QAbstractSocket::UnconnectedState) {
+      while (socket->state() != QAbstractSocket::ConnectedState && socket->state() != QAbstractSocket::UnconnectedState) {
         co_await qCoro(socket, &QAbstractSocket::stateChanged);
       }
     }
@@ -149,7 +148,8 @@ QCoro::Task<bool> NetworkPrinterLink::connectOnce(QString address, int port) {
       PrinterLog::line("Network connected to " + target);
       co_return true;
     }
-    PrinterLog::line("Network connect error: " + (validPort(port) ? socket->errorString() : QStringLiteral("invalid port")));
+    PrinterLog::line("Network connect error: " +
+                     (validPort(port) ? socket->errorString() : QStringLiteral("invalid port")));
     socket->abort();
     socket->deleteLater();
     if (attempt < kConnectAttempts) co_await QCoro::sleepFor(retryPause_);

@@ -10,12 +10,9 @@ PrinterKind fromStored(const QString& text) {
 
 QString toStored(PrinterKind kind) {
   switch (kind) {
-    case PrinterKind::Network:
-      return QStringLiteral("network");
-    case PrinterKind::Serial:
-      return QStringLiteral("serial");
-    case PrinterKind::None:
-      break;
+    case PrinterKind::Network: return QStringLiteral("network");
+    case PrinterKind::Serial: return QStringLiteral("serial");
+    case PrinterKind::None: break;
   }
   return QStringLiteral("bluetooth");
 }

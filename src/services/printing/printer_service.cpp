@@ -92,12 +92,9 @@ QCoro::Task<bool> PrinterService::autoConnectSavedPrinter() {
 
 bool PrinterService::isConnected() {
   switch (getPrinterType()) {
-    case PrinterKind::Network:
-      return network_.isConnected();
-    case PrinterKind::Serial:
-      return serial_.isConnected();
-    case PrinterKind::None:
-      break;
+    case PrinterKind::Network: return network_.isConnected();
+    case PrinterKind::Serial: return serial_.isConnected();
+    case PrinterKind::None: break;
   }
   return isBluetoothEnabled();
 }

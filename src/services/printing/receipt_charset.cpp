@@ -14,19 +14,36 @@ QString spelledOut(char32_t c) {
     case U'Œ': return QStringLiteral("OE");
     case U'ø': return QStringLiteral("o");
     case U'Ø': return QStringLiteral("O");
-    case U'đ': case U'ð': return QStringLiteral("d");
-    case U'Đ': case U'Ð': return QStringLiteral("D");
+    case U'đ':
+    case U'ð': return QStringLiteral("d");
+    case U'Đ':
+    case U'Ð': return QStringLiteral("D");
     case U'ł': return QStringLiteral("l");
     case U'Ł': return QStringLiteral("L");
     case U'þ': return QStringLiteral("th");
     case U'Þ': return QStringLiteral("Th");
     case U'ı': return QStringLiteral("i");
-    case 0x2018: case 0x2019: case 0x201A: case 0x201B: case 0x2032: case 0x2039: case 0x203A:
-      return QStringLiteral("'");
-    case 0x201C: case 0x201D: case 0x201E: case 0x201F: case 0x2033: case 0x00AB: case 0x00BB:
-      return QStringLiteral("\"");
-    case 0x2010: case 0x2011: case 0x2012: case 0x2013: case 0x2014: case 0x2015: case 0x2212:
-      return QStringLiteral("-");
+    case 0x2018:
+    case 0x2019:
+    case 0x201A:
+    case 0x201B:
+    case 0x2032:
+    case 0x2039:
+    case 0x203A: return QStringLiteral("'");
+    case 0x201C:
+    case 0x201D:
+    case 0x201E:
+    case 0x201F:
+    case 0x2033:
+    case 0x00AB:
+    case 0x00BB: return QStringLiteral("\"");
+    case 0x2010:
+    case 0x2011:
+    case 0x2012:
+    case 0x2013:
+    case 0x2014:
+    case 0x2015:
+    case 0x2212: return QStringLiteral("-");
     case 0x2026: return QStringLiteral("...");
     case 0x2022: return QStringLiteral("*");
     case 0x00B7: return QStringLiteral(".");
@@ -63,12 +80,9 @@ bool isSilent(char32_t c) {
   switch (QChar::category(c)) {
     case QChar::Mark_NonSpacing:
     case QChar::Mark_SpacingCombining:
-    case QChar::Mark_Enclosing:
-      return true;
-    case QChar::Other_Format:
-      return true;
-    default:
-      return false;
+    case QChar::Mark_Enclosing: return true;
+    case QChar::Other_Format: return true;
+    default: return false;
   }
 }
 

@@ -26,6 +26,5 @@ class ReceiptWriter {
 
  private:
   struct Kind;
-  static QCoro::Task<bool> write(RawSink& sink, std::function<QStringList(const ReceiptSettings&)> lines,
-                                 Kind kind);
+  static QCoro::Task<bool> write(RawSink& sink, std::function<QStringList(const ReceiptSettings&)> lines, Kind kind);
 };

@@ -167,8 +167,7 @@ struct SerialPrinterService::Library {
 
   [[noreturn]] void fail(const char* call) const {
     const int code = lastErrorCode();
-    throw SerialPortError(QString::fromLatin1(call) + ": " + lastError() + " (kode " + QString::number(code) + ")",
-                          code);
+    throw SerialPortError(QString::fromLatin1(call) + ": " + lastError() + " (kode " + QString::number(code) + ")", code);
   }
 
   void check(sp_return result, const char* call) const {

@@ -33,7 +33,7 @@ QList<Customer> CustomerService::readCustomers(const HttpResponse& response) {
 }
 
 QCoro::Task<Customer> CustomerService::createCustomer(QString name, QString phone, std::optional<QString> email,
-                                                     std::optional<QString> address) {
+                                                      std::optional<QString> address) {
   Json body = Json::object();
   body["name"] = JsonRead::toStd(name);
   body["phone"] = JsonRead::toStd(phone);
@@ -46,7 +46,9 @@ QCoro::Task<Customer> CustomerService::createCustomer(QString name, QString phon
     auto it = response.body->find("data");
     if (it != response.body->end() && !it->is_null()) data = &*it;
   }
-  if (!data) throw HttpError::invalidResponse(response.request, QStringLiteral("Invalid customer creation response: data is null"));
+  if (!data)
+    throw HttpError::invalidResponse(response.request,
+                                     QStringLiteral("Invalid customer creation response: data is null"));
   if (!data->is_object()) JsonRead::failWith("data", "an object");
   co_return Customer::fromJson(*data);
 }

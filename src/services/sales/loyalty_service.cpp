@@ -16,7 +16,8 @@ QCoro::Task<std::optional<QList<LoyaltySettings>>> LoyaltyService::getLoyaltySet
   OutletQuery::append(query);
   qCDebug(lcSales).noquote() << "[LoyaltyService] getLoyaltySettings params:" << ServiceLog::query(query);
   try {
-    const HttpResponse response = co_await ApiService::instance().client()->get(QStringLiteral("/loyalty/settings"), query);
+    const HttpResponse response =
+        co_await ApiService::instance().client()->get(QStringLiteral("/loyalty/settings"), query);
     co_return readSettings(response);
   } catch (const std::exception& e) {
     qCDebug(lcSales).noquote() << "[LoyaltyService] Error fetching settings:" << QString::fromUtf8(e.what()).left(200);
@@ -26,9 +27,8 @@ QCoro::Task<std::optional<QList<LoyaltySettings>>> LoyaltyService::getLoyaltySet
 
 QCoro::Task<AppliedVoucher> LoyaltyService::validateVoucher(QString code, qint64 customerId, double total) {
   const QString sent = code.trimmed().toUpper();
-  HttpQuery query{{"code", sent},
-                  {"customer_id", QString::number(customerId)},
-                  {"total", JsonRead::toQString(Json(total).dump())}};
+  HttpQuery query{
+      {"code", sent}, {"customer_id", QString::number(customerId)}, {"total", JsonRead::toQString(Json(total).dump())}};
   OutletQuery::append(query);
   const HttpResponse response =
       co_await ApiService::instance().client()->get(QStringLiteral("/loyalty/vouchers/validate"), query);
@@ -41,7 +41,8 @@ QCoro::Task<AppliedVoucher> LoyaltyService::validateVoucher(QString code, qint64
   // null) accepts nothing: the check failed and must not read as a voucher
   // worth Rp0.
   if (!data || !data->is_object())
-    throw HttpError::invalidResponse(response.request, QStringLiteral("Invalid voucher response: data is not an object"));
+    throw HttpError::invalidResponse(response.request,
+                                     QStringLiteral("Invalid voucher response: data is not an object"));
   co_return AppliedVoucher::fromValidateResponse(data, sent);
 }
 
@@ -49,7 +50,8 @@ QCoro::Task<QList<Redemption>> LoyaltyService::getRedemptions(QString type) {
   HttpQuery query{{"per_page", "50"}};
   OutletQuery::append(query);
   if (!type.isEmpty()) query.append({"type", type});
-  const HttpResponse response = co_await ApiService::instance().client()->get(QStringLiteral("/loyalty/redemptions"), query);
+  const HttpResponse response =
+      co_await ApiService::instance().client()->get(QStringLiteral("/loyalty/redemptions"), query);
   co_return readRedemptions(response);
 }
 

@@ -60,8 +60,7 @@ QString PaymentSubmission::earlierMayStandText(PaymentAction action) {
       return QStringLiteral("Pembayaran sebelumnya mungkin sudah tercatat; periksa menu \"Riwayat\".");
     case PaymentAction::BillSave:
       return QStringLiteral("Bill sebelumnya mungkin sudah dibuka; periksa \"Bill Tersimpan\".");
-    case PaymentAction::Round:
-      return QStringLiteral("Pesanan sebelumnya mungkin sudah masuk ke bill.");
+    case PaymentAction::Round: return QStringLiteral("Pesanan sebelumnya mungkin sudah masuk ke bill.");
   }
   return {};
 }
@@ -86,8 +85,7 @@ QByteArray PaymentSubmission::transactionOf(const PaymentRequest& request, qint6
       kept.erase("payment_method");
       kept.erase("amount_paid");
       break;
-    default:
-      break;
+    default: break;
   }
   kept["bill"] = billId;
   kept["kind"] = int(request.index());
@@ -145,9 +143,8 @@ PaymentAttempt& PaymentSubmission::attemptFor(PaymentAction action, qint64 billI
 
 QCoro::Task<PaymentOutcome> PaymentSubmission::sale(CreateSaleRequest request, PaymentShown shown,
                                                     std::function<void()> onSent) {
-  QCoro::Task<PaymentOutcome> sending =
-      send(PaymentAction::Sale, 0, std::move(request), std::move(shown), QStringLiteral("Gagal memproses pembayaran"),
-           std::move(onSent));
+  QCoro::Task<PaymentOutcome> sending = send(PaymentAction::Sale, 0, std::move(request), std::move(shown),
+                                             QStringLiteral("Gagal memproses pembayaran"), std::move(onSent));
   co_return co_await std::move(sending);
 }
 
@@ -228,7 +225,8 @@ QCoro::Task<PaymentOutcome> PaymentSubmission::send(PaymentAction action, qint64
       outcome.status = httpError->status();
       const std::optional<QString> message = httpError->serverMessage();
       outcome.message = message && !message->trimmed().isEmpty() ? *message : fixedText;
-      if (!httpError->response()) outcome.message = action == PaymentAction::Sale ? QString::fromUtf8(kNotHttpText) : fixedText;
+      if (!httpError->response())
+        outcome.message = action == PaymentAction::Sale ? QString::fromUtf8(kNotHttpText) : fixedText;
     } else {
       outcome.message = QString::fromUtf8(kNotHttpText);
     }

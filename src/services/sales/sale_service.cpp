@@ -62,8 +62,10 @@ QCoro::Task<SalesPage> SaleService::getSalesPage(QString startDate, QString endD
     response = co_await ApiService::instance().client()->get(QStringLiteral("/sales"), query);
   } catch (const HttpError& e) {
     qCDebug(lcSales).noquote() << "[SaleService] HttpError:" << httpErrorKindName(e.kind());
-    qCDebug(lcSales).noquote() << "[SaleService] Status:" << (e.status() ? QString::number(*e.status()) : QStringLiteral("null"));
-    qCDebug(lcSales).noquote() << "[SaleService] Response:" << ServiceLog::body(e.response() ? e.response()->body : std::nullopt);
+    qCDebug(lcSales).noquote() << "[SaleService] Status:"
+                               << (e.status() ? QString::number(*e.status()) : QStringLiteral("null"));
+    qCDebug(lcSales).noquote() << "[SaleService] Response:"
+                               << ServiceLog::body(e.response() ? e.response()->body : std::nullopt);
     qCDebug(lcSales).noquote() << "[SaleService] Message:" << e.message();
     throw;
   }
@@ -120,7 +122,8 @@ QCoro::Task<SaleResponse> SaleService::confirmPayment(qint64 saleId, QString pay
   if (!reference.isEmpty()) body["payment_reference"] = JsonRead::toStd(reference);
   const HttpResponse response =
       co_await ApiService::instance().client()->post(QStringLiteral("/sales/%1/confirm-payment").arg(saleId), body);
-  co_return readData<SaleResponse>(response, QStringLiteral("Invalid payment confirmation response: data is null"), false);
+  co_return readData<SaleResponse>(response, QStringLiteral("Invalid payment confirmation response: data is null"),
+                                   false);
 }
 
 QCoro::Task<QList<OpenBill>> SaleService::listOpenBills() {
@@ -182,7 +185,8 @@ QCoro::Task<SaleService::RoundCheck> SaleService::checkRound(qint64 billId, AddB
 bool SaleService::roundLanded(const Json& bill, const AddBillItemsRequest& sent) {
   if (!bill.is_object()) return false;
   const auto version = bill.find("version");
-  if (version == bill.end() || !version->is_number_integer() || version->get<qint64>() != sent.version + 1) return false;
+  if (version == bill.end() || !version->is_number_integer() || version->get<qint64>() != sent.version + 1)
+    return false;
   const auto lines = bill.find("items");
   if (lines == bill.end() || !lines->is_array()) return false;
   if (sent.items.isEmpty() || std::size_t(sent.items.size()) > lines->size()) return false;

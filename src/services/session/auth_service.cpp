@@ -144,7 +144,8 @@ QCoro::Task<> AuthService::saveTokens(AuthResponse response, std::optional<QStri
   Preferences::set(PreferenceKeys::sessionLastActiveAt, SessionClock::nowMs());
   if (response.user.outletId) Preferences::set(PreferenceKeys::outletId, *response.user.outletId);
   if (outletName && !outletName->isEmpty()) Preferences::set(PreferenceKeys::outletName, *outletName);
-  if (!response.modules.isEmpty()) Preferences::set(PreferenceKeys::sessionModules, SessionStore::encodeStringList(response.modules));
+  if (!response.modules.isEmpty())
+    Preferences::set(PreferenceKeys::sessionModules, SessionStore::encodeStringList(response.modules));
   if (!response.permissions.isEmpty())
     Preferences::set(PreferenceKeys::sessionPermissions, SessionStore::encodeStringList(response.permissions));
   if (!response.businessType.isEmpty()) Preferences::set(PreferenceKeys::sessionBusinessType, response.businessType);
@@ -159,4 +160,3 @@ QCoro::Task<> AuthService::logout() {
 }
 
 QCoro::Task<bool> AuthService::isLoggedIn() { co_return co_await ApiService::instance().hasValidSession(); }
-

@@ -37,8 +37,8 @@ class AuthService {
   QCoro::Task<AuthResponse> login(QString email, QString password);
   // Owner self-registration ("register" is a C++ keyword).
   QCoro::Task<RegistrationPendingResult> registerOwner(std::optional<QString> address, QString adminEmail,
-                                                       QString adminPassword, QString businessName,
-                                                       QString ownerName, QString phone, QString slug);
+                                                       QString adminPassword, QString businessName, QString ownerName,
+                                                       QString phone, QString slug);
   QCoro::Task<RegistrationStatus> checkRegistrationStatus(QString token);
   QCoro::Task<AuthResponse> switchOutlet(qint64 outletId, QString outletName);
   QCoro::Task<> logout();

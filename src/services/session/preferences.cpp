@@ -38,10 +38,8 @@ void reportUnwritable(const QSettings& settings, const char* when) {
 
 QSettings& settingsLocked(Store& s) {
   if (!s.settings) {
-    if (!s.testFile.isEmpty())
-      s.settings = std::make_unique<QSettings>(s.testFile, QSettings::IniFormat);
-    else
-      s.settings = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "Kaveron", "KaveronPOS");
+    if (!s.testFile.isEmpty()) s.settings = std::make_unique<QSettings>(s.testFile, QSettings::IniFormat);
+    else s.settings = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "Kaveron", "KaveronPOS");
     // Probes the file (or, when there is none yet, its folder) at once: a
     // store that cannot be written works for this run and loses everything
     // at the next start, so it is said before anyone relies on it.

@@ -25,15 +25,11 @@ class Preferences {
   static void set(const IntKey& key, qint64 value);
   static void set(const BoolKey& key, bool value);
   template <typename Key>
-    requires requires(const Key& k) { k.name; }
-  static void remove(const Key& key) {
-    remove(QString::fromLatin1(key.name));
-  }
+  requires requires(const Key& k) { k.name; }
+  static void remove(const Key& key) { remove(QString::fromLatin1(key.name)); }
   template <typename Key>
-    requires requires(const Key& k) { k.name; }
-  static bool contains(const Key& key) {
-    return contains(QString::fromLatin1(key.name));
-  }
+  requires requires(const Key& k) { k.name; }
+  static bool contains(const Key& key) { return contains(QString::fromLatin1(key.name)); }
 
   // By name, for the typed calls above and for tests that write what an
   // older or damaged file holds.

@@ -28,7 +28,9 @@ QString businessType() { return Preferences::get(PreferenceKeys::sessionBusiness
 
 QString productType() { return Preferences::get(PreferenceKeys::sessionProductType); }
 
-void updatePermissions(const QStringList& list) { Preferences::set(PreferenceKeys::sessionPermissions, encodeStringList(list)); }
+void updatePermissions(const QStringList& list) {
+  Preferences::set(PreferenceKeys::sessionPermissions, encodeStringList(list));
+}
 
 bool canSeeMenu(const QStringList& permissionKeys) {
   if (permissionKeys.isEmpty()) return true;
@@ -47,7 +49,7 @@ bool hasModule(const QString& name) {
 
 QString normalizeProductType(const QString& productType) {
   const QString t = productType.trimmed().toLower();
-  static const QStringList aliases = {"f&b",           "f & b",          "f_n_b",        "food and beverage",
+  static const QStringList aliases = {"f&b",           "f & b",         "f_n_b",        "food and beverage",
                                       "food&beverage", "food-beverage", "food_beverage"};
   if (aliases.contains(t)) return QStringLiteral("fnb");
   return t;

@@ -33,7 +33,8 @@ SessionTokens& SessionTokens::instance() {
   return tokens;
 }
 
-SessionTokens::SessionTokens() : store_(std::make_shared<ReportingTokenStore>(std::make_shared<KeychainTokenStore>())) {}
+SessionTokens::SessionTokens()
+    : store_(std::make_shared<ReportingTokenStore>(std::make_shared<KeychainTokenStore>())) {}
 
 void SessionTokens::useStore(std::shared_ptr<TokenStore> store) {
   store_ = std::make_shared<ReportingTokenStore>(std::move(store));

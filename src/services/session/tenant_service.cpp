@@ -18,7 +18,6 @@ constexpr const char* kProfilePath = "/auth/me";
 
 void diag(const QString& text) { qCDebug(lcSession).noquote() << "[TenantService] " + text; }
 
-
 // The envelope errors keep the reply, so a screen or the log can still see
 // the status the server gave.
 HttpError envelopeError(const HttpResponse& reply, const QString& text) {

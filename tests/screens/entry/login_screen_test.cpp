@@ -159,7 +159,8 @@ void captureLoginLine(QtMsgType, const QMessageLogContext&, const QString& text)
 // with its secrets masked, and the typed password never shows.
 TEST_F(LoginScreenTest, AFailedSignInLogsNoSecret) {
   server.script("POST", "/auth/login",
-                Fault::reply(422, {{"message", "Kredensial salah"}, {"access_token", "bocor-token-123"},
+                Fault::reply(422, {{"message", "Kredensial salah"},
+                                   {"access_token", "bocor-token-123"},
                                    {"errors", {{"password", {"Sandi#Rahasia9"}}}}}),
                 1);
   const kaveron::test::LogCategoriesOn logging{"kaveron.*"};

@@ -98,8 +98,8 @@ TEST(RegisterScreen, TheFormCheckSetsEveryFailingFieldAtOnce) {
   }
   RegisterScreen empty;
   EXPECT_FALSE(empty.validate());
-  for (CustomInput* input : {empty.businessName(), empty.slug(), empty.ownerName(), empty.phone(), empty.email(),
-                             empty.password()}) {
+  for (CustomInput* input :
+       {empty.businessName(), empty.slug(), empty.ownerName(), empty.phone(), empty.email(), empty.password()}) {
     EXPECT_TRUE(input->errorText().has_value());
   }
 }

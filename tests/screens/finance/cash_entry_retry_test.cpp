@@ -94,17 +94,13 @@ TEST_F(CashEntryRetryTest, AnEditAfterAnUncertainSaveKeepsTheKeyOnlyForTheSameEn
   } cases[] = {
       {"502 after apply, retried unchanged", Outcome::Landed502, Step::RetryUnchanged, false, true, {50000}, true},
       {"502 after apply, edited, same entry", Outcome::Landed502, Step::EditSameEntry, true, true, {50000}, false},
-      {"502 after apply, edited, another entry", Outcome::Landed502, Step::EditAnotherEntry, true, false,
-       {50000, 5000}, true},
+      {"502 after apply, edited, another entry", Outcome::Landed502, Step::EditAnotherEntry, true, false, {50000, 5000}, true},
       {"lost after apply, retried unchanged", Outcome::LandedLost, Step::RetryUnchanged, false, true, {50000}, true},
       {"lost after apply, edited, same entry", Outcome::LandedLost, Step::EditSameEntry, true, true, {50000}, false},
-      {"lost after apply, edited, another entry", Outcome::LandedLost, Step::EditAnotherEntry, true, false,
-       {50000, 5000}, true},
-      {"503 before the route, retried unchanged", Outcome::NotLanded503, Step::RetryUnchanged, false, true, {50000},
-       true},
+      {"lost after apply, edited, another entry", Outcome::LandedLost, Step::EditAnotherEntry, true, false, {50000, 5000}, true},
+      {"503 before the route, retried unchanged", Outcome::NotLanded503, Step::RetryUnchanged, false, true, {50000}, true},
       {"503 before the route, edited, same entry", Outcome::NotLanded503, Step::EditSameEntry, true, true, {5000}, true},
-      {"503 before the route, edited, another entry", Outcome::NotLanded503, Step::EditAnotherEntry, true, false,
-       {5000}, true},
+      {"503 before the route, edited, another entry", Outcome::NotLanded503, Step::EditAnotherEntry, true, false, {5000}, true},
       {"refused, retried unchanged", Outcome::Refused, Step::RetryUnchanged, false, false, {50000}, true},
       {"refused, edited", Outcome::Refused, Step::EditSameEntry, false, false, {5000}, true},
   };
@@ -123,15 +119,11 @@ TEST_F(CashEntryRetryTest, AnEditAfterAnUncertainSaveKeepsTheKeyOnlyForTheSameEn
       case Outcome::Landed502:
         server.script("POST", "/finances", Fault::applyThenReply(502, Json{{"message", "Bad Gateway"}}), 1);
         break;
-      case Outcome::LandedLost:
-        server.script("POST", "/finances", Fault::applyThenDrop(), 1);
-        break;
+      case Outcome::LandedLost: server.script("POST", "/finances", Fault::applyThenDrop(), 1); break;
       case Outcome::NotLanded503:
         server.script("POST", "/finances", Fault::reply(503, Json{{"message", "Sedang sibuk"}}), 1);
         break;
-      case Outcome::Refused:
-        setOperasionalKind("income");
-        break;
+      case Outcome::Refused: setOperasionalKind("income"); break;
     }
     EXPECT_FALSE(save(sheet, route));
     ASSERT_FALSE(route.isGone());

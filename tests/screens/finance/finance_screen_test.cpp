@@ -81,7 +81,8 @@ TEST_F(FinanceScreenTest, ShowsBothListsNewestFirstAndTheTotals) {
 }
 
 TEST_F(FinanceScreenTest, EmptyListsSayWhatIsMissing) {
-  server.state().write([](devserver::StoreData& d) { devserver::financeTenant(d, devserver::demo::kOwnerSlug).entries.clear(); });
+  server.state().write(
+      [](devserver::StoreData& d) { devserver::financeTenant(d, devserver::demo::kOwnerSlug).entries.clear(); });
   FinanceScreen* screen = openScreen();
   EXPECT_EQ(screen->emptyText(0), "Belum ada kas keluar");
   EXPECT_EQ(screen->emptyText(1), "Belum ada kas masuk");
@@ -208,10 +209,8 @@ TEST_F(FinanceScreenTest, ChecksRunOnSubmitInOrder) {
     const char* amountError;
     const char* descriptionError;
   } cases[] = {
-      {"", "", "Masukkan jumlah", "Masukkan deskripsi"},
-      {"12,5", "", "", "Masukkan deskripsi"},
-      {"0", "Sewa ruko", "Jumlah harus lebih dari 0", ""},
-      {"0,00", "   ", "Jumlah harus lebih dari 0", ""},
+      {"", "", "Masukkan jumlah", "Masukkan deskripsi"},   {"12,5", "", "", "Masukkan deskripsi"},
+      {"0", "Sewa ruko", "Jumlah harus lebih dari 0", ""}, {"0,00", "   ", "Jumlah harus lebih dari 0", ""},
       {"1.00", "Sewa ruko", "Jumlah tidak valid", ""},
   };
   for (const Case& c : cases) {

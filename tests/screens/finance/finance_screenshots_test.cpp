@@ -30,9 +30,7 @@ class FinanceScreenshots : public FinanceFixture {
     FinanceFixture::SetUp();
   }
 
-  void shoot(const QString& name) {
-    ASSERT_TRUE(shots.saveSettled(nav, server, name));
-  }
+  void shoot(const QString& name) { ASSERT_TRUE(shots.saveSettled(nav, server, name)); }
 
   // The cash book at `width`, loaded.
   FinanceScreen* openAt(int width) {

@@ -56,9 +56,8 @@ class FinanceFixture : public SignedInFixture {
     });
   }
   int entryCount() {
-    return server.state().write([](devserver::StoreData& d) {
-      return devserver::financeEntryCount(d, devserver::demo::kOwnerSlug);
-    });
+    return server.state().write(
+        [](devserver::StoreData& d) { return devserver::financeEntryCount(d, devserver::demo::kOwnerSlug); });
   }
 
   void TearDown() override {

@@ -176,7 +176,9 @@ TEST(RedemptionRulesTest, StockLines) {
 }
 
 TEST(RedemptionRulesTest, DateLineAndConfirmText) {
-  const Json base = {{"id", 1}, {"points_used", 4}, {"reward_product", {{"name", "Kopi"}, {"reward_type", "stamp"}}},
+  const Json base = {{"id", 1},
+                     {"points_used", 4},
+                     {"reward_product", {{"name", "Kopi"}, {"reward_type", "stamp"}}},
                      {"customer", {{"name", "Sari"}}}};
   const QDateTime created = QDateTime(QDate(2026, 12, 10), QTime(2, 15), Qt::UTC).toLocalTime();
   const QDateTime redeemed = QDateTime(QDate(2026, 12, 12), QTime(4, 5), Qt::UTC).toLocalTime();

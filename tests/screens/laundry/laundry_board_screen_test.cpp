@@ -81,12 +81,12 @@ TEST_F(LaundryBoardTest, CardsShowEveryStatusWithItsButtons) {
     QStringList buttons;
   };
   const Case cases[] = {
-      {1, "Diambil", {}},                                        // delivered, paid
-      {2, "Dibatalkan", {"Bayar"}},                              // cancelled, unpaid
-      {3, "Siap", {"Tandai Diambil", "Batalkan"}},               // ready, paid
-      {4, "Siap", {"Tandai Diambil", "Bayar", "Batalkan"}},      // ready, unpaid
-      {5, "Dicuci", {"Tandai Siap", "Bayar", "Batalkan"}},       // washing
-      {6, "Diterima", {"Proses Cuci", "Bayar", "Batalkan"}},     // received
+      {1, "Diambil", {}},                                     // delivered, paid
+      {2, "Dibatalkan", {"Bayar"}},                           // cancelled, unpaid
+      {3, "Siap", {"Tandai Diambil", "Batalkan"}},            // ready, paid
+      {4, "Siap", {"Tandai Diambil", "Bayar", "Batalkan"}},   // ready, unpaid
+      {5, "Dicuci", {"Tandai Siap", "Bayar", "Batalkan"}},    // washing
+      {6, "Diterima", {"Proses Cuci", "Bayar", "Batalkan"}},  // received
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
@@ -119,12 +119,19 @@ TEST_F(LaundryBoardTest, RowsShowTheCardsTextsNewestFirstAsPaintedRows) {
   };
   const Case cases[] = {
       {1, "LDR-00001", "Budi Santoso", "081234567001", "Rp40.500", {"Cuci Setrika||4.5 kg"}, true, 0xFF64748B},
-      {3, "LDR-00003", "Dewi Lestari", "081234567003", "Rp71.000", {"Bed Cover|Warna biru|2 pcs", "Cuci Kering||3 kg"}, true,
+      {3,
+       "LDR-00003",
+       "Dewi Lestari",
+       "081234567003",
+       "Rp71.000",
+       {"Bed Cover|Warna biru|2 pcs", "Cuci Kering||3 kg"},
+       true,
        0xFF16A34A},
       {5, "LDR-00005", "Siti Aminah", "081234567005", "Rp58.500", {"Cuci Setrika||6.5 kg"}, false, 0xFF6366F1},
       {6, "LDR-00006", "-", "", "Rp15.000", {"Setrika Saja||3 kg"}, false, 0xFFF59E0B},
   };
-  const QRegularExpression time(QStringLiteral("^\\d{1,2} (Jan|Feb|Mar|Apr|Mei|Jun|Jul|Agt|Sep|Okt|Nov|Des) \\d{4}, \\d\\d:\\d\\d$"));
+  const QRegularExpression time(
+      QStringLiteral("^\\d{1,2} (Jan|Feb|Mar|Apr|Mei|Jun|Jul|Agt|Sep|Okt|Nov|Des) \\d{4}, \\d\\d:\\d\\d$"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     const QModelIndex row = rowOf(board, c.id);
@@ -154,7 +161,8 @@ TEST_F(LaundryBoardTest, OnlyAClickOnAButtonActs) {
   const QRect pay = board->buttonArea(4, Kind::Pay);
   // Beside the buttons, on the card's text, and a press dragged off "Bayar".
   QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(pay.right() + 200, pay.center().y()));
-  QTest::mouseClick(viewport, Qt::LeftButton, {}, board->orderList()->visualRect(rowOf(board, 4)).topLeft() + QPoint(30, 20));
+  QTest::mouseClick(viewport, Qt::LeftButton, {},
+                    board->orderList()->visualRect(rowOf(board, 4)).topLeft() + QPoint(30, 20));
   QTest::mousePress(viewport, Qt::LeftButton, {}, pay.center());
   QTest::mouseRelease(viewport, Qt::LeftButton, {}, pay.center() + QPoint(0, pay.height()));
   QCoreApplication::processEvents();
@@ -222,8 +230,7 @@ TEST_F(LaundryBoardTest, TheAccessibilityLayerReadsTheRowsAndPressesTheirButtons
   EXPECT_EQ(names, (QStringList{"Proses Cuci", "Bayar", "Batalkan"}));
   // The button stands where it is painted.
   const QRect painted = board->buttonArea(6, Kind::Next);
-  EXPECT_EQ(row->child(0)->rect(),
-            QRect(board->orderList()->viewport()->mapToGlobal(painted.topLeft()), painted.size()));
+  EXPECT_EQ(row->child(0)->rect(), QRect(board->orderList()->viewport()->mapToGlobal(painted.topLeft()), painted.size()));
 
   // "Proses Cuci" pressed through the layer moves the order on; while it
   // runs the row's buttons are disabled there too and cannot be pressed.
@@ -417,7 +424,8 @@ TEST_F(LaundryBoardTest, AFailedLoadShowsTheEmptyViewAndTheMessage) {
   server.script("GET", "/laundry/orders", devserver::Fault::raw(502, "<html>", "text/html"), 1);
   kaveron::test::runTask(board->controller()->fetch());
   EXPECT_EQ(snacks.last(), "Gagal memuat data laundry");
-  server.script("GET", "/laundry/orders", devserver::Fault::reply(200, Json::parse(R"({"data":{"items":[{"id":"x"}]}})")), 1);
+  server.script("GET", "/laundry/orders",
+                devserver::Fault::reply(200, Json::parse(R"({"data":{"items":[{"id":"x"}]}})")), 1);
   kaveron::test::runTask(board->controller()->fetch());
   EXPECT_EQ(snacks.last(), "Terjadi kesalahan");
 }

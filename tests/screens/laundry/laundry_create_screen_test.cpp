@@ -90,8 +90,8 @@ TEST(LaundryOrderFormTable, RequestsAndRefusals) {
       {"a quantity up to the bound", form({catalogue(1, 7000, "10000"), catalogue(2, 9000, "0,25")}),
        R"({"items":[{"service_id":1,"quantity":10000.0},{"service_id":2,"quantity":0.25}]})", nullptr, 70002250},
       {"a quantity above the bound", form({catalogue(1, 7000, "10000,5")}), nullptr, kBadQuantity1, 0},
-      {"a pasted 309-digit quantity", form({catalogue(1, 7000, std::string(309, '9').c_str())}), nullptr,
-       kBadQuantity1, 0},
+      {"a pasted 309-digit quantity", form({catalogue(1, 7000, std::string(309, '9').c_str())}), nullptr, kBadQuantity1,
+       0},
       {"a quantity with two marks", form({manual("Karpet", "", "5000", "1.000,5")}), nullptr, kBadQuantity1, 0},
       {"a nameless row is named before its price", form({manual("", "", "abc", "1")}), nullptr,
        "Isi Nama Item pada Baris 1", 0},
@@ -289,8 +289,9 @@ TEST_F(LaundryCreateTest, RefusalsSendNothingAndASaveCloses) {
 // names the row; the stand-in stores no order until the row reads right.
 TEST_F(LaundryCreateTest, APriceOrQuantityThatIsNoneIsRefusedByRow) {
   const auto orders = [this] {
-    return server.state().write(
-        [](devserver::StoreData& d) { return devserver::laundryTenant(d, devserver::demo::kLaundrySlug).orders.size(); });
+    return server.state().write([](devserver::StoreData& d) {
+      return devserver::laundryTenant(d, devserver::demo::kLaundrySlug).orders.size();
+    });
   };
   const std::size_t before = orders();
   LaundryCreateScreen* page = openForm();
@@ -301,10 +302,8 @@ TEST_F(LaundryCreateTest, APriceOrQuantityThatIsNoneIsRefusedByRow) {
     QString qty;
     const char* refusal;
   } cases[] = {
-      {"abc", "1", kBadPrice1},
-      {"-5000", "1", kBadPrice1},
-      {"20,000", "1", kBadPrice1},
-      {"15.000", QString(309, u'9'), kBadQuantity1},
+      {"abc", "1", kBadPrice1},           {"-5000", "1", kBadPrice1},
+      {"20,000", "1", kBadPrice1},        {"15.000", QString(309, u'9'), kBadQuantity1},
       {"15.000", "10001", kBadQuantity1},
   };
   for (const Case& c : cases) {

@@ -21,7 +21,8 @@ class LaundryFixture : public SignedInFixture {
     QObject::connect(&nav.snackBars(), &SnackBarHost::shown, &nav, [this](const QString& text) {
       snacks << text;
       kinds << nav.snackBars().currentKind();
-      QMetaObject::invokeMethod(&nav, [this] { nav.snackBars().hideCurrent(); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          &nav, [this] { nav.snackBars().hideCurrent(); }, Qt::QueuedConnection);
     });
     nav.show();
     server.clearRecorded();

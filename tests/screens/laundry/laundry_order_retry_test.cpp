@@ -31,8 +31,9 @@ class LaundryOrderRetryTest : public LaundryFixture {
     });
   }
   std::size_t orderCount() {
-    return server.state().write(
-        [](devserver::StoreData& d) { return devserver::laundryTenant(d, devserver::demo::kLaundrySlug).orders.size(); });
+    return server.state().write([](devserver::StoreData& d) {
+      return devserver::laundryTenant(d, devserver::demo::kLaundrySlug).orders.size();
+    });
   }
 
   // Presses "Simpan Kain Masuk", answers the same-entry question with `same`

@@ -87,7 +87,8 @@ TEST_F(LaundryReportTest, OpensOnTheClocksMonthAndShowsTheTable) {
   EXPECT_EQ(page->state(), PageScaffold::State::Content);
   QStringList cells;
   for (QLabel* l : page->findChild<QWidget*>("serviceTable")->findChildren<QLabel*>()) cells << l->text();
-  for (const char* head : {"Rekap per Layanan", "Layanan", "Nota", "Qty", "Nilai"}) EXPECT_TRUE(cells.contains(head)) << head;
+  for (const char* head : {"Rekap per Layanan", "Layanan", "Nota", "Qty", "Nilai"})
+    EXPECT_TRUE(cells.contains(head)) << head;
 }
 
 TEST_F(LaundryReportTest, ALeapFebruaryAndFieldTexts) {
@@ -147,7 +148,8 @@ TEST_F(LaundryReportTest, TheErrorViewShowsTheMessageAndRetries) {
     const char* shown;
   };
   const Case cases[] = {
-      {"server message", devserver::Fault::reply(500, {{"message", "Laporan sedang disusun"}}), "Laporan sedang disusun"},
+      {"server message", devserver::Fault::reply(500, {{"message", "Laporan sedang disusun"}}),
+       "Laporan sedang disusun"},
       {"no message", devserver::Fault::reply(503, {{"error", "busy"}}), "Gagal memuat laporan laundry"},
       {"an answer that is no report", devserver::Fault::reply(200, {{"data", nullptr}}), "Gagal memuat laporan laundry"},
   };

@@ -29,9 +29,7 @@ class LaundryScreenshots : public SignedInFixture {
     signIn(devserver::demo::kLaundryOwnerEmail, devserver::demo::kLaundryOwnerPassword);
   }
 
-  void shoot(const QString& name) {
-    ASSERT_TRUE(shots.saveSettled(nav, server, name));
-  }
+  void shoot(const QString& name) { ASSERT_TRUE(shots.saveSettled(nav, server, name)); }
 
   void resizeTo(int width) {
     nav.clearAndPushRoute(new QWidget);
@@ -89,7 +87,8 @@ TEST_F(LaundryScreenshots, BoardFormSheetAndReport) {
     shoot("laundry_report_date_picker_" + w);
     nav.maybePop();
 
-    server.script("GET", "/laundry/report", devserver::Fault::reply(500, {{"message", "Laporan sedang disusun ulang"}}), 1);
+    server.script("GET", "/laundry/report", devserver::Fault::reply(500, {{"message", "Laporan sedang disusun ulang"}}),
+                  1);
     report->applyPick(true, report->range().start);
     ASSERT_TRUE(waitFor([&] { return !report->isLoading(); }));
     shoot("laundry_report_error_" + w);

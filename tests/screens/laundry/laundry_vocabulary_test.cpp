@@ -60,22 +60,22 @@ TEST(LaundryVocabulary, ChipsAndPaymentMethods) {
   for (const auto& m : laundryPaymentMethods()) methods << m.id + "=" + m.label;
   EXPECT_EQ(methods, (QStringList{"cash=Tunai", "qris=QRIS", "ewallet=E-Wallet", "card=Kartu", "transfer=Transfer"}));
 
-  const std::pair<const char*, const char*> labels[] = {
-      {"qris", "QRIS"}, {"cash", "Tunai"}, {"transfer", "Transfer"}, {"gopay", "gopay"}, {"QRIS", "QRIS"}, {"", "-"}};
+  const std::pair<const char*, const char*> labels[] = {{"qris", "QRIS"},   {"cash", "Tunai"}, {"transfer", "Transfer"},
+                                                        {"gopay", "gopay"}, {"QRIS", "QRIS"},  {"", "-"}};
   for (const auto& [id, label] : labels) EXPECT_EQ(laundryPaymentLabel(id), label) << id;
 }
 
 TEST(LaundryVocabulary, FormatQty) {
-  const std::pair<double, const char*> cases[] = {{2.0, "2"},   {10.0, "10"},  {0.5, "0.5"},   {3.10, "3.1"},
-                                                  {2.5, "2.5"}, {1.333, "1.33"}, {2.999, "3"}, {0.0, "0"},
+  const std::pair<double, const char*> cases[] = {{2.0, "2"},     {10.0, "10"},    {0.5, "0.5"}, {3.10, "3.1"},
+                                                  {2.5, "2.5"},   {1.333, "1.33"}, {2.999, "3"}, {0.0, "0"},
                                                   {-1.5, "-1.5"}, {12.5, "12.5"}};
   for (const auto& [value, text] : cases) EXPECT_EQ(formatQty(value), text) << value;
 }
 
 TEST(LaundryVocabulary, ParseNum) {
-  const std::pair<const char*, double> cases[] = {
-      {" 2,5 ", 2.5}, {"2.5", 2.5}, {"1.000", 1.0}, {"1,5", 1.5}, {"1.000,5", 0}, {"abc", 0},
-      {"", 0},        {"  ", 0},    {"10", 10},     {"inf", 0},   {"nan", 0}};
+  const std::pair<const char*, double> cases[] = {{" 2,5 ", 2.5}, {"2.5", 2.5}, {"1.000", 1.0}, {"1,5", 1.5},
+                                                  {"1.000,5", 0}, {"abc", 0},   {"", 0},        {"  ", 0},
+                                                  {"10", 10},     {"inf", 0},   {"nan", 0}};
   for (const auto& [text, value] : cases) EXPECT_DOUBLE_EQ(parseNum(text), value) << text;
 }
 
@@ -85,7 +85,8 @@ TEST(LaundryVocabulary, CardTimeIsLocal) {
   const QDateTime utc(QDate(2025, 8, 5), QTime(2, 7), QTimeZone::utc());
   EXPECT_EQ(formatLaundryDateTime(utc), "5 Agt 2025, 09:07");
   // Late in the UTC evening is the next day in Jakarta.
-  EXPECT_EQ(formatLaundryDateTime(QDateTime(QDate(2025, 12, 31), QTime(20, 30), QTimeZone::utc())), "1 Jan 2026, 03:30");
+  EXPECT_EQ(formatLaundryDateTime(QDateTime(QDate(2025, 12, 31), QTime(20, 30), QTimeZone::utc())),
+            "1 Jan 2026, 03:30");
   EXPECT_EQ(formatLaundryDateTime(std::nullopt), "-");
   EXPECT_EQ(formatLaundryDateTime(QDateTime()), "-");
 }

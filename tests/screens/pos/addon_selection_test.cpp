@@ -52,8 +52,11 @@ TEST(AddonSelectionTest, Taps) {
       {"required single: taking back keeps it", group(1, true, 1, 1, {option(1), option(2)}), {1, 1}, {1}, true},
       {"single: another option replaces", group(1, true, 0, 1, {option(1), option(2)}), {1, 2}, {2}, true},
       {"required with nothing chosen", group(1, true, 0, 1, {option(1)}), {}, {}, false},
-      {"multiple at its maximum ignores more", group(1, false, 0, 2, {option(1), option(2), option(3)}), {1, 2, 3},
-       {1, 2}, true},
+      {"multiple at its maximum ignores more",
+       group(1, false, 0, 2, {option(1), option(2), option(3)}),
+       {1, 2, 3},
+       {1, 2},
+       true},
       {"multiple: a second tap takes back", group(1, false, 0, 2, {option(1), option(2)}), {1, 1}, {}, true},
       {"minimum 2 with one chosen", group(1, false, 2, 0, {option(1), option(2)}), {1}, {1}, false},
       {"minimum 2 met", group(1, false, 2, 0, {option(1), option(2)}), {1, 2}, {1, 2}, true},
@@ -93,7 +96,8 @@ TEST(AddonSelectionTest, ResultInGroupAndOptionOrder) {
 }
 
 TEST(AddonSelectionTest, ConstraintLabel) {
-  EXPECT_EQ(AddonSelection::groupConstraintLabel(group(1, true, 1, 1, {})), QString::fromUtf8("Wajib · min 1 · maks 1"));
+  EXPECT_EQ(AddonSelection::groupConstraintLabel(group(1, true, 1, 1, {})),
+            QString::fromUtf8("Wajib · min 1 · maks 1"));
   EXPECT_EQ(AddonSelection::groupConstraintLabel(group(1, false, 0, 2, {})), "maks 2");
   EXPECT_EQ(AddonSelection::groupConstraintLabel(group(1, true, 0, 0, {})), "Wajib");
   EXPECT_EQ(AddonSelection::groupConstraintLabel(group(1, false, 0, 0, {})), "");

@@ -135,8 +135,8 @@ TEST_F(CashierFaultsTest, TheRetryKeepsTheChoicesWhenTheLoyaltyReadFails) {
 // 4: "+" while a round is on its way is refused, visibly: the bill gets the
 // lines that were sent and the tap is not silently dropped.
 TEST_F(CashierFaultsTest, PlusWhileARoundIsOnItsWayIsRefusedNotLost) {
-  const SaleResponse opened = kaveron::test::runTask(SaleService().openBill(
-      kaveron::test::billSaveOf(Json{{"order_name", "Meja 1"}, {"items", Json::array({{{"product_id", 2}, {"quantity", 1}}})}})));
+  const SaleResponse opened = kaveron::test::runTask(SaleService().openBill(kaveron::test::billSaveOf(
+      Json{{"order_name", "Meja 1"}, {"items", Json::array({{{"product_id", 2}, {"quantity", 1}}})}})));
   ASSERT_TRUE(continueBill(opened.id));
   state->setTillRules(true, false);
   const quint64 line = state->cart().add(demoLine(8, 12000)).lineId;
@@ -213,8 +213,8 @@ TEST_F(CashierFaultsTest, ARefusalAfterAnUncertainTryIsToldWithTheReminder) {
 // 7: a round whose answer was lost while another till added to the bill is
 // not taken for added: the bill read again proves nothing.
 TEST_F(CashierFaultsTest, ALostRoundOnABillAnotherTillChangedIsNotTakenForAdded) {
-  const SaleResponse opened = kaveron::test::runTask(SaleService().openBill(
-      kaveron::test::billSaveOf(Json{{"order_name", "Meja 2"}, {"items", Json::array({{{"product_id", 2}, {"quantity", 1}}})}})));
+  const SaleResponse opened = kaveron::test::runTask(SaleService().openBill(kaveron::test::billSaveOf(
+      Json{{"order_name", "Meja 2"}, {"items", Json::array({{{"product_id", 2}, {"quantity", 1}}})}})));
   ASSERT_TRUE(continueBill(opened.id));
   state->setTillRules(true, false);
   state->cart().add(demoLine(8, 12000));
@@ -226,7 +226,8 @@ TEST_F(CashierFaultsTest, ALostRoundOnABillAnotherTillChangedIsNotTakenForAdded)
   // Another till adds its line while our bill is being read again.
   ASSERT_TRUE(waitFor([&] { return server.count("GET", "/bills/{id}") > 0; }));
   kaveron::test::runTask(SaleService().addBillItems(
-      opened.id, kaveron::test::roundOf(Json{{"version", 2}, {"items", Json::array({{{"product_id", 10}, {"quantity", 1}}})}})));
+      opened.id,
+      kaveron::test::roundOf(Json{{"version", 2}, {"items", Json::array({{{"product_id", 10}, {"quantity", 1}}})}})));
   ASSERT_TRUE(waitFor([&] { return done.count() > 0; }, 10000));
   EXPECT_EQ(seen(), Seen::Uncertain);
   EXPECT_NE(nav->snackBars().currentText(), "Pesanan ditambahkan");
@@ -344,12 +345,13 @@ TEST_F(CashierFaultsTest, LeavingWaitsForASaleOnItsWay) {
 
 // A void whose answer was lost and whose retry finds the bill gone was done.
 TEST_F(CashierFaultsTest, AVoidWhoseAnswerWasLostIsDoneWhenTheRetryFindsTheBillGone) {
-  const SaleResponse opened = kaveron::test::runTask(SaleService().openBill(
-      kaveron::test::billSaveOf(Json{{"order_name", "Meja 5"}, {"items", Json::array({{{"product_id", 2}, {"quantity", 1}}})}})));
+  const SaleResponse opened = kaveron::test::runTask(SaleService().openBill(kaveron::test::billSaveOf(
+      Json{{"order_name", "Meja 5"}, {"items", Json::array({{{"product_id", 2}, {"quantity", 1}}})}})));
   ASSERT_TRUE(continueBill(opened.id));
   for (int step = 0; step < 2; ++step) {
     SCOPED_TRACE(step);
-    server.script("POST", "/bills/{id}/void", step == 0 ? Fault::applyThenDrop() : Fault::reply(404, Json{{"message", "Bill tidak ditemukan"}}), 1);
+    server.script("POST", "/bills/{id}/void",
+                  step == 0 ? Fault::applyThenDrop() : Fault::reply(404, Json{{"message", "Bill tidak ditemukan"}}), 1);
     QSignalSpy done(bills, &OpenBillFlow::actionFinished);
     nav->snackBars().clear();
     bills->voidBill();

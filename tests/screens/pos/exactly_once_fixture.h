@@ -124,7 +124,8 @@ class ExactlyOnceFixture : public CheckoutFixture {
     const QString text = nav->snackBars().currentText();
     if (nav->snackBars().currentKind() == SnackKind::Success && !text.isEmpty()) return Seen::Success;
     // A refusal after a try in doubt says the earlier try may stand.
-    for (const auto action : {PaymentAction::Sale, PaymentAction::BillSave, PaymentAction::Round, PaymentAction::Settlement})
+    for (const auto action :
+         {PaymentAction::Sale, PaymentAction::BillSave, PaymentAction::Round, PaymentAction::Settlement})
       if (text.contains(PaymentSubmission::earlierMayStandText(action))) return Seen::Uncertain;
     return Seen::Failure;
   }

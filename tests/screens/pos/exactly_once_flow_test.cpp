@@ -21,7 +21,7 @@ class ExactlyOnceFlowTest : public ExactlyOnceFixture {
   struct Answer {
     const char* name;
     std::function<Fault()> fault;
-    Seen seen;           // what the cashier sees first
+    Seen seen;            // what the cashier sees first
     bool appliedByFault;  // the stand-in holds it after the faulted try
     bool stalls = false;  // needs the short client time-out
   };
@@ -29,7 +29,9 @@ class ExactlyOnceFlowTest : public ExactlyOnceFixture {
   static std::vector<Answer> answers() {
     const Json bad{{"message", "Permintaan ditolak."}};
     const auto reply = [](int status, Json body) { return [=] { return Fault::reply(status, body); }; };
-    const auto after = [](int status) { return [=] { return Fault::applyThenReply(status, Json{{"message", "Bad Gateway"}}); }; };
+    const auto after = [](int status) {
+      return [=] { return Fault::applyThenReply(status, Json{{"message", "Bad Gateway"}}); };
+    };
     return {
         {"400", reply(400, bad), Seen::Failure, false},
         // The client refreshes the token and sends it again under its key.
@@ -68,8 +70,8 @@ class ExactlyOnceFlowTest : public ExactlyOnceFixture {
   // The cart (and for a round or a settlement, the bill) the call works on.
   void prepare(Call call) {
     if (call == Call::Round || call == Call::Settlement) {
-      const SaleResponse opened = kaveron::test::runTask(
-          SaleService().openBill(kaveron::test::billSaveOf(Json{{"order_name", "Meja 1"}, {"items", Json::array({{{"product_id", 2}, {"quantity", 1}}})}})));
+      const SaleResponse opened = kaveron::test::runTask(SaleService().openBill(kaveron::test::billSaveOf(
+          Json{{"order_name", "Meja 1"}, {"items", Json::array({{{"product_id", 2}, {"quantity", 1}}})}})));
       ASSERT_TRUE(continueBill(opened.id));
       // A settlement pays what the bill holds: nothing to add first.
       if (call == Call::Round) state->cart().add(demoLine(8, 12000));
@@ -179,11 +181,11 @@ class ExactlyOnceFlowTest : public ExactlyOnceFixture {
         Cart::Edit edit;
         switch (next) {
           case Next::Retry:
-          case Next::OtherPayment:
-            break;
+          case Next::OtherPayment: break;
           case Next::OtherChoice:
-            edit = call == Call::Sale || call == Call::BillSave ? state->cart().setCustomer(andi)
-                                                                : state->cart().setLoyalty(QStringLiteral("stamp"), std::nullopt);
+            edit = call == Call::Sale || call == Call::BillSave
+                       ? state->cart().setCustomer(andi)
+                       : state->cart().setLoyalty(QStringLiteral("stamp"), std::nullopt);
             changed = true;
             break;
           case Next::EditLine:
@@ -191,9 +193,7 @@ class ExactlyOnceFlowTest : public ExactlyOnceFixture {
                                            : state->cart().increment(state->cart().lines().first().lineId);
             changed = true;
             break;
-          case Next::Abandon:
-            state->submission().abandon();
-            break;
+          case Next::Abandon: state->submission().abandon(); break;
         }
         if (changed) {
           EXPECT_EQ(edit.kind, open ? Cart::Edit::Kind::WouldEndAttempt : Cart::Edit::Kind::Done)
@@ -203,13 +203,16 @@ class ExactlyOnceFlowTest : public ExactlyOnceFixture {
             state->cart().setLoyalty(std::nullopt, std::nullopt);
         }
         // Enough for whatever the cart now holds.
-        const PaymentResult retryPayment = next == Next::OtherPayment
-                                               ? PaymentResult{QStringLiteral("qris"), state->totals().payableTotal, std::nullopt}
-                                               : cash(100000);
+        const PaymentResult retryPayment =
+            next == Next::OtherPayment
+                ? PaymentResult{QStringLiteral("qris"), state->totals().payableTotal, std::nullopt}
+                : cash(100000);
         Seen again = Seen::Failure;
         switch (call) {
           case Call::Sale: again = sell(retryPayment); break;
-          case Call::BillSave: again = saveBill(next == Next::OtherPayment ? QStringLiteral("Meja 9") : QStringLiteral("Meja 3")); break;
+          case Call::BillSave:
+            again = saveBill(next == Next::OtherPayment ? QStringLiteral("Meja 9") : QStringLiteral("Meja 3"));
+            break;
           case Call::Round: again = addRound(); break;
           case Call::Settlement: again = settle(retryPayment); break;
         }
@@ -282,8 +285,8 @@ TEST_F(ExactlyOnceFlowTest, AnEditAfterAnUncertainSaleAsksFirstAndOnlyThenEndsTh
       {"+ on the line", [](PosController* s) { return s->cart().increment(s->cart().lines().first().lineId); }, false},
       {"the line removed", [](PosController* s) { return s->cart().remove(s->cart().lines().first().lineId); }, false},
       {"another customer", [andi](PosController* s) { return s->cart().setCustomer(andi); }, false},
-      {"a whole-cart discount", [](PosController* s) { return s->cart().setGlobalDiscount(DiscountType::nominal, 1000); },
-       false},
+      {"a whole-cart discount",
+       [](PosController* s) { return s->cart().setGlobalDiscount(DiscountType::nominal, 1000); }, false},
       {"an outlet switch",
        [](PosController* s) {
          s->refreshAfterOutletSwitch();

@@ -45,15 +45,25 @@ class ExactlyOnceSoakTest : public ExactlyOnceFixture {
 
   Fault drawFault() {
     const std::vector<std::function<Fault()>> kinds{
-        [] { return Fault::reply(400, Json{{"message", "Ditolak."}}); },
-        [] { return Fault::reply(401, Json{{"message", "Token has expired"}}); },
-        [] { return Fault::reply(403, Json{{"message", "Tidak diizinkan."}}); },
+        [] {
+          return Fault::reply(400, Json{{"message", "Ditolak."}});
+        },
+        [] {
+          return Fault::reply(401, Json{{"message", "Token has expired"}});
+        },
+        [] {
+          return Fault::reply(403, Json{{"message", "Tidak diizinkan."}});
+        },
         [] { return Fault::reply(404, Json::object()); },
-        [] { return Fault::reply(422, Json{{"message", "Data tidak valid."}}); },
+        [] {
+          return Fault::reply(422, Json{{"message", "Data tidak valid."}});
+        },
         [] { return Fault::reply(408, Json::object()); },
         [] { return Fault::reply(425, Json::object()); },
         [] { return Fault::reply(429, Json::object()); },
-        [] { return Fault::reply(500, Json{{"message", "Server Error"}}); },
+        [] {
+          return Fault::reply(500, Json{{"message", "Server Error"}});
+        },
         [] { return Fault::raw(502, "<html>Bad Gateway</html>", "text/html"); },
         [] { return Fault::reply(503, Json::object()); },
         [] { return Fault::reply(504, Json::object()); },
@@ -174,7 +184,8 @@ class ExactlyOnceSoakTest : public ExactlyOnceFixture {
       state->cart().clearAfterRound();
     }
     Step settlement{save.tag, Seen::Failure, {}};
-    settlement.last = attempt("/bills/{id}/settle", [&] { return settle(payment(settlement.tag, state->totals().payableTotal)); });
+    settlement.last =
+        attempt("/bills/{id}/settle", [&] { return settle(payment(settlement.tag, state->totals().payableTotal)); });
     if (settlement.last == Seen::Success) settlement.changeShown = changeShown();
     settlements_.push_back(settlement);
     abandon();
@@ -266,7 +277,8 @@ TEST_F(ExactlyOnceSoakTest, ABusyDayUnderRandomFaultsRecordsEachThingExactlyOnce
   rng.seed(seed);
   SCOPED_TRACE(testing::Message() << "KAVERON_SOAK_SEED=" << seed);
   server.state().write([&](devserver::StoreData& d) {
-    for (const int productId : kProducts) stockAtStart_[productId] = devserver::stockOf(d, slug, devserver::demo::kMainOutletId, productId);
+    for (const int productId : kProducts)
+      stockAtStart_[productId] = devserver::stockOf(d, slug, devserver::demo::kMainOutletId, productId);
     salesAtStart_ = devserver::posTenant(d, slug).sales.size();
     return 0;
   });
@@ -276,7 +288,8 @@ TEST_F(ExactlyOnceSoakTest, ABusyDayUnderRandomFaultsRecordsEachThingExactlyOnce
   int sold = 0;
   int billed = 0;
   while (sold < kSales || billed < kBills) {
-    const bool billNext = billed < kBills && (sold >= kSales || std::bernoulli_distribution(double(kBills) / (kSales + kBills))(rng));
+    const bool billNext = billed < kBills &&
+                          (sold >= kSales || std::bernoulli_distribution(double(kBills) / (kSales + kBills))(rng));
     if (billNext) bill(billed++);
     else sale(sold++);
     if (HasFatalFailure()) break;

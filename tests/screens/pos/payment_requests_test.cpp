@@ -54,8 +54,9 @@ TEST(PaymentRequests, RoundAndSettlementCarryTheVersion) {
   Cart cart;
   cart.add(demoLine(2, 15000, 2));
   cart.add(demoLine(5, 8000));
-  EXPECT_EQ(PaymentRequests::round(4, cart).toJson().dump(),
-            R"({"version":4,"items":[{"product_id":2,"quantity":2,"discount":0.0},{"product_id":5,"quantity":1,"discount":0.0}]})");
+  EXPECT_EQ(
+      PaymentRequests::round(4, cart).toJson().dump(),
+      R"({"version":4,"items":[{"product_id":2,"quantity":2,"discount":0.0},{"product_id":5,"quantity":1,"discount":0.0}]})");
 
   const PaymentResult cash{QStringLiteral("cash"), 50000, std::nullopt};
   Cart none;
@@ -65,8 +66,9 @@ TEST(PaymentRequests, RoundAndSettlementCarryTheVersion) {
   andi.id = 1;
   none.setCustomer(andi);
   none.setLoyalty(QStringLiteral("stamp"), AppliedVoucher{QStringLiteral("GRATIS5K"), 5000, QString()});
-  EXPECT_EQ(PaymentRequests::settlement(5, cash, none).toJson().dump(),
-            R"({"version":5,"payment_method":"cash","amount_paid":50000.0,"loyalty_type":"stamp","voucher_code":"GRATIS5K"})");
+  EXPECT_EQ(
+      PaymentRequests::settlement(5, cash, none).toJson().dump(),
+      R"({"version":5,"payment_method":"cash","amount_paid":50000.0,"loyalty_type":"stamp","voucher_code":"GRATIS5K"})");
 }
 
 TEST(PaymentRequests, ASaleKeepsItsKeyOrder) {

@@ -52,7 +52,8 @@ class PosScreenTest : public SignedInFixture {
 
   bool loaded() const {
     PosController* s = screen->state();
-    return !s->catalogue().isLoadingProducts() && !s->catalogue().isLoadingCategories() && !s->catalogue().products().isEmpty();
+    return !s->catalogue().isLoadingProducts() && !s->catalogue().isLoadingCategories() &&
+           !s->catalogue().products().isEmpty();
   }
 
   int productRequests() const { return server.count("GET", "/products"); }
@@ -96,7 +97,8 @@ TEST_F(PosScreenTest, TypingWithinTheDebounceSendsOneRequest) {
   screen->searchField()->setText("ab");
   QTest::qWait(50);
   screen->searchField()->setText("abc");
-  ASSERT_TRUE(waitFor([&] { return productRequests() == before + 1 && !screen->state()->catalogue().isLoadingProducts(); }));
+  ASSERT_TRUE(
+      waitFor([&] { return productRequests() == before + 1 && !screen->state()->catalogue().isLoadingProducts(); }));
   const auto requests = server.requestsTo("GET", "/products");
   EXPECT_NE(requests.back().rawQuery.find("search=abc"), std::string::npos) << requests.back().rawQuery;
   // Nothing else follows the one answer.
@@ -147,7 +149,8 @@ TEST_F(PosScreenTest, AFailedStockLoadKeepsTheMapItHad) {
   kaveron::test::runTask(screen->state()->catalogue().syncStock());
   EXPECT_FALSE(screen->state()->catalogue().stockLoadFailed());
   EXPECT_FALSE(screen->stockWarning()->isVisible());
-  EXPECT_EQ(snackText(), "Stok disinkronkan: " + QString::number(screen->state()->catalogue().stockMap().size()) + " item");
+  EXPECT_EQ(snackText(),
+            "Stok disinkronkan: " + QString::number(screen->state()->catalogue().stockMap().size()) + " item");
 }
 
 TEST_F(PosScreenTest, OverlappingLoadsEndOnTheLatest) {
@@ -163,7 +166,9 @@ TEST_F(PosScreenTest, OverlappingLoadsEndOnTheLatest) {
   kaveron::test::runTask(s->catalogue().loadProducts());
   EXPECT_EQ(s->catalogue().stockMap().quantity("2"), 7);
   const qsizetype snacks = s->catalogue().products().size();
-  for (const Product& p : s->catalogue().products()) EXPECT_TRUE(p.name == "Roti Bakar Cokelat" || p.name == "Kentang Goreng" || p.name == "Croissant") << p.name.toStdString();
+  for (const Product& p : s->catalogue().products())
+    EXPECT_TRUE(p.name == "Roti Bakar Cokelat" || p.name == "Kentang Goreng" || p.name == "Croissant")
+        << p.name.toStdString();
 
   kaveron::test::runTask(std::move(older));
   EXPECT_EQ(s->catalogue().stockMap().quantity("2"), 7);
@@ -231,7 +236,8 @@ TEST_F(PosScreenTest, ResumeWithAValidSessionReloads) {
   open();
   const int before = productRequests();
   emit AppLifecycle::instance().resumed();
-  EXPECT_TRUE(waitFor([&] { return productRequests() == before + 1 && !screen->state()->catalogue().isLoadingProducts(); }));
+  EXPECT_TRUE(
+      waitFor([&] { return productRequests() == before + 1 && !screen->state()->catalogue().isLoadingProducts(); }));
   EXPECT_EQ(topRouteClass(), "PosScreen");
 }
 
@@ -279,7 +285,11 @@ TEST_F(PosScreenTest, TheTilesAndTheBarFollowEveryKindOfCartChange) {
   };
   const Step steps[] = {
       {"a first line", [&] { cart.addPiece(product(2), std::nullopt); }},
-      {"a second and a third", [&] { cart.addPiece(product(7), std::nullopt); cart.addPiece(product(8), std::nullopt); }},
+      {"a second and a third",
+       [&] {
+         cart.addPiece(product(7), std::nullopt);
+         cart.addPiece(product(8), std::nullopt);
+       }},
       {"a piece merged", [&] { cart.addPiece(product(7), std::nullopt); }},
       {"+ on the page", [&] { cart.increment(lineOf(8)); }},
       {"- on the page", [&] { cart.decrement(lineOf(7)); }},
@@ -287,7 +297,11 @@ TEST_F(PosScreenTest, TheTilesAndTheBarFollowEveryKindOfCartChange) {
       {"the first line removed", [&] { cart.remove(lineOf(2)); }},
       {"another line", [&] { cart.addPiece(product(2), std::nullopt); }},
       {"emptied", [&] { cart.clear(); }},
-      {"a line, then emptied after a round", [&] { cart.addPiece(product(10), std::nullopt); cart.clearAfterRound(); }},
+      {"a line, then emptied after a round",
+       [&] {
+         cart.addPiece(product(10), std::nullopt);
+         cart.clearAfterRound();
+       }},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
@@ -363,8 +377,9 @@ TEST_F(PosScreenTest, AnAddonTickedThroughTheAccessibilityLayerReachesTheCartLin
   ASSERT_TRUE(box && box->actionInterface());
   box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
   ASSERT_TRUE(sheet->optionButton(4, 8)->isChecked());
-  QAccessible::queryAccessibleInterface(sheet->confirmButton())->actionInterface()->doAction(
-      QAccessibleActionInterface::pressAction());
+  QAccessible::queryAccessibleInterface(sheet->confirmButton())
+      ->actionInterface()
+      ->doAction(QAccessibleActionInterface::pressAction());
   ASSERT_TRUE(waitFor([&] { return s->cart().size() == 1; }));
   ASSERT_EQ(s->cart().lines()[0].modifiers.size(), 1);
   EXPECT_EQ(s->cart().lines()[0].modifiers[0].optionId, 8);
@@ -420,7 +435,8 @@ TEST_F(PosScreenTest, GridFollowsTheWindowWidth) {
     int width;
     PosRules::TileStyle style;
     int columns;
-  } cases[] = {{400, PosRules::TileStyle::Phone, 2}, {800, PosRules::TileStyle::Tablet, 3},
+  } cases[] = {{400, PosRules::TileStyle::Phone, 2},
+               {800, PosRules::TileStyle::Tablet, 3},
                {1600, PosRules::TileStyle::Desktop, 4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.width);
@@ -457,8 +473,8 @@ TEST_F(PosScreenTest, TheBillButtonAndBannerShowOnlyWithTheKitchenModule) {
   ASSERT_TRUE(screen->billBanner()->isVisibleTo(screen));
   EXPECT_EQ(screen->billBanner()->titleText(), "Bill: Meja 4");
   EXPECT_EQ(screen->billBanner()->subtitleText(), "3 item terkirim • Rp45.000");
-  for (QPushButton* button : {screen->billBanner()->payButton(), screen->billBanner()->voidButton(),
-                              screen->billBanner()->exitButton()})
+  for (QPushButton* button :
+       {screen->billBanner()->payButton(), screen->billBanner()->voidButton(), screen->billBanner()->exitButton()})
     EXPECT_FALSE(button->accessibleName().isEmpty());
   s->exitBillMode();
   EXPECT_FALSE(screen->billBanner()->isVisibleTo(screen));
@@ -487,7 +503,8 @@ TEST_F(PosScreenTest, ALongCatalogueBuildsItsTilesAsTheyScrollIntoView) {
   const QList<ProductCard*> first = screen->cards();
   ASSERT_FALSE(first.isEmpty());
   EXPECT_LT(first.size(), 50);
-  for (int i = 0; i < first.size(); ++i) EXPECT_EQ(first[i]->product().id, screen->state()->catalogue().products()[i].id);
+  for (int i = 0; i < first.size(); ++i)
+    EXPECT_EQ(first[i]->product().id, screen->state()->catalogue().products()[i].id);
   EXPECT_EQ(screen->cardFor(140), nullptr);
 
   // A product put in the cart before its tile exists shows its quantity once built.
@@ -506,8 +523,8 @@ TEST_F(PosScreenTest, ALongCatalogueBuildsItsTilesAsTheyScrollIntoView) {
   const QList<Product>& products = screen->state()->catalogue().products();
   qsizetype at = -1;
   for (ProductCard* card : screen->cards()) {
-    const auto found = std::find_if(products.begin(), products.end(),
-                                    [&](const Product& p) { return p.id == card->product().id; });
+    const auto found =
+        std::find_if(products.begin(), products.end(), [&](const Product& p) { return p.id == card->product().id; });
     ASSERT_NE(found, products.end());
     EXPECT_GT(found - products.begin(), at);
     at = found - products.begin();

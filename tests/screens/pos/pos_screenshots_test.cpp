@@ -63,7 +63,9 @@ class PosScreenshots : public SignedInFixture {
   }
 
   bool loaded(PosScreen* pos) {
-    return waitFor([&] { return !pos->state()->catalogue().isLoadingProducts() && !pos->state()->catalogue().isLoadingCategories(); });
+    return waitFor([&] {
+      return !pos->state()->catalogue().isLoadingProducts() && !pos->state()->catalogue().isLoadingCategories();
+    });
   }
 
   kaveron::test::ScreenshotFolder shots;
@@ -82,7 +84,8 @@ TEST_F(PosScreenshots, CashierTabAtEveryWidth) {
     PosController* s = pos->state();
     for (qint64 id : {2, 2, 5})
       for (const Product& p : s->catalogue().products())
-        if (p.id == id) s->cart().add(CartItem{p, p.variants.isEmpty() ? std::nullopt : std::optional(p.variants[0]), {}, 1});
+        if (p.id == id)
+          s->cart().add(CartItem{p, p.variants.isEmpty() ? std::nullopt : std::optional(p.variants[0]), {}, 1});
     shoot(QStringLiteral("pos-%1-loaded-cart").arg(width));
 
     pos->cards().front()->setFocus();
@@ -116,7 +119,8 @@ TEST_F(PosScreenshots, OpenBillsAtTwoWidths) {
   } seeds[] = {{"Meja 4", 2, 2, 0}, {"Pak Joko", 7, 3, 35}, {"Meja 12 - Teras Belakang Dekat Kolam Ikan", 5, 1, 95}};
   for (const auto& seed : seeds) {
     const Json items = Json::array({Json{{"product_id", seed.product}, {"quantity", seed.quantity}, {"discount", 0.0}}});
-    const SaleResponse opened = kaveron::test::runTask(SaleService().openBill(kaveron::test::billSaveOf(Json{{"order_name", seed.name}, {"items", items}})));
+    const SaleResponse opened = kaveron::test::runTask(
+        SaleService().openBill(kaveron::test::billSaveOf(Json{{"order_name", seed.name}, {"items", items}})));
     const std::string at =
         QDateTime::currentDateTimeUtc().addSecs(-60 * seed.minutesAgo - 5).toString(Qt::ISODate).toStdString();
     server.state().write([&](devserver::StoreData& d) {

@@ -31,7 +31,8 @@ TEST(VariantDialog, PriceIsInkUnlessTheVariantIsOutOfStock) {
   large.name = QStringLiteral("Besar");
   large.sellPrice = 12000;
   product.variants = {small, large};
-  VariantDialog dialog(product, [](qint64, qint64 variant) -> qint64 { return variant == 11 ? 5 : 0; }, true);
+  VariantDialog dialog(
+      product, [](qint64, qint64 variant) -> qint64 { return variant == 11 ? 5 : 0; }, true);
 
   struct Case {
     int card;

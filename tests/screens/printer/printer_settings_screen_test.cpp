@@ -374,8 +374,8 @@ TEST_F(PrinterSettingsScreenTest, TheSettingsTabOpensBothPagesThroughTheFactory)
 
 TEST(PrinterSettingsPort, ThePortFieldIsReadAsDecimalDigitsElse9100) {
   const std::pair<const char*, int> cases[] = {
-      {"9100", 9100}, {" 9101 ", 9101}, {"abc", 9100}, {"", 9100}, {"   ", 9100}, {"91a0", 9100}, {"+9100", 9100},
-      {"-1", 9100},   {"0x10", 9100},   {"515", 515},
+      {"9100", 9100}, {" 9101 ", 9101}, {"abc", 9100}, {"", 9100},     {"   ", 9100},
+      {"91a0", 9100}, {"+9100", 9100},  {"-1", 9100},  {"0x10", 9100}, {"515", 515},
   };
   for (const auto& [text, port] : cases) {
     SCOPED_TRACE(text);

@@ -35,8 +35,8 @@ QList<qint64> idsOf(const QList<SaleResponse>& sales) {
 TEST(DailyReportRules, TotalsCountOnlyCompletedSalesAndVoidedOnTheirOwnCard) {
   DailySalesReportController state;
   const QList<SaleResponse> sales = {
-      sale(1, "completed", "cash", 30000),  sale(2, "VOIDED", "cash", 12000),   sale(3, "success", "cash", 8000),
-      sale(4, "pending", "cash", 5000),     sale(5, "Completed", "qris", 20000), sale(6, "voided", "qris", 7000),
+      sale(1, "completed", "cash", 30000), sale(2, "VOIDED", "cash", 12000),    sale(3, "success", "cash", 8000),
+      sale(4, "pending", "cash", 5000),    sale(5, "Completed", "qris", 20000), sale(6, "voided", "qris", 7000),
       sale(7, "cancelled", "cash", 1000),
   };
   // Tunai: a voided QRIS sale leaves the void card.
@@ -50,7 +50,8 @@ TEST(DailyReportRules, TotalsCountOnlyCompletedSalesAndVoidedOnTheirOwnCard) {
   EXPECT_DOUBLE_EQ(DailySalesReportController::sumOfTotals(voided), 12000);
   // Every method: both completed sales count, both voided ones are on the card.
   const auto all = DailySalesReportController::filterByMethod(sales, "all");
-  EXPECT_DOUBLE_EQ(DailySalesReportController::sumOfTotals(DailySalesReportController::withStatus(all, "completed")), 50000);
+  EXPECT_DOUBLE_EQ(DailySalesReportController::sumOfTotals(DailySalesReportController::withStatus(all, "completed")),
+                   50000);
   EXPECT_EQ(DailySalesReportController::withStatus(all, "voided").size(), 2);
   EXPECT_EQ(DailySalesReportController::filterLabel("cash"), "Tunai");
   EXPECT_EQ(DailySalesReportController::filterLabel("nothing"), "Semua Metode");
@@ -58,8 +59,9 @@ TEST(DailyReportRules, TotalsCountOnlyCompletedSalesAndVoidedOnTheirOwnCard) {
 
 TEST(DailyReportRules, BreakdownSortsByTotalAndKeepsFirstSeenOrderOnTies) {
   const QList<SaleResponse> counted = {
-      sale(1, "completed", "debit", 10000),  sale(2, "completed", "cash", 25000), sale(3, "completed", "Credit_Card", 10000),
-      sale(4, "completed", "credit", 10000), sale(5, "completed", "cash", 5000),  sale(6, "completed", "", 4000),
+      sale(1, "completed", "debit", 10000),       sale(2, "completed", "cash", 25000),
+      sale(3, "completed", "Credit_Card", 10000), sale(4, "completed", "credit", 10000),
+      sale(5, "completed", "cash", 5000),         sale(6, "completed", "", 4000),
       sale(7, "completed", "debit-card", 0),
   };
   const QList<MethodAggregateRow> rows = DailySalesReportController::aggregateRows(counted);
@@ -122,14 +124,15 @@ TEST_F(DailyReportScreenTest, TheColumnFollowsTheWindowBothWays) {
 }
 
 TEST_F(DailyReportScreenTest, TheReportOfADayWithTheFilterThatOnlyRecomputes) {
-  sale_fixtures::replaceSales(server, std::vector<Json>{
-                                          saleJson(1, "completed", "cash", 30000, "2026-12-15T01:00:00Z"),
-                                          saleJson(2, "voided", "cash", 12000, "2026-12-15T09:30:00+07:00"),
-                                          saleJson(3, "completed", "qris", 20000, "2026-12-15 11:00:00"),
-                                          saleJson(4, "voided", "qris", 7000, "2026-12-15T05:00:00Z"),
-                                          saleJson(5, "completed", "cash", 9000, "2026-12-14T17:30:00Z"),  // 00:30 on the 15th
-                                          saleJson(6, "completed", "cash", 99000, "2026-12-14T16:59:00Z"),  // the 14th
-                                      });
+  sale_fixtures::replaceSales(server,
+                              std::vector<Json>{
+                                  saleJson(1, "completed", "cash", 30000, "2026-12-15T01:00:00Z"),
+                                  saleJson(2, "voided", "cash", 12000, "2026-12-15T09:30:00+07:00"),
+                                  saleJson(3, "completed", "qris", 20000, "2026-12-15 11:00:00"),
+                                  saleJson(4, "voided", "qris", 7000, "2026-12-15T05:00:00Z"),
+                                  saleJson(5, "completed", "cash", 9000, "2026-12-14T17:30:00Z"),   // 00:30 on the 15th
+                                  saleJson(6, "completed", "cash", 99000, "2026-12-14T16:59:00Z"),  // the 14th
+                              });
   DailySalesReportScreen* screen = open();
   EXPECT_EQ(screen->dayButton()->findChild<QLabel*>("boxText")->text(), "15 Des 2026");
   EXPECT_EQ(textsOf(screen->findChild<QWidget*>("totalTransactions"), "value"), QStringList({"3"}));
@@ -138,9 +141,12 @@ TEST_F(DailyReportScreenTest, TheReportOfADayWithTheFilterThatOnlyRecomputes) {
   EXPECT_EQ(textsOf(screen, "voidTotal"), QStringList({"Rp19.000"}));
   auto* list = screen->findChild<QListView*>("transactionList");
   ASSERT_NE(list, nullptr);
-  EXPECT_EQ(rowTexts(list, ReportTransactionModel::TimeRole), QStringList({"12:00", "11:00", "09:30", "08:00", "00:30"}));
-  EXPECT_EQ(rowTexts(list, ReportTransactionModel::InvoiceRole), QStringList({"INV-4", "INV-3", "INV-2", "INV-1", "INV-5"}));
-  EXPECT_EQ(rowTexts(list, ReportTransactionModel::MethodLabelRole), QStringList({"QRIS", "QRIS", "Tunai", "Tunai", "Tunai"}));
+  EXPECT_EQ(rowTexts(list, ReportTransactionModel::TimeRole),
+            QStringList({"12:00", "11:00", "09:30", "08:00", "00:30"}));
+  EXPECT_EQ(rowTexts(list, ReportTransactionModel::InvoiceRole),
+            QStringList({"INV-4", "INV-3", "INV-2", "INV-1", "INV-5"}));
+  EXPECT_EQ(rowTexts(list, ReportTransactionModel::MethodLabelRole),
+            QStringList({"QRIS", "QRIS", "Tunai", "Tunai", "Tunai"}));
   EXPECT_EQ(rowTexts(list, ReportTransactionModel::TotalRole),
             QStringList({"Rp7.000", "Rp20.000", "Rp12.000", "Rp30.000", "Rp9.000"}));
   EXPECT_EQ(list->model()->index(0, 0).data(ReportTransactionModel::MethodColourRole).value<QColor>(),
@@ -155,7 +161,8 @@ TEST_F(DailyReportScreenTest, TheReportOfADayWithTheFilterThatOnlyRecomputes) {
   painted.fill(Qt::white);
   list->render(&painted);
   const QColor tint = AppPalette::withOpacity(ReportLabels::paymentColor("cash"), 0.12);
-  const QRgb onWhite = qRgb(255 - qRound((255 - tint.red()) * tint.alphaF()), 255 - qRound((255 - tint.green()) * tint.alphaF()),
+  const QRgb onWhite = qRgb(255 - qRound((255 - tint.red()) * tint.alphaF()),
+                            255 - qRound((255 - tint.green()) * tint.alphaF()),
                             255 - qRound((255 - tint.blue()) * tint.alphaF()));
   const int rowTop = list->sizeHintForRow(0) + list->sizeHintForRow(1);  // the third row, a cash sale
   int tinted = 0;
@@ -202,13 +209,14 @@ TEST_F(DailyReportScreenTest, EmptyDayAndCappedAnswer) {
   DailySalesReportScreen* screen = open(400);
   EXPECT_EQ(textsOf(screen->findChild<QWidget*>("totalSales"), "value"), QStringList({"Rp0"}));
   EXPECT_EQ(textsOf(screen, "emptyText"), QStringList({"Belum ada transaksi untuk filter ini.",
-                                                      "Tidak ada transaksi untuk kombinasi filter saat ini."}));
+                                                       "Tidak ada transaksi untuk kombinasi filter saat ini."}));
   EXPECT_EQ(screen->findChild<QWidget*>("cappedNote"), nullptr);
 
-  server.script("GET", "/sales",
-                Fault::reply(200, Json{{"data", Json::array({saleJson(1, "completed", "cash", 1000, "2026-12-15T01:00:00Z")})},
-                                       {"meta", {{"total", 812}}}}),
-                1);
+  server.script(
+      "GET", "/sales",
+      Fault::reply(200, Json{{"data", Json::array({saleJson(1, "completed", "cash", 1000, "2026-12-15T01:00:00Z")})},
+                             {"meta", {{"total", 812}}}}),
+      1);
   screen->refreshData();
   ASSERT_TRUE(waitFor([&] { return !screen->state().isLoading(); }));
   EXPECT_EQ(screen->state().cappedTotal(), 812);

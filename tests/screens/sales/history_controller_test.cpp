@@ -51,7 +51,7 @@ TEST_F(HistoryControllerTest, EveryPresetAsksTheServerForItsDays) {
     const char* end;
   };
   const Expected expected[] = {
-      {"Hari Ini", "2026-03-10", "2026-03-10"},     {"Kemarin", "2026-03-09", "2026-03-09"},
+      {"Hari Ini", "2026-03-10", "2026-03-10"},        {"Kemarin", "2026-03-09", "2026-03-09"},
       {"7 Hari Terakhir", "2026-03-04", "2026-03-10"}, {"30 Hari Terakhir", "2026-02-09", "2026-03-10"},
       {"Semua", "2000-01-01", "2026-03-10"},
   };
@@ -101,7 +101,8 @@ TEST_F(HistoryControllerTest, RangeFilterKeepsTheLastSecondOfTheLastDayAndUndate
       {"kemarin sore", true},                      // unreadable: no date
   };
   QList<SaleResponse> sales;
-  for (int i = 0; i < int(std::size(cases)); ++i) sales << sale_fixtures::sale(i + 1, "completed", "cash", 1000, cases[i].at);
+  for (int i = 0; i < int(std::size(cases)); ++i)
+    sales << sale_fixtures::sale(i + 1, "completed", "cash", 1000, cases[i].at);
   const QList<SaleResponse> kept = HistoryController::filterByRange(sales, start, end);
   QList<qint64> keptIds;
   for (const auto& s : kept) keptIds << s.id;
@@ -197,7 +198,8 @@ TEST_F(HistoryControllerTest, GridColumnsAndContentWidths) {
   const struct {
     int available, window, columns;
   } cases[] = {{1180, 1400, 3}, {1179, 1400, 2}, {760, 800, 2}, {759, 800, 2}, {599, 599, 1}, {400, 400, 1}};
-  for (const auto& c : cases) EXPECT_EQ(HistoryController::gridColumns(c.available, c.window), c.columns) << c.available;
+  for (const auto& c : cases)
+    EXPECT_EQ(HistoryController::gridColumns(c.available, c.window), c.columns) << c.available;
   EXPECT_EQ(HistoryController::contentMaxWidth(1850), 1380);
   EXPECT_EQ(HistoryController::contentMaxWidth(1500), 1260);
   EXPECT_EQ(HistoryController::contentMaxWidth(1080), 1140);

@@ -55,7 +55,8 @@ class HistoryScreenTest : public SignedInFixture {
 
   // The row of the sale with `id`, or -1.
   static int rowOf(HistoryScreen* screen, qint64 id) {
-    const auto* rows = screen->salesList() ? qobject_cast<const HistorySaleModel*>(screen->salesList()->model()) : nullptr;
+    const auto* rows = screen->salesList() ? qobject_cast<const HistorySaleModel*>(screen->salesList()->model())
+                                           : nullptr;
     for (int row = 0; rows && row < rows->rowCount(); ++row)
       if (rows->sale(row).id == id) return row;
     return -1;
@@ -89,7 +90,8 @@ TEST_F(HistoryScreenTest, CardsShowThreeLinesAndCountTheRest) {
             QStringList({"Rp10.000", "Rp10.000", "Rp10.000"}));
   EXPECT_EQ(dataOf(screen, five, HistorySaleModel::MoreItemsRole).toString(), "+2 item lainnya");
   EXPECT_EQ(dataOf(screen, five, HistorySaleModel::StatusLabelRole).toString(), "Dibatalkan");
-  EXPECT_EQ(dataOf(screen, five, HistorySaleModel::StatusColourRole).value<QColor>(), HistoryLabels::statusColor("voided"));
+  EXPECT_EQ(dataOf(screen, five, HistorySaleModel::StatusColourRole).value<QColor>(),
+            HistoryLabels::statusColor("voided"));
   EXPECT_EQ(dataOf(screen, five, HistorySaleModel::PaymentRole).toString(), " cash");
   EXPECT_EQ(dataOf(screen, three, HistorySaleModel::DateRole).toString().right(5), "09:00");
   EXPECT_EQ(dataOf(screen, three, HistorySaleModel::TotalRole).toString(), "Rp30.000");
@@ -106,11 +108,12 @@ TEST_F(HistoryScreenTest, RowsAreTheServersOrderNamedByTheirTextsForTheAccessibi
   EXPECT_EQ(list->accessibleName(), "Riwayat Transaksi");
   const QString date = dataOf(screen, 1, HistorySaleModel::DateRole).toString();
   EXPECT_EQ(accessibleRowNames(list),
-            QStringList({"INV-2, " + dataOf(screen, 0, HistorySaleModel::DateRole).toString() +
-                             ", Dibatalkan, Produk 1 x1 Rp10.000, Produk 2 x1 Rp10.000, Produk 3 x1 Rp10.000, "
-                             "+2 item lainnya,  cash, Rp50.000",
-                         "INV-1, " + date +
-                             ", Selesai, Produk 1 x1 Rp10.000, Produk 2 x1 Rp10.000, Produk 3 x1 Rp10.000, Tunai, Rp30.000"}));
+            QStringList(
+                {"INV-2, " + dataOf(screen, 0, HistorySaleModel::DateRole).toString() +
+                     ", Dibatalkan, Produk 1 x1 Rp10.000, Produk 2 x1 Rp10.000, Produk 3 x1 Rp10.000, "
+                     "+2 item lainnya,  cash, Rp50.000",
+                 "INV-1, " + date +
+                     ", Selesai, Produk 1 x1 Rp10.000, Produk 2 x1 Rp10.000, Produk 3 x1 Rp10.000, Tunai, Rp30.000"}));
 }
 
 TEST_F(HistoryScreenTest, AListOnPhonesAndAGridFromTabletWidth) {
@@ -171,7 +174,8 @@ TEST_F(HistoryScreenTest, ThePresetSheetMarksTheActiveRangeAndReloads) {
   ASSERT_NE(sheet, nullptr);
   QStringList labels;
   for (QPushButton* row : sheet->rows()) labels << row->accessibleName();
-  EXPECT_EQ(labels, QStringList({"Hari Ini", "Kemarin", "7 Hari Terakhir", "30 Hari Terakhir", "Semua", "Pilih Tanggal..."}));
+  EXPECT_EQ(labels,
+            QStringList({"Hari Ini", "Kemarin", "7 Hari Terakhir", "30 Hari Terakhir", "Semua", "Pilih Tanggal..."}));
   server.clearRecorded();
   sheet->row("Semua")->click();
   ASSERT_TRUE(waitFor([&] { return server.count("GET", "/sales") == 1 && !screen->state().isLoading(); }));
@@ -190,10 +194,11 @@ TEST_F(HistoryScreenTest, ThePresetSheetMarksTheActiveRangeAndReloads) {
   picker->tapDay(today.addDays(-2));
   picker->tapDay(today.addDays(-5));
   picker->confirmButton()->click();
-  ASSERT_TRUE(waitFor([&] { return !screen->state().isLoading() && screen->state().startDate().date() == today.addDays(-5); }));
+  ASSERT_TRUE(
+      waitFor([&] { return !screen->state().isLoading() && screen->state().startDate().date() == today.addDays(-5); }));
   EXPECT_EQ(screen->state().endDate(), QDateTime(today.addDays(-2), QTime(23, 59, 59)));
-  EXPECT_EQ(screen->state().filterLabel(),
-            HistoryLabels::formatShortDate(today.addDays(-5)) + " - " + HistoryLabels::formatShortDate(today.addDays(-2)));
+  EXPECT_EQ(screen->state().filterLabel(), HistoryLabels::formatShortDate(today.addDays(-5)) + " - " +
+                                               HistoryLabels::formatShortDate(today.addDays(-2)));
 }
 
 TEST_F(HistoryScreenTest, ACardOpensItsDetailByMouseKeyboardAndTheAccessibilityLayer) {
@@ -205,20 +210,24 @@ TEST_F(HistoryScreenTest, ACardOpensItsDetailByMouseKeyboardAndTheAccessibilityL
     return detail ? detail->state().sale().id : 0;
   };
   const std::pair<const char*, std::function<void(QListView*, const QModelIndex&)>> ways[] = {
-      {"click", [](QListView* list, const QModelIndex& index) {
+      {"click",
+       [](QListView* list, const QModelIndex& index) {
          QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
        }},
-      {"Enter", [](QListView* list, const QModelIndex& index) {
+      {"Enter",
+       [](QListView* list, const QModelIndex& index) {
          list->setFocus();
          list->setCurrentIndex(index);
          QTest::keyClick(list, Qt::Key_Return);
        }},
-      {"Space", [](QListView* list, const QModelIndex& index) {
+      {"Space",
+       [](QListView* list, const QModelIndex& index) {
          list->setFocus();
          list->setCurrentIndex(index);
          QTest::keyClick(list, Qt::Key_Space);
        }},
-      {"accessible action", [](QListView* list, const QModelIndex& index) {
+      {"accessible action",
+       [](QListView* list, const QModelIndex& index) {
          QAccessibleInterface* item = QAccessible::queryAccessibleInterface(list)->child(index.row());
          ASSERT_NE(item, nullptr);
          ASSERT_NE(item->actionInterface(), nullptr);

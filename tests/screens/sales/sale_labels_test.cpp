@@ -40,9 +40,8 @@ TEST(SaleLabels, StatusTablesOfTheHistoryAndTheDetail) {
 
 TEST(SaleLabels, HistoryPaymentLabelsLowerCaseButDoNotTrim) {
   const std::pair<const char*, const char*> cases[] = {
-      {"cash", "Tunai"},     {"CASH", "Tunai"},     {" cash", " cash"},  {"transfer", "Transfer"},
-      {"QRIS", "QRIS"},      {"debit", "Debit"},    {"Credit", "Kredit"}, {"GoPay", "GoPay"},
-      {"e-wallet", "e-wallet"}, {"", ""},
+      {"cash", "Tunai"},  {"CASH", "Tunai"},    {" cash", " cash"}, {"transfer", "Transfer"}, {"QRIS", "QRIS"},
+      {"debit", "Debit"}, {"Credit", "Kredit"}, {"GoPay", "GoPay"}, {"e-wallet", "e-wallet"}, {"", ""},
   };
   for (const auto& [method, label] : cases) EXPECT_EQ(HistoryLabels::paymentLabel(method), label) << method;
 }
@@ -90,10 +89,8 @@ TEST(SaleLabels, ReportNormalisesMethodsAndGroupsTheirVariants) {
 TEST(SaleLabels, TimesShowInLocalTimeWhateverZoneTheServerWrote) {
   sale_fixtures::useJakartaTime();
   const std::pair<const char*, const char*> cases[] = {
-      {"2026-12-15T02:00:00.000000Z", "15 Des 2026, 09:00"},
-      {"2026-12-15T09:00:00+07:00", "15 Des 2026, 09:00"},
-      {"2026-12-15 09:00:00", "15 Des 2026, 09:00"},
-      {"2026-12-15T18:30:59.999999Z", "16 Des 2026, 01:30"},
+      {"2026-12-15T02:00:00.000000Z", "15 Des 2026, 09:00"}, {"2026-12-15T09:00:00+07:00", "15 Des 2026, 09:00"},
+      {"2026-12-15 09:00:00", "15 Des 2026, 09:00"},         {"2026-12-15T18:30:59.999999Z", "16 Des 2026, 01:30"},
       {"2026-08-05T00:05:00+0000", "5 Agt 2026, 07:05"},
   };
   for (const auto& [text, shown] : cases) {

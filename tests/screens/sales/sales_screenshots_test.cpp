@@ -45,9 +45,7 @@ class SalesScreenshots : public SignedInFixture {
     screen->start();
   }
 
-  void shoot(const QString& name) {
-    ASSERT_TRUE(shots.saveSettled(nav, server, name));
-  }
+  void shoot(const QString& name) { ASSERT_TRUE(shots.saveSettled(nav, server, name)); }
 
   kaveron::test::ScreenshotFolder shots;
 };

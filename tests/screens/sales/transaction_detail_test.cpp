@@ -31,7 +31,8 @@ class TransactionDetailTest : public SignedInFixture {
     PrinterService::instance().setRetryPauseForTesting(10ms);
     signIn();
     Json pending = saleJson(7, "pending", "qris", 45000, "2026-12-15T02:00:00.123456Z", 2);
-    pending["items"][0]["modifiers"] = Json::array({Json{{"option_name", "Extra Shot"}, {"quantity", 2}, {"price", 5000}}});
+    pending["items"][0]["modifiers"] =
+        Json::array({Json{{"option_name", "Extra Shot"}, {"quantity", 2}, {"price", 5000}}});
     pending["customer"] = Json{{"id", 1}, {"name", "Andi Pratama"}};
     sale_fixtures::replaceSales(server, std::vector<Json>{pending});
   }
@@ -99,7 +100,8 @@ TEST(TransactionDetailRules, PrintFailureWordingByPrinterKind) {
       {"bluetooth", std::nullopt, "Printer Bluetooth terputus.\nNyalakan printer dan hubungkan kembali."},
       {"serial", std::nullopt, "Printer jaringan terputus.\nPastikan printer nyala dan terhubung."},
       {"network", std::nullopt, "Printer jaringan terputus.\nPastikan printer nyala dan terhubung."},
-      {"bluetooth", QString("lost connection to host"), "Koneksi Bluetooth terputus.\nNyalakan printer dan hubungkan kembali."},
+      {"bluetooth", QString("lost connection to host"),
+       "Koneksi Bluetooth terputus.\nNyalakan printer dan hubungkan kembali."},
       {"network", QString("lost connection to host"), "Koneksi printer terputus.\nPastikan printer masih terhubung."},
       {"network", QString("read timeout"), "Printer tidak merespon.\nPastikan printer dalam keadaan siap."},
       {"network", QString("Connection refused"), "Gagal mencetak struk.\nPastikan printer dalam keadaan siap."},

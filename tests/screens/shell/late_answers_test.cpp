@@ -171,9 +171,8 @@ TEST_F(LateAnswersTest, TheShellSaysNothingAboutADroppedAnswer) {
   branch.name = "Kopi Senja Cabang";
   ASSERT_TRUE(settings.switchOutlet(branch));
   profile.reload();
-  ASSERT_TRUE(waitFor([&] {
-    return server.count("POST", "/auth/switch-outlet") == 1 && server.count("GET", "/auth/me") == 1;
-  }));
+  ASSERT_TRUE(
+      waitFor([&] { return server.count("POST", "/auth/switch-outlet") == 1 && server.count("GET", "/auth/me") == 1; }));
   runTask(AuthService().logout());
   signInAsCashier();
   ASSERT_TRUE(waitFor([&] { return !settings.switchingOutletId().has_value(); }));

@@ -113,8 +113,16 @@ TEST_F(MainScreenTest, APermissionLostWhileItsTabIsSelected) {
   };
   const Case cases[] = {
       // The index stays where it was while it is still in range.
-      {"report lost while selected", 3, {"pos", "sales", "finance_income"}, {"pos", "history", "finance", "settings"}, "settings"},
-      {"a tab lost while settings is selected", 4, {"pos", "sales", "sales_summary"}, {"pos", "history", "report", "settings"}, "pos"},
+      {"report lost while selected",
+       3,
+       {"pos", "sales", "finance_income"},
+       {"pos", "history", "finance", "settings"},
+       "settings"},
+      {"a tab lost while settings is selected",
+       4,
+       {"pos", "sales", "sales_summary"},
+       {"pos", "history", "report", "settings"},
+       "pos"},
   };
   signIn();
   for (const Case& c : cases) {
@@ -423,12 +431,10 @@ TEST_F(MainScreenTest, OutletNameComesFromTheProfileWhenNoneIsStored) {
       {"an unknown outlet keeps its id, the first name shows", 7, 7, ""},
   };
   signIn();
-  const QString mainName = QString::fromStdString(server.state().read([](const devserver::StoreData& d) {
-    return d.tenant(devserver::demo::kOwnerSlug)->outlets.at(0).name;
-  }));
-  const QString branchName = QString::fromStdString(server.state().read([](const devserver::StoreData& d) {
-    return d.tenant(devserver::demo::kOwnerSlug)->outlets.at(1).name;
-  }));
+  const QString mainName = QString::fromStdString(server.state().read(
+      [](const devserver::StoreData& d) { return d.tenant(devserver::demo::kOwnerSlug)->outlets.at(0).name; }));
+  const QString branchName = QString::fromStdString(server.state().read(
+      [](const devserver::StoreData& d) { return d.tenant(devserver::demo::kOwnerSlug)->outlets.at(1).name; }));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Preferences::remove("outlet_name");

@@ -105,10 +105,8 @@ TEST_F(PaymentOnItsWayTest, LeavingWaitsForTheSaleAndShowsWhatBecameOfIt) {
     SessionClock::setForTesting(nullptr);
     // The cashier is left where the outcome shows.
     EXPECT_NE(topRouteClass(), "LoginScreen");
-    if (c.answerLost)
-      EXPECT_TRUE(showsUncertainNotice()) << topRouteClass().toStdString();
-    else
-      EXPECT_NE(qobject_cast<SuccessDialog*>(nav.currentContext()), nullptr) << topRouteClass().toStdString();
+    if (c.answerLost) EXPECT_TRUE(showsUncertainNotice()) << topRouteClass().toStdString();
+    else EXPECT_NE(qobject_cast<SuccessDialog*>(nav.currentContext()), nullptr) << topRouteClass().toStdString();
     EXPECT_EQ(sales(), before + 1) << "the sale landed once";
     EXPECT_TRUE(SessionTokens::instance().accessToken().size() > 0) << "still signed in";
 

@@ -23,8 +23,9 @@ using namespace std::chrono_literals;
 namespace {
 
 QString outletName(devserver::DevServer& server, int index) {
-  return QString::fromStdString(server.state().read(
-      [index](const devserver::StoreData& d) { return d.tenant(devserver::demo::kOwnerSlug)->outlets.at(index).name; }));
+  return QString::fromStdString(server.state().read([index](const devserver::StoreData& d) {
+    return d.tenant(devserver::demo::kOwnerSlug)->outlets.at(index).name;
+  }));
 }
 
 class SettingsScreenTest : public SignedInFixture {
@@ -82,7 +83,9 @@ TEST_F(SettingsScreenTest, ListsTheEntriesItsConditionsAllow) {
   };
   const QStringList always{"Informasi Toko", "Pengaturan Printer", "Pengaturan Struk", "Tentang Aplikasi"};
   const Case cases[] = {
-      {"both modules, two outlets", {"loyalty", "laundry"}, {1, 2},
+      {"both modules, two outlets",
+       {"loyalty", "laundry"},
+       {1, 2},
        QStringList{"Pindah Outlet", "Konfirmasi Klaim", "Laundry"} + always},
       {"no modules, one outlet", {}, {1}, always},
       {"laundry only", {"laundry"}, {1, 2}, QStringList{"Pindah Outlet", "Laundry"} + always},
@@ -122,8 +125,8 @@ TEST_F(SettingsScreenTest, ProfileCardAndOutletEntryReadTheStoredUser) {
 
 TEST(SettingsContentWidth, IsCappedOnTheWindowWidth) {
   const std::pair<int, std::optional<int>> cases[] = {{599, std::nullopt}, {600, std::nullopt}, {1079, std::nullopt},
-                                                      {1080, 820},         {1499, 820},          {1500, 900},
-                                                      {1849, 900},         {1850, 980},          {2560, 980}};
+                                                      {1080, 820},         {1499, 820},         {1500, 900},
+                                                      {1849, 900},         {1850, 980},         {2560, 980}};
   for (const auto& [width, cap] : cases) {
     SCOPED_TRACE(width);
     EXPECT_EQ(SettingsScreen::contentMaxWidth(width), cap);
@@ -239,7 +242,8 @@ TEST_F(SettingsScreenTest, SignOutAsksFirst) {
       EXPECT_EQ(nav.depth(), 1);
       EXPECT_TRUE(SessionTokens::instance().accessToken().isEmpty());
       EXPECT_TRUE(SessionTokens::instance().refreshToken().isEmpty());
-      for (const QString& key : AuthService::sessionKeys()) EXPECT_FALSE(Preferences::contains(key)) << key.toStdString();
+      for (const QString& key : AuthService::sessionKeys())
+        EXPECT_FALSE(Preferences::contains(key)) << key.toStdString();
     } else {
       ASSERT_TRUE(waitFor([&] { return topRouteClass() == "MainScreen"; }));
       EXPECT_FALSE(SessionTokens::instance().accessToken().isEmpty());
@@ -256,7 +260,8 @@ TEST_F(SettingsScreenTest, ClosingTheClaimScreenAlwaysRecountsTheClaims) {
   // The claim page loads the claims itself; only the pending counts matter here.
   const auto counts = [&] {
     int n = 0;
-    for (const auto& r : server.requestsTo("GET", "/loyalty/redemptions")) n += r.rawQuery.find("status=pending") != std::string::npos;
+    for (const auto& r : server.requestsTo("GET", "/loyalty/redemptions"))
+      n += r.rawQuery.find("status=pending") != std::string::npos;
     return n;
   };
   ASSERT_TRUE(waitFor([&] { return counts() >= 1; }));

@@ -110,8 +110,8 @@ TEST_F(ShellControllersTest, TheOutletSettlesOnceAndOnlyWhenItIsKnown) {
     std::optional<qint64> storedId;
     QString storedName;
     bool lookupFails;
-    bool atStart;                           // settled before any answer
-    std::optional<qint64> idWhenSettled;    // "outlet_id" as the signal goes out
+    bool atStart;                         // settled before any answer
+    std::optional<qint64> idWhenSettled;  // "outlet_id" as the signal goes out
   };
   const std::optional<qint64> main = devserver::demo::kMainOutletId;
   const Case cases[] = {

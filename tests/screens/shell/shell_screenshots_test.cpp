@@ -33,9 +33,7 @@ class ShellScreenshots : public SignedInFixture {
     signIn();
   }
 
-  void shoot(const QString& name) {
-    ASSERT_TRUE(shots.saveSettled(nav, server, name));
-  }
+  void shoot(const QString& name) { ASSERT_TRUE(shots.saveSettled(nav, server, name)); }
 
   MainScreen* openShell(int width, int height = 800) {
     nav.clearAndPushRoute(new QWidget);
@@ -71,8 +69,9 @@ TEST_F(ShellScreenshots, SnackBarAtEveryWidth) {
     nav.showSnackBar(QStringLiteral("Pesanan ditambahkan"), SnackKind::Success);
     shoot(QStringLiteral("snack-%1-short").arg(width));
     nav.snackBars().clear();
-    nav.showSnackBar(QStringLiteral("Stok habis, produk ini tidak dapat ditambahkan ke keranjang sampai stok diperbarui"),
-                     SnackKind::Error);
+    nav.showSnackBar(
+        QStringLiteral("Stok habis, produk ini tidak dapat ditambahkan ke keranjang sampai stok diperbarui"),
+        SnackKind::Error);
     shoot(QStringLiteral("snack-%1-long").arg(width));
     nav.snackBars().clear();
   }

@@ -51,8 +51,7 @@ class SignedInFixture : public ::testing::Test {
     ApiConfig::setBaseUrlForTesting(std::nullopt);
   }
 
-  void signIn(const char* email = devserver::demo::kOwnerEmail,
-              const char* password = devserver::demo::kOwnerPassword) {
+  void signIn(const char* email = devserver::demo::kOwnerEmail, const char* password = devserver::demo::kOwnerPassword) {
     AuthService auth;
     kaveron::test::runTask(auth.login(QString::fromLatin1(email), QString::fromLatin1(password)));
   }

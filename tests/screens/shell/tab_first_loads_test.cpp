@@ -35,7 +35,6 @@ using devserver::demo::kMainOutletId;
 constexpr int kAmericano = 2;    // keeps its own stock
 constexpr int kAirMineral = 10;  // keeps its own stock, no add-ons
 
-
 class TabFirstLoadsTest : public SignedInFixture {
  protected:
   void SetUp() override {
@@ -82,8 +81,9 @@ class TabFirstLoadsTest : public SignedInFixture {
     auto* history = qobject_cast<HistoryScreen*>(shell->tabScreen("history"));
     auto* report = qobject_cast<DailySalesReportScreen*>(shell->tabScreen("report"));
     auto* finance = qobject_cast<FinanceScreen*>(shell->tabScreen("finance"));
-    return !s->catalogue().isLoadingProducts() && !s->catalogue().isLoadingCategories() && (!history || !history->state().isLoading()) &&
-           (!report || !report->state().isLoading()) && (!finance || !finance->controller()->isLoading());
+    return !s->catalogue().isLoadingProducts() && !s->catalogue().isLoadingCategories() &&
+           (!history || !history->state().isLoading()) && (!report || !report->state().isLoading()) &&
+           (!finance || !finance->controller()->isLoading());
   }
 
   // Each tab's reads went out once, every one for `outlet`.
@@ -169,8 +169,7 @@ TEST_F(TabFirstLoadsTest, EveryTabLoadsOnceForTheSessionsOutletAndTheFirstTapSel
     EXPECT_EQ(Preferences::getInt("outlet_id"), c.outlet);
     expectOneLoadEachFor(c.outlet);
     using Sent = std::vector<std::string>;
-    EXPECT_EQ(outletsSent("GET", "/loyalty/redemptions"),
-              c.countsClaims ? Sent{std::to_string(c.outlet)} : Sent{});
+    EXPECT_EQ(outletsSent("GET", "/loyalty/redemptions"), c.countsClaims ? Sent{std::to_string(c.outlet)} : Sent{});
     // The open-bill list names no outlet; it is read once all the same.
     EXPECT_EQ(server.count("GET", "/bills"), 1);
 

@@ -38,7 +38,8 @@ class TillDoubleClickTest : public TillShellFixture {
 
   std::string underName(QPoint at) const {
     const QWidget* under = nav.childAt(at);
-    return under ? under->metaObject()->className() + std::string(" ") + under->accessibleName().toStdString() : "nothing";
+    return under ? under->metaObject()->className() + std::string(" ") + under->accessibleName().toStdString()
+                 : "nothing";
   }
   // A click at `at` (window coordinates) on the widget that lies there now.
   void clickAt(QPoint at) {

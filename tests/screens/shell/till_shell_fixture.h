@@ -76,7 +76,8 @@ class TillShellFixture : public SignedInFixture {
     });
   }
   int sales() {
-    return server.state().write([](devserver::StoreData& d) { return devserver::saleCount(d, devserver::demo::kOwnerSlug); });
+    return server.state().write(
+        [](devserver::StoreData& d) { return devserver::saleCount(d, devserver::demo::kOwnerSlug); });
   }
 
   static constexpr qint64 kCroissant = 9;  // the branch has none left

@@ -92,7 +92,8 @@ TEST_F(ApiServiceClientTest, ClientBeforeFirstBuildIsAProgrammingError) {
 TEST_F(ApiServiceClientTest, InitReadsTheStoredSlugOnce) {
   Preferences::setString("owner_slug", "kopi-senja");
   runTask(ApiService::instance().init());
-  EXPECT_EQ(ApiService::instance().client()->baseUrl(), QString::fromStdString(server.url()) + "/api/v1/owner/kopi-senja");
+  EXPECT_EQ(ApiService::instance().client()->baseUrl(),
+            QString::fromStdString(server.url()) + "/api/v1/owner/kopi-senja");
   Preferences::setString("owner_slug", "other");
   runTask(ApiService::instance().init());
   EXPECT_TRUE(ApiService::instance().client()->baseUrl().endsWith("/owner/kopi-senja"));

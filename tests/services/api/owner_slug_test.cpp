@@ -23,7 +23,8 @@ TEST(OwnerSlugTest, SlugBecomesOneSegmentOrNone) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.slug);
-    const std::optional<QString> base = OwnerSlug::ownerBase(QStringLiteral("http://h/api/v1"), QString::fromUtf8(c.slug));
+    const std::optional<QString> base =
+        OwnerSlug::ownerBase(QStringLiteral("http://h/api/v1"), QString::fromUtf8(c.slug));
     if (c.base) {
       ASSERT_TRUE(base.has_value());
       EXPECT_EQ(*base, QString::fromLatin1(c.base));

@@ -74,9 +74,9 @@ class TokenRefreshTest : public ::testing::Test {
     server.route("GET", "/ping", devserver::Scope::Owner, [](const devserver::Request& req) {
       return devserver::Reply::json(200, devserver::Json{{"data", {{"user_id", req.userId}}}});
     });
-    server.route("POST", "/auth/login", devserver::Scope::Owner,
-                 [](const devserver::Request&) { return devserver::Reply::message(200, "ok"); },
-                 devserver::Access::Public);
+    server.route(
+        "POST", "/auth/login", devserver::Scope::Owner,
+        [](const devserver::Request&) { return devserver::Reply::message(200, "ok"); }, devserver::Access::Public);
     server.start();
     ApiConfig::setBaseUrlForTesting(QString::fromStdString(server.baseUrl()));
     ApiService::instance().setReturnToSignIn([this] {
@@ -213,8 +213,12 @@ TEST_F(TokenRefreshTest, ExpiredTokenAnswers) {
       {"440", "/ping", "GET", 440, {{"message", "Login time-out"}}, true},
       {"400 jwt expired in capitals", "/ping", "GET", 400, {{"message", "JWT Expired"}}, true},
       {"500 token is expired under error", "/ping", "GET", 500, {{"error", "Token is expired"}}, true},
-      {"422 signature has expired under errors", "/ping", "GET", 422,
-       {{"errors", {{"token", {"Signature has expired"}}}}}, true},
+      {"422 signature has expired under errors",
+       "/ping",
+       "GET",
+       422,
+       {{"errors", {{"token", {"Signature has expired"}}}}},
+       true},
       {"403 passes through untouched", "/ping", "GET", 403, {{"message", "Forbidden"}}, false},
       {"500 other error passes through", "/ping", "GET", 500, {{"message", "Database down"}}, false},
       {"401 from sign-in passes through", "/auth/login", "POST", 401, {{"message", "Unauthenticated."}}, false},
@@ -356,7 +360,8 @@ TEST_F(TokenRefreshTest, RefreshFailureAndTheIdleWindow) {
     // month's token does not.
     signIn(c.beforeRequest ? 3600 : 30 * 24 * 3600);
     server.revokeRefreshTokens();
-    if (!c.beforeRequest) server.script("GET", "/ping", devserver::Fault::reply(401, {{"message", "Unauthenticated."}}), 1);
+    if (!c.beforeRequest)
+      server.script("GET", "/ping", devserver::Fault::reply(401, {{"message", "Unauthenticated."}}), 1);
     moveClock(c.idleMs);
 
     const auto results = sendTogether(1);
@@ -373,7 +378,8 @@ TEST_F(TokenRefreshTest, RefreshFailureAndTheIdleWindow) {
     EXPECT_EQ(navigations, c.signedOut ? 1 : 0);
     if (c.signedOut) {
       EXPECT_TRUE(keysGoneAtNavigation) << "the keys go before the sign-in screen shows";
-      for (const QString& key : AuthService::sessionKeys()) EXPECT_FALSE(Preferences::contains(key)) << key.toStdString();
+      for (const QString& key : AuthService::sessionKeys())
+        EXPECT_FALSE(Preferences::contains(key)) << key.toStdString();
       EXPECT_EQ(store->peek("access_token"), std::nullopt);
     } else {
       EXPECT_EQ(access(), oldAccess);

@@ -166,9 +166,14 @@ TEST_F(TokenRulesTest, AuthRequests) {
     const char* path;
     bool auth;
   } cases[] = {
-      {"/auth/login", true},         {"/AUTH/Login", true},       {"/auth/refresh", true},
-      {"/auth/register", true},      {"/auth/switch-outlet", false}, {"/auth/me", false},
-      {"/owner-registration/register", false}, {"/products", false},
+      {"/auth/login", true},
+      {"/AUTH/Login", true},
+      {"/auth/refresh", true},
+      {"/auth/register", true},
+      {"/auth/switch-outlet", false},
+      {"/auth/me", false},
+      {"/owner-registration/register", false},
+      {"/products", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);

@@ -9,7 +9,6 @@
 using kaveron::test::runTask;
 using kaveron::test::VersionEndpoint;
 
-
 TEST(AppVersionService, ReadsTheAnswerAndTurnsEveryFailureIntoNoUpdate) {
   VersionEndpoint endpoint;
   const QString store = ApiConfig::storeUrl();
@@ -42,7 +41,8 @@ TEST(AppVersionService, ReadsTheAnswerAndTurnsEveryFailureIntoNoUpdate) {
       {"flags as a text and a number count as no", 200, R"({"data":{"must_update":"true","update_available":1}})",
        flagsAsOtherKinds},
       {"a store link of blanks takes the setting", 200, R"({"data":{"store_url":"   "}})", flagsAsOtherKinds},
-      {"latest version as a number", 200, R"({"data":{"must_update":true,"latest_version":2}})", AppUpdateInfo::noUpdate()},
+      {"latest version as a number", 200, R"({"data":{"must_update":true,"latest_version":2}})",
+       AppUpdateInfo::noUpdate()},
       {"data is not an object", 200, R"({"data":[1]})", AppUpdateInfo::noUpdate()},
       {"body is not an object", 200, R"([1,2])", AppUpdateInfo::noUpdate()},
       {"server error", 500, R"({"data":{"must_update":true}})", AppUpdateInfo::noUpdate()},

@@ -56,8 +56,7 @@ TEST_F(ErrorLogServiceTest, EntryFormat) {
     std::optional<QString> stack;
     const char* expected;
   } cases[] = {
-      {"no stack trace: three lines", ms * 1000, std::nullopt,
-       "[2024-03-05T10:20:30.123] Zone\nboom\n---\n"},
+      {"no stack trace: three lines", ms * 1000, std::nullopt, "[2024-03-05T10:20:30.123] Zone\nboom\n---\n"},
       {"stack trace and microseconds", ms * 1000 + 45, QString("#0 main\n#1 start"),
        "[2024-03-05T10:20:30.123045] Zone\nboom\n#0 main\n#1 start\n---\n"},
   };

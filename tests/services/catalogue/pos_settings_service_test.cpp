@@ -26,11 +26,15 @@ TEST_F(PosSettingsServiceTest, NothingCachedGivesTheDefaults) {
 
 TEST_F(PosSettingsServiceTest, AGoodReadIsCachedAndStandsInWhenTheServerIsGone) {
   const kaveron::test::LogCategoriesOn logging{"kaveron.catalogue"};
-  server.script("GET", "/pos-settings", Fault::reply(200, Json{{"data", {{"allow_zero_qty", 1}, {"auto_print_receipt", "no"}}}}), 1);
+  server.script("GET", "/pos-settings",
+                Fault::reply(200, Json{{"data", {{"allow_zero_qty", 1}, {"auto_print_receipt", "no"}}}}), 1);
   EXPECT_EQ(runTask(service().getSettings()), (PosSettings{false, false, true}));
 
-  server.script("GET", "/pos-settings",
-                Fault::reply(200, Json{{"data", {{"allow_zero_qty", true}, {"require_customer", true}, {"auto_print_receipt", false}}}}), 1);
+  server.script(
+      "GET", "/pos-settings",
+      Fault::reply(
+          200, Json{{"data", {{"allow_zero_qty", true}, {"require_customer", true}, {"auto_print_receipt", false}}}}),
+      1);
   const PosSettings read = runTask(service().getSettings());
   EXPECT_EQ(read, (PosSettings{true, true, false}));
   EXPECT_EQ(Preferences::getBool("pos_allow_zero_qty"), true);

@@ -31,7 +31,8 @@ TEST_F(FinanceServiceTest, ReadingRequestsSendTheOutletOnlyAboveZero) {
   } cases[] = {
       {"absent", std::nullopt, {{"page", "1"}, {"per_page", "100"}, {"type", "expense"}}, {}, {{"type", "income"}}},
       {"zero", 0, {{"page", "1"}, {"per_page", "100"}, {"type", "expense"}}, {}, {{"type", "income"}}},
-      {"five", 5,
+      {"five",
+       5,
        {{"page", "1"}, {"per_page", "100"}, {"outlet_id", "5"}, {"type", "expense"}},
        {{"outlet_id", "5"}},
        {{"type", "income"}, {"outlet_id", "5"}}},
@@ -66,7 +67,8 @@ TEST_F(FinanceServiceTest, ReadingRequestsSendTheOutletOnlyAboveZero) {
               (Json{{"name", "Parkir " + std::string(c.name)}, {"type", "expense"}}));
   }
   const QString lines = log().join("\n");
-  EXPECT_TRUE(lines.contains("[FinanceService] getTransactions params: {page: 1, per_page: 100, outlet_id: 5, type: expense}"));
+  EXPECT_TRUE(
+      lines.contains("[FinanceService] getTransactions params: {page: 1, per_page: 100, outlet_id: 5, type: expense}"));
   EXPECT_TRUE(lines.contains("[FinanceService] getSummary params: {}"));
   EXPECT_TRUE(lines.contains("[FinanceService] getCategories params: {type: income, outlet_id: 5}"));
 }
@@ -128,7 +130,8 @@ TEST_F(FinanceServiceTest, ListAndSummaryReplies) {
     }
   }
   server.clearFaults();
-  server.script("GET", "/finance-categories", Fault::reply(200, Json{{"data", Json::array({{{"id", "9"}, {"name", "Parkir"}}})}}), 1);
+  server.script("GET", "/finance-categories",
+                Fault::reply(200, Json{{"data", Json::array({{{"id", "9"}, {"name", "Parkir"}}})}}), 1);
   EXPECT_EQ(runTask(FinanceService().getCategories("expense")).at(0), (FinanceCategory{9, "Parkir"}));
 
   struct SummaryCase {

@@ -100,7 +100,8 @@ TEST(EnvelopeTest, OpenBills) {
 
 TEST(EnvelopeTest, Customers) {
   EXPECT_EQ(CustomerService::readCustomers(reply(R"({"data":[{"id":1}]})")).size(), 1);
-  EXPECT_EQ(CustomerService::readCustomers(reply(R"({"data":{"data":[{"id":1},{"id":2},{"id":3}],"total":3}})")).size(), 3);
+  EXPECT_EQ(CustomerService::readCustomers(reply(R"({"data":{"data":[{"id":1},{"id":2},{"id":3}],"total":3}})")).size(),
+            3);
   EXPECT_TRUE(CustomerService::readCustomers(reply(R"({"data":{"rows":[]}})")).isEmpty());
   EXPECT_TRUE(CustomerService::readCustomers(reply(nullptr)).isEmpty());
   EXPECT_THROW(CustomerService::readCustomers(reply(R"([{"id":1}])")), JsonReadError);

@@ -98,9 +98,8 @@ class HostileAnswersTest : public ::testing::Test {
       res.set_chunked_content_provider("application/octet-stream", endless);
     });
     // Exactly the limit, announced and not: read whole.
-    s.Get("/just-fits", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content(justFits(), "application/json");
-    });
+    s.Get("/just-fits",
+          [](const httplib::Request&, httplib::Response& res) { res.set_content(justFits(), "application/json"); });
     s.Get("/just-fits-chunked", [](const httplib::Request&, httplib::Response& res) {
       res.set_chunked_content_provider("application/json", [](size_t offset, httplib::DataSink& sink) {
         static const std::string body = justFits();
@@ -203,9 +202,9 @@ TEST_F(HostileAnswersTest, NestingIsMeasuredOutsideStrings) {
       {"{\"a\":" + nested(512) + "}", Outcome::TooDeep},
       {"\"" + std::string(5000, '[') + "\"", Outcome::Json},
       {"[\"\\\"" + std::string(600, '{') + "\"]", Outcome::Json},  // an escaped quote stays in the text
-      {"[\"\\\\\"," + nested(513) + "]", Outcome::TooDeep},  // an escaped backslash does not escape the quote
-      {"[\"" + std::string(600, '{'), Outcome::Text},  // an unterminated string hides the rest
-      {std::string(600, '['), Outcome::TooDeep},  // unbalanced text counts as it opens
+      {"[\"\\\\\"," + nested(513) + "]", Outcome::TooDeep},        // an escaped backslash does not escape the quote
+      {"[\"" + std::string(600, '{'), Outcome::Text},              // an unterminated string hides the rest
+      {std::string(600, '['), Outcome::TooDeep},                   // unbalanced text counts as it opens
       {"<html>" + std::string(600, '['), Outcome::Text},
   };
   for (const auto& c : cases) {
@@ -292,7 +291,8 @@ TEST_F(HostileStandInTest, NestedAnswersToAServiceAreRefused) {
     EXPECT_EQ(e.kind(), HttpError::Kind::BadResponse);
     EXPECT_FALSE(e.response());
   }
-  server.script("GET", "/sales", devserver::Fault::raw(503, "{\"message\":" + nested(kHostileDepth) + "}", "application/json"), 1);
+  server.script("GET", "/sales",
+                devserver::Fault::raw(503, "{\"message\":" + nested(kHostileDepth) + "}", "application/json"), 1);
   try {
     QCoro::Task<QList<SaleResponse>> t = SaleService().getSales({}, {}, 10);
     runTask(std::move(t));

@@ -43,22 +43,21 @@ class HttpClientTest : public ::testing::Test {
       res.set_content("<html><body>Masuk ke Wi-Fi</body></html>", "text/html");
     });
     s.Get("/api/v1/empty-200", [](const httplib::Request&, httplib::Response& res) { res.status = 200; });
-    s.Get("/api/v1/bare-text", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content(R"("ok")", "application/json");
-    });
-    s.Get("/api/v1/bare-list", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content("[]", "application/json");
-    });
-    s.Post("/api/v1/portal", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content("<html></html>", "text/html");
-    });
+    s.Get("/api/v1/bare-text",
+          [](const httplib::Request&, httplib::Response& res) { res.set_content(R"("ok")", "application/json"); });
+    s.Get("/api/v1/bare-list",
+          [](const httplib::Request&, httplib::Response& res) { res.set_content("[]", "application/json"); });
+    s.Post("/api/v1/portal",
+           [](const httplib::Request&, httplib::Response& res) { res.set_content("<html></html>", "text/html"); });
     s.Get("/api/v1/slow", [](const httplib::Request&, httplib::Response& res) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1500));
       res.set_content("{}", "application/json");
     });
     s.Get("/api/v1/big", [](const httplib::Request&, httplib::Response& res) {
       std::string body = R"({"data":[)";
-      for (int i = 0; i < 5000; ++i) body += (i ? "," : "") + std::string(R"({"id":)") + std::to_string(i) + R"(,"name":"item number )" + std::to_string(i) + R"("})";
+      for (int i = 0; i < 5000; ++i)
+        body += (i ? "," : "") + std::string(R"({"id":)") + std::to_string(i) + R"(,"name":"item number )" +
+                std::to_string(i) + R"("})";
       body += "]}";
       res.set_content(body, "application/json");
     });
@@ -67,8 +66,8 @@ class HttpClientTest : public ::testing::Test {
     });
     s.Post("/api/v1/owner/kopi/echo", [this](const httplib::Request& req, httplib::Response& res) {
       std::lock_guard lock(mutex);
-      recorded.push_back({req.method, req.target, req.body, req.get_header_value("Content-Type"),
-                          req.get_header_value("X-Custom")});
+      recorded.push_back(
+          {req.method, req.target, req.body, req.get_header_value("Content-Type"), req.get_header_value("X-Custom")});
       res.set_content(R"({"data":true})", "application/json");
     });
     s.Get(R"(/api/v1/owner/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
@@ -141,7 +140,7 @@ TEST_F(HttpClientTest, SuccessAnswersThatAreNotTheServersJsonAreUnreadable) {
     const char* path;
     bool unreadable;
   } cases[] = {
-      {"/portal", true}, {"/empty-200", true}, {"/bare-text", true}, {"/malformed", true},
+      {"/portal", true}, {"/empty-200", true},  {"/bare-text", true}, {"/malformed", true},
       {"/empty", false}, {"/bare-list", false}, {"/ok", false},
   };
   for (const Case& c : cases) {

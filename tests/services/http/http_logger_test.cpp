@@ -55,8 +55,9 @@ TEST(HttpLoggerTest, SignInAndOutletSwitchLeaveNoSecretOnTheConsole) {
   QStringList lines;
   captured = &lines;
   auto previous = qInstallMessageHandler(capture);
-  runTask(client->post("/auth/login", Json{{"email", "sari@kopi.id"}, {"password", "PASSWORD-SECRET-0"},
-                                           {"admin_password", "PASSWORD-SECRET-4"}}));
+  runTask(client->post(
+      "/auth/login",
+      Json{{"email", "sari@kopi.id"}, {"password", "PASSWORD-SECRET-0"}, {"admin_password", "PASSWORD-SECRET-4"}}));
   try {
     runTask(client->post("/auth/switch-outlet", Json{{"outlet_id", 2}}));
   } catch (const HttpError&) {

@@ -39,7 +39,9 @@ TEST_F(LaundryServiceTest, OrdersQueryOrderAndPresence) {
   const Case cases[] = {
       {"nothing", std::nullopt, "", {{"page", "1"}, {"per_page", "50"}}},
       {"empty search", QString(""), "", {{"page", "1"}, {"per_page", "50"}}},
-      {"status and search", QString("Dewi"), "ready",
+      {"status and search",
+       QString("Dewi"),
+       "ready",
        {{"page", "1"}, {"per_page", "50"}, {"status", "ready"}, {"search", "Dewi"}}},
       {"blank search sent as typed", QString("  "), "", {{"page", "1"}, {"per_page", "50"}, {"search", "  "}}},
   };

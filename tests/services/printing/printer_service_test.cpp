@@ -105,14 +105,20 @@ TEST_F(PrinterServiceTest, SavedPrinterRecords) {
   service().saveNetworkPrinter("192.168.1.50", "9100");
   const auto network = service().getSavedPrinter();
   ASSERT_TRUE(network);
-  EXPECT_EQ(*network, (SavedPrinter{.kind = PrinterKind::Network, .name = "Network Printer", .ip = "192.168.1.50", .port = "9100",
-                                    .portName = {}, .baud = 0}));
+  EXPECT_EQ(*network, (SavedPrinter{.kind = PrinterKind::Network,
+                                    .name = "Network Printer",
+                                    .ip = "192.168.1.50",
+                                    .port = "9100",
+                                    .portName = {},
+                                    .baud = 0}));
 
   service().saveSerialPrinter("COM3", 19200, "Kasir Depan");
   const auto serial = service().getSavedPrinter();
   ASSERT_TRUE(serial);
-  EXPECT_EQ(*serial, (SavedPrinter{.kind = PrinterKind::Serial, .name = "Kasir Depan", .ip = {}, .port = {}, .portName = "COM3",
-                                   .baud = 19200}));
+  EXPECT_EQ(
+      *serial,
+      (SavedPrinter{
+          .kind = PrinterKind::Serial, .name = "Kasir Depan", .ip = {}, .port = {}, .portName = "COM3", .baud = 19200}));
 
   service().setPaperSize(100);
   EXPECT_EQ(Preferences::getInt("printer_paper_size"), 58);
@@ -167,7 +173,8 @@ TEST_F(PrinterServiceTest, OverlappingConnectsMakeOneConnection) {
   EXPECT_TRUE(a);
   EXPECT_TRUE(b);
   ASSERT_TRUE(QTest::qWaitFor([&] { return printer.connections() >= 1; }, 5000));
-  EXPECT_FALSE(QTest::qWaitFor([&] { return printer.connections() >= 2; }, 300)) << "a second socket reached the printer";
+  EXPECT_FALSE(QTest::qWaitFor([&] { return printer.connections() >= 2; }, 300))
+      << "a second socket reached the printer";
   EXPECT_EQ(linesWith("Network connect attempt 1/3"), 1) << "the second caller shared the first connect";
   ASSERT_TRUE(service().socketForTesting());
   EXPECT_EQ(service().socketForTesting()->state(), QAbstractSocket::ConnectedState);
@@ -211,9 +218,11 @@ TEST_F(PrinterServiceTest, DroppedLinkFailsTheNextPrintAndTheRetryReconnects) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return printer.received(0).endsWith("\n\n\n\n"); }, 5000));
 
   printer.closeConnection(0);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !service().socketForTesting() ||
-                                           service().socketForTesting()->state() != QAbstractSocket::ConnectedState; },
-                              5000));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return !service().socketForTesting() || service().socketForTesting()->state() != QAbstractSocket::ConnectedState;
+      },
+      5000));
   EXPECT_FALSE(runTask(service().printSaleReceipt(kaveron::test::goldenSale58())));
   EXPECT_FALSE(service().isConnected()) << "a dropped link does not count as connected";
 

@@ -219,7 +219,8 @@ TEST_F(ReceiptLayoutTest, LongFieldsNeverOverrunTheLine) {
       d.paymentMethod = method;
       d.pointsEarned = qint64(amount);
       d.customerName = customer;
-      for (const auto& item : items) d.items << ReceiptData::Item{item.name, item.quantity, amount, std::nullopt, {addOn}};
+      for (const auto& item : items)
+        d.items << ReceiptData::Item{item.name, item.quantity, amount, std::nullopt, {addOn}};
 
       useSettings(s);
       const QStringList lines = textLines(printSale(d));
@@ -238,8 +239,7 @@ TEST_F(ReceiptLayoutTest, LongFieldsNeverOverrunTheLine) {
       for (const QString& text : {storeName, address, phone, footer, policy, customer, method, addOn}) {
         for (const QString& word : text.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts)) {
           if (word.size() > w - 2) continue;  // add-ons stand two blanks in
-          const bool whole =
-              std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.contains(word); });
+          const bool whole = std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.contains(word); });
           EXPECT_TRUE(whole) << "word \"" << word.toStdString() << "\" split:\n" << all.toStdString();
         }
       }
@@ -267,8 +267,8 @@ TEST_F(ReceiptLayoutTest, SwitchesAndZeroAmounts) {
     const char* present;
     const char* absent;
   } cases[] = {
-      {"payment method off drops payment, change and their separator", [](ReceiptSettings& s) { s.showPaymentMethod = false; },
-       nullptr, "Bayar ("},
+      {"payment method off drops payment, change and their separator",
+       [](ReceiptSettings& s) { s.showPaymentMethod = false; }, nullptr, "Bayar ("},
       {"loyalty off", [](ReceiptSettings& s) { s.showLoyalty = false; }, nullptr, "Anda mendapatkan"},
       {"customer off", [](ReceiptSettings& s) { s.showCustomer = false; }, nullptr, "Pelanggan"},
       {"cashier off", [](ReceiptSettings& s) { s.showCashier = false; }, nullptr, "Kasir       :"},
@@ -359,8 +359,7 @@ TEST_F(ReceiptLayoutTest, LettersPrintAsLetters) {
   ReceiptData d = plainSale();
   d.invoiceNumber = QString::fromUtf8("INV-x");
   d.customerName = QString::fromUtf8("Müller “Budi”");
-  d.items = {{QString::fromUtf8("Crème brûlée ü"), 1, 8000.0, std::nullopt,
-              {QString::fromUtf8("+ 😀 Topping…")}}};
+  d.items = {{QString::fromUtf8("Crème brûlée ü"), 1, 8000.0, std::nullopt, {QString::fromUtf8("+ 😀 Topping…")}}};
   const QByteArray bytes = printSale(d);
   ASSERT_TRUE(bytes.startsWith(init()));
   for (char c : bytes.mid(init().size())) {
@@ -369,8 +368,8 @@ TEST_F(ReceiptLayoutTest, LettersPrintAsLetters) {
   }
   const QStringList lines = textLines(bytes);
   EXPECT_TRUE(lines.contains(ReceiptLayout::centerText("Cafe Nandu", 32)));
-  for (const char* line : {"No. Invoice : INV-??x", "Pelanggan  : Muller \"Budi\"",
-                           "Creme brulee u x1", "  + ? Topping...", "Terima kasih... 'sampai jumpa'"}) {
+  for (const char* line : {"No. Invoice : INV-??x", "Pelanggan  : Muller \"Budi\"", "Creme brulee u x1",
+                           "  + ? Topping...", "Terima kasih... 'sampai jumpa'"}) {
     EXPECT_TRUE(lines.contains(line)) << line << "\n" << bytes.toStdString();
   }
   expectGolden("sale_58mm_character_mapping", bytes);
@@ -387,7 +386,10 @@ TEST_F(ReceiptLayoutTest, OneLineFieldsAndUnmappedCharacters) {
   d.cashierName = "Rina";
   d.customerName = "Budi\nTOTAL : Rp1";
   d.paymentMethod = QString::fromUtf8("Tunai\t€");
-  d.items = {{QString::fromUtf8("Kopi\r\nTOTAL : Rp1 ő"), 1, 8000.0, std::nullopt,
+  d.items = {{QString::fromUtf8("Kopi\r\nTOTAL : Rp1 ő"),
+              1,
+              8000.0,
+              std::nullopt,
               {"+ Gula\nTOTAL : Rp1", QString::fromUtf8("+ 😀")}}};
   d.subtotal = 8000.0;
   d.grandTotal = 8000.0;

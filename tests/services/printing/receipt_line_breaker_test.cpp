@@ -21,13 +21,18 @@ TEST(ReceiptLineBreakerTest, Wrap) {
       {"blanks at the break dropped", "aaa    bbb", 5, 0, {"aaa", "bbb"}},
       {"a word longer than the line is cut", "abcdefghij kl", 4, 0, {"abcd", "efgh", "ij", "kl"}},
       {"the cut word's tail joins the next", "abcdef g", 4, 0, {"abcd", "ef g"}},
-      {"kept tail stays with the last word", "Paket Nasi Goreng Seafood Spesial x2", 32, 3,
+      {"kept tail stays with the last word",
+       "Paket Nasi Goreng Seafood Spesial x2",
+       32,
+       3,
        {"Paket Nasi Goreng Seafood", "Spesial x2"}},
       {"kept tail on a word that fits alone", "Es Teh x12", 7, 4, {"Es", "Teh x12"}},
       {"an over-long last word is cut, its end with the tail", "abcdefghij x2", 8, 3, {"abcdefgh", "ij x2"}},
-      {"a word that fits only without the tail gives its last letter to it", "abcdefg x2", 8, 3,
-       {"abcdef", "g x2"}},
-      {"the end of a cut word never leaves the tail alone", "abcdefghijklmnop x2", 8, 3,
+      {"a word that fits only without the tail gives its last letter to it", "abcdefg x2", 8, 3, {"abcdef", "g x2"}},
+      {"the end of a cut word never leaves the tail alone",
+       "abcdefghijklmnop x2",
+       8,
+       3,
        {"abcdefgh", "ijklmno", "p x2"}},
       {"empty", "", 32, 0, {""}},
   };
@@ -70,7 +75,9 @@ TEST(ReceiptLineBreakerTest, CentredLineByLine) {
 TEST(ReceiptLineBreakerTest, ParagraphsAndOneLine) {
   EXPECT_EQ(Breaker::paragraphs(""), QStringList());
   EXPECT_EQ(Breaker::paragraphs("a\r\nb\rc\nd"), QStringList({"a", "b", "c", "d"}));
-  EXPECT_EQ(Breaker::paragraphs(QString::fromUtf8("a\u2028b\u2029\x0b" "c")), QStringList({"a", "b", "", "c"}));
+  EXPECT_EQ(Breaker::paragraphs(QString::fromUtf8("a\u2028b\u2029\x0b"
+                                                  "c")),
+            QStringList({"a", "b", "", "c"}));
   const struct {
     QString text;
     QString printed;
@@ -102,7 +109,9 @@ TEST(ReceiptCharsetTest, PrintedForms) {
       {QString::fromUtf8("\ufb01 \uff21 \u2122 \u00bd"), "fi A TM 1/2\n"},
       {QString::fromUtf8("a\u00a0b\u2003c\u200bd\u00ade"), "a b cde\n"},
       {QString::fromUtf8("\u011b\u010a"), "eC\n"},  // low bytes 0x1B and 0x0A before: neither ESC nor a feed
-      {QString::fromUtf8("a\x1b@b\x7f" "c\td\ne"), "a?@b?c d?e\n"},
+      {QString::fromUtf8("a\x1b@b\x7f"
+                         "c\td\ne"),
+       "a?@b?c d?e\n"},
       {QString::fromUtf8("\u00e9\u00ff\u0080\u009b"), "ey??\n"},  // C1 controls are no letters
       {QString::fromUtf8("\u4e2d \u20ac \uac00"), "? ? ?\n"},
       {QString::fromUtf8("a\U0001F600b \U0001F44D\U0001F3FD \u2764\ufe0f"), "a?b ?? ?\n"},

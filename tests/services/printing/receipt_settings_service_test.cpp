@@ -25,8 +25,8 @@ TEST(ReceiptSettingsTest, NormalizePaperSize) {
     Json value;
     const char* expected;
   } cases[] = {
-      {" 80MM ", "80mm"}, {76, "76mm"},     {"800", "80mm"}, {"57mm", "58mm"}, {"", "58mm"},
-      {nullptr, "58mm"},  {"76 mm", "76mm"}, {58.0, "58mm"}, {true, "58mm"},
+      {" 80MM ", "80mm"}, {76, "76mm"},      {"800", "80mm"}, {"57mm", "58mm"}, {"", "58mm"},
+      {nullptr, "58mm"},  {"76 mm", "76mm"}, {58.0, "58mm"},  {true, "58mm"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value.dump());
@@ -47,7 +47,8 @@ TEST(ReceiptSettingsTest, JsonForms) {
   const ReceiptSettings d = ReceiptSettings::fromJson(Json::object());
   EXPECT_EQ(d, ReceiptSettings{}) << "every missing key takes its default";
 
-  const ReceiptSettings fromUrl = ReceiptSettings::fromJson(Json::parse(R"({"logo_path": null, "logo_url": "/logo.png"})"));
+  const ReceiptSettings fromUrl =
+      ReceiptSettings::fromJson(Json::parse(R"({"logo_path": null, "logo_url": "/logo.png"})"));
   EXPECT_EQ(fromUrl.logoPath, "/logo.png");
   EXPECT_FALSE(ReceiptSettings::fromJson(Json::parse(R"({"logo_path": ""})")).logoPath) << "empty counts as none";
   EXPECT_EQ(ReceiptSettings::fromJson(Json::parse(R"({"paper_size": 80})")).paperSize, "80mm");
@@ -90,11 +91,11 @@ TEST(ReceiptSettingsTest, FullFormReadsBackWhole) {
   const Json full = s.toJson();
   std::vector<std::string> keys;
   for (const auto& [k, v] : full.items()) keys.push_back(k);
-  EXPECT_EQ(keys, (std::vector<std::string>{"store_name", "store_address", "store_phone", "logo_path", "show_logo",
-                                            "show_address", "show_phone", "show_cashier", "show_customer",
-                                            "show_loyalty", "show_date_time", "show_payment_method", "show_discount",
-                                            "show_tax", "show_footer", "show_policy", "footer_text", "policy_text",
-                                            "paper_size"}));
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{"store_name", "store_address", "store_phone", "logo_path", "show_logo",
+                                      "show_address", "show_phone", "show_cashier", "show_customer", "show_loyalty",
+                                      "show_date_time", "show_payment_method", "show_discount", "show_tax",
+                                      "show_footer", "show_policy", "footer_text", "policy_text", "paper_size"}));
   EXPECT_EQ(ReceiptSettings::fromJson(full), s);
   const Json api = s.toApiJson();
   for (const auto& [k, v] : api.items()) EXPECT_EQ(v, full.at(k)) << k;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -309,7 +308,6 @@ TEST_F(FakeLibraryTest, PrintOutcomes) {
 
 constexpr const char* kInnerFilter = "SerialPtyInner.DISABLED_WritesArriveIntactInPieces";
 
-
 TEST(SerialPtyTest, RealLibraryOverAPseudoTerminal) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root for a private mount namespace";
   const QString unshare = QStandardPaths::findExecutable("unshare");
@@ -334,8 +332,8 @@ TEST(SerialPtyTest, RealLibraryOverAPseudoTerminal) {
   QProcess inner;
   inner.setProcessEnvironment(env);
   inner.setProcessChannelMode(QProcess::MergedChannels);
-  inner.start(unshare, {"-m", "--propagation", "private", "bash", QStringLiteral(KAVERON_SERIAL_PTY_SCRIPT), work.path(),
-                        QCoreApplication::applicationFilePath(), "--gtest_also_run_disabled_tests",
+  inner.start(unshare, {"-m", "--propagation", "private", "bash", QStringLiteral(KAVERON_SERIAL_PTY_SCRIPT),
+                        work.path(), QCoreApplication::applicationFilePath(), "--gtest_also_run_disabled_tests",
                         QString("--gtest_filter=") + kInnerFilter});
   ASSERT_TRUE(inner.waitForFinished(60000));
   const QString output = QString::fromUtf8(inner.readAll());

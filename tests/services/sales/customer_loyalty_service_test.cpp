@@ -78,7 +78,8 @@ TEST_F(CustomerLoyaltyTest, PaymentMethodsAndLoyaltyNeverFail) {
   // A count below 0 means nothing is pending.
   for (const Json& total : {Json(-1), Json(-2.5), Json(-9223372036854775807LL)}) {
     SCOPED_TRACE(total.dump());
-    server.script("GET", "/loyalty/redemptions", Fault::reply(200, Json{{"meta", {{"total", total}}}, {"data", Json::array()}}), 1);
+    server.script("GET", "/loyalty/redemptions",
+                  Fault::reply(200, Json{{"meta", {{"total", total}}}, {"data", Json::array()}}), 1);
     EXPECT_EQ(runTask(LoyaltyService().getPendingRedemptionCount()), 0);
   }
   const QString lines = log().join("\n");
@@ -112,7 +113,7 @@ TEST_F(CustomerLoyaltyTest, VoucherAndClaims) {
 TEST_F(CustomerLoyaltyTest, AddOnGroups) {
   const kaveron::test::LogCategoriesOn logging{"kaveron.catalogue"};
   const auto groups = runTask(ModifierService().getForProduct(1));
-  ASSERT_EQ(groups.size(), 2);  // "Promo Lama" is inactive
+  ASSERT_EQ(groups.size(), 2);             // "Promo Lama" is inactive
   ASSERT_EQ(groups[0].options.size(), 2);  // "Boba" is inactive
   EXPECT_EQ(groups[0].options[1].name, "Extra Shot");
   EXPECT_TRUE(groups[1].isRequired);

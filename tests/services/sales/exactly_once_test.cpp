@@ -44,16 +44,18 @@ QCoro::Task<> createSale(QString key) {
   co_await std::move(t);
 }
 QCoro::Task<> openBill() {
-  QCoro::Task<SaleResponse> t = SaleService().openBill(kaveron::test::billSaveOf(Json{{"order_name", "Meja 2"}, {"items", oneLine()}}));
+  QCoro::Task<SaleResponse> t =
+      SaleService().openBill(kaveron::test::billSaveOf(Json{{"order_name", "Meja 2"}, {"items", oneLine()}}));
   co_await std::move(t);
 }
 QCoro::Task<> addLines(qint64 bill, QString key) {
-  QCoro::Task<OpenBill> t = SaleService().addBillItems(bill, kaveron::test::roundOf(Json{{"version", 1}, {"items", oneLine()}}), key);
+  QCoro::Task<OpenBill> t =
+      SaleService().addBillItems(bill, kaveron::test::roundOf(Json{{"version", 1}, {"items", oneLine()}}), key);
   co_await std::move(t);
 }
 QCoro::Task<> settle(qint64 bill) {
-  QCoro::Task<SaleResponse> t =
-      SaleService().settleBill(bill, kaveron::test::settlementOf(Json{{"version", 1}, {"payment_method", "cash"}, {"amount_paid", 20000.0}}));
+  QCoro::Task<SaleResponse> t = SaleService().settleBill(
+      bill, kaveron::test::settlementOf(Json{{"version", 1}, {"payment_method", "cash"}, {"amount_paid", 20000.0}}));
   co_await std::move(t);
 }
 QCoro::Task<> voidBill(qint64 bill) {
@@ -86,7 +88,8 @@ class ExactlyOnceTest : public StandInFixture {
     return server.state().write([&](devserver::StoreData& d) { return devserver::saleCount(d, slug); });
   }
   qint64 openedBill() {
-    QCoro::Task<SaleResponse> t = SaleService().openBill(kaveron::test::billSaveOf(Json{{"order_name", "Meja 9"}, {"items", oneLine()}}));
+    QCoro::Task<SaleResponse> t =
+        SaleService().openBill(kaveron::test::billSaveOf(Json{{"order_name", "Meja 9"}, {"items", oneLine()}}));
     const qint64 id = runTask(std::move(t)).id;
     server.clearRecorded();
     return id;
@@ -105,7 +108,8 @@ struct Call {
 std::vector<Call> mutatingCalls() {
   return {
       {"sale without a key", "POST", "/sales", "/sales", [](qint64) { return createSale({}); }},
-      {"sale with a key", "POST", "/sales", "/sales", [](qint64 b) { return createSale(QStringLiteral("sale-%1").arg(b)); }},
+      {"sale with a key", "POST", "/sales", "/sales",
+       [](qint64 b) { return createSale(QStringLiteral("sale-%1").arg(b)); }},
       {"open bill", "POST", "/bills", "/bills", [](qint64) { return openBill(); }},
       {"add lines", "POST", "/bills/{id}/items", "/items", [](qint64 b) { return addLines(b, {}); }},
       {"settle", "POST", "/bills/{id}/settle", "/settle", [](qint64 b) { return settle(b); }},
@@ -120,7 +124,8 @@ std::vector<Call> mutatingCalls() {
 TEST_F(ExactlyOnceTest, ClosedAfterTheServerAppliedItIsNeverSentTwice) {
   for (const Relay::Cut cut : {Relay::Cut::BeforeAnswer, Relay::Cut::AfterFirstByte}) {
     for (const Call& call : mutatingCalls()) {
-      SCOPED_TRACE(std::string(call.name) + (cut == Relay::Cut::BeforeAnswer ? " / before the answer" : " / after one byte"));
+      SCOPED_TRACE(std::string(call.name) +
+                   (cut == Relay::Cut::BeforeAnswer ? " / before the answer" : " / after one byte"));
       const qint64 bill = openedBill();
       const int salesBefore = sales();
       relay->cut(call.method, call.suffix, cut, 1);
@@ -206,7 +211,8 @@ TEST_F(ExactlyOnceTest, AddLinesConflictAfterARepeatThatWasApplied) {
     SCOPED_TRACE(c.name);
     const qint64 bill = openedBill();
     // The round went through once (its answer lost) ...
-    QCoro::Task<OpenBill> earlier = SaleService().addBillItems(bill, kaveron::test::roundOf(Json{{"version", 1}, {"items", oneLine()}}));
+    QCoro::Task<OpenBill> earlier =
+        SaleService().addBillItems(bill, kaveron::test::roundOf(Json{{"version", 1}, {"items", oneLine()}}));
     runTask(std::move(earlier));
     // ... and its repeat meets a server that only checks the version.
     server.script("POST", "/bills/{id}/items",
@@ -228,6 +234,7 @@ TEST_F(ExactlyOnceTest, AddLinesConflictAfterARepeatThatWasApplied) {
   // Without a key of the caller's the first send is no repeat: a 409 stays one.
   const qint64 bill = openedBill();
   server.script("POST", "/bills/{id}/items", Fault::reply(409, Json{{"message", "Konflik"}}), 1);
-  QCoro::Task<OpenBill> plain = SaleService().addBillItems(bill, kaveron::test::roundOf(Json{{"version", 0}, {"items", oneLine()}}));
+  QCoro::Task<OpenBill> plain =
+      SaleService().addBillItems(bill, kaveron::test::roundOf(Json{{"version", 0}, {"items", oneLine()}}));
   EXPECT_THROW(runTask(std::move(plain)), HttpError);
 }

@@ -30,7 +30,9 @@ class PaymentSubmissionTest : public StandInFixture {
   int sales() {
     return server.state().write([&](devserver::StoreData& d) { return devserver::saleCount(d, slug); });
   }
-  PaymentOutcome sell(CreateSaleRequest request) { return runTask(submission.sale(std::move(request), PaymentShown{})); }
+  PaymentOutcome sell(CreateSaleRequest request) {
+    return runTask(submission.sale(std::move(request), PaymentShown{}));
+  }
   std::string key(size_t i) const { return server.requestsTo("POST", "/sales")[i].header("Idempotency-Key"); }
 
   SaleService service;
@@ -71,7 +73,8 @@ TEST_F(PaymentSubmissionTest, AnAttemptInDoubtLivesUntilSettledAbandonedOrOld) {
   const PaymentOutcome refused = sell(saleOf(15000, QStringLiteral("qris")));
   EXPECT_EQ(refused.kind, PaymentOutcome::Kind::Refused);
   EXPECT_TRUE(refused.earlierMayStand);
-  EXPECT_EQ(refused.message, QStringLiteral("Stok tidak cukup\n") + PaymentSubmission::earlierMayStandText(PaymentAction::Sale));
+  EXPECT_EQ(refused.message,
+            QStringLiteral("Stok tidak cukup\n") + PaymentSubmission::earlierMayStandText(PaymentAction::Sale));
   ASSERT_NE(submission.attempt(), nullptr);
 
   const PaymentOutcome replayed = sell(saleOf(15000, QStringLiteral("qris")));

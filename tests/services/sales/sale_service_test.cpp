@@ -31,16 +31,16 @@ CreateSaleRequest cashSale(int quantity = 2) {
 
 Json lines(std::initializer_list<std::pair<int, int>> productAndQuantity) {
   Json items = Json::array();
-  for (auto [product, quantity] : productAndQuantity) items.push_back(Json{{"product_id", product}, {"quantity", quantity}});
+  for (auto [product, quantity] : productAndQuantity)
+    items.push_back(Json{{"product_id", product}, {"quantity", quantity}});
   return items;
 }
 
 class SaleServiceTest : public StandInFixture {
  protected:
   long long americanoStock() {
-    return server.state().write([&](devserver::StoreData& d) {
-      return devserver::stockOf(d, slug, devserver::demo::kMainOutletId, 2);
-    });
+    return server.state().write(
+        [&](devserver::StoreData& d) { return devserver::stockOf(d, slug, devserver::demo::kMainOutletId, 2); });
   }
   int sales() {
     return server.state().write([&](devserver::StoreData& d) { return devserver::saleCount(d, slug); });
@@ -64,8 +64,7 @@ TEST_F(SaleServiceTest, ResendAfterATimeOutRecordsOneSale) {
   // On a loaded machine the client can give up before the stand-in has got
   // as far as applying the sale; it applies it all the same. A resend while
   // it is still at it would get a 409.
-  EXPECT_TRUE(QTest::qWaitFor(
-      [&] { return sales() == salesBefore + 1 && server.idempotency().processing() == 0; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return sales() == salesBefore + 1 && server.idempotency().processing() == 0; }, 5000));
 
   const SaleResponse again = runTask(SaleService().createSale(cashSale(), "sale-key-1"));
   EXPECT_EQ(sales(), salesBefore + 1);
@@ -98,15 +97,15 @@ TEST_F(SaleServiceTest, KeySurvivesTheResendAfterATokenRefresh) {
 }
 
 TEST_F(SaleServiceTest, SettlementResendIsAppliedOnce) {
-  const SaleResponse opened = runTask(SaleService().openBill(kaveron::test::billSaveOf(Json{{"order_name", "Meja 4"}, {"items", lines({{2, 1}})}})));
+  const SaleResponse opened = runTask(
+      SaleService().openBill(kaveron::test::billSaveOf(Json{{"order_name", "Meja 4"}, {"items", lines({{2, 1}})}})));
   const int salesBefore = sales();
   useClientTimeout(std::chrono::milliseconds(300));
   server.script("POST", "/bills/{id}/settle", Fault::applyThenStall(std::chrono::milliseconds(2000)), 1);
   const Json body{{"version", 1}, {"payment_method", "cash"}, {"amount_paid", 20000.0}};
   EXPECT_THROW(runTask(SaleService().settleBill(opened.id, kaveron::test::settlementOf(body), "settle-1")), HttpError);
   // Resent once the stand-in is done with the first (a resend before that gets a 409).
-  EXPECT_TRUE(QTest::qWaitFor(
-      [&] { return sales() == salesBefore + 1 && server.idempotency().processing() == 0; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return sales() == salesBefore + 1 && server.idempotency().processing() == 0; }, 5000));
   const SaleResponse paid = runTask(SaleService().settleBill(opened.id, kaveron::test::settlementOf(body), "settle-1"));
   EXPECT_EQ(paid.status, "completed");
   EXPECT_EQ(sales(), salesBefore + 1);
@@ -180,12 +179,15 @@ TEST_F(SaleServiceTest, SingleRecordEnvelopes) {
   };
   SaleService s;
   const Case cases[] = {
-      {"detail", "GET", "/sales/{id}", [&] { runTask(s.getSaleDetail(1)); }, "Invalid sale detail response: data is null"},
+      {"detail", "GET", "/sales/{id}", [&] { runTask(s.getSaleDetail(1)); },
+       "Invalid sale detail response: data is null"},
       {"confirm", "POST", "/sales/{id}/confirm-payment", [&] { runTask(s.confirmPayment(1, "")); },
        "Invalid payment confirmation response: data is null"},
       {"bill", "GET", "/bills/{id}", [&] { runTask(s.getOpenBill(1)); }, "Invalid open bill response: data is null"},
-      {"open bill", "POST", "/bills", [&] { runTask(s.openBill(kaveron::test::billSaveOf(Json::object()))); }, "Invalid open bill response: data is null"},
-      {"add items", "POST", "/bills/{id}/items", [&] { runTask(s.addBillItems(1, kaveron::test::roundOf(Json::object()))); },
+      {"open bill", "POST", "/bills", [&] { runTask(s.openBill(kaveron::test::billSaveOf(Json::object()))); },
+       "Invalid open bill response: data is null"},
+      {"add items", "POST", "/bills/{id}/items",
+       [&] { runTask(s.addBillItems(1, kaveron::test::roundOf(Json::object()))); },
        "Invalid add bill items response: data is null"},
   };
   for (const auto& c : cases) {
@@ -208,8 +210,8 @@ TEST_F(SaleServiceTest, SingleRecordEnvelopes) {
 
 TEST_F(SaleServiceTest, OpenBillRoundTrip) {
   SaleService s;
-  const SaleResponse opened =
-      runTask(s.openBill(kaveron::test::billSaveOf(Json{{"customer_id", 2}, {"order_name", "Pak Joko"}, {"guest_count", 3}, {"items", lines({{2, 2}})}})));
+  const SaleResponse opened = runTask(s.openBill(kaveron::test::billSaveOf(
+      Json{{"customer_id", 2}, {"order_name", "Pak Joko"}, {"guest_count", 3}, {"items", lines({{2, 2}})}})));
   auto bills = runTask(s.listOpenBills());
   ASSERT_EQ(bills.size(), 1);
   EXPECT_EQ(bills[0].displayLabel(), "Pak Joko");
@@ -226,14 +228,16 @@ TEST_F(SaleServiceTest, OpenBillRoundTrip) {
     EXPECT_EQ(e.status(), 409);
     EXPECT_TRUE(e.serverMessage());
   }
-  const OpenBill added = runTask(s.addBillItems(opened.id, kaveron::test::roundOf(Json{{"version", 1}, {"items", lines({{4, 1}, {7, 3}})}})));
+  const OpenBill added = runTask(
+      s.addBillItems(opened.id, kaveron::test::roundOf(Json{{"version", 1}, {"items", lines({{4, 1}, {7, 3}})}})));
   EXPECT_EQ(added.version, 2);
   EXPECT_EQ(added.itemCount(), 6);
   EXPECT_DOUBLE_EQ(added.grandTotal, 2 * 15000 + 8000 + 3 * 15000);
 
   const long long before = americanoStock();
-  const SaleResponse paid =
-      runTask(s.settleBill(opened.id, kaveron::test::settlementOf(Json{{"version", 2}, {"payment_method", "cash"}, {"amount_paid", 100000.0}}), "b-1"));
+  const SaleResponse paid = runTask(s.settleBill(
+      opened.id,
+      kaveron::test::settlementOf(Json{{"version", 2}, {"payment_method", "cash"}, {"amount_paid", 100000.0}}), "b-1"));
   EXPECT_EQ(paid.items.size(), 3);
   EXPECT_DOUBLE_EQ(paid.changeAmount, 100000 - 83000);
   EXPECT_EQ(americanoStock(), before - 2);
@@ -242,7 +246,9 @@ TEST_F(SaleServiceTest, OpenBillRoundTrip) {
   for (auto call : std::vector<std::function<void()>>{
            [&] { runTask(s.getOpenBill(opened.id)); },
            [&] { runTask(s.voidOpenBill(opened.id)); },
-           [&] { runTask(s.addBillItems(opened.id, kaveron::test::roundOf(Json{{"version", 3}, {"items", lines({{2, 1}})}}))); },
+           [&] {
+             runTask(s.addBillItems(opened.id, kaveron::test::roundOf(Json{{"version", 3}, {"items", lines({{2, 1}})}})));
+           },
        }) {
     try {
       call();

@@ -35,8 +35,9 @@ TEST(SalesPage, TheServersTotalIsReadOnlyWhenItIsAWholeCount) {
 class SalesPageServerTest : public StandInFixture {};
 
 TEST_F(SalesPageServerTest, APageKnowsWhenItWasCapped) {
-  server.script("GET", "/sales", Fault::reply(200, Json{{"data", Json::array({Json{{"id", 1}}, Json{{"id", 2}}})},
-                                                        {"meta", {{"total", 3}}}}));
+  server.script(
+      "GET", "/sales",
+      Fault::reply(200, Json{{"data", Json::array({Json{{"id", 1}}, Json{{"id", 2}}})}, {"meta", {{"total", 3}}}}));
   const SalesPage page = runTask(SaleService().getSalesPage("2026-12-15", "2026-12-15", 2));
   EXPECT_EQ(page.sales.size(), 2);
   EXPECT_EQ(page.total, 3);

@@ -231,16 +231,16 @@ void storePriorSession() {
 }
 
 Json fullReply(const QString& access) {
-  return Json{{"data",
-               {{"user", {{"id", 3}, {"name", "Sari"}, {"email", "sari@example.com"}, {"role", "admin_outlet"},
-                          {"outlet_id", 9}}},
-                {"access_token", JsonRead::toStd(access)},
-                {"refresh_token", "new-refresh"},
-                {"slug", "kopi-senja"},
-                {"modules", {"kitchen", "loyalty"}},
-                {"permissions", {"pos", "sales"}},
-                {"business_type", "product"},
-                {"product_type", "fnb"}}}};
+  return Json{
+      {"data",
+       {{"user", {{"id", 3}, {"name", "Sari"}, {"email", "sari@example.com"}, {"role", "admin_outlet"}, {"outlet_id", 9}}},
+        {"access_token", JsonRead::toStd(access)},
+        {"refresh_token", "new-refresh"},
+        {"slug", "kopi-senja"},
+        {"modules", {"kitchen", "loyalty"}},
+        {"permissions", {"pos", "sales"}},
+        {"business_type", "product"},
+        {"product_type", "fnb"}}}};
 }
 
 Json sparseReply(const QString& access) {
@@ -365,7 +365,7 @@ TEST_F(AuthServiceTest, UnusableRepliesWriteNothing) {
     bool isSwitch;
     std::string body;
     bool plainInvalid;  // "Invalid response from server"; otherwise a type error
-    bool unreadable;  // no JSON at all: the client's own unreadable-answer error
+    bool unreadable;    // no JSON at all: the client's own unreadable-answer error
   } cases[] = {
       {"sign-in without data", false, R"({"message":"ok"})", true, false},
       {"sign-in with null data", false, R"({"data":null})", true, false},
@@ -374,8 +374,7 @@ TEST_F(AuthServiceTest, UnusableRepliesWriteNothing) {
       {"sign-in without user", false, R"({"data":{"access_token":"a"}})", false, false},
       {"sign-in with data not an object", false, R"({"data":[1]})", false, false},
       {"sign-in body not an object", false, R"([{"data":{}}])", false, false},
-      {"sign-in user outlet as text", false,
-       R"({"data":{"access_token":"a","user":{"outlet_id":"3"}}})", false, false},
+      {"sign-in user outlet as text", false, R"({"data":{"access_token":"a","user":{"outlet_id":"3"}}})", false, false},
       {"switch without data", true, R"({"message":"ok"})", true, false},
       {"switch with an empty access token", true, sparseReply("").dump(), true, false},
   };
@@ -459,7 +458,8 @@ TEST_F(AuthServiceTest, SignInBodyAndConsoleKeepSecretsOut) {
     EXPECT_EQ(seen[0].body, R"({"email":"sari@example.com","password":"  Rahasia#123 "})");
   }
   ASSERT_FALSE(lines.isEmpty());
-  EXPECT_TRUE(lines.contains("[AuthService] Login request: email=  sari@example.com \t")) << lines.join("\n").toStdString();
+  EXPECT_TRUE(lines.contains("[AuthService] Login request: email=  sari@example.com \t"))
+      << lines.join("\n").toStdString();
   const QString all = lines.join("\n");
   EXPECT_FALSE(all.contains("Rahasia#123"));
   EXPECT_FALSE(all.contains(access));
@@ -512,8 +512,8 @@ TEST_F(AuthServiceTest, LogoutRemovesExactlyTheSessionKeys) {
 TEST_F(AuthServiceTest, OwnerRegistration) {
   reply(Json{{"data", {{"registration_no", "REG-1"}, {"token", "t-1"}, {"status", "pending"}, {"extra", 5}}}});
   AuthService auth;
-  const auto result = runTask(auth.registerOwner(QString("  Jl. Mawar 1  "), "owner@example.com", " pw ",
-                                                 "Kopi Senja", "Budi", "0812", "kopi-senja"));
+  const auto result = runTask(auth.registerOwner(QString("  Jl. Mawar 1  "), "owner@example.com", " pw ", "Kopi Senja",
+                                                 "Budi", "0812", "kopi-senja"));
   EXPECT_EQ(result.registrationNo, QString("REG-1"));
   EXPECT_EQ(result.token, QString("t-1"));
   {

@@ -72,16 +72,30 @@ TEST_F(PreferencesTest, AnUnchangedRewriteLeavesTheFileAloneAndAChangeReachesIt)
     bool written;
   };
   const Case cases[] = {
-      {"same bool", [] { Preferences::setBool("auto_print", true); }, [] { Preferences::setBool("auto_print", true); }, false},
+      {"same bool", [] { Preferences::setBool("auto_print", true); }, [] { Preferences::setBool("auto_print", true); },
+       false},
       {"same text", [] { Preferences::setString("outlet_name", "Senja"); },
        [] { Preferences::setString("outlet_name", "Senja"); }, false},
-      {"same list", [] { Preferences::setStringList("recent", {"a", "b"}); },
-       [] { Preferences::setStringList("recent", {"a", "b"}); }, false},
-      {"changed bool", [] { Preferences::setBool("auto_print", true); }, [] { Preferences::setBool("auto_print", false); }, true},
-      {"changed list", [] { Preferences::setStringList("recent", {"a", "b"}); },
-       [] { Preferences::setStringList("recent", {"c", "d"}); }, true},
-      {"same text, other type", [] { Preferences::setString("outlet_id", "7"); }, [] { Preferences::setInt("outlet_id", 7); },
+      {"same list",
+       [] {
+         Preferences::setStringList("recent", {"a", "b"});
+       },
+       [] {
+         Preferences::setStringList("recent", {"a", "b"});
+       },
+       false},
+      {"changed bool", [] { Preferences::setBool("auto_print", true); },
+       [] { Preferences::setBool("auto_print", false); }, true},
+      {"changed list",
+       [] {
+         Preferences::setStringList("recent", {"a", "b"});
+       },
+       [] {
+         Preferences::setStringList("recent", {"c", "d"});
+       },
        true},
+      {"same text, other type", [] { Preferences::setString("outlet_id", "7"); },
+       [] { Preferences::setInt("outlet_id", 7); }, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

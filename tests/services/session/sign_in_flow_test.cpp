@@ -39,8 +39,7 @@ TEST_F(SignInFlowTest, SignInSwitchOutletAndSignOut) {
   const AuthResponse signedIn = runTask(auth.login(QString(" ") + demo::kOwnerEmail + " ", demo::kOwnerPassword));
   EXPECT_FALSE(signedIn.accessToken.isEmpty());
   EXPECT_EQ(Preferences::getString("owner_slug"), QString(demo::kOwnerSlug));
-  EXPECT_EQ(ApiService::instance().client()->baseUrl(),
-            QString::fromStdString(server.ownerBaseUrl(demo::kOwnerSlug)));
+  EXPECT_EQ(ApiService::instance().client()->baseUrl(), QString::fromStdString(server.ownerBaseUrl(demo::kOwnerSlug)));
   EXPECT_TRUE(runTask(auth.isLoggedIn()));
 
   // A shared request carries the bearer the sign-in stored.

@@ -47,26 +47,27 @@ TEST(TenantServiceTest, TenantReply) {
   ASSERT_EQ(t.outlets.size(), 1);
   EXPECT_EQ(t.outlets[0].id, 2);
 
-  expectFailures("/tenant",
-                 {
-                     {"empty body", std::nullopt, "Response is null", true},
-                     {"null body", Json(nullptr), "Response is null", true},
-                     {"no data", Json::parse(R"({"message": "ok"})"), "Tenant data is null from server", true},
-                     {"null data", Json::parse(R"({"data": null})"), "Tenant data is null from server", true},
-                     {"html body", Json("<html>oops</html>"),
-                      "Failed to parse tenant: key 'body': expected an object", false},
-                     {"data a list", Json::parse(R"({"data": []})"),
-                      "Failed to parse tenant: key 'data': expected an object", false},
-                     {"created_at a number", Json::parse(R"({"data": {"created_at": 1700000000}})"),
-                      "Failed to parse tenant: key 'created_at': expected a text", false},
-                 },
-                 [](const HttpResponse& r) { TenantService::readTenant(r); });
+  expectFailures(
+      "/tenant",
+      {
+          {"empty body", std::nullopt, "Response is null", true},
+          {"null body", Json(nullptr), "Response is null", true},
+          {"no data", Json::parse(R"({"message": "ok"})"), "Tenant data is null from server", true},
+          {"null data", Json::parse(R"({"data": null})"), "Tenant data is null from server", true},
+          {"html body", Json("<html>oops</html>"), "Failed to parse tenant: key 'body': expected an object", false},
+          {"data a list", Json::parse(R"({"data": []})"), "Failed to parse tenant: key 'data': expected an object", false},
+          {"created_at a number", Json::parse(R"({"data": {"created_at": 1700000000}})"),
+           "Failed to parse tenant: key 'created_at': expected a text", false},
+      },
+      [](const HttpResponse& r) { TenantService::readTenant(r); });
 }
 
 class TenantProfileTest : public ::testing::Test {
  protected:
   void SetUp() override { Preferences::clearForTesting(); }
-  static User read(const char* body) { return runTask(TenantService::readProfile(reply("/auth/me", Json::parse(body)))); }
+  static User read(const char* body) {
+    return runTask(TenantService::readProfile(reply("/auth/me", Json::parse(body))));
+  }
   static std::optional<QString> stored() { return Preferences::getString("session_permissions"); }
 };
 
@@ -104,20 +105,20 @@ TEST_F(TenantProfileTest, PermissionsAreStoredBeforeTheUserIsRead) {
 }
 
 TEST_F(TenantProfileTest, Failures) {
-  expectFailures("/auth/me",
-                 {
-                     {"empty body", std::nullopt, "Response is null", true},
-                     {"no data", Json::parse(R"({"ok": true})"), "Response data is null from server", true},
-                     {"no user", Json::parse(R"({"data": {"permissions": []}})"), "User object is null from server",
-                      true},
-                     {"null user", Json::parse(R"({"data": {"user": null}})"), "User object is null from server", true},
-                     {"html body", Json("<html/>"), "Failed to parse profile: key 'body': expected an object", false},
-                     {"user a text", Json::parse(R"({"data": {"user": "sari"}})"),
-                      "Failed to parse profile: key 'user': expected an object", false},
-                     {"outlet id a text", Json::parse(R"({"data": {"user": {"outlet_id": "3"}}})"),
-                      "Failed to parse profile: key 'outlet_id': expected an integer", false},
-                 },
-                 [](const HttpResponse& r) { runTask(TenantService::readProfile(r)); });
+  expectFailures(
+      "/auth/me",
+      {
+          {"empty body", std::nullopt, "Response is null", true},
+          {"no data", Json::parse(R"({"ok": true})"), "Response data is null from server", true},
+          {"no user", Json::parse(R"({"data": {"permissions": []}})"), "User object is null from server", true},
+          {"null user", Json::parse(R"({"data": {"user": null}})"), "User object is null from server", true},
+          {"html body", Json("<html/>"), "Failed to parse profile: key 'body': expected an object", false},
+          {"user a text", Json::parse(R"({"data": {"user": "sari"}})"),
+           "Failed to parse profile: key 'user': expected an object", false},
+          {"outlet id a text", Json::parse(R"({"data": {"user": {"outlet_id": "3"}}})"),
+           "Failed to parse profile: key 'outlet_id': expected an integer", false},
+      },
+      [](const HttpResponse& r) { runTask(TenantService::readProfile(r)); });
 }
 
 }  // namespace

@@ -23,10 +23,11 @@ QPushButton* bannerButton(const QString& text, const QString& icon, const QColor
   button->setIcon(AppIcons::icon(icon, colour, 18));
   button->setFont(AppTheme::font(13.5, QFont::DemiBold));
   button->setFixedHeight(36);
-  button->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %2; border-radius: 10px;"
-                                       " padding: 0 12px; min-height: 34px; max-height: 34px; }"
-                                       "QPushButton:hover { background: %3; }")
-                            .arg(css(colour), css(withOpacity(colour, 0.35)), css(withOpacity(colour, 0.08))));
+  button->setStyleSheet(
+      QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %2; border-radius: 10px;"
+                     " padding: 0 12px; min-height: 34px; max-height: 34px; }"
+                     "QPushButton:hover { background: %3; }")
+          .arg(css(colour), css(withOpacity(colour, 0.35)), css(withOpacity(colour, 0.08))));
   return button;
 }
 

@@ -62,6 +62,4 @@ void BillInfoSheet::showFixed(const QString& name, std::optional<qint64> guests)
   static_cast<QVBoxLayout*>(layout())->insertWidget(2, note);
 }
 
-void BillInfoSheet::confirm() {
-  RouteHandle::of(this).closeWith(BillRules::billInfo(name_->text(), guests_->text()));
-}
+void BillInfoSheet::confirm() { RouteHandle::of(this).closeWith(BillRules::billInfo(name_->text(), guests_->text())); }

@@ -20,11 +20,12 @@ OpenBillCard::OpenBillCard(OpenBill bill, const QDateTime& now, QWidget* parent)
   setObjectName(QStringLiteral("openBillCard"));
   setCursor(Qt::PointingHandCursor);
   setMinimumHeight(72);
-  setStyleSheet(QStringLiteral("QPushButton#openBillCard { background: white; border: 1px solid %1; border-radius: 14px;"
-                               " padding: 0; text-align: left; }"
-                               "QPushButton#openBillCard:hover { background: %2; border-color: %3; }"
-                               "QPushButton#openBillCard:focus { border: 2px solid %4; }")
-                    .arg(css(border), css(primaryTint), css(primaryLine), css(primary)));
+  setStyleSheet(
+      QStringLiteral("QPushButton#openBillCard { background: white; border: 1px solid %1; border-radius: 14px;"
+                     " padding: 0; text-align: left; }"
+                     "QPushButton#openBillCard:hover { background: %2; border-color: %3; }"
+                     "QPushButton#openBillCard:focus { border: 2px solid %4; }")
+          .arg(css(border), css(primaryTint), css(primaryLine), css(primary)));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(14, 12, 16, 12);
   row->setSpacing(12);

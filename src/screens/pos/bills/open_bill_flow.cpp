@@ -57,10 +57,8 @@ void OpenBillFlow::addRound() { scope_.start(runAddRound()); }
 void OpenBillFlow::voidBill() { scope_.start(runVoidBill()); }
 
 void OpenBillFlow::secondaryAction() {
-  if (state_->isBillMode())
-    addRound();
-  else
-    saveOpenBill();
+  if (state_->isBillMode()) addRound();
+  else saveOpenBill();
 }
 
 Navigator* OpenBillFlow::navigator() const { return host_ ? Navigator::of(host_) : nullptr; }
@@ -85,7 +83,8 @@ QCoro::Task<bool> OpenBillFlow::mayLeaveAttempt(PaymentAction action, qint64 bil
 void OpenBillFlow::snack(const QString& text, bool error) {
   Navigator* nav = navigator();
   if (!nav) return;
-  nav->showSnackBar(text, SnackBarOptions{error ? SnackKind::Error : SnackKind::Success, std::chrono::milliseconds(4000), true});
+  nav->showSnackBar(
+      text, SnackBarOptions{error ? SnackKind::Error : SnackKind::Success, std::chrono::milliseconds(4000), true});
 }
 
 void OpenBillFlow::closeTopPage() {
@@ -174,11 +173,8 @@ QCoro::Task<> OpenBillFlow::runSaveOpenBill() {
       UncertainOutcomeNotice::open(navigator(), UncertainOutcomeNotice::Action::BillSave);
       break;
     case Kind::Refused:
-    case Kind::Failed:
-      snack(outcome.message, true);
-      break;
-    case Kind::Busy:
-      break;
+    case Kind::Failed: snack(outcome.message, true); break;
+    case Kind::Busy: break;
   }
   emit actionFinished(QStringLiteral("save"));
 }
@@ -216,7 +212,8 @@ QCoro::Task<> OpenBillFlow::continueBill(OpenBill bill) {
     const bool may = co_await std::move(leaving);
     if (!alive || !host_ || !may) co_return;
   } else if (!state_->cart().isEmpty()) {
-    auto* ask = new ConfirmDialog(QStringLiteral("Buka Bill"), QStringLiteral("Keranjang aktif akan dikosongkan. Lanjutkan?"),
+    auto* ask = new ConfirmDialog(QStringLiteral("Buka Bill"),
+                                  QStringLiteral("Keranjang aktif akan dikosongkan. Lanjutkan?"),
                                   QStringLiteral("Tidak"), QStringLiteral("Lanjutkan"));
     ask->confirmButton()->setStyleSheet(AppStyles::dialogTextButton(AppPalette::primaryDark, AppPalette::primaryTint));
     QCoro::Task<std::optional<bool>> asked = nav->showDialog<bool>(ask);
@@ -299,10 +296,8 @@ void OpenBillFlow::startBillSettle() {
     checkout_->pages().showPayment();
     return;
   }
-  if (state_->cart().customer() && !state_->cart().loyaltyType())
-    scope_.start(checkout_->pages().showLoyaltySelect());
-  else
-    checkout_->pages().showPayment();
+  if (state_->cart().customer() && !state_->cart().loyaltyType()) scope_.start(checkout_->pages().showLoyaltySelect());
+  else checkout_->pages().showPayment();
 }
 
 QCoro::Task<> OpenBillFlow::settleBill(PaymentResult payment) {
@@ -322,8 +317,7 @@ QCoro::Task<> OpenBillFlow::settleBill(PaymentResult payment) {
       followCartPage();
       if (round.kind == PaymentOutcome::Kind::Uncertain)
         UncertainOutcomeNotice::open(navigator(), UncertainOutcomeNotice::Action::Round);
-      else if (round.kind != PaymentOutcome::Kind::Busy)
-        snack(round.message, true);
+      else if (round.kind != PaymentOutcome::Kind::Busy) snack(round.message, true);
       emit actionFinished(QStringLiteral("settle"));
       co_return;
     }
@@ -372,8 +366,7 @@ QCoro::Task<> OpenBillFlow::settleBill(PaymentResult payment) {
         followCartPage();
       }
       break;
-    case Kind::Busy:
-      break;
+    case Kind::Busy: break;
   }
   emit actionFinished(QStringLiteral("settle"));
 }

@@ -48,7 +48,8 @@ void OpenBillsPage::present(const QList<OpenBill>& bills) {
   CenteredScrollArea* scroll = scaffold_->scrollArea();
   if (bills.isEmpty()) {
     scroll->setVerticallyCentred(true);
-    auto* text = AppText::label(QString::fromUtf8(kEmptyText), 15, QFont::Medium, AppPalette::muted, scroll->columnWidget());
+    auto* text =
+        AppText::label(QString::fromUtf8(kEmptyText), 15, QFont::Medium, AppPalette::muted, scroll->columnWidget());
     text->setAlignment(Qt::AlignCenter);
     empty_ = text;
     scroll->column()->addWidget(text);

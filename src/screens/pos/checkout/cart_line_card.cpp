@@ -21,13 +21,14 @@ QPushButton* squareButton(QWidget* parent) {
   button->setCursor(Qt::PointingHandCursor);
   // The style sheet's sizes win over setFixedSize once it is polished: 32
   // inside the 1-pixel border keeps the button square.
-  button->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %3; border: 1px solid %1; border-radius: 10px;"
-                                       " min-height: 32px; max-height: 32px; min-width: 32px; max-width: 32px; padding: 0;"
-                                       " font-size: 18px; font-weight: 700; }"
-                                       " QPushButton:hover { background: %2; }"
-                                       " QPushButton:disabled { background: %2; color: %4; }")
-                            .arg(AppPalette::css(AppPalette::border), AppPalette::css(AppPalette::softSurface),
-                                 AppPalette::css(AppPalette::inkSoft), AppPalette::css(AppPalette::faint)));
+  button->setStyleSheet(
+      QStringLiteral("QPushButton { background: white; color: %3; border: 1px solid %1; border-radius: 10px;"
+                     " min-height: 32px; max-height: 32px; min-width: 32px; max-width: 32px; padding: 0;"
+                     " font-size: 18px; font-weight: 700; }"
+                     " QPushButton:hover { background: %2; }"
+                     " QPushButton:disabled { background: %2; color: %4; }")
+          .arg(AppPalette::css(AppPalette::border), AppPalette::css(AppPalette::softSurface),
+               AppPalette::css(AppPalette::inkSoft), AppPalette::css(AppPalette::faint)));
   return button;
 }
 
@@ -68,7 +69,8 @@ CartLineCard::CartLineCard(const CartItem& line, bool compact, QWidget* parent)
   unitPrice_ = AppText::label(QString(), 13.5, QFont::Medium, AppPalette::muted, info_);
   priceRow->addWidget(unitPrice_);
   badge_ = AppText::label(QString(), 11.5, QFont::Bold, AppPalette::dangerDark, info_);
-  badge_->setStyleSheet(QStringLiteral("background: %1; border-radius: 6px; padding: 2px 6px;").arg(AppPalette::css(AppPalette::dangerSoft)));
+  badge_->setStyleSheet(
+      QStringLiteral("background: %1; border-radius: 6px; padding: 2px 6px;").arg(AppPalette::css(AppPalette::dangerSoft)));
   priceRow->addWidget(badge_);
   priceRow->addStretch(1);
   info->addLayout(priceRow);
@@ -145,7 +147,8 @@ void CartLineCard::setLine(const CartItem& line) {
 }
 
 void CartLineCard::showDiscountChip() {
-  discount_->setText(hasDiscount_ ? (compact_ ? QStringLiteral("Ubah") : QStringLiteral("Ubah Diskon")) : QStringLiteral("Disc"));
+  discount_->setText(hasDiscount_ ? (compact_ ? QStringLiteral("Ubah") : QStringLiteral("Ubah Diskon"))
+                                  : QStringLiteral("Disc"));
 }
 
 void CartLineCard::setCompact(bool compact) {

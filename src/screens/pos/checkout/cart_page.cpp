@@ -135,9 +135,11 @@ QCoro::Task<> CartPage::editItemDiscount(quint64 lineId) {
   const CartItem* line = params_.cart->line(lineId);
   Navigator* nav = Navigator::of(this);
   if (!line || !nav || refuseWhileHeld()) co_return;
-  auto* dialog = new DiscountDialog(QStringLiteral("Diskon Item"), line->displayName(), line->discountType, line->discountValue);
+  auto* dialog =
+      new DiscountDialog(QStringLiteral("Diskon Item"), line->displayName(), line->discountType, line->discountValue);
   // `line` is not used past this point: the cart may change while the dialog is open.
-  QCoro::Task<std::optional<DiscountDialog::Choice>> shown = nav->showDialog<DiscountDialog::Choice>(dialog, DialogOptions{});
+  QCoro::Task<std::optional<DiscountDialog::Choice>> shown =
+      nav->showDialog<DiscountDialog::Choice>(dialog, DialogOptions{});
   const std::optional<DiscountDialog::Choice> choice = co_await std::move(shown);
   if (!alive || !choice) co_return;
   QCoro::Task<> change = handleItemDiscountChanged(lineId, choice->type, choice->value);
@@ -150,7 +152,8 @@ QCoro::Task<> CartPage::editGlobalDiscount() {
   if (!nav || refuseWhileHeld()) co_return;
   auto* dialog = new DiscountDialog(QStringLiteral("Diskon Keseluruhan"), QString(), params_.cart->discountType(),
                                     params_.cart->discountValue());
-  QCoro::Task<std::optional<DiscountDialog::Choice>> shown = nav->showDialog<DiscountDialog::Choice>(dialog, DialogOptions{});
+  QCoro::Task<std::optional<DiscountDialog::Choice>> shown =
+      nav->showDialog<DiscountDialog::Choice>(dialog, DialogOptions{});
   const std::optional<DiscountDialog::Choice> choice = co_await std::move(shown);
   if (!alive || !choice) co_return;
   QCoro::Task<> change = handleGlobalDiscountChanged(choice->type, choice->value);

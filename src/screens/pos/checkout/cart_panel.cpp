@@ -44,7 +44,8 @@ QWidget* emptyState(QWidget* parent) {
   empty->addWidget(icon);
   QLabel* title = AppText::label(QStringLiteral("Keranjang kosong"), 16, QFont::Bold, AppPalette::inkSoft, box);
   title->setAlignment(Qt::AlignCenter);
-  QLabel* sub = AppText::label(QStringLiteral("Tambahkan produk dari daftar"), 13.5, QFont::Normal, AppPalette::muted, box);
+  QLabel* sub =
+      AppText::label(QStringLiteral("Tambahkan produk dari daftar"), 13.5, QFont::Normal, AppPalette::muted, box);
   sub->setAlignment(Qt::AlignCenter);
   empty->addWidget(title);
   empty->addWidget(sub);
@@ -60,7 +61,8 @@ QWidget* sentSection(const QList<SaleItemResponse>& items, QWidget* parent) {
   auto* head = new QHBoxLayout;
   head->addWidget(AppText::label(QStringLiteral("Sudah di bill"), 14.5, QFont::Bold, AppPalette::ink, box));
   QLabel* chip = AppText::label(QStringLiteral("Terkirim"), 11.5, QFont::Bold, AppPalette::successDark, box);
-  chip->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px; padding: 2px 8px;").arg(AppPalette::css(AppPalette::successTint)));
+  chip->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px; padding: 2px 8px;")
+                          .arg(AppPalette::css(AppPalette::successTint)));
   head->addWidget(chip);
   head->addStretch(1);
   column->addLayout(head);
@@ -91,7 +93,10 @@ QLabel* colouredLabel(double size, int weight, QWidget* parent) {
 }  // namespace
 
 CartPanel::CartPanel(Params params, int availableWidth, QWidget* parent)
-    : QWidget(parent), params_(std::move(params)), availableWidth_(availableWidth), compact_(availableWidth < kCompactBelow) {
+    : QWidget(parent),
+      params_(std::move(params)),
+      availableWidth_(availableWidth),
+      compact_(availableWidth < kCompactBelow) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(20, 18, 20, 18);
   column->setSpacing(12);
@@ -140,10 +145,11 @@ CartPanel::CartPanel(Params params, int availableWidth, QWidget* parent)
   globalRow_ = new QPushButton(footer_);
   globalRow_->setCursor(Qt::PointingHandCursor);
   globalRow_->setAccessibleName(QStringLiteral("Diskon Keseluruhan"));
-  globalRow_->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; min-height: 36px; padding: 0;"
-                                           " text-align: left; } QPushButton:hover { background: %1; border-radius: 8px; }"
-                                           " QPushButton:disabled { background: transparent; }")
-                                .arg(AppPalette::css(AppPalette::softSurface)));
+  globalRow_->setStyleSheet(
+      QStringLiteral("QPushButton { background: transparent; border: none; min-height: 36px; padding: 0;"
+                     " text-align: left; } QPushButton:hover { background: %1; border-radius: 8px; }"
+                     " QPushButton:disabled { background: transparent; }")
+          .arg(AppPalette::css(AppPalette::softSurface)));
   auto* row = new QHBoxLayout(globalRow_);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(6);

@@ -176,9 +176,7 @@ QCoro::Task<> CheckoutFlow::processPayment(PaymentResult payment) {
       pages_.showRecordedUnreadable();
       break;
     }
-    case Kind::Uncertain:
-      UncertainOutcomeNotice::open(nav, UncertainOutcomeNotice::Action::Sale);
-      break;
+    case Kind::Uncertain: UncertainOutcomeNotice::open(nav, UncertainOutcomeNotice::Action::Sale); break;
     case Kind::Refused:
     case Kind::Failed: {
       SnackBarOptions options;
@@ -186,8 +184,7 @@ QCoro::Task<> CheckoutFlow::processPayment(PaymentResult payment) {
       nav->showSnackBar(outcome.message, options);
       break;
     }
-    case Kind::Busy:
-      break;
+    case Kind::Busy: break;
   }
   hold.release();
   teardown.release();

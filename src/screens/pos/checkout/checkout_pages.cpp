@@ -46,9 +46,11 @@ QCoro::Task<> CheckoutPages::showLoyaltySelect() {
     showPayment();
     co_return;
   }
-  const bool active = std::any_of(settings->begin(), settings->end(), [](const LoyaltySettings& s) { return s.isActive; });
+  const bool active =
+      std::any_of(settings->begin(), settings->end(), [](const LoyaltySettings& s) { return s.isActive; });
   if (!active) {
-    QCoro::Task<Cart::Edit> clearing = state_->editCart([cart = &state_->cart()] { return cart->setLoyalty(std::nullopt, std::nullopt); });
+    QCoro::Task<Cart::Edit> clearing =
+        state_->editCart([cart = &state_->cart()] { return cart->setLoyalty(std::nullopt, std::nullopt); });
     co_await std::move(clearing);
     if (!alive || !host_) co_return;
     showPayment();
@@ -82,8 +84,8 @@ QCoro::Task<> CheckoutPages::showLoyaltySelect() {
 QCoro::Task<> CheckoutPages::chooseLoyalty(std::optional<QString> type) {
   const TaskScope::Token alive = scope_.token();
   if (loyaltyPage_) RouteHandle::of(loyaltyPage_).close();
-  QCoro::Task<Cart::Edit> choosing = state_->editCart(
-      [cart = &state_->cart(), type] { return cart->setLoyalty(type, cart->voucher()); });
+  QCoro::Task<Cart::Edit> choosing =
+      state_->editCart([cart = &state_->cart(), type] { return cart->setLoyalty(type, cart->voucher()); });
   const Cart::Edit chosen = co_await std::move(choosing);
   if (!alive || !host_) co_return;
   if (chosen.kind == Cart::Edit::Kind::Held || chosen.kind == Cart::Edit::Kind::WouldEndAttempt) co_return;

@@ -125,15 +125,17 @@ CustomerPage::CustomerPage(bool showSkip, QWidget* parent)
   connect(back, &QPushButton::clicked, this, [this] { showForm(false); });
   form->addWidget(back, 0, Qt::AlignLeft);
   form->addWidget(AppText::label(QStringLiteral("Customer Baru"), 18, QFont::Bold, AppPalette::ink, formView_));
-  name_ = new CustomInput({QStringLiteral("Nama *"), QStringLiteral("Masukkan nama customer"), QStringLiteral("person")}, formView_);
-  phone_ = new CustomInput({QStringLiteral("No. Telepon *"), QStringLiteral("Contoh: 08123456789"), QStringLiteral("phone"),
-                            false, CustomInput::Keyboard::Phone},
+  name_ = new CustomInput(
+      {QStringLiteral("Nama *"), QStringLiteral("Masukkan nama customer"), QStringLiteral("person")}, formView_);
+  phone_ = new CustomInput({QStringLiteral("No. Telepon *"), QStringLiteral("Contoh: 08123456789"),
+                            QStringLiteral("phone"), false, CustomInput::Keyboard::Phone},
                            formView_);
   phone_->lineEdit()->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), phone_));
-  email_ = new CustomInput({QStringLiteral("Email"), QStringLiteral("Opsional"), QStringLiteral("mail"), false,
-                            CustomInput::Keyboard::Email},
-                           formView_);
-  address_ = new CustomInput({QStringLiteral("Alamat"), QStringLiteral("Opsional"), QStringLiteral("location")}, formView_);
+  email_ = new CustomInput(
+      {QStringLiteral("Email"), QStringLiteral("Opsional"), QStringLiteral("mail"), false, CustomInput::Keyboard::Email},
+      formView_);
+  address_ =
+      new CustomInput({QStringLiteral("Alamat"), QStringLiteral("Opsional"), QStringLiteral("location")}, formView_);
   for (CustomInput* input : {name_, phone_, email_, address_}) form->addWidget(input);
   name_->lineEdit()->setAccessibleName(QStringLiteral("Nama"));
   phone_->lineEdit()->setAccessibleName(QStringLiteral("No. Telepon"));

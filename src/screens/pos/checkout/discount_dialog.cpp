@@ -79,7 +79,9 @@ DiscountDialog::DiscountDialog(const QString& title, const QString& subtitle, Di
     clear_->setProperty("variant", QStringLiteral("text"));
     clear_->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(AppPalette::css(AppPalette::danger)));
     clear_->setAccessibleName(QStringLiteral("Hapus"));
-    connect(clear_, &QPushButton::clicked, this, [this] { RouteHandle::of(this).closeWith(Choice{DiscountType::nominal, 0.0}); });
+    connect(clear_, &QPushButton::clicked, this, [this] {
+      RouteHandle::of(this).closeWith(Choice{DiscountType::nominal, 0.0});
+    });
     actions->addWidget(clear_);
   }
   actions->addStretch(1);

@@ -30,8 +30,8 @@ QPushButton* optionCard(const QString& icon, const QColor& colour, const QString
   card->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid %1; border-radius: 16px;"
                                      " min-height: 76px; padding: 0; text-align: left; }"
                                      " QPushButton:hover { background: %2; border-color: %3; }")
-                          .arg(AppPalette::css(AppPalette::border), AppPalette::css(AppPalette::withOpacity(colour, 0.06)),
-                               AppPalette::css(colour)));
+                          .arg(AppPalette::css(AppPalette::border),
+                               AppPalette::css(AppPalette::withOpacity(colour, 0.06)), AppPalette::css(colour)));
   auto* row = new QHBoxLayout(card);
   row->setContentsMargins(16, 12, 16, 12);
   row->setSpacing(14);
@@ -39,7 +39,8 @@ QPushButton* optionCard(const QString& icon, const QColor& colour, const QString
   badge->setFixedSize(44, 44);
   badge->setAlignment(Qt::AlignCenter);
   badge->setPixmap(AppIcons::pixmap(icon, colour, 24));
-  badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 12px;").arg(AppPalette::css(AppPalette::withOpacity(colour, 0.15))));
+  badge->setStyleSheet(
+      QStringLiteral("background: %1; border-radius: 12px;").arg(AppPalette::css(AppPalette::withOpacity(colour, 0.15))));
   badge->setAttribute(Qt::WA_TransparentForMouseEvents);
   row->addWidget(badge);
   auto* texts = new QVBoxLayout;
@@ -109,7 +110,8 @@ LoyaltyPage::LoyaltyPage(Params params, QWidget* parent)
   stripRow->addLayout(who, 1);
   QLabel* points = AppText::label(QString::number(params_.customer.pointsAtOutlet()) + QStringLiteral(" poin"), 13,
                                   QFont::Bold, AppPalette::warningText, strip);
-  points->setStyleSheet(QStringLiteral("background: %1; border-radius: 9px; padding: 4px 10px;").arg(AppPalette::css(AppPalette::warningTint)));
+  points->setStyleSheet(QStringLiteral("background: %1; border-radius: 9px; padding: 4px 10px;")
+                            .arg(AppPalette::css(AppPalette::warningTint)));
   stripRow->addWidget(points);
   column->addWidget(strip);
 

@@ -55,21 +55,16 @@ class OpeningGuard::Record : public QObject {
   void record(QEvent* event) {
     switch (event->type()) {
       case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonDblClick:
-        lastPress = static_cast<QMouseEvent*>(event)->timestamp();
-        [[fallthrough]];
+      case QEvent::MouseButtonDblClick: lastPress = static_cast<QMouseEvent*>(event)->timestamp(); [[fallthrough]];
       case QEvent::MouseButtonRelease:
         latestMouse = static_cast<QMouseEvent*>(event)->timestamp();
         buttons = static_cast<QMouseEvent*>(event)->buttons();
         break;
-      case QEvent::KeyPress:
-        keysDown.insert(static_cast<QKeyEvent*>(event)->key());
-        break;
+      case QEvent::KeyPress: keysDown.insert(static_cast<QKeyEvent*>(event)->key()); break;
       case QEvent::KeyRelease:
         if (!static_cast<QKeyEvent*>(event)->isAutoRepeat()) keysDown.remove(static_cast<QKeyEvent*>(event)->key());
         break;
-      default:
-        break;
+      default: break;
     }
   }
 };
@@ -100,8 +95,8 @@ bool OpeningGuard::isSpent(const Record& record) {
   // A key let go anywhere is no longer held.
   keysDown_.intersect(record.keysDown);
   // Mouse time past the interval: no later press is the second click.
-  const bool pressesOver = openedAfter_ == 0 ||
-                           (record.latestMouse >= openedAfter_ && record.latestMouse - openedAfter_ >= doubleClickInterval());
+  const bool pressesOver = openedAfter_ == 0 || (record.latestMouse >= openedAfter_ &&
+                                                 record.latestMouse - openedAfter_ >= doubleClickInterval());
   // With no button down, the next release follows a press the page sees.
   return pressesOver && record.buttons == Qt::NoButton && keysDown_.isEmpty();
 }
@@ -126,7 +121,6 @@ bool OpeningGuard::drops(QObject* watched, QEvent* event) {
       if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat()) keysDown_.remove(key->key());
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }

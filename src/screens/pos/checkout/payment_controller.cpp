@@ -95,7 +95,8 @@ QString PaymentController::cashConfirmationText() const {
 
 PaymentResult PaymentController::result(const QString& orderName) const {
   // The same payment as the attempt in doubt, whatever the page shows.
-  if (params_.fixed) return PaymentResult{params_.fixed->paymentMethod, params_.fixed->amountPaid, params_.fixed->orderName};
+  if (params_.fixed)
+    return PaymentResult{params_.fixed->paymentMethod, params_.fixed->amountPaid, params_.fixed->orderName};
   PaymentResult result;
   result.paymentMethod = selected_.code;
   result.amountPaid = selected_.isCash ? amountPaid() : params_.total;

@@ -29,18 +29,12 @@ namespace {
 
 QString iconName(PaymentMethod::Icon icon) {
   switch (icon) {
-    case PaymentMethod::Icon::cash:
-      return QStringLiteral("wallet");
-    case PaymentMethod::Icon::qrCode:
-      return QStringLiteral("receipt_long");
-    case PaymentMethod::Icon::card:
-      return QStringLiteral("badge");
-    case PaymentMethod::Icon::wallet:
-      return QStringLiteral("wallet");
-    case PaymentMethod::Icon::bank:
-      return QStringLiteral("business");
-    case PaymentMethod::Icon::generic:
-      break;
+    case PaymentMethod::Icon::cash: return QStringLiteral("wallet");
+    case PaymentMethod::Icon::qrCode: return QStringLiteral("receipt_long");
+    case PaymentMethod::Icon::card: return QStringLiteral("badge");
+    case PaymentMethod::Icon::wallet: return QStringLiteral("wallet");
+    case PaymentMethod::Icon::bank: return QStringLiteral("business");
+    case PaymentMethod::Icon::generic: break;
   }
   return QStringLiteral("point_of_sale");
 }
@@ -55,7 +49,6 @@ PaymentPage::PaymentPage(Params params, QWidget* parent)
                                          .showOrderName = params_.showOrderName,
                                          .fixed = params_.fixed},
                                         this)) {
-
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   auto* scaffold = new PageScaffold(QStringLiteral("Pembayaran"), true, this);
@@ -70,7 +63,8 @@ PaymentPage::PaymentPage(Params params, QWidget* parent)
   column->setSpacing(14);
   column->addWidget(AppText::label(QStringLiteral("Pembayaran"), 20, QFont::Bold, AppPalette::ink, card));
   if (params_.fixed) {
-    retryNote_ = AppText::label(QString::fromUtf8(AttemptPrompt::kRetryText), 13.5, QFont::DemiBold, AppPalette::dangerDark, card);
+    retryNote_ = AppText::label(QString::fromUtf8(AttemptPrompt::kRetryText), 13.5, QFont::DemiBold,
+                                AppPalette::dangerDark, card);
     retryNote_->setObjectName(QStringLiteral("retryNote"));
     retryNote_->setWordWrap(true);
     column->addWidget(retryNote_);
@@ -93,7 +87,8 @@ PaymentPage::PaymentPage(Params params, QWidget* parent)
   column->addWidget(chipBox_);
 
   if (params_.showOrderName) {
-    column->addWidget(AppText::label(QStringLiteral("Nama Pesanan / No. Meja"), 14.5, QFont::DemiBold, AppPalette::ink, card));
+    column->addWidget(
+        AppText::label(QStringLiteral("Nama Pesanan / No. Meja"), 14.5, QFont::DemiBold, AppPalette::ink, card));
     orderField_ = new QLineEdit(card);
     orderField_->setPlaceholderText(QStringLiteral("mis. Meja 5 / Budi (opsional)"));
     orderField_->setAccessibleName(QStringLiteral("Nama Pesanan / No. Meja"));
@@ -185,8 +180,7 @@ QCoro::Task<> PaymentPage::confirmLargeCash() {
   AliveGuard alive(this);
   Navigator* nav = Navigator::of(this);
   if (!nav) co_return;
-  auto* dialog = new ConfirmDialog(QStringLiteral("Periksa Jumlah Bayar"),
-                                   controller_->cashConfirmationText(),
+  auto* dialog = new ConfirmDialog(QStringLiteral("Periksa Jumlah Bayar"), controller_->cashConfirmationText(),
                                    QStringLiteral("Ubah"), QStringLiteral("Ya, Benar"));
   dialog->setObjectName(QStringLiteral("largeCashDialog"));
   QCoro::Task<std::optional<bool>> asked = nav->showDialog<bool>(dialog);
@@ -245,7 +239,9 @@ void PaymentPage::redraw() {
   const double change = controller_->change();
   const QString refusal = controller_->refusal();
   const bool enough = change >= 0 && refusal.isEmpty();
-  changeLabel_->setText(!refusal.isEmpty() ? refusal : enough ? QStringLiteral("Kembalian") : QStringLiteral("Kurang Bayar"));
+  changeLabel_->setText(!refusal.isEmpty() ? refusal
+                        : enough           ? QStringLiteral("Kembalian")
+                                           : QStringLiteral("Kurang Bayar"));
   changeAmount_->setText(refusal.isEmpty() ? formatRupiah(std::abs(change)) : QString());
   const QColor ink = enough ? AppPalette::successDark : AppPalette::dangerDark;
   AppText::setColour(changeLabel_, ink);

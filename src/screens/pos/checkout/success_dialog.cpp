@@ -68,7 +68,8 @@ QWidget* amountRow(const QString& label, QLabel** value, bool strong, QWidget* p
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(AppText::label(label, 14, QFont::Medium, AppPalette::muted, row));
   layout->addStretch(1);
-  *value = AppText::label(QString(), strong ? 18 : 15, QFont::Bold, strong ? AppPalette::ink : AppPalette::successDark, row);
+  *value =
+      AppText::label(QString(), strong ? 18 : 15, QFont::Bold, strong ? AppPalette::ink : AppPalette::successDark, row);
   layout->addWidget(*value);
   return row;
 }
@@ -83,7 +84,8 @@ SuccessDialog::SuccessDialog(Params params, ReceiptPrinter* printer, SettingsSou
 SuccessDialog::SuccessDialog(ReceiptPrinter* printer, SettingsSource settings, QWidget* parent)
     : QWidget(parent),
       printer_(printer ? printer : &ReceiptPrinter::system()),
-      settings_(settings ? std::move(settings) : SettingsSource([] { return PosSettingsService::instance().getSettings(); })) {
+      settings_(settings ? std::move(settings)
+                         : SettingsSource([] { return PosSettingsService::instance().getSettings(); })) {
   setObjectName(QStringLiteral("successDialog"));
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(24, 28, 24, 20);
@@ -170,7 +172,8 @@ void SuccessDialog::ensureErrorBox() {
   auto* errorIcon = new QLabel(errorBox_);
   errorIcon->setPixmap(AppIcons::pixmap(QStringLiteral("error_outline"), AppPalette::dangerDark, 20));
   errorHead->addWidget(errorIcon);
-  errorHead->addWidget(AppText::label(QStringLiteral("Gagal Mencetak"), 14, QFont::Bold, AppPalette::dangerDark, errorBox_), 1);
+  errorHead->addWidget(
+      AppText::label(QStringLiteral("Gagal Mencetak"), 14, QFont::Bold, AppPalette::dangerDark, errorBox_), 1);
   dismissButton_ = new QToolButton(errorBox_);
   dismissButton_->setIcon(AppIcons::icon(QStringLiteral("close"), AppPalette::dangerDark, 18));
   dismissButton_->setAccessibleName(QStringLiteral("Tutup pesan"));

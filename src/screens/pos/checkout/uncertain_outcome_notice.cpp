@@ -6,12 +6,9 @@
 QString UncertainOutcomeNotice::title(Action action) {
   switch (action) {
     case Action::Sale:
-    case Action::Settlement:
-      return QStringLiteral("Status Pembayaran Belum Pasti");
-    case Action::BillSave:
-      return QStringLiteral("Status Bill Belum Pasti");
-    case Action::Round:
-      return QStringLiteral("Status Pesanan Belum Pasti");
+    case Action::Settlement: return QStringLiteral("Status Pembayaran Belum Pasti");
+    case Action::BillSave: return QStringLiteral("Status Bill Belum Pasti");
+    case Action::Round: return QStringLiteral("Status Pesanan Belum Pasti");
   }
   return {};
 }

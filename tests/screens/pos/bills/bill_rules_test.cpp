@@ -18,8 +18,8 @@ TEST(BillRules, ElapsedTimeInMinutesAndHours) {
     const char* text;
   };
   const Case cases[] = {
-      {std::nullopt, ""},  {30, "baru saja"},     {59, "baru saja"},  {60, "1m"},        {59 * 60, "59m"},
-      {90 * 60, "1j 30m"}, {120 * 60, "2j"},      {125 * 60, "2j 5m"}, {-300, "baru saja"},  // a clock ahead of ours
+      {std::nullopt, ""},      {30, "baru saja"}, {59, "baru saja"},   {60, "1m"},          {59 * 60, "59m"},
+      {90 * 60, "1j 30m"},     {120 * 60, "2j"},  {125 * 60, "2j 5m"}, {-300, "baru saja"},  // a clock ahead of ours
       {26 * 3600 + 59, "26j"},
   };
   for (const Case& c : cases) {

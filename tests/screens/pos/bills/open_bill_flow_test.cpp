@@ -29,7 +29,9 @@ namespace {
 constexpr const char* kStale = "Bill sudah diubah dari perangkat lain. Muat ulang bill lalu coba lagi.";
 constexpr const char* kGone = "Bill tidak ditemukan atau sudah ditutup.";
 
-Json lineOf(int product, int quantity) { return Json{{"product_id", product}, {"quantity", quantity}, {"discount", 0.0}}; }
+Json lineOf(int product, int quantity) {
+  return Json{{"product_id", product}, {"quantity", quantity}, {"discount", 0.0}};
+}
 
 class OpenBillFlowTest : public CheckoutFixture {
  protected:
@@ -45,7 +47,8 @@ class OpenBillFlowTest : public CheckoutFixture {
 
   // A bill opened on the server as another till would, with these lines.
   OpenBill openOnServer(const char* name, Json items) {
-    const SaleResponse opened = runTask(SaleService().openBill(kaveron::test::billSaveOf(Json{{"order_name", name}, {"items", std::move(items)}})));
+    const SaleResponse opened = runTask(
+        SaleService().openBill(kaveron::test::billSaveOf(Json{{"order_name", name}, {"items", std::move(items)}})));
     return runTask(SaleService().getOpenBill(opened.id));
   }
 
@@ -205,7 +208,8 @@ TEST_F(OpenBillFlowTest, AStaleRoundShowsTheServersMessageAndTheReReadTakesTheNe
   const OpenBill bill = openOnServer("Meja 5", Json::array({lineOf(2, 1)}));
   continueBill(bill);
   // Another till adds a round meanwhile.
-  runTask(SaleService().addBillItems(bill.id, kaveron::test::roundOf(Json{{"version", 1}, {"items", Json::array({lineOf(10, 1)})}})));
+  runTask(SaleService().addBillItems(
+      bill.id, kaveron::test::roundOf(Json{{"version", 1}, {"items", Json::array({lineOf(10, 1)})}})));
 
   state->cart().add(demoLine(7, 15000));
   runTask(bills->runAddRound());

@@ -53,7 +53,9 @@ struct Page {
   }
   CartPanel* sheet() const { return page->sheet(); }
   CartLineCard* card(int row) const { return sheet()->lineCards().value(row); }
-  QString text(const char* objectName) const { return sheet()->findChild<QLabel*>(QString::fromLatin1(objectName))->text(); }
+  QString text(const char* objectName) const {
+    return sheet()->findChild<QLabel*>(QString::fromLatin1(objectName))->text();
+  }
   bool shown(QWidget* w) const { return w->isVisibleTo(sheet()); }
   // The cards in the order the page lays them out, by line id.
   QList<quint64> shownIds() const {
@@ -62,8 +64,7 @@ struct Page {
     std::sort(placed.begin(), placed.end());
     QList<quint64> ids;
     for (const auto& [at, id] : placed) ids.append(id);
-    EXPECT_EQ(sheet()->lineCards().size() ? sheet()->lineCards().first()->parentWidget()->layout()->count() : 0,
-              cart.size())
+    EXPECT_EQ(sheet()->lineCards().size() ? sheet()->lineCards().first()->parentWidget()->layout()->count() : 0, cart.size())
         << "no card of a removed line is left in the layout";
     return ids;
   }
@@ -103,13 +104,16 @@ TEST(CartPageTest, AnEditUpdatesItsRowAndTheTotalsAndLeavesTheOtherRowsAsTheyWer
     QString subtotal;
   };
   const Case cases[] = {
-      {"+ on the first line", 0, [](Page& p) { QTest::mouseClick(p.card(0)->plusButton(), Qt::LeftButton); }, "3", "Rp30.000"},
-      {"+ on the middle line", 1, [](Page& p) { QTest::mouseClick(p.card(1)->plusButton(), Qt::LeftButton); }, "3", "Rp36.000"},
-      {"- on the last line", 2, [](Page& p) { QTest::mouseClick(p.card(2)->minusButton(), Qt::LeftButton); }, "1", "Rp8.000"},
-      {"a line discount", 1, [](Page& p) { p.cart.setLineDiscount(p.cart.lines()[1].lineId, DiscountType::nominal, 4000); }, "2",
-       "Rp20.000"},
-      {"the same product from its tile", 2,
-       [](Page& p) { p.cart.addPiece(p.cart.lines()[2].product, std::nullopt); }, "3", "Rp24.000"},
+      {"+ on the first line", 0, [](Page& p) { QTest::mouseClick(p.card(0)->plusButton(), Qt::LeftButton); }, "3",
+       "Rp30.000"},
+      {"+ on the middle line", 1, [](Page& p) { QTest::mouseClick(p.card(1)->plusButton(), Qt::LeftButton); }, "3",
+       "Rp36.000"},
+      {"- on the last line", 2, [](Page& p) { QTest::mouseClick(p.card(2)->minusButton(), Qt::LeftButton); }, "1",
+       "Rp8.000"},
+      {"a line discount", 1,
+       [](Page& p) { p.cart.setLineDiscount(p.cart.lines()[1].lineId, DiscountType::nominal, 4000); }, "2", "Rp20.000"},
+      {"the same product from its tile", 2, [](Page& p) { p.cart.addPiece(p.cart.lines()[2].product, std::nullopt); },
+       "3", "Rp24.000"},
       {"the whole-cart discount", -1, [](Page& p) { p.cart.setGlobalDiscount(DiscountType::percent, 10); }, "", ""},
   };
   for (const Case& c : cases) {
@@ -158,22 +162,42 @@ TEST(CartPageTest, RowsComeAndGoInCartOrder) {
   const Case cases[] = {
       {"the first line into an empty cart", 0, [](Cart& c) { c.add(named(9, "Baru", 5000, 1)); }, false},
       {"a line at the end", 3, [](Cart& c) { c.add(named(9, "Baru", 5000, 1)); }, false},
-      {"two lines at the end", 3, [](Cart& c) { c.add(named(9, "Baru", 5000, 1)); c.add(named(10, "Lagi", 5000, 1)); }, false},
+      {"two lines at the end", 3,
+       [](Cart& c) {
+         c.add(named(9, "Baru", 5000, 1));
+         c.add(named(10, "Lagi", 5000, 1));
+       },
+       false},
       {"the first line removed", 3, [&](Cart& c) { c.remove(lineAt(c, 0)); }, false},
       {"the middle line removed", 3, [&](Cart& c) { c.remove(lineAt(c, 1)); }, false},
       {"the last line removed", 3, [&](Cart& c) { c.remove(lineAt(c, 2)); }, false},
       {"the only line removed", 1, [&](Cart& c) { c.remove(lineAt(c, 0)); }, false},
       {"the middle line removed, then one added", 3,
-       [&](Cart& c) { c.remove(lineAt(c, 1)); c.add(named(9, "Baru", 5000, 1)); }, false},
+       [&](Cart& c) {
+         c.remove(lineAt(c, 1));
+         c.add(named(9, "Baru", 5000, 1));
+       },
+       false},
       {"emptied", 3, [](Cart& c) { c.clear(); }, true},
       {"emptied after a round", 3, [](Cart& c) { c.clearAfterRound(); }, true},
-      {"emptied, then the first line", 3, [](Cart& c) { c.clear(); c.add(named(9, "Baru", 5000, 1)); }, true},
-      {"a bill taken up", 2, [](Cart& c) { c.startBill(std::nullopt); c.add(named(9, "Baru", 5000, 1)); }, true},
+      {"emptied, then the first line", 3,
+       [](Cart& c) {
+         c.clear();
+         c.add(named(9, "Baru", 5000, 1));
+       },
+       true},
+      {"a bill taken up", 2,
+       [](Cart& c) {
+         c.startBill(std::nullopt);
+         c.add(named(9, "Baru", 5000, 1));
+       },
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Page p;
-    for (int i = 0; i < c.lines; ++i) p.cart.add(named(i + 1, QStringLiteral("Produk %1").arg(i + 1), 1000 * (i + 1), 1));
+    for (int i = 0; i < c.lines; ++i)
+      p.cart.add(named(i + 1, QStringLiteral("Produk %1").arg(i + 1), 1000 * (i + 1), 1));
     QHash<quint64, QPointer<CartLineCard>> before;
     for (CartLineCard* card : p.sheet()->lineCards()) before.insert(card->lineId(), card);
 
@@ -200,9 +224,8 @@ TEST(CartPageTest, RowsComeAndGoInCartOrder) {
     EXPECT_EQ(p.shown(p.sheet()->globalDiscountRow()), !empty);
     EXPECT_EQ(p.shown(p.sheet()->findChild<QLabel*>(QStringLiteral("cartHeaderTotal"))), !empty);
     const QList<QLabel*> labels = p.sheet()->findChildren<QLabel*>();
-    const bool saysEmpty = std::any_of(labels.begin(), labels.end(), [&](QLabel* l) {
-      return l->text() == "Keranjang kosong" && p.shown(l);
-    });
+    const bool saysEmpty = std::any_of(labels.begin(), labels.end(),
+                                       [&](QLabel* l) { return l->text() == "Keranjang kosong" && p.shown(l); });
     EXPECT_EQ(saysEmpty, empty);
     if (!empty) p.expectTotals();
   }

@@ -51,11 +51,27 @@ TEST_F(CheckoutControllersTest, PaymentReadsTheCashAndHandsOverWhatWasChosen) {
       {"change due", false, std::nullopt, "cash", "Rp 100.000", 100000, "", true, false, {"cash", 100000, "Budi"}},
       {"too little", false, std::nullopt, "cash", "20.000", 20000, "", false, false, {"cash", 20000, "Budi"}},
       {"unreadable", false, std::nullopt, "cash", "1,5", 0, refused, false, false, {"cash", 0, "Budi"}},
-      {"far above the total", false, std::nullopt, "cash", "5.000.001", 5000001, "", true, true,
+      {"far above the total",
+       false,
+       std::nullopt,
+       "cash",
+       "5.000.001",
+       5000001,
+       "",
+       true,
+       true,
        {"cash", 5000001, "Budi"}},
       {"another method pays the total", false, std::nullopt, "qris", "", 0, "", true, false, {"qris", 50000, "Budi"}},
       {"a sale on its way", true, std::nullopt, "qris", "", 0, "", false, false, {"qris", 50000, "Budi"}},
-      {"in doubt: the attempt, whatever is typed", false, doubt, "qris", "20.000", 100000, "", true, false,
+      {"in doubt: the attempt, whatever is typed",
+       false,
+       doubt,
+       "qris",
+       "20.000",
+       100000,
+       "",
+       true,
+       false,
        {"cash", 100000, "Meja 5"}},
   };
   for (const Case& c : cases) {
@@ -86,7 +102,8 @@ TEST_F(CheckoutControllersTest, PaymentOffersTheOutletsMethodsOrCashAlone) {
   EXPECT_EQ(controller->amountText(), "12500");
   EXPECT_FALSE(controller->selectMethod("ovo"));  // not offered
 
-  server.script("GET", "/payment-methods", Fault::reply(200, {{"success", true}, {"data", nlohmann::ordered_json::array()}}), 1);
+  server.script("GET", "/payment-methods",
+                Fault::reply(200, {{"success", true}, {"data", nlohmann::ordered_json::array()}}), 1);
   auto none = payment(params);
   ASSERT_EQ(none->methods().size(), 1);
   EXPECT_EQ(none->methods().first().name, "Tunai");
@@ -201,7 +218,8 @@ TEST_F(CheckoutControllersTest, AVoucherRefusalIsTheServersWordOrTheFixedText) {
       {"an empty message", Fault::reply(422, {{"message", "  "}}), LoyaltyController::kRefusedText},
       {"no message", Fault::reply(404, {{"success", false}}), LoyaltyController::kRefusedText},
       {"a lost connection", Fault::drop(), LoyaltyController::kRefusedText},
-      {"a success answer that names no voucher", Fault::reply(200, {{"success", true}}), LoyaltyController::kUnreachableText},
+      {"a success answer that names no voucher", Fault::reply(200, {{"success", true}}),
+       LoyaltyController::kUnreachableText},
   };
   LoyaltyController::Params params;
   params.customer.id = 1;  // Andi Pratama, who holds GRATIS5K

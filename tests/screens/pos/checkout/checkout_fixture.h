@@ -32,9 +32,8 @@ class CheckoutFixture : public StandInFixture {
     state->setPresenter(std::move(presenter));
     flow = new CheckoutFlow(state, host);
     flow->setReceiptPrinter(&printer);
-    server.state().write([&](devserver::StoreData& d) {
-      devserver::posTenant(d, slug).posSettings["auto_print_receipt"] = false;
-    });
+    server.state().write(
+        [&](devserver::StoreData& d) { devserver::posTenant(d, slug).posSettings["auto_print_receipt"] = false; });
   }
   void TearDown() override {
     delete flow;

@@ -40,9 +40,8 @@ class CheckoutFlowTest : public CheckoutFixture {
   }
 
   long long stock(int product) {
-    return server.state().write([&](devserver::StoreData& d) {
-      return devserver::stockOf(d, slug, devserver::demo::kMainOutletId, product);
-    });
+    return server.state().write(
+        [&](devserver::StoreData& d) { return devserver::stockOf(d, slug, devserver::demo::kMainOutletId, product); });
   }
   int sales() {
     return server.state().write([&](devserver::StoreData& d) { return devserver::saleCount(d, slug); });
@@ -56,7 +55,8 @@ TEST_F(CheckoutFlowTest, SendsTheExactSaleBodyOnceForADoubleConfirm) {
   andi.name = QStringLiteral("Andi Pratama");
   state->cart().setCustomer(andi);
   state->cart().setGlobalDiscount(DiscountType::percent, 20);
-  state->cart().setLoyalty(QStringLiteral("point"), AppliedVoucher{QStringLiteral("GRATIS5K"), 5000, QStringLiteral("Potongan Rp5.000")});
+  state->cart().setLoyalty(QStringLiteral("point"),
+                           AppliedVoucher{QStringLiteral("GRATIS5K"), 5000, QStringLiteral("Potongan Rp5.000")});
   EXPECT_DOUBLE_EQ(state->totals().cartTotal, 50000);
   EXPECT_DOUBLE_EQ(state->totals().grandTotal, 40000);
   EXPECT_DOUBLE_EQ(state->totals().payableTotal, 35000);
@@ -113,7 +113,9 @@ struct FailureCase {
 TEST_F(CheckoutFlowTest, FailedSalesKeepTheCartAndSayWhy) {
   const FailureCase cases[] = {
       {"a refusal with a message",
-       [](devserver::DevServer& s) { s.script("POST", "/sales", Fault::reply(403, {{"message", "Gudang sedang dikunci"}}), 1); },
+       [](devserver::DevServer& s) {
+         s.script("POST", "/sales", Fault::reply(403, {{"message", "Gudang sedang dikunci"}}), 1);
+       },
        Kind::Refused, "Gudang sedang dikunci"},
       {"a refusal without one",
        [](devserver::DevServer& s) { s.script("POST", "/sales", Fault::reply(400, Json::object()), 1); }, Kind::Refused,
@@ -152,9 +154,8 @@ TEST_F(CheckoutFlowTest, FailedSalesKeepTheCartAndSayWhy) {
 // print on. Each recorded sale then gets a dialog with its own invoice
 // number, and prints its own receipt.
 TEST_F(CheckoutFlowTest, TheReadyDialogStaysUnseenThroughARefusedSaleAndEachSaleGetsItsOwn) {
-  server.state().write([&](devserver::StoreData& d) {
-    devserver::posTenant(d, slug).posSettings["auto_print_receipt"] = true;
-  });
+  server.state().write(
+      [&](devserver::StoreData& d) { devserver::posTenant(d, slug).posSettings["auto_print_receipt"] = true; });
   struct ShownDialogs : QObject {
     QStringList invoices;
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -310,9 +311,11 @@ TEST_F(CheckoutFlowTest, EveryCartActionIsRefusedWhileTheSaleIsOnItsWay) {
       {"+", [&] { kaveron::test::runTask(cart->handleIncrement(first)); }, true},
       {"-", [&] { kaveron::test::runTask(cart->handleDecrement(first)); }, true},
       {"delete", [&] { kaveron::test::runTask(cart->removeItemForTesting(last)); }, true},
-      {"line discount", [&] { kaveron::test::runTask(cart->handleItemDiscountChanged(first, DiscountType::percent, 50)); }, true},
+      {"line discount",
+       [&] { kaveron::test::runTask(cart->handleItemDiscountChanged(first, DiscountType::percent, 50)); }, true},
       {"line discount dialog", [&] { kaveron::test::runTask(cart->editItemDiscount(first)); }, true},
-      {"cart discount", [&] { kaveron::test::runTask(cart->handleGlobalDiscountChanged(DiscountType::percent, 50)); }, true},
+      {"cart discount", [&] { kaveron::test::runTask(cart->handleGlobalDiscountChanged(DiscountType::percent, 50)); },
+       true},
       {"cart discount dialog", [&] { kaveron::test::runTask(cart->editGlobalDiscount()); }, true},
       {"Bayar", [&] { cart->handleCheckout(); }, true},
       {"Open Bill", [&] { cart->handleSecondary(); }, true},

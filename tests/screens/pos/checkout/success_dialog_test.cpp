@@ -28,9 +28,8 @@ class SuccessDialogTest : public ::testing::Test {
     p.totalText = formatRupiah(35000);
     p.changeText = std::move(change);
     p.onNewTransaction = [this] { ++newTransactions; };
-    auto* dialog = new SuccessDialog(std::move(p), &printer, [autoPrint]() -> QCoro::Task<PosSettings> {
-      return settingsWith(autoPrint);
-    });
+    auto* dialog = new SuccessDialog(std::move(p), &printer,
+                                     [autoPrint]() -> QCoro::Task<PosSettings> { return settingsWith(autoPrint); });
     DialogOptions options;
     options.dismissible = false;
     route = nav.openDialog(dialog, options);
@@ -117,15 +116,18 @@ TEST_F(SuccessDialogTest, PrintFailuresShowTheirTextByPrinterKind) {
   } cases[] = {
       {"no printer chosen answers no", false, "", "bluetooth",
        "Printer Bluetooth terputus.\nNyalakan printer dan hubungkan kembali."},
-      {"a network printer answers no", false, "", "network", "Printer jaringan terputus.\nPastikan printer nyala dan terhubung."},
-      {"a serial printer answers no", false, "", "serial", "Printer jaringan terputus.\nPastikan printer nyala dan terhubung."},
+      {"a network printer answers no", false, "", "network",
+       "Printer jaringan terputus.\nPastikan printer nyala dan terhubung."},
+      {"a serial printer answers no", false, "", "serial",
+       "Printer jaringan terputus.\nPastikan printer nyala dan terhubung."},
       {"connection lost, bluetooth", true, "connection reset by peer", "bluetooth",
        "Koneksi Bluetooth terputus.\nNyalakan printer dan hubungkan kembali."},
       {"connection lost, network", true, "connection reset by peer", "network",
        "Koneksi printer terputus.\nPastikan printer masih terhubung ke jaringan."},
       {"a socket failure", true, "SocketException: broken pipe", "network",
        "Koneksi printer terputus.\nPastikan printer masih terhubung ke jaringan."},
-      {"a time-out, any kind", true, "write timeout", "bluetooth", "Printer tidak merespon.\nPastikan printer dalam keadaan siap."},
+      {"a time-out, any kind", true, "write timeout", "bluetooth",
+       "Printer tidak merespon.\nPastikan printer dalam keadaan siap."},
       {"the test is case-sensitive", true, "Connection Timeout", "network",
        "Gagal mencetak struk.\nPastikan printer dalam keadaan siap."},
       {"anything else", true, "paper out", "serial", "Gagal mencetak struk.\nPastikan printer dalam keadaan siap."},

@@ -120,10 +120,22 @@ int sp_get_config(Port*, Config* config) {
   *config = Config{38400, 7, 2, 2};
   return 0;
 }
-int sp_set_config_baudrate(Config* c, int v) { c->baud = v; return 0; }
-int sp_set_config_bits(Config* c, int v) { c->bits = v; return 0; }
-int sp_set_config_parity(Config* c, int v) { c->parity = v; return 0; }
-int sp_set_config_stopbits(Config* c, int v) { c->stop = v; return 0; }
+int sp_set_config_baudrate(Config* c, int v) {
+  c->baud = v;
+  return 0;
+}
+int sp_set_config_bits(Config* c, int v) {
+  c->bits = v;
+  return 0;
+}
+int sp_set_config_parity(Config* c, int v) {
+  c->parity = v;
+  return 0;
+}
+int sp_set_config_stopbits(Config* c, int v) {
+  c->stop = v;
+  return 0;
+}
 int sp_set_config(Port*, const Config* c) {
   log("config " + std::to_string(c->baud) + " " + std::to_string(c->bits) + " " + std::to_string(c->parity) + " " +
       std::to_string(c->stop));
@@ -144,7 +156,8 @@ int sp_nonblocking_write(Port* port, const void* buf, size_t count) {
 }
 int sp_drain(Port*) {
   // A slow wire: the drain blocks as long as a real one at a low baud rate.
-  if (const long ms = envNumber("FAKE_SP_DRAIN_MS", 0); ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  if (const long ms = envNumber("FAKE_SP_DRAIN_MS", 0); ms > 0)
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
   if (envNumber("FAKE_SP_DRAIN_FAIL", 0)) {
     lastError = EIO;
     log("drain failed");
