@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QList>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStyleHints>
 
 namespace {
@@ -18,12 +19,15 @@ quint64 doubleClickInterval() { return quint64(QGuiApplication::styleHints()->mo
 // while a guard swallowed it is no longer taken for held. Spent guards go.
 class OpeningGuard::Record : public QObject {
  public:
+  // One per application object: it goes with the application, and a later
+  // one (a command-line run's core application first, say) gets its own.
   static Record& instance() {
-    static Record* record = [] {
-      auto* r = new Record(qApp);
-      qApp->installEventFilter(r);
-      return r;
-    }();
+    static QPointer<Record> record;
+    if (!record) {
+      QCoreApplication* app = QCoreApplication::instance();
+      record = new Record(app);
+      app->installEventFilter(record);
+    }
     return *record;
   }
   quint64 lastPress = 0;
@@ -76,7 +80,7 @@ void startOpeningRecord() { OpeningGuard::Record::instance(); }
 Q_COREAPP_STARTUP_FUNCTION(startOpeningRecord)
 
 void OpeningGuard::arm(QWidget* page) {
-  if (page && qApp) Record::instance().guards.append(new OpeningGuard(page));
+  if (page && QCoreApplication::instance()) Record::instance().guards.append(new OpeningGuard(page));
 }
 
 OpeningGuard::OpeningGuard(QWidget* page) : QObject(page), page_(page) {
