@@ -45,6 +45,7 @@ TEST(PosRulesTest, GridMetricsByWidth) {
     int padLeft, padTop, padBottom;
     int contentWidth;  // 0: full width
     int shimmers;
+    // clang-format off
   } cases[] = {
       {400, 400, TileStyle::Phone, 2, 0.85, 12, 12, 12, 92, 0, 6},
       {599, 599, TileStyle::Phone, 2, 0.85, 12, 12, 12, 92, 0, 6},
@@ -59,6 +60,7 @@ TEST(PosRulesTest, GridMetricsByWidth) {
       {1600, 1500, TileStyle::Desktop, 4, 0.86, 14, 18, 16, 96, 1320, 8},
       {1920, 1820, TileStyle::Desktop, 5, 0.78, 14, 18, 16, 96, 1420, 10},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "W " << c.window << " given " << c.available);
     const GridMetrics m = gridMetrics(c.window, c.available);
@@ -87,12 +89,14 @@ TEST(PosRulesTest, PriceLabel) {
     const char* name;
     QList<double> variantPrices;
     const char* expected;
+    // clang-format off
   } cases[] = {
       {"no variants: own price", {}, "Rp18.000"},
       {"a range, lowest first", {15000, 10000}, "Rp10.000 - Rp15.000"},
       {"equal prices", {12000, 12000}, "Rp12.000"},
       {"one variant", {9000}, "Rp9.000"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Product p = product(1, "track_stock", 18000);
@@ -113,6 +117,7 @@ TEST(PosRulesTest, StockChip) {
     Product product;
     StockChipKind kind;
     const char* text;
+    // clang-format off
   } cases[] = {
       {"untracked", product(9, "none"), StockChipKind::NonStock, "Non-stok"},
       {"recipe", product(9, "recipe"), StockChipKind::Recipe, "Resep"},
@@ -121,6 +126,7 @@ TEST(PosRulesTest, StockChip) {
       {"low", product(3), StockChipKind::InStock, "4"},
       {"plenty", product(4), StockChipKind::InStock, "40"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const StockChip chip = stockChip(c.product, stock);
@@ -157,102 +163,35 @@ TEST(PosRulesTest, AddDecision) {
     Kind kind;
     QString message;
     int lineIndex;
+    // clang-format off
   } cases[] = {
       {"variants first", withVariants, std::nullopt, {}, {}, false, false, false, Kind::ChooseVariant, {}, -1},
       {"no entry refuses", tracked, std::nullopt, {}, {}, false, false, false, Kind::Refuse, out, -1},
       {"stock 0 refuses", tracked, std::nullopt, {}, {{"1", 0}}, false, false, false, Kind::Refuse, out, -1},
       {"allow zero: no check", tracked, std::nullopt, {}, {{"1", 0}}, true, false, false, Kind::Append, {}, -1},
       {"untracked never held back", untracked, std::nullopt, {}, {}, false, false, false, Kind::Append, {}, -1},
-      {"all lines of the product count, add-ons too",
-       tracked,
-       std::nullopt,
-       {cartLine(tracked, std::nullopt, 2), cartLine(tracked, std::nullopt, 1, true)},
-       {{"1", 3}},
-       false,
-       false,
-       false,
-       Kind::Refuse,
-       notEnough3,
-       -1},
-      {"room left: merge into the plain line",
-       tracked,
-       std::nullopt,
-       {cartLine(tracked, std::nullopt, 1, true), cartLine(tracked, std::nullopt, 1)},
-       {{"1", 3}},
-       false,
-       false,
-       false,
-       Kind::Merge,
-       {},
-       1},
-      {"only add-on lines: append",
-       tracked,
-       std::nullopt,
-       {cartLine(tracked, std::nullopt, 1, true)},
-       {{"1", 3}},
-       false,
-       false,
-       false,
-       Kind::Append,
-       {},
-       -1},
-      {"variants counted apart",
-       withVariants,
-       variant(32, 12000),
-       {cartLine(withVariants, variant(31, 10000), 1)},
-       {{"3-31", 1}, {"3-32", 1}},
-       false,
-       false,
-       false,
-       Kind::Append,
-       {},
-       -1},
-      {"same variant at its stock",
-       withVariants,
-       variant(31, 10000),
-       {cartLine(withVariants, variant(31, 10000), 1)},
-       {{"3-31", 1}},
-       false,
-       false,
-       false,
-       Kind::Refuse,
-       QString::fromUtf8(kNotEnoughStockPrefix) + "1",
-       -1},
-      {"same variant merges",
-       withVariants,
-       variant(31, 10000),
-       {cartLine(withVariants, variant(31, 10000), 1)},
-       {{"3-31", 5}},
-       false,
-       false,
-       false,
-       Kind::Merge,
-       {},
-       0},
-      {"kitchen with groups asks",
-       tracked,
-       std::nullopt,
-       {cartLine(tracked, std::nullopt, 1)},
-       {{"1", 5}},
-       false,
-       true,
-       true,
-       Kind::AskAddons,
-       {},
-       -1},
-      {"kitchen asks only after the stock rule", tracked, std::nullopt, {}, {{"1", 0}}, false, true, true, Kind::Refuse, out, -1},
-      {"kitchen without groups merges",
-       tracked,
-       std::nullopt,
-       {cartLine(tracked, std::nullopt, 1)},
-       {{"1", 5}},
-       false,
-       true,
-       false,
-       Kind::Merge,
-       {},
-       0},
+      {"all lines of the product count, add-ons too", tracked, std::nullopt,
+       {cartLine(tracked, std::nullopt, 2), cartLine(tracked, std::nullopt, 1, true)}, {{"1", 3}}, false, false, false,
+       Kind::Refuse, notEnough3, -1},
+      {"room left: merge into the plain line", tracked, std::nullopt,
+       {cartLine(tracked, std::nullopt, 1, true), cartLine(tracked, std::nullopt, 1)}, {{"1", 3}}, false, false, false,
+       Kind::Merge, {}, 1},
+      {"only add-on lines: append", tracked, std::nullopt, {cartLine(tracked, std::nullopt, 1, true)}, {{"1", 3}},
+       false, false, false, Kind::Append, {}, -1},
+      {"variants counted apart", withVariants, variant(32, 12000), {cartLine(withVariants, variant(31, 10000), 1)},
+       {{"3-31", 1}, {"3-32", 1}}, false, false, false, Kind::Append, {}, -1},
+      {"same variant at its stock", withVariants, variant(31, 10000), {cartLine(withVariants, variant(31, 10000), 1)},
+       {{"3-31", 1}}, false, false, false, Kind::Refuse, QString::fromUtf8(kNotEnoughStockPrefix) + "1", -1},
+      {"same variant merges", withVariants, variant(31, 10000), {cartLine(withVariants, variant(31, 10000), 1)},
+       {{"3-31", 5}}, false, false, false, Kind::Merge, {}, 0},
+      {"kitchen with groups asks", tracked, std::nullopt, {cartLine(tracked, std::nullopt, 1)}, {{"1", 5}}, false,
+       true, true, Kind::AskAddons, {}, -1},
+      {"kitchen asks only after the stock rule", tracked, std::nullopt, {}, {{"1", 0}}, false, true, true,
+       Kind::Refuse, out, -1},
+      {"kitchen without groups merges", tracked, std::nullopt, {cartLine(tracked, std::nullopt, 1)}, {{"1", 5}},
+       false, true, false, Kind::Merge, {}, 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     StockMap stock;

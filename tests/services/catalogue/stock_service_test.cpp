@@ -83,72 +83,36 @@ TEST_F(StockPagingTest, PagesFollowTotalOrFullPages) {
     Pages reply;
     std::vector<int> pages;
     qsizetype entries;
+    // clang-format off
   } cases[] = {
       {"total 250 gives three pages",
-       [](int p) {
-         return Json{{"data", rows((p - 1) * 100 + 1, p < 3 ? 100 : 50)}, {"meta", {{"total", 250}}}};
-       },
-       {1, 2, 3},
-       250},
+       [](int p) { return Json{{"data", rows((p - 1) * 100 + 1, p < 3 ? 100 : 50)}, {"meta", {{"total", 250}}}}; },
+       {1, 2, 3}, 250},
       {"total 200 stops at two although page 2 is full",
-       [](int p) {
-         return Json{{"data", rows((p - 1) * 100 + 1, 100)}, {"meta", {{"total", 200}}}};
-       },
-       {1, 2},
-       200},
+       [](int p) { return Json{{"data", rows((p - 1) * 100 + 1, 100)}, {"meta", {{"total", 200}}}}; }, {1, 2}, 200},
       {"no meta: a full page asks for the next",
-       [](int p) {
-         return Json{{"data", rows((p - 1) * 100 + 1, p == 1 ? 100 : 30)}};
-       },
-       {1, 2},
-       130},
-      {"no meta: a short page is the last",
-       [](int) {
-         return Json{{"data", rows(1, 99)}};
-       },
-       {1},
-       99},
+       [](int p) { return Json{{"data", rows((p - 1) * 100 + 1, p == 1 ? 100 : 30)}}; }, {1, 2}, 130},
+      {"no meta: a short page is the last", [](int) { return Json{{"data", rows(1, 99)}}; }, {1}, 99},
       {"meta not an object counts as no total",
-       [](int p) {
-         return Json{{"data", rows((p - 1) * 100 + 1, p == 1 ? 100 : 1)}, {"meta", 250}};
-       },
-       {1, 2},
-       101},
-      {"empty data ends",
-       [](int p) {
-         return Json{{"data", p == 1 ? rows(1, 100) : Json::array()}};
-       },
-       {1, 2},
-       100},
+       [](int p) { return Json{{"data", rows((p - 1) * 100 + 1, p == 1 ? 100 : 1)}, {"meta", 250}}; }, {1, 2}, 101},
+      {"empty data ends", [](int p) { return Json{{"data", p == 1 ? rows(1, 100) : Json::array()}}; }, {1, 2}, 100},
       // With a total the pages after the first go out four at a time, so the
       // whole first wave is asked for before the repeat shows.
       {"a server that ignores page ends after the repeat",
-       [](int) {
-         return Json{{"data", rows(1, 100)}, {"meta", {{"total", 1000000}}}};
-       },
-       {1, 2, 3, 4, 5},
-       100},
-      {"the same without meta",
-       [](int) {
-         return Json{{"data", rows(1, 100)}};
-       },
-       {1, 2},
-       100},
+       [](int) { return Json{{"data", rows(1, 100)}, {"meta", {{"total", 1000000}}}}; }, {1, 2, 3, 4, 5}, 100},
+      {"the same without meta", [](int) { return Json{{"data", rows(1, 100)}}; }, {1, 2}, 100},
       {"failure on page 2 drops everything",
        [](int p) -> std::optional<Json> {
          if (p == 2) return std::nullopt;
          return Json{{"data", rows(1, 100)}, {"meta", {{"total", 250}}}};
        },
-       {1, 2, 3},
-       0},
+       {1, 2, 3}, 0},
       {"total 1000 asks for ten pages",
-       [](int p) {
-         return Json{{"data", rows((p - 1) * 100 + 1, 100)}, {"meta", {{"total", 1000}}}};
-       },
-       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
-       1000},
+       [](int p) { return Json{{"data", rows((p - 1) * 100 + 1, 100)}, {"meta", {{"total", 1000}}}}; },
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 1000},
       {"a body that is no object ends quietly", [](int) { return Json("maintenance"); }, {1}, 0},
   };
+  // clang-format on
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
     const StockMap map = load(c.reply);

@@ -103,19 +103,18 @@ TEST(CartPageTest, AnEditUpdatesItsRowAndTheTotalsAndLeavesTheOtherRowsAsTheyWer
     QString quantity;  // of the changed row
     QString subtotal;
   };
+  // clang-format off
   const Case cases[] = {
-      {"+ on the first line", 0, [](Page& p) { QTest::mouseClick(p.card(0)->plusButton(), Qt::LeftButton); }, "3",
-       "Rp30.000"},
-      {"+ on the middle line", 1, [](Page& p) { QTest::mouseClick(p.card(1)->plusButton(), Qt::LeftButton); }, "3",
-       "Rp36.000"},
-      {"- on the last line", 2, [](Page& p) { QTest::mouseClick(p.card(2)->minusButton(), Qt::LeftButton); }, "1",
-       "Rp8.000"},
-      {"a line discount", 1,
-       [](Page& p) { p.cart.setLineDiscount(p.cart.lines()[1].lineId, DiscountType::nominal, 4000); }, "2", "Rp20.000"},
-      {"the same product from its tile", 2, [](Page& p) { p.cart.addPiece(p.cart.lines()[2].product, std::nullopt); },
-       "3", "Rp24.000"},
+      {"+ on the first line", 0, [](Page& p) { QTest::mouseClick(p.card(0)->plusButton(), Qt::LeftButton); }, "3", "Rp30.000"},
+      {"+ on the middle line", 1, [](Page& p) { QTest::mouseClick(p.card(1)->plusButton(), Qt::LeftButton); }, "3", "Rp36.000"},
+      {"- on the last line", 2, [](Page& p) { QTest::mouseClick(p.card(2)->minusButton(), Qt::LeftButton); }, "1", "Rp8.000"},
+      {"a line discount", 1, [](Page& p) { p.cart.setLineDiscount(p.cart.lines()[1].lineId, DiscountType::nominal, 4000); }, "2",
+       "Rp20.000"},
+      {"the same product from its tile", 2,
+       [](Page& p) { p.cart.addPiece(p.cart.lines()[2].product, std::nullopt); }, "3", "Rp24.000"},
       {"the whole-cart discount", -1, [](Page& p) { p.cart.setGlobalDiscount(DiscountType::percent, 10); }, "", ""},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Page p;
@@ -159,40 +158,23 @@ TEST(CartPageTest, RowsComeAndGoInCartOrder) {
     bool reset;  // every card is built afresh
   };
   const auto lineAt = [](Cart& cart, int row) { return cart.lines()[row].lineId; };
+  // clang-format off
   const Case cases[] = {
       {"the first line into an empty cart", 0, [](Cart& c) { c.add(named(9, "Baru", 5000, 1)); }, false},
       {"a line at the end", 3, [](Cart& c) { c.add(named(9, "Baru", 5000, 1)); }, false},
-      {"two lines at the end", 3,
-       [](Cart& c) {
-         c.add(named(9, "Baru", 5000, 1));
-         c.add(named(10, "Lagi", 5000, 1));
-       },
-       false},
+      {"two lines at the end", 3, [](Cart& c) { c.add(named(9, "Baru", 5000, 1)); c.add(named(10, "Lagi", 5000, 1)); }, false},
       {"the first line removed", 3, [&](Cart& c) { c.remove(lineAt(c, 0)); }, false},
       {"the middle line removed", 3, [&](Cart& c) { c.remove(lineAt(c, 1)); }, false},
       {"the last line removed", 3, [&](Cart& c) { c.remove(lineAt(c, 2)); }, false},
       {"the only line removed", 1, [&](Cart& c) { c.remove(lineAt(c, 0)); }, false},
       {"the middle line removed, then one added", 3,
-       [&](Cart& c) {
-         c.remove(lineAt(c, 1));
-         c.add(named(9, "Baru", 5000, 1));
-       },
-       false},
+       [&](Cart& c) { c.remove(lineAt(c, 1)); c.add(named(9, "Baru", 5000, 1)); }, false},
       {"emptied", 3, [](Cart& c) { c.clear(); }, true},
       {"emptied after a round", 3, [](Cart& c) { c.clearAfterRound(); }, true},
-      {"emptied, then the first line", 3,
-       [](Cart& c) {
-         c.clear();
-         c.add(named(9, "Baru", 5000, 1));
-       },
-       true},
-      {"a bill taken up", 2,
-       [](Cart& c) {
-         c.startBill(std::nullopt);
-         c.add(named(9, "Baru", 5000, 1));
-       },
-       true},
+      {"emptied, then the first line", 3, [](Cart& c) { c.clear(); c.add(named(9, "Baru", 5000, 1)); }, true},
+      {"a bill taken up", 2, [](Cart& c) { c.startBill(std::nullopt); c.add(named(9, "Baru", 5000, 1)); }, true},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Page p;
@@ -242,12 +224,14 @@ TEST(CartPageTest, HeldDisablesEveryControlThatEditsUntilItIsReleased) {
   sentLine.productName = QStringLiteral("Kopi");
   sentLine.quantity = 2;
   sentLine.subtotal = 30000;
+  // clang-format off
   const Case cases[] = {
       // Per line "-", "+", "Disc"; the whole-cart row, "Open Bill", "Bayar".
       {"a cart of two lines", {}, 2, 2 * 3 + 3},
       // The bill's "Bayar" alone.
       {"an open bill with nothing new", {sentLine}, 0, 1},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Page p(1280, c.sent);
@@ -300,12 +284,14 @@ TEST(CartPageTest, ALineSaysWhatItsControlsDoAndTheirActionsDoIt) {
     QString chip;
     int quantityAfterMinus;  // 0: the line is gone
   };
+  // clang-format off
   const Case cases[] = {
       {"one piece, wide", 1, 0, 1280, "Hapus Roti", "", "Disc", 0},
       {"two pieces, wide", 2, 0, 1280, "Kurangi Roti", "−", "Disc", 1},
       {"with a discount, wide", 2, 1000, 1280, "Kurangi Roti", "−", "Ubah Diskon", 1},
       {"with a discount, compact", 2, 1000, 400, "Kurangi Roti", "−", "Ubah", 1},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Page p(c.width);
@@ -386,6 +372,7 @@ TEST(CartPageTest, DiscountsShowWhatWasEnteredAndWhatTheyTakeOff) {
     QString total;
   };
   using T = DiscountType;
+  // clang-format off
   const Case cases[] = {
       {"none", T::nominal, 0, T::nominal, 0, "", "Diskon", "-", "Rp24.000"},
       {"a line percent", T::percent, 10, T::nominal, 0, "Disc 10%", "Diskon", "-", "Rp21.600"},
@@ -397,6 +384,7 @@ TEST(CartPageTest, DiscountsShowWhatWasEnteredAndWhatTheyTakeOff) {
       {"a cart percent above 100", T::nominal, 0, T::percent, 150, "", "Diskon (150%)", "-Rp24.000", "Rp0"},
       {"a cart nominal", T::nominal, 0, T::nominal, 5000, "", "Diskon", "-Rp5.000", "Rp19.000"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Page p;
@@ -426,11 +414,13 @@ TEST(CartPageTest, TheFooterButtonsStandSideBySideWhileBothTextsFit) {
     QString secondary;
     bool sideBySide;
   };
+  // clang-format off
   const Case cases[] = {
       {"wide", 1280, "Tambah Pesanan", true},
       {"phone, Open Bill", 400, "Open Bill", true},
       {"phone, Tambah Pesanan", 400, "Tambah Pesanan", false},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Page p(c.width, {}, c.secondary);

@@ -46,34 +46,20 @@ TEST_F(CheckoutControllersTest, PaymentReadsTheCashAndHandsOverWhatWasChosen) {
     bool asksFirst;
     PaymentResult result;
   };
+  // clang-format off
   const Case cases[] = {
       {"exact cash", false, std::nullopt, "cash", "50.000", 50000, "", true, false, {"cash", 50000, "Budi"}},
       {"change due", false, std::nullopt, "cash", "Rp 100.000", 100000, "", true, false, {"cash", 100000, "Budi"}},
       {"too little", false, std::nullopt, "cash", "20.000", 20000, "", false, false, {"cash", 20000, "Budi"}},
       {"unreadable", false, std::nullopt, "cash", "1,5", 0, refused, false, false, {"cash", 0, "Budi"}},
-      {"far above the total",
-       false,
-       std::nullopt,
-       "cash",
-       "5.000.001",
-       5000001,
-       "",
-       true,
-       true,
+      {"far above the total", false, std::nullopt, "cash", "5.000.001", 5000001, "", true, true,
        {"cash", 5000001, "Budi"}},
       {"another method pays the total", false, std::nullopt, "qris", "", 0, "", true, false, {"qris", 50000, "Budi"}},
       {"a sale on its way", true, std::nullopt, "qris", "", 0, "", false, false, {"qris", 50000, "Budi"}},
-      {"in doubt: the attempt, whatever is typed",
-       false,
-       doubt,
-       "qris",
-       "20.000",
-       100000,
-       "",
-       true,
-       false,
+      {"in doubt: the attempt, whatever is typed", false, doubt, "qris", "20.000", 100000, "", true, false,
        {"cash", 100000, "Meja 5"}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto controller = payment({.total = 50000, .isProcessing = c.processing, .showOrderName = true, .fixed = c.fixed});
@@ -116,6 +102,7 @@ TEST(CustomerForm, NameAndPhoneAreRequired) {
     std::optional<QString> nameError;
     std::optional<QString> phoneError;
   };
+  // clang-format off
   const Case cases[] = {
       {"Budi", "0812", std::nullopt, std::nullopt},
       {"  ", "0812", "Nama wajib diisi", std::nullopt},
@@ -123,6 +110,7 @@ TEST(CustomerForm, NameAndPhoneAreRequired) {
       {"Budi", "   ", std::nullopt, "No. telepon wajib diisi"},
       {"", "", "Nama wajib diisi", "No. telepon wajib diisi"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + "|" + c.phone);
     const CustomerController::FormErrors errors = CustomerController::validate({c.name, c.phone, {}, {}});
@@ -142,6 +130,7 @@ TEST_F(CheckoutControllersTest, ARefusedRegistrationSaysWhy) {
     const char* phone;
     QString shown;
   };
+  // clang-format off
   const Case cases[] = {
       {"no digits: nothing sent", std::nullopt, "+-", CustomerController::kPhoneDigitsText},
       {"no access", Fault::reply(403, {{"message", "Forbidden"}}), "0812", CustomerController::kForbiddenText},
@@ -152,6 +141,7 @@ TEST_F(CheckoutControllersTest, ARefusedRegistrationSaysWhy) {
       {"a message", Fault::reply(409, {{"message", "Sudah terdaftar"}}), "0812", "Sudah terdaftar"},
       {"nothing readable", Fault::raw(500, "<html></html>", "text/html"), "0812", CustomerController::kCreateFailedText},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CustomerController customers;
@@ -188,12 +178,14 @@ TEST(LoyaltyOptions, TheSettingsChooseTheCardsAndTheMoneyText) {
     bool point;
     bool stamp;
   };
+  // clang-format off
   const Case cases[] = {
       {"none", {}, false, false},
       {"point", {{"point", true}}, true, false},
       {"both", {{"point", true}, {"stamp", true}}, true, true},
       {"stamp switched off", {{"point", true}, {"stamp", false}}, true, false},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     LoyaltyController::Params params;
@@ -213,14 +205,15 @@ TEST_F(CheckoutControllersTest, AVoucherRefusalIsTheServersWordOrTheFixedText) {
     Fault fault;
     QString refusal;
   };
+  // clang-format off
   const Case cases[] = {
       {"the server's message", Fault::reply(422, {{"message", " Voucher kedaluwarsa "}}), "Voucher kedaluwarsa"},
       {"an empty message", Fault::reply(422, {{"message", "  "}}), LoyaltyController::kRefusedText},
       {"no message", Fault::reply(404, {{"success", false}}), LoyaltyController::kRefusedText},
       {"a lost connection", Fault::drop(), LoyaltyController::kRefusedText},
-      {"a success answer that names no voucher", Fault::reply(200, {{"success", true}}),
-       LoyaltyController::kUnreachableText},
+      {"a success answer that names no voucher", Fault::reply(200, {{"success", true}}), LoyaltyController::kUnreachableText},
   };
+  // clang-format on
   LoyaltyController::Params params;
   params.customer.id = 1;  // Andi Pratama, who holds GRATIS5K
   params.total = 50000;
