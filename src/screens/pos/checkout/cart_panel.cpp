@@ -211,7 +211,9 @@ CartPanel::CartPanel(Params params, int availableWidth, QWidget* parent)
   connect(cart, &QAbstractItemModel::layoutChanged, this, &CartPanel::rebuildCards);
   connect(cart, &Cart::linesChanged, this, &CartPanel::updateSummary);
   connect(cart, &Cart::choicesChanged, this, &CartPanel::updateSummary);
-  connect(cart, &Cart::heldChanged, this, &CartPanel::updateSummary);
+  // Holding changes what takes input, nothing else: the hold starts and ends
+  // inside every payment's wait, where each restyle or relayout would count.
+  connect(cart, &Cart::heldChanged, this, &CartPanel::updateEditable);
   rebuildCards();
   updateSummary();
 }
@@ -309,7 +311,6 @@ void CartPanel::setSentItems(QList<SaleItemResponse> sentItems) {
 void CartPanel::updateSummary() {
   const bool hasLines = !params_.cart->isEmpty();
   const bool hasSent = !params_.sentItems.isEmpty();
-  const bool canEdit = editable();
   const CheckoutTotals totals = params_.totals ? params_.totals() : CheckoutTotals{};
 
   count_->setText(QStringLiteral("Keranjang (%1 item)").arg(params_.cart->size()));
@@ -320,38 +321,46 @@ void CartPanel::updateSummary() {
   newHeading_->setVisible(hasSent);
   newHint_->setVisible(hasSent && !hasLines);
   lines_->setVisible(hasLines);
-  for (CartLineCard* card : std::as_const(cards_)) card->setEditable(canEdit);
 
   // With an open bill and nothing new, the footer is "Bayar" for the bill alone.
   footer_->setVisible(hasLines || (params_.payWithoutLines && hasSent));
   subtotalRow_->setVisible(hasLines);
   subtotal_->setText(formatRupiah(totals.cartTotal));
   globalRow_->setVisible(hasLines && params_.showGlobalDiscount);
-  globalRow_->setEnabled(canEdit);
   updateGlobalRow(totals);
   totalRow_->setVisible(hasLines);
   grand_->setText(formatRupiah(totals.grandTotal));
   secondary_->setVisible(hasLines && params_.showSecondary);
-  secondary_->setEnabled(canEdit);
   checkout_->setText(QStringLiteral("Bayar - ") + formatRupiah(hasLines ? totals.grandTotal : totals.billAwareTotal));
-  checkout_->setEnabled(canEdit);
+  updateEditable();
   arrangeButtons();
+}
+
+void CartPanel::updateEditable() {
+  const bool canEdit = editable();
+  for (CartLineCard* card : std::as_const(cards_)) card->setEditable(canEdit);
+  globalRow_->setEnabled(canEdit);
+  secondary_->setEnabled(canEdit);
+  checkout_->setEnabled(canEdit);
 }
 
 void CartPanel::updateGlobalRow(const CheckoutTotals& totals) {
   const Cart& cart = *params_.cart;
   const bool set = cart.discountValue() > 0;
-  const QColor ink = !editable() ? AppPalette::faint : set ? AppPalette::dangerDark : AppPalette::muted;
+  const QColor ink = set ? AppPalette::dangerDark : AppPalette::muted;
   QString label = QStringLiteral("Diskon");
   if (set && cart.discountType() == DiscountType::percent)
     label += QStringLiteral(" (") + CartLineCard::percentText(cart.discountValue()) + QStringLiteral(")");
   globalText_->setText(label);
   globalAmount_->setText(set ? QStringLiteral("-") + formatRupiah(totals.globalDiscountAmount) : QStringLiteral("-"));
-  if (ink == globalInk_ && set == globalSet_) return;
-  globalInk_ = ink;
+  if (globalStyled_ && set == globalSet_) return;
+  globalStyled_ = true;
   globalSet_ = set;
+  // The held (disabled) look is part of the same sheet, so holding the cart
+  // never restyles the row; a label draws its pixmap greyed when disabled.
   globalIcon_->setPixmap(AppIcons::pixmap(set ? QStringLiteral("edit") : QStringLiteral("add"), ink, 16));
-  const QString colour = QStringLiteral("color: %1;").arg(AppPalette::css(ink));
+  const QString colour = QStringLiteral("QLabel { color: %1; } QLabel:disabled { color: %2; }")
+                             .arg(AppPalette::css(ink), AppPalette::css(AppPalette::faint));
   globalText_->setStyleSheet(colour);
   globalAmount_->setStyleSheet(colour);
 }

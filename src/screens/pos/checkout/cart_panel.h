@@ -78,6 +78,7 @@ class CartPanel : public QWidget {
   // Everything outside the cards: which sections show, the texts of the
   // header and footer, and the held state of the buttons.
   void updateSummary();
+  void updateEditable();
   void updateGlobalRow(const CheckoutTotals& totals);
   void arrangeButtons();
   bool editable() const;
@@ -103,7 +104,7 @@ class CartPanel : public QWidget {
   QLabel* globalIcon_ = nullptr;
   QLabel* globalAmount_ = nullptr;
   // What the row was last drawn in.
-  QColor globalInk_;
+  bool globalStyled_ = false;
   bool globalSet_ = false;
   QWidget* totalRow_ = nullptr;
   QLabel* grand_ = nullptr;
