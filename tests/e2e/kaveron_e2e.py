@@ -190,7 +190,12 @@ class App:
         self.log_path = os.path.join(os.environ.get("HOME", "/tmp"), f"{name}-{time.monotonic_ns()}.log")
         self._log = open(self.log_path, "w")
         self.process = subprocess.Popen([executable], env=env, stdout=self._log, stderr=subprocess.STDOUT)
-        self.node = wait_until(self._find_application, what=f"application {name!r} on the AT-SPI bus")
+        try:
+            self.node = wait_until(self._find_application, what=f"application {name!r} on the AT-SPI bus")
+        except E2EError as error:
+            # It never got to the test, so nobody else holds it to print its log.
+            self.stop()
+            raise E2EError(f"{error}\nlast lines of {name}:\n{self.log_tail()}") from None
         log(f"{name} is on the accessibility bus (pid {self.process.pid})")
 
     def _find_application(self):
