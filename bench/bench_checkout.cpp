@@ -4,8 +4,12 @@
 // time, so the stand-in records a sale on both sides). The bare POST sends its
 // body as the client sends every change, unbuffered and not rewindable
 // (OneShotBody), so both sides do the same network work and the ratio is what
-// the program adds. The dialog counts as shown at its Show event; nothing
-// polls while a side is timed.
+// the program adds. Both sides walk the same way between their timed spans
+// (the cart and payment pages opened and painted before, the pages closed and
+// the catalogue reloaded after): a POST sent straight after the last one
+// meets a hot connection, threads and caches, and measured about half what
+// the same POST takes after the walk. The dialog counts as shown at its Show
+// event; nothing polls while a side is timed.
 //
 // Each round goes as the cashier goes: the cart page opens and is painted,
 // the payment page is pushed over it, loads its methods and is painted, the
@@ -183,6 +187,13 @@ void PayToSuccessDialog_baseline(benchmark::State& state) {
       QByteArray::fromStdString(PaymentRequests::sale(t.state.cart(), t.state.totals(), cash(20000)).toJson().dump());
   QNetworkAccessManager bare;
   for (auto _ : state) {
+    // The same walk up to the press as the subject's: a POST that follows
+    // the pages' loads and paints meets the threads, caches and connection
+    // as the program's does, where one straight after the last is hotter.
+    if (!t.openPaymentPage()) {
+      state.SkipWithError("the payment page did not come up");
+      break;
+    }
     QNetworkRequest request = s.bareRequest(QStringLiteral("/sales"));
     request.setRawHeader("Idempotency-Key", QUuid::createUuid().toByteArray(QUuid::WithoutBraces));
     request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
@@ -200,6 +211,14 @@ void PayToSuccessDialog_baseline(benchmark::State& state) {
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 201) state.SkipWithError("sale refused");
     reply->deleteLater();
+    // And the same way back: the pages closed and the catalogue reloaded,
+    // as "Transaksi Baru" leaves the subject's till.
+    t.flow->pages().popToPos();
+    t.state.catalogue().reload();
+    if (!QTest::qWaitFor([&] { return t.nav.depth() == 1 && !t.state.catalogue().isLoadingProducts(); }, 10000)) {
+      state.SkipWithError("the reload after the sale did not end");
+      break;
+    }
   }
 }
 
