@@ -71,7 +71,10 @@ int main(int argc, char** argv) {
 
   const int port = freePort();
   QProcess standIn;
+  // Its line per request goes nowhere: read into this process and never
+  // taken, it piled up here and was counted as the client's growth.
   standIn.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  standIn.setStandardOutputFile(QProcess::nullDevice());
   standIn.start(QStringLiteral(KAVERON_BENCH_DEVSERVER), {QStringLiteral("--port"), QString::number(port)});
   if (!standIn.waitForStarted() || !waitForListening(port)) {
     std::fprintf(stderr, "sale_memory: the stand-in did not start\n");
