@@ -219,12 +219,15 @@ TEST_F(CashierFaultsTest, ALostRoundOnABillAnotherTillChangedIsNotTakenForAdded)
   state->setTillRules(true, false);
   state->cart().add(demoLine(8, 12000));
   server.script("POST", "/bills/{id}/items", Fault::applyThenDrop(), 1);
-  server.script("GET", "/bills/{id}", Fault::delay(1200ms), 1);
+  // Long enough for the other till's round to land inside it on a loaded machine.
+  server.script("GET", "/bills/{id}", Fault::delay(3000ms), 1);
   QSignalSpy done(bills, &OpenBillFlow::actionFinished);
   nav->snackBars().clear();
+  // Taking up the bill read it already: the read to wait for is the next one.
+  const int readsBefore = server.count("GET", "/bills/{id}");
   bills->addRound();
   // Another till adds its line while our bill is being read again.
-  ASSERT_TRUE(waitFor([&] { return server.count("GET", "/bills/{id}") > 0; }));
+  ASSERT_TRUE(waitFor([&] { return server.count("GET", "/bills/{id}") > readsBefore; }));
   kaveron::test::runTask(SaleService().addBillItems(
       opened.id,
       kaveron::test::roundOf(Json{{"version", 2}, {"items", Json::array({{{"product_id", 10}, {"quantity", 1}}})}})));

@@ -314,7 +314,8 @@ TEST_F(TokenRefreshTest, RefreshNeedsARefreshTokenAndAnOwnerSlug) {
 }
 
 TEST_F(TokenRefreshTest, AnUnansweredRefreshTimesOut) {
-  ApiConfig::setTimeoutForTesting(std::chrono::milliseconds(300));
+  // Short against the refresh's 5 s, long enough for the request after it.
+  ApiConfig::setTimeoutForTesting(std::chrono::milliseconds(1000));
   signIn(60);
   server.script("POST", "/auth/refresh", devserver::Fault::delay(std::chrono::seconds(5)), 1);
   QElapsedTimer t;

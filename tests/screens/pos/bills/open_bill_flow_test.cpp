@@ -138,6 +138,12 @@ TEST_F(OpenBillFlowTest, ASaveWhoseAnswerWasLostOpensOneBill) {
     top<BillInfoSheet>()->nameField()->setText(QStringLiteral("Meja 9"));
     top<BillInfoSheet>()->confirm();
     finish(done);
+    // Only the first try has to run out of time, and the retry waits until
+    // the stand-in is done with it (a resend while it is at it gets a 409).
+    if (attempt == 0) {
+      EXPECT_TRUE(waitFor([&] { return billCount() == before + 1 && server.idempotency().processing() == 0; }));
+      useClientTimeout(30s);
+    }
   }
   // The first answer was lost and the cart stayed; the same cart again found its bill.
   EXPECT_EQ(billCount(), before + 1);
@@ -232,8 +238,10 @@ TEST_F(OpenBillFlowTest, AStaleRoundShowsTheServersMessageAndTheReReadTakesTheNe
 TEST_F(OpenBillFlowTest, ARoundWhoseAnswerWasLostIsAddedOnce) {
   const OpenBill bill = openOnServer("Meja 6", Json::array({lineOf(2, 1)}));
   continueBill(bill);
-  useClientTimeout(400ms);
-  server.script("POST", "/bills/{id}/items", Fault::applyThenStall(2000ms), 1);
+  // Time enough for the stand-in to apply the round before the client gives
+  // up, and for the bill's read that follows, on a loaded machine too.
+  useClientTimeout(1500ms);
+  server.script("POST", "/bills/{id}/items", Fault::applyThenStall(3000ms), 1);
   state->cart().add(demoLine(7, 15000));
   state->cart().add(demoLine(8, 12000, 2));
   runTask(bills->runAddRound());

@@ -231,11 +231,15 @@ TEST_F(CheckoutFlowTest, ATimeOutAfterTheServerAppliedTheSaleIsPaidOnceOnRetry) 
   ASSERT_NE(notice, nullptr);
   EXPECT_FALSE(nav->maybePop());
   EXPECT_EQ(state->cart().size(), 3);
-  EXPECT_EQ(sales(), salesBefore + 1);
+  // On a loaded machine the client can give up before the stand-in has got
+  // as far as applying the sale, and a resend while it is at it gets a 409.
+  EXPECT_TRUE(waitFor([&] { return sales() == salesBefore + 1 && server.idempotency().processing() == 0; }));
   QTest::mouseClick(notice->okButton(), Qt::LeftButton);
 
   // The retry of the unchanged cart (another amount typed) goes out as the
-  // first request did and gets the first sale back.
+  // first request did and gets the first sale back. Only the first try had
+  // to run out of time.
+  useClientTimeout(std::chrono::milliseconds(5000));
   EXPECT_EQ(pay(cash(100000)), Kind::Recorded);
   EXPECT_EQ(sales(), salesBefore + 1);
   EXPECT_EQ(stock(7), before - 1);
@@ -248,7 +252,6 @@ TEST_F(CheckoutFlowTest, ATimeOutAfterTheServerAppliedTheSaleIsPaidOnceOnRetry) 
   // A changed cart is a new sale with a new key.
   QTest::mouseClick(flow->successDialog()->newTransactionButton(), Qt::LeftButton);
   state->cart().add(demoLine(7, 15000));
-  useClientTimeout(std::chrono::milliseconds(5000));
   EXPECT_EQ(pay(cash(20000)), Kind::Recorded);
   const auto again = server.requestsTo("POST", "/sales");
   ASSERT_EQ(again.size(), 3u);
