@@ -35,6 +35,10 @@ class E2EError(AssertionError):
     pass
 
 
+class ProgramExited(E2EError):
+    """The program is gone: nothing waited for can come any more."""
+
+
 _STARTED = time.monotonic()
 
 
@@ -74,6 +78,8 @@ def wait_until(condition, timeout=DEFAULT_TIMEOUT, what="condition"):
             value = condition()
             if value:
                 return value
+        except ProgramExited:
+            raise
         except Exception as error:  # the tree changes while it is walked
             last_error = error
         time.sleep(POLL_SECONDS)
@@ -200,7 +206,7 @@ class App:
 
     def _find_application(self):
         if self.process.poll() is not None:
-            raise E2EError(f"{self.name} exited with {self.process.returncode}")
+            raise ProgramExited(f"{self.name} exited with {self.process.returncode}")
         desktop = pyatspi.Registry.getDesktop(0)
         for index in range(desktop.childCount):
             application = desktop.getChildAtIndex(index)
