@@ -353,8 +353,7 @@ void CartPanel::updateGlobalRow(const CheckoutTotals& totals) {
     label += QStringLiteral(" (") + CartLineCard::percentText(cart.discountValue()) + QStringLiteral(")");
   globalText_->setText(label);
   globalAmount_->setText(set ? QStringLiteral("-") + formatRupiah(totals.globalDiscountAmount) : QStringLiteral("-"));
-  if (globalStyled_ && set == globalSet_) return;
-  globalStyled_ = true;
+  if (globalSet_ == set) return;
   globalSet_ = set;
   // The held (disabled) look is part of the same sheet, so holding the cart
   // never restyles the row; a label draws its pixmap greyed when disabled.

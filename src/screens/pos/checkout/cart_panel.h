@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QColor>
 #include <QList>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 #include "models/checkout_totals.h"
 #include "models/sale_item_response.h"
@@ -75,9 +75,10 @@ class CartPanel : public QWidget {
   void updateCards(int first, int last);
   void rebuildCards();
   void dropCard(CartLineCard* card);
-  // Everything outside the cards: which sections show, the texts of the
-  // header and footer, and the held state of the buttons.
+  // Everything outside the cards: which sections show, and the texts of the
+  // header and footer.
   void updateSummary();
+  // Which controls take input: all of them unless the cart is held.
   void updateEditable();
   void updateGlobalRow(const CheckoutTotals& totals);
   void arrangeButtons();
@@ -103,9 +104,8 @@ class CartPanel : public QWidget {
   QLabel* globalText_ = nullptr;
   QLabel* globalIcon_ = nullptr;
   QLabel* globalAmount_ = nullptr;
-  // What the row was last drawn in.
-  bool globalStyled_ = false;
-  bool globalSet_ = false;
+  // Whether the row was last drawn for a set discount; nothing before the first.
+  std::optional<bool> globalSet_;
   QWidget* totalRow_ = nullptr;
   QLabel* grand_ = nullptr;
   QBoxLayout* buttons_ = nullptr;
