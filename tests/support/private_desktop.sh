@@ -14,8 +14,11 @@ private_desktop_start() {
   xvfb_pid=""
   trap private_desktop_stop EXIT
 
-  # Xvfb picks a free display itself and writes its number to fd 3.
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  # Xvfb picks a free display itself and writes its number to fd 3. Without
+  # -noreset it starts afresh whenever its last client leaves (the AT-SPI
+  # launcher sets a property and goes), and a program connecting just then is
+  # cut off and aborts ("could not connect to display").
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 1 200); do
     [ -s "$work/display" ] && break
