@@ -292,8 +292,10 @@ void registerSalesRoutes(DevServer& server) {
   server.route("GET", "/bills/{id}", Scope::Owner, [&server](const Request& req) {
     return server.state().write([&](StoreData& d) {
       PosTenant& pos = posTenant(d, req.slug);
+      // A closed bill is still read by its id, with its status ("settled",
+      // "void"): a till that holds it learns what became of it.
       OpenBillRecord* bill = findBill(pos, req.param("id"));
-      if (auto refused = checkBill(bill, req, false)) return *refused;
+      if (!bill) return Reply::message(404, "Bill tidak ditemukan.");
       return Reply::json(200, Json{{"success", true}, {"data", billJson(pos, *bill)}});
     });
   });

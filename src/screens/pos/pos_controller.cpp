@@ -72,7 +72,7 @@ void PosController::setOutletSwitchPending(bool pending) {
 }
 
 QString PosController::blockedText() const {
-  if (submission_.isBusy()) return QString::fromUtf8(kBusyText);
+  if (submission_.isBusy()) return submission_.busyText();
   if (switchPending_) return QString::fromUtf8(kSwitchingText);
   return {};
 }
@@ -185,6 +185,7 @@ QCoro::Task<Cart::Edit> PosController::editCart(std::function<Cart::Edit()> chan
   Cart::Edit edit = change();
   if (edit.kind == Cart::Edit::Kind::WouldEndAttempt) {
     const PaymentAttempt* open = submission_.attempt();
+    const QString key = open ? open->key : QString();
     bool agreed = false;
     if (open && presenter_.confirmEndAttempt) {
       QCoro::Task<bool> asked = presenter_.confirmEndAttempt(open->action);
@@ -192,7 +193,8 @@ QCoro::Task<Cart::Edit> PosController::editCart(std::function<Cart::Edit()> chan
     }
     if (!alive) co_return edit;
     if (!agreed) co_return edit;
-    submission_.abandon();
+    // Only the attempt the cashier was asked about.
+    if (submission_.attempt() && submission_.attempt()->key == key) submission_.abandon();
     edit = change();
   }
   if (edit.kind == Cart::Edit::Kind::Held)

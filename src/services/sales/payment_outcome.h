@@ -17,15 +17,25 @@ struct PaymentOutcome {
     Uncertain,           // no answer proves either way: it may stand, the key is kept
     Failed,              // it never reached the server
     Busy,                // another request is on its way; nothing was sent
+    AskFirst,            // another transaction's attempt is open (`openAction`); nothing was sent
+    AgedOut,             // the open attempt (`openAction`) was past its age and ended; nothing was sent
+    BillClosed,          // a settlement found the bill already paid; nothing was charged
   };
   Kind kind = Kind::Failed;
   std::optional<SaleResponse> sale;
   std::optional<OpenBill> bill;
   // Refused or Failed: the text to show. A refusal after an uncertain try
-  // carries the reminder that the earlier try may stand (`earlierMayStand`).
+  // carries the reminder that the earlier try may stand (`earlierMayStand`),
+  // unless it refused the resend under the key for good: then the earlier try
+  // did not land either, the attempt ended, and a round's or settlement's
+  // text says the bill was read again (`billChanged`).
   QString message;
   bool earlierMayStand = false;
+  bool billChanged = false;
   std::optional<int> status;
+  // AskFirst and AgedOut: the road of the attempt that was open, whose words
+  // the cashier is asked or told in.
+  std::optional<PaymentAction> openAction;
   // The attempt as it went out (its payment, shown to the cashier).
   PaymentShown shown;
 };

@@ -26,6 +26,31 @@ const char* nameOf(PaymentAction action) {
   return "";
 }
 
+// A refusal that speaks of the "Idempotency-Key" (a repeat while the first
+// is still being processed, a key reused) is about the key, not the request:
+// the earlier try may still land.
+bool refusesTheKey(const HttpError& error) {
+  const std::optional<QString> message = error.serverMessage();
+  return message && message->contains(QLatin1String("Idempotency-Key"), Qt::CaseInsensitive);
+}
+
+// The text the cashier sees for a failed try: the server's message, the
+// network's own words for a fault it can name (the certificate, a refused
+// connection, a name not found, a time-out), else the road's fixed text, and
+// "Terjadi kesalahan" for a sale's failure nothing names.
+QString failureText(const std::exception& error, PaymentAction action, const QString& fixedText) {
+  const auto* http = dynamic_cast<const HttpError*>(&error);
+  if (!http) return QString::fromUtf8(PaymentSubmission::kNotHttpText);
+  if (http->response()) {
+    const std::optional<QString> message = http->serverMessage();
+    return message && !message->trimmed().isEmpty() ? message->trimmed().left(300) : fixedText;
+  }
+  if ((http->kind() == HttpError::Kind::Connection || http->kind() == HttpError::Kind::Timeout) &&
+      !http->message().trimmed().isEmpty())
+    return http->message();
+  return action == PaymentAction::Sale ? QString::fromUtf8(PaymentSubmission::kNotHttpText) : fixedText;
+}
+
 QByteArray hashOf(const Json& kept) {
   return QCryptographicHash::hash(QByteArray::fromStdString(kept.dump()), QCryptographicHash::Sha256);
 }
@@ -36,7 +61,9 @@ QByteArray hashOf(const Json& kept) {
 // payment counted for the shell.
 class PaymentSubmission::Sending {
  public:
-  explicit Sending(PaymentSubmission* submission) : submission_(submission) { submission->setBusy(true); }
+  Sending(PaymentSubmission* submission, std::optional<PaymentAction> action) : submission_(submission) {
+    submission->setBusy(true, action);
+  }
   ~Sending() {
     if (submission_) submission_->setBusy(false);
   }
@@ -63,6 +90,26 @@ QString PaymentSubmission::earlierMayStandText(PaymentAction action) {
     case PaymentAction::Round: return QStringLiteral("Pesanan sebelumnya mungkin sudah masuk ke bill.");
   }
   return {};
+}
+
+QString PaymentSubmission::billReadAgainText(PaymentAction action) {
+  switch (action) {
+    case PaymentAction::Round:
+      return QStringLiteral("Bill sudah dimuat ulang; pesanan masih di keranjang, kirim lagi untuk menambahkannya.");
+    case PaymentAction::Settlement:
+      return QStringLiteral("Bill sudah dimuat ulang; periksa totalnya, lalu bayar lagi.");
+    case PaymentAction::Sale:
+    case PaymentAction::BillSave: break;
+  }
+  return {};
+}
+
+QString PaymentSubmission::busyText() const { return busyText(busyAction_); }
+
+QString PaymentSubmission::busyText(std::optional<PaymentAction> action) {
+  if (action == PaymentAction::Round) return QStringLiteral("Pesanan sedang dikirim");
+  if (action == PaymentAction::BillSave) return QStringLiteral("Bill sedang disimpan");
+  return QString::fromUtf8(PaymentsInFlight::kBusyText);
 }
 
 QByteArray PaymentSubmission::transactionOf(const PaymentRequest& request, qint64 billId) {
@@ -92,18 +139,18 @@ QByteArray PaymentSubmission::transactionOf(const PaymentRequest& request, qint6
   return hashOf(kept);
 }
 
-const PaymentAttempt* PaymentSubmission::attempt() {
-  if (attempt_ && !busy_ && attempt_->startedAt.secsTo(clock_()) > std::chrono::seconds(kMaxAge).count()) {
-    qCInfo(lcSales).noquote() << "[Payment] The open" << nameOf(attempt_->action) << "attempt is past its age; it ends";
-    end();
-  }
-  return attempt_ ? &*attempt_ : nullptr;
+bool PaymentSubmission::isPastAge() const {
+  return attempt_ && attempt_->startedAt.secsTo(clock_()) > std::chrono::seconds(kMaxAge).count();
 }
 
-const PaymentAttempt* PaymentSubmission::uncertainAttempt(PaymentAction action, qint64 billId) {
+const PaymentAttempt* PaymentSubmission::uncertainAttempt(PaymentAction action, qint64 billId) const {
   const PaymentAttempt* open = attempt();
   if (!open || !open->uncertain || open->action != action || open->billId != billId) return nullptr;
   return open;
+}
+
+bool PaymentSubmission::wouldAsk(PaymentAction action, qint64 billId) const {
+  return attempt_ && !isPastAge() && (attempt_->action != action || attempt_->billId != billId);
 }
 
 void PaymentSubmission::abandon() {
@@ -116,7 +163,8 @@ void PaymentSubmission::end() {
   emit attemptChanged();
 }
 
-void PaymentSubmission::setBusy(bool busy) {
+void PaymentSubmission::setBusy(bool busy, std::optional<PaymentAction> action) {
+  busyAction_ = busy ? action : std::nullopt;
   if (busy_ == busy) return;
   busy_ = busy;
   emit busyChanged(busy);
@@ -125,7 +173,6 @@ void PaymentSubmission::setBusy(bool busy) {
 PaymentAttempt& PaymentSubmission::attemptFor(PaymentAction action, qint64 billId, PaymentRequest request,
                                               PaymentShown shown) {
   const QByteArray transaction = transactionOf(request, billId);
-  attempt();  // ends one past its age
   if (attempt_ && attempt_->action == action && attempt_->billId == billId && attempt_->transaction == transaction)
     return *attempt_;
   PaymentAttempt next;
@@ -197,6 +244,12 @@ QCoro::Task<PaymentOutcome> PaymentSubmission::sendOnce(const PaymentAttempt& at
   co_return outcome;
 }
 
+QCoro::Task<PaymentSubmission::BillRead> PaymentSubmission::readBill(qint64 billId) {
+  QCoro::Task<SaleService::BillState> reading = service_->readBillState(billId);
+  SaleService::BillState state = co_await std::move(reading);
+  co_return BillRead{std::move(state.bill), std::move(state.status)};
+}
+
 QCoro::Task<PaymentOutcome> PaymentSubmission::send(PaymentAction action, qint64 billId, PaymentRequest request,
                                                     PaymentShown shown, QString fixedText, std::function<void()> onSent) {
   PaymentOutcome outcome;
@@ -204,12 +257,27 @@ QCoro::Task<PaymentOutcome> PaymentSubmission::send(PaymentAction action, qint64
     outcome.kind = PaymentOutcome::Kind::Busy;
     co_return outcome;
   }
-  const Sending alive(this);
+  if (attempt_ && isPastAge()) {
+    // Its key may be forgotten by now: the cashier is told before a new one goes out.
+    qCInfo(lcSales).noquote() << "[Payment] The open" << nameOf(attempt_->action) << "attempt is past its age; it ends";
+    outcome.kind = PaymentOutcome::Kind::AgedOut;
+    outcome.openAction = attempt_->action;
+    outcome.shown = attempt_->shown;
+    end();
+    co_return outcome;
+  }
+  if (attempt_ && (attempt_->action != action || attempt_->billId != billId ||
+                   attempt_->transaction != transactionOf(request, billId))) {
+    outcome.kind = PaymentOutcome::Kind::AskFirst;
+    outcome.openAction = attempt_->action;
+    co_return outcome;
+  }
+  const Sending alive(this, action);
   // A copy: the attempt may end (and be replaced) while this try is out.
   const PaymentAttempt sent = attemptFor(action, billId, std::move(request), std::move(shown));
   outcome.shown = sent.shown;
   std::optional<RequestFate::Kind> fate;
-  bool http = false;
+  bool aboutTheKey = false;
   try {
     QCoro::Task<PaymentOutcome> once = sendOnce(sent, std::move(onSent));
     PaymentOutcome answer = co_await std::move(once);
@@ -218,63 +286,75 @@ QCoro::Task<PaymentOutcome> PaymentSubmission::send(PaymentAction action, qint64
     outcome.kind = PaymentOutcome::Kind::Recorded;
   } catch (const std::exception& error) {
     qCWarning(lcSales).noquote() << "[Payment] The" << nameOf(action) << "failed:" << cut(error);
-    const auto* httpError = dynamic_cast<const HttpError*>(&error);
-    http = httpError != nullptr;
     fate = RequestFate::of(error);
-    if (httpError) {
+    outcome.message = failureText(error, action, fixedText);
+    if (const auto* httpError = dynamic_cast<const HttpError*>(&error)) {
       outcome.status = httpError->status();
-      const std::optional<QString> message = httpError->serverMessage();
-      outcome.message = message && !message->trimmed().isEmpty() ? *message : fixedText;
-      if (!httpError->response())
-        outcome.message = action == PaymentAction::Sale ? QString::fromUtf8(kNotHttpText) : fixedText;
-    } else {
-      outcome.message = QString::fromUtf8(kNotHttpText);
+      aboutTheKey = refusesTheKey(*httpError);
     }
   }
 
   // The cashier screen went while the answer was on its way.
   if (!alive) co_return outcome;
   const bool current = attempt_ && attempt_->key == sent.key;
-  if (fate && action == PaymentAction::Round && (http || *fate == RequestFate::Kind::Uncertain)) {
-    // The bill read again tells whether the lines reached it, and carries
-    // the version the next try needs.
-    QCoro::Task<SaleService::RoundCheck> check =
-        service_->checkRound(billId, std::get<AddBillItemsRequest>(sent.request));
-    SaleService::RoundCheck reread = co_await std::move(check);
-    if (!alive) co_return outcome;
-    outcome.bill = std::move(reread.bill);
-    if (reread.landed && *fate != RequestFate::Kind::Applied) fate = RequestFate::Kind::Applied;
-  }
+  const bool bill = action == PaymentAction::Round || action == PaymentAction::Settlement;
 
   if (!fate) {
     if (current) end();
-  } else {
-    switch (*fate) {
-      case RequestFate::Kind::Applied:
-        outcome.kind = action == PaymentAction::Round && outcome.bill ? PaymentOutcome::Kind::Recorded
-                                                                      : PaymentOutcome::Kind::RecordedUnreadable;
-        outcome.message.clear();
-        if (current) end();
-        break;
-      case RequestFate::Kind::Uncertain:
-        outcome.kind = PaymentOutcome::Kind::Uncertain;
-        if (current) {
-          attempt_->uncertain = true;
-          emit attemptChanged();
-        }
-        break;
-      case RequestFate::Kind::NotApplied:
-        // A refusal proves this try was not applied, not that an earlier
-        // one (held up on its way, say) will not be: the attempt stays.
-        if (current && attempt_->uncertain) {
-          outcome.earlierMayStand = true;
-          outcome.message += QStringLiteral("\n") + earlierMayStandText(action);
-        } else if (current) {
-          end();
-        }
-        outcome.kind = outcome.status ? PaymentOutcome::Kind::Refused : PaymentOutcome::Kind::Failed;
-        break;
+    // A resend answered with the first outcome carries the bill as it was
+    // then; the next try needs the bill as it is now.
+    if (bill && sent.uncertain) {
+      QCoro::Task<BillRead> reading = readBill(billId);
+      BillRead now = co_await std::move(reading);
+      if (!alive) co_return outcome;
+      if (now.bill && (!outcome.bill || now.bill->version >= outcome.bill->version)) outcome.bill = now.bill;
     }
+    co_return outcome;
+  }
+  switch (*fate) {
+    case RequestFate::Kind::Applied:
+      outcome.kind = PaymentOutcome::Kind::RecordedUnreadable;
+      outcome.message.clear();
+      if (current) end();
+      break;
+    case RequestFate::Kind::Uncertain:
+      outcome.kind = PaymentOutcome::Kind::Uncertain;
+      if (current) {
+        attempt_->uncertain = true;
+        emit attemptChanged();
+      }
+      break;
+    case RequestFate::Kind::NotApplied:
+      outcome.kind = outcome.status ? PaymentOutcome::Kind::Refused : PaymentOutcome::Kind::Failed;
+      if (current && sent.uncertain && (!outcome.status || aboutTheKey)) {
+        // Not an answer about the request: the earlier try may still land.
+        outcome.earlierMayStand = true;
+        outcome.message += QStringLiteral("\n") + earlierMayStandText(action);
+      } else if (current) {
+        // A refusal of the first send, or of the resend under the key: had an
+        // earlier try landed, a server that keeps keys would have answered
+        // with its outcome. It did not land; the next try is a new attempt.
+        end();
+      }
+      break;
+  }
+  if (!bill || outcome.kind != PaymentOutcome::Kind::Refused || outcome.earlierMayStand) co_return outcome;
+
+  // A refused round or settlement: the bill read again, for the next try's
+  // version and for what the cashier is told.
+  QCoro::Task<BillRead> reading = readBill(billId);
+  BillRead now = co_await std::move(reading);
+  if (!alive) co_return outcome;
+  if (action == PaymentAction::Settlement && outcome.status == 404 && now.status == QLatin1String("settled")) {
+    // Paid already (an earlier try of ours, or another till): nothing is charged again.
+    outcome.kind = PaymentOutcome::Kind::BillClosed;
+    outcome.message = QString::fromUtf8(kBillPaidText);
+    co_return outcome;
+  }
+  if (now.bill) {
+    outcome.bill = std::move(now.bill);
+    outcome.billChanged = true;
+    outcome.message += QStringLiteral("\n") + billReadAgainText(action);
   }
   co_return outcome;
 }
@@ -285,7 +365,7 @@ QCoro::Task<PaymentOutcome> PaymentSubmission::voidBill(qint64 billId) {
     outcome.kind = PaymentOutcome::Kind::Busy;
     co_return outcome;
   }
-  const Sending alive(this);
+  const Sending alive(this, std::nullopt);
   const QString fixedText = QStringLiteral("Gagal membatalkan bill");
   try {
     QCoro::Task<> sent = service_->voidOpenBill(billId);

@@ -15,20 +15,22 @@
 
 // The one road for everything the cashier sends that moves money or lines: a
 // sale, a bill save, a round, a settlement (and a void). One request at a
-// time (`isBusy`); at most one attempt open.
+// time (`isBusy`); at most one attempt open, and the road holds that rule
+// itself: a try of another transaction while one is open sends nothing and
+// answers AskFirst, until the cashier has ended the open attempt through the
+// one question (`abandon`). No caller can start a second road for one cart.
 //
 // An attempt starts with a try and ends on an answer that settles the matter
-// (recorded, or refused while no earlier try was uncertain), on `abandon`
-// (the cashier's "Batalkan percobaan ini", a new transaction, an emptied cart,
-// an outlet switch, a sign-out), or once it is older than `kMaxAge`. While it
-// is open, a try of the same transaction sends the first request again, word
-// for word, under its key; the server answers it with the first outcome
-// instead of recording a second one. A try of another transaction starts a
-// new attempt: callers ask the cashier before they send one.
-//
-// A round whose outcome is in doubt is checked against the bill read again:
-// it landed when the bill is exactly one version past the one sent and its
-// last lines are the lines sent (SaleService::checkRound).
+// (recorded; refused while no earlier try was uncertain; the resend under its
+// key refused for good), on `abandon` (the cashier's "Batalkan percobaan
+// ini", a new transaction, an outlet switch, a sign-out), or once it is older
+// than `kMaxAge`: then the next try sends nothing and answers AgedOut, so the
+// cashier is told before a new key goes out. While it is open, a try of the
+// same transaction sends the first request again, word for word, under its
+// key; a server that keeps keys answers it with the first outcome instead of
+// recording a second one. That resend, not a bill read again, settles a
+// round or settlement in doubt: a bill read again may hold another till's
+// very same lines.
 class PaymentSubmission : public QObject {
   Q_OBJECT
 
@@ -40,10 +42,23 @@ class PaymentSubmission : public QObject {
   explicit PaymentSubmission(SaleService* service, QObject* parent = nullptr);
 
   bool isBusy() const { return busy_; }
-  // The open attempt (past its age it is ended first), or null.
-  const PaymentAttempt* attempt();
+  // What is on its way, while isBusy.
+  std::optional<PaymentAction> busyAction() const { return busyAction_; }
+  // What the till says while a request is on its way: a round "Pesanan
+  // sedang dikirim", a bill save "Bill sedang disimpan", a payment
+  // "Pembayaran sedang diproses".
+  QString busyText() const;
+  static QString busyText(std::optional<PaymentAction> action);
+  // The open attempt (one past its age included, until a try tells the
+  // cashier it ended), or null.
+  const PaymentAttempt* attempt() const { return attempt_ ? &*attempt_ : nullptr; }
   // An attempt of `action` is open and uncertain, for `billId` (rounds and settlements).
-  const PaymentAttempt* uncertainAttempt(PaymentAction action, qint64 billId = 0);
+  const PaymentAttempt* uncertainAttempt(PaymentAction action, qint64 billId = 0) const;
+  // A try of `action` for `billId` would start another transaction while
+  // one is open: it would be answered AskFirst.
+  bool wouldAsk(PaymentAction action, qint64 billId) const;
+  // The cashier ended the open attempt (through the one question), or the
+  // transaction ended (a new one, an outlet switch, a sign-out).
   void abandon();
 
   [[nodiscard]] QCoro::Task<PaymentOutcome> sale(CreateSaleRequest request, PaymentShown shown,
@@ -64,6 +79,9 @@ class PaymentSubmission : public QObject {
   static constexpr const char* kNotHttpText = "Terjadi kesalahan";
   // Said with a refusal that follows an uncertain try.
   static QString earlierMayStandText(PaymentAction action);
+  // Said with a round's or settlement's refusal after the bill was read again.
+  static QString billReadAgainText(PaymentAction action);
+  static constexpr const char* kBillPaidText = "Bill sudah dibayar";
 
  signals:
   void busyChanged(bool busy);
@@ -77,12 +95,21 @@ class PaymentSubmission : public QObject {
   [[nodiscard]] QCoro::Task<PaymentOutcome> send(PaymentAction action, qint64 billId, PaymentRequest request,
                                                  PaymentShown shown, QString fixedText, std::function<void()> onSent);
   [[nodiscard]] QCoro::Task<PaymentOutcome> sendOnce(const PaymentAttempt& attempt, std::function<void()> onSent);
-  void setBusy(bool busy);
+  void setBusy(bool busy, std::optional<PaymentAction> action = std::nullopt);
   void end();
+  bool isPastAge() const;
+  // The bill read again after a refusal: none when it cannot be read or is
+  // no longer open; `status` its "status" when it could be read.
+  struct BillRead {
+    std::optional<OpenBill> bill;
+    QString status;
+  };
+  [[nodiscard]] QCoro::Task<BillRead> readBill(qint64 billId);
 
   SaleService* service_;
   std::optional<PaymentAttempt> attempt_;
   std::function<QDateTime()> clock_;
   std::optional<qint64> voidInDoubt_;
+  std::optional<PaymentAction> busyAction_;
   bool busy_ = false;
 };

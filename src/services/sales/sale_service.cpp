@@ -148,63 +148,28 @@ QCoro::Task<SaleResponse> SaleService::openBill(OpenBillRequest request, QString
 }
 
 QCoro::Task<OpenBill> SaleService::addBillItems(qint64 billId, AddBillItemsRequest request, QString idempotencyKey) {
-  const QString path = QStringLiteral("/bills/%1/items").arg(billId);
-  std::optional<HttpResponse> response;
-  std::optional<HttpError> conflict;
-  try {
-    QCoro::Task<HttpResponse> sent =
-        ApiService::instance().client()->send(IdempotentPost::request(path, request.toJson(), idempotencyKey));
-    response = co_await std::move(sent);
-  } catch (const HttpError& e) {
-    // Only a round sent again can have been applied already.
-    if (e.status() != 409 || idempotencyKey.isEmpty()) throw;
-    conflict = e;
-  }
-  if (conflict) {
-    QCoro::Task<RoundCheck> check = checkRound(billId, request);
-    RoundCheck reread = co_await std::move(check);
-    if (reread.landed && reread.bill) co_return std::move(*reread.bill);
-    throw *conflict;
-  }
-  co_return readData<OpenBill>(*response, QStringLiteral("Invalid add bill items response: data is null"), false);
+  QCoro::Task<HttpResponse> sent = ApiService::instance().client()->send(
+      IdempotentPost::request(QStringLiteral("/bills/%1/items").arg(billId), request.toJson(), idempotencyKey));
+  const HttpResponse response = co_await std::move(sent);
+  co_return readData<OpenBill>(response, QStringLiteral("Invalid add bill items response: data is null"), false);
 }
 
-QCoro::Task<SaleService::RoundCheck> SaleService::checkRound(qint64 billId, AddBillItemsRequest sent) {
-  RoundCheck check;
+QCoro::Task<SaleService::BillState> SaleService::readBillState(qint64 billId) {
+  BillState state;
   try {
     QCoro::Task<HttpResponse> reread = ApiService::instance().client()->get(QStringLiteral("/bills/%1").arg(billId));
     const HttpResponse current = co_await std::move(reread);
-    check.bill = readData<OpenBill>(current, QStringLiteral("Invalid open bill response: data is null"), false);
-    check.landed = roundLanded(current.body->at("data"), sent);
+    const OpenBill bill = readData<OpenBill>(current, QStringLiteral("Invalid open bill response: data is null"), false);
+    const Json& data = current.body->at("data");
+    const auto status = data.find("status");
+    if (status != data.end() && status->is_string())
+      state.status = JsonRead::toQString(status->get<std::string>()).left(40);
+    // Only an open bill is one to go on with (no status: the server keeps none).
+    if (state.status.isEmpty() || state.status == QLatin1String("open")) state.bill = bill;
   } catch (const std::exception& e) {
     qCDebug(lcSales).noquote() << "[SaleService] Reading the bill again failed:" << QString::fromUtf8(e.what()).left(200);
   }
-  co_return check;
-}
-
-bool SaleService::roundLanded(const Json& bill, const AddBillItemsRequest& sent) {
-  if (!bill.is_object()) return false;
-  const auto version = bill.find("version");
-  if (version == bill.end() || !version->is_number_integer() || version->get<qint64>() != sent.version + 1)
-    return false;
-  const auto lines = bill.find("items");
-  if (lines == bill.end() || !lines->is_array()) return false;
-  if (sent.items.isEmpty() || std::size_t(sent.items.size()) > lines->size()) return false;
-  // The lines sent are the bill's last ones, in order.
-  const std::size_t offset = lines->size() - std::size_t(sent.items.size());
-  auto same = [](const Json& a, const Json& b, const char* key) {
-    const Json none;
-    const Json& x = a.is_object() && a.contains(key) ? a[key] : none;
-    const Json& y = b.is_object() && b.contains(key) ? b[key] : none;
-    return x == y;
-  };
-  for (qsizetype i = 0; i < sent.items.size(); ++i) {
-    const Json& have = (*lines)[offset + std::size_t(i)];
-    const Json& want = sent.items[i];
-    if (!same(have, want, "product_id") || !same(have, want, "product_variant_id") || !same(have, want, "quantity"))
-      return false;
-  }
-  return true;
+  co_return state;
 }
 
 QCoro::Task<SaleResponse> SaleService::settleBill(qint64 billId, SettleBillRequest request, QString idempotencyKey) {

@@ -41,30 +41,23 @@ class SaleService {
   QCoro::Task<OpenBill> getOpenBill(qint64 billId);
   // With a key, a save sent again after a lost answer opens no second bill.
   QCoro::Task<SaleResponse> openBill(OpenBillRequest request, QString idempotencyKey = {});
-  // With `idempotencyKey` (a round sent again) a 409 answer is checked
-  // against the bill read again (checkRound): when the earlier send landed,
-  // the re-read bill is the answer.
+  // With a key, a round sent again after a lost answer adds no lines twice.
   QCoro::Task<OpenBill> addBillItems(qint64 billId, AddBillItemsRequest request, QString idempotencyKey = {});
   QCoro::Task<SaleResponse> settleBill(qint64 billId, SettleBillRequest request, QString idempotencyKey = {});
   QCoro::Task<> voidOpenBill(qint64 billId);
 
-  // The bill read again after a round whose outcome is in doubt: `landed`
-  // when it holds that round (roundLanded). A failed read gives no bill.
-  struct RoundCheck {
+  // A bill read again by a payment's road: the bill while it is open, and
+  // its "status" whatever it is ("settled" for a bill already paid). A read
+  // that failed gives neither.
+  struct BillState {
     std::optional<OpenBill> bill;
-    bool landed = false;
+    QString status;
   };
-  QCoro::Task<RoundCheck> checkRound(qint64 billId, AddBillItemsRequest sent);
+  QCoro::Task<BillState> readBillState(qint64 billId);
 
   // The lists out of one reply, whatever envelope the server used.
   static QList<SaleResponse> readSales(const HttpResponse& response);
   static QList<OpenBill> readOpenBills(const HttpResponse& response);
-  // The one rule for "did that round land?": `bill` (the raw "data" of a
-  // bill reply) is exactly one version past the one the round was sent at,
-  // and its last lines are the lines sent, by content (product, variant,
-  // quantity), in order. A bill that another till changed meanwhile proves
-  // nothing either way.
-  static bool roundLanded(const Json& bill, const AddBillItemsRequest& sent);
   // "meta"."total" when it is a whole number of at least 0; anything else
   // (absent, a text, a real, negative) is no count at all, never a failure.
   static std::optional<qint64> readTotal(const HttpResponse& response);

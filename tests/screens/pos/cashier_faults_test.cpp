@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QStyleHints>
 
+#include "idempotency_cache.h"
 #include "screens/pos/checkout/attempt_prompt.h"
 #include "screens/pos/checkout/cart_panel.h"
 #include "screens/pos/checkout/cart_page.h"
@@ -192,26 +193,33 @@ TEST_F(CashierFaultsTest, AnEditAfterAnUncertainBillSaveAsksAndTheRetryOpensOneB
   EXPECT_EQ(sent.back().header("Idempotency-Key"), sent.front().header("Idempotency-Key"));
 }
 
-// 6: a refusal with a reason after a try in doubt says the reason and that
-// the earlier try may be recorded; the cashier is not looped on the notice.
+// 6: a refusal of the key (the first try still being processed) after a
+// try in doubt says so and that the earlier try may be recorded; the cashier
+// is not looped on the notice. A refusal of the resend itself is the answer:
+// the earlier try did not land, and the reason is shown alone.
 TEST_F(CashierFaultsTest, ARefusalAfterAnUncertainTryIsToldWithTheReminder) {
   state->cart().add(demoLine(7, 15000));
   server.script("POST", "/sales", Fault::reply(503, Json::object()), 1);
   ASSERT_EQ(sell(cash(20000)), Seen::Uncertain);
   goOn();
-  server.script("POST", "/sales", Fault::reply(422, Json{{"message", "Stok tidak cukup"}}), 1);
+  server.script("POST", "/sales", Fault::reply(409, Json{{"message", devserver::IdempotencyCache::kInFlightText}}), 1);
   ASSERT_EQ(sell(cash(20000)), Seen::Uncertain) << "told the earlier try may stand";
   EXPECT_EQ(top<NoticeDialog>(), nullptr);
   EXPECT_EQ(nav->snackBars().currentKind(), SnackKind::Error);
   const QString shown = nav->snackBars().currentText();
-  EXPECT_TRUE(shown.startsWith(QStringLiteral("Stok tidak cukup"))) << shown.toStdString();
   EXPECT_TRUE(shown.contains(PaymentSubmission::earlierMayStandText(PaymentAction::Sale)));
   // The attempt stays: the earlier try may still land.
   EXPECT_NE(state->submission().uncertainAttempt(PaymentAction::Sale), nullptr);
+
+  server.script("POST", "/sales", Fault::reply(422, Json{{"message", "Stok tidak cukup"}}), 1);
+  ASSERT_EQ(sell(cash(20000)), Seen::Failure);
+  EXPECT_EQ(nav->snackBars().currentText(), QStringLiteral("Stok tidak cukup"));
+  EXPECT_EQ(state->submission().attempt(), nullptr);
+  EXPECT_EQ(state->cart().size(), 1) << "the cart stays for a new try";
 }
 
 // 7: a round whose answer was lost while another till added to the bill is
-// not taken for added: the bill read again proves nothing.
+// not taken for added: the resend under its key, not the bill, says.
 TEST_F(CashierFaultsTest, ALostRoundOnABillAnotherTillChangedIsNotTakenForAdded) {
   const SaleResponse opened = kaveron::test::runTask(SaleService().openBill(kaveron::test::billSaveOf(
       Json{{"order_name", "Meja 2"}, {"items", Json::array({{{"product_id", 2}, {"quantity", 1}}})}})));
@@ -219,26 +227,19 @@ TEST_F(CashierFaultsTest, ALostRoundOnABillAnotherTillChangedIsNotTakenForAdded)
   state->setTillRules(true, false);
   state->cart().add(demoLine(8, 12000));
   server.script("POST", "/bills/{id}/items", Fault::applyThenDrop(), 1);
-  // Long enough for the other till's round to land inside it on a loaded machine.
-  server.script("GET", "/bills/{id}", Fault::delay(3000ms), 1);
-  QSignalSpy done(bills, &OpenBillFlow::actionFinished);
-  nav->snackBars().clear();
-  // Taking up the bill read it already: the read to wait for is the next one.
-  const int readsBefore = server.count("GET", "/bills/{id}");
-  bills->addRound();
-  // Another till adds its line while our bill is being read again.
-  ASSERT_TRUE(waitFor([&] { return server.count("GET", "/bills/{id}") > readsBefore; }));
+  ASSERT_EQ(addRound(), Seen::Uncertain);
+  EXPECT_NE(nav->snackBars().currentText(), "Pesanan ditambahkan");
+  EXPECT_EQ(state->cart().size(), 1) << "the cart stays for the retry";
+  // Another till adds its line meanwhile.
   kaveron::test::runTask(SaleService().addBillItems(
       opened.id,
       kaveron::test::roundOf(Json{{"version", 2}, {"items", Json::array({{{"product_id", 10}, {"quantity", 1}}})}})));
-  ASSERT_TRUE(waitFor([&] { return done.count() > 0; }, 10000));
-  EXPECT_EQ(seen(), Seen::Uncertain);
-  EXPECT_NE(nav->snackBars().currentText(), "Pesanan ditambahkan");
-  EXPECT_EQ(state->cart().size(), 1) << "the cart stays for the retry";
   goOn();
   // The retry, under the same key, gets the first answer: our line once.
   ASSERT_EQ(addRound(), Seen::Success);
   EXPECT_EQ(billLines(opened.id), 3);
+  EXPECT_TRUE(state->cart().isEmpty());
+  EXPECT_EQ(state->bill().version(), 3) << "the bill as it is now, not as the first answer had it";
 }
 
 // 8: the untouched cart of a sale in doubt is that sale; selling it to the

@@ -98,11 +98,12 @@ class ExactlyOnceFixture : public CheckoutFixture {
     if (SuccessDialog* done = top<SuccessDialog>()) QTest::mouseClick(done->newTransactionButton(), Qt::LeftButton);
     nav->snackBars().clear();
   }
-  // Walks away from the transaction: the cart emptied, bill mode left.
+  // Walks away from the transaction as a sign-out does: the cart emptied,
+  // bill mode left, without a question.
   void abandon() {
     goOn();
     flow->pages().popToPos();
-    if (state->isBillMode()) bills->exitBillMode();
+    if (state->isBillMode()) state->exitBillMode();
     state->clearTransactionState();
   }
 

@@ -110,9 +110,8 @@ class ExactlyOnceFlowTest : public ExactlyOnceFixture {
       if (a.stalls) useClientTimeout(600ms);
       server.script("POST", pathOf(call), a.fault(), 1);
 
-      // A round's bill is read again after an uncertain answer: one that
-      // holds the lines counts as added.
-      const Seen expected = call == Call::Round && a.appliedByFault ? Seen::Success : a.seen;
+      // A round in doubt is settled by its resend, never by the bill read again.
+      const Seen expected = a.seen;
       EXPECT_EQ(run(call), expected);
       if (a.stalls) useClientTimeout(30s);
       EXPECT_EQ(held(call, bill), before + (a.appliedByFault || expected == Seen::Success ? 1 : 0));
@@ -168,8 +167,7 @@ class ExactlyOnceFlowTest : public ExactlyOnceFixture {
         const int before = held(call, bill);
         const size_t sentBefore = server.requestsTo("POST", pathOf(call)).size();
         server.script("POST", pathOf(call), a.fault, 1);
-        // A round's lost answer is checked against the bill: it landed.
-        const Seen first = call == Call::Round && a.applied ? Seen::Success : a.seen;
+        const Seen first = a.seen;
         ASSERT_EQ(run(call), first);
         goOn();
         if (first == Seen::Success) {
@@ -218,9 +216,13 @@ class ExactlyOnceFlowTest : public ExactlyOnceFixture {
         }
         const bool kept = open && next != Next::Abandon;
         // A bill is paid once: after its settlement landed, a new attempt of
-        // the cashier's own is refused by the server.
+        // the cashier's own finds it paid, and the till says so.
         const bool paidAlready = call == Call::Settlement && a.applied && !kept;
-        EXPECT_EQ(again, paidAlready ? Seen::Failure : Seen::Success);
+        EXPECT_EQ(again, Seen::Success);
+        if (paidAlready) {
+          EXPECT_EQ(top<SuccessDialog>(), nullptr) << "nothing charged again";
+          EXPECT_FALSE(state->isBillMode());
+        }
         const auto sent = server.requestsTo("POST", pathOf(call));
         ASSERT_EQ(sent.size(), sentBefore + 2);
         const bool sameKey = sent.back().header("Idempotency-Key") == sent[sentBefore].header("Idempotency-Key");

@@ -3,21 +3,32 @@
 // screen offers: pays or sends again when it offers to (on a retry the
 // customer often pays another way, and the loyalty and customer reads may
 // fail), taps the cart while a bill action is out, starts the next
-// transaction after a success, and walks away after three failures. Judged
-// from the stand-in's own records: nothing twice, nothing silent, no change
-// shown for money not received, no line lost. KAVERON_SOAK_SEED replays a day.
+// transaction after a success, and walks away after three failures. Now and
+// then the cashier saves a sale in doubt as a bill instead, or comes back to
+// it after its age; another till adds to the bills our rounds go to, at
+// times our very lines. Judged from the stand-in's own records: nothing
+// twice, nothing silent, no change shown for money not received, no line
+// lost (on the bill or in the cart, never neither), no bill and sale of one
+// cart and no attempt ended without the cashier's word. KAVERON_SOAK_SEED
+// replays a day.
 #include <gtest/gtest.h>
 
+#include <QTimer>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <map>
 #include <random>
+#include <set>
 #include <vector>
 
 #include "models/formatters.h"
+#include "screens/pos/checkout/attempt_prompt.h"
 #include "screens/pos/checkout/payment_page.h"
+#include "support/bill_requests.h"
+#include "widgets/confirm_dialog.h"
 #include "screens/pos/exactly_once_fixture.h"
 
 using devserver::Fault;
@@ -30,8 +41,17 @@ constexpr int kBills = 30;
 constexpr int kMaxFailures = 3;
 constexpr double kFaultChance = 0.4;
 constexpr auto kClientTimeout = 700ms;
+// After a sale in doubt: how often the cashier saves it as a bill instead,
+// and how often the attempt's age passes before the next try.
+constexpr double kRoadSwitchChance = 0.25;
+constexpr double kAgeChance = 0.15;
+// How often another till adds to the bill before a round, and then with our very line.
+constexpr double kOtherTillChance = 0.4;
+constexpr double kSameLineChance = 0.5;
 // The simple products sold, all counted in stock.
 const std::vector<int> kProducts{2, 3, 7, 8, 9, 10};
+// What another till adds when not our very line: a product our rounds never send.
+constexpr int kOtherTillProduct = 4;
 
 class ExactlyOnceSoakTest : public ExactlyOnceFixture {
  protected:
@@ -41,7 +61,32 @@ class ExactlyOnceSoakTest : public ExactlyOnceFixture {
     Seen last = Seen::Failure;
     // The change the success dialog showed ("" for none).
     QString changeShown;
+    // The cashier saved the sale in doubt as a bill, after the question.
+    bool switched = false;
   };
+
+  void SetUp() override {
+    ExactlyOnceFixture::SetUp();
+    // The cashier answers the one question at once with "Batalkan percobaan ini".
+    auto* answerer = new QTimer(host);
+    answerer->setInterval(5);
+    QObject::connect(answerer, &QTimer::timeout, host, [this] {
+      ConfirmDialog* ask = top<ConfirmDialog>();
+      if (!ask || ask->confirmButton()->text() != QString::fromUtf8(AttemptPrompt::kEndText)) return;
+      ++words_;
+      ask->confirmButton()->click();
+    });
+    answerer->start();
+  }
+
+  // Whether the notice on top says the attempt ended by its age (a word to the cashier).
+  bool toldAgedOut() const {
+    NoticeDialog* notice = top<NoticeDialog>();
+    if (!notice) return false;
+    for (const QLabel* label : notice->findChildren<QLabel*>())
+      if (label->text().contains(QStringLiteral("sudah terlalu lama"))) return true;
+    return false;
+  }
 
   Fault drawFault() {
     const std::vector<std::function<Fault()>> kinds{
@@ -84,13 +129,25 @@ class ExactlyOnceSoakTest : public ExactlyOnceFixture {
     Seen last = Seen::Failure;
     for (int failures = 0; failures < kMaxFailures; ++failures) {
       if (std::bernoulli_distribution(kFaultChance)(rng)) server.script("POST", path, drawFault(), 1);
+      const size_t sentBefore = server.requestsTo("POST", path).size();
+      const int wordsBefore = words_;
       last = failures > 0 && retry && previous_ == Seen::Uncertain ? retry() : act();
+      if (toldAgedOut()) ++words_;
+      // A try in doubt is followed by the same request under its key, unless
+      // the cashier was asked or told first.
+      const auto sent = server.requestsTo("POST", path);
+      if (previous_ == Seen::Uncertain && !previousKey_.empty() && sent.size() > sentBefore && words_ == wordsBefore) {
+        EXPECT_EQ(sent[sentBefore].header("Idempotency-Key"), previousKey_)
+            << path << ": an attempt ended without a word";
+      }
+      previousKey_ = sent.empty() ? std::string() : sent.back().header("Idempotency-Key");
       previous_ = last;
       server.clearFaults();
       if (last == Seen::Success) break;
       goOn();
     }
     previous_ = Seen::Failure;
+    previousKey_.clear();
     return last;
   }
 
@@ -152,9 +209,31 @@ class ExactlyOnceSoakTest : public ExactlyOnceFixture {
     const int lines = std::uniform_int_distribution<int>(1, 2)(rng);
     for (int i = 0; i < lines; ++i) state->cart().add(demoLine(product(), 15000));
     const double total = state->totals().payableTotal;
+    const auto retry = [&] {
+      // Another road for the same cart, or the same one after the attempt's age.
+      if (std::bernoulli_distribution(kRoadSwitchChance)(rng)) {
+        step.switched = true;
+        const int wordsBefore = words_;
+        const Seen saved = saveBill(QString::fromStdString(step.tag));
+        if (words_ == wordsBefore && state->submission().attempt() == nullptr) switchedSilently_.push_back(step.tag);
+        return saved;
+      }
+      if (std::bernoulli_distribution(kAgeChance)(rng)) {
+        const QDateTime later =
+            QDateTime::currentDateTimeUtc().addSecs(std::chrono::seconds(PaymentSubmission::kMaxAge).count() + 60);
+        state->submission().setClock([later] { return later; });
+      }
+      // An attempt that ended (by its age, or its resend refused) is paid afresh.
+      if (!state->submission().uncertainAttempt(PaymentAction::Sale)) return sell(payment(step.tag, total));
+      return retrySale(step.tag);
+    };
     step.last = attempt(
-        "/sales", [&] { return sell(payment(step.tag, total)); }, [&] { return retrySale(step.tag); });
+        "/sales",
+        [&] { return step.switched ? saveBill(QString::fromStdString(step.tag)) : sell(payment(step.tag, total)); },
+        retry);
+    state->submission().setClock([] { return QDateTime::currentDateTimeUtc(); });
     if (step.last == Seen::Success) step.changeShown = changeShown();
+    if (step.switched) wordedTags_.insert(step.tag);
     sales_.push_back(step);
     abandon();
   }
@@ -176,7 +255,30 @@ class ExactlyOnceSoakTest : public ExactlyOnceFixture {
     for (int r = 0; r < rounds; ++r) {
       const int productId = kProducts[size_t(r + 1)];
       state->cart().add(demoLine(productId, 15000));
-      rounds_[id].push_back({productId, attempt("/bills/{id}/items", [&] { return roundWithATap(); })});
+      if (std::bernoulli_distribution(kOtherTillChance)(rng)) {
+        // Another till adds to the same bill after ours took it up.
+        const int theirs = std::bernoulli_distribution(kSameLineChance)(rng) ? productId : kOtherTillProduct;
+        try {
+          const OpenBill now = kaveron::test::runTask(SaleService().getOpenBill(id));
+          kaveron::test::runTask(SaleService().addBillItems(
+              id, kaveron::test::roundOf(Json{{"version", now.version},
+                                              {"items", Json::array({{{"product_id", theirs}, {"quantity", 1}}})}})));
+          ++otherTillLines_[{id, theirs}];
+        } catch (const std::exception&) {
+          // The short time-out cut the other till off: it added nothing it knows of.
+        }
+      }
+      const Seen roundSeen = attempt("/bills/{id}/items", [&] { return roundWithATap(); });
+      rounds_[id].push_back({productId, roundSeen});
+      // Our line is on the bill or still in the cart, never neither.
+      const int inCart = int(std::count_if(state->cart().lines().begin(), state->cart().lines().end(),
+                                           [&](const CartItem& l) { return l.product.id == productId; }));
+      const int onBill = billLinesOf(id, productId) - otherTillLines_[{id, productId}];
+      EXPECT_GE(onBill + inCart, 1) << "bill " << id << " product " << productId
+                                    << ": our lines neither on the bill nor in the cart";
+      if (roundSeen == Seen::Success) {
+        EXPECT_EQ(inCart, 0) << "bill " << id << " product " << productId << ": on the bill and in the cart";
+      }
       goOn();
       // A round given up on is taken off the cart: the cashier says, when
       // asked, that the round in doubt is over.
@@ -189,6 +291,17 @@ class ExactlyOnceSoakTest : public ExactlyOnceFixture {
     if (settlement.last == Seen::Success) settlement.changeShown = changeShown();
     settlements_.push_back(settlement);
     abandon();
+  }
+
+  int billLinesOf(qint64 id, int productId) {
+    return server.state().write([&](devserver::StoreData& d) {
+      int n = 0;
+      for (const auto& b : devserver::posTenant(d, slug).bills)
+        if (b.id == id)
+          for (const auto& line : b.items)
+            if (line.value("product_id", 0) == productId) ++n;
+      return n;
+    });
   }
 
   qint64 billNamed(const std::string& name) {
@@ -230,23 +343,40 @@ class ExactlyOnceSoakTest : public ExactlyOnceFixture {
           EXPECT_EQ(count, 0) << what << ' ' << step.tag << " recorded behind a failure";
         }
       };
-      for (const Step& s : sales_) judgeStep(s, salesByTag[s.tag], "sale");
+      std::map<std::string, int> billsByName;
+      for (const auto& b : pos.bills)
+        if (b.orderName) ++billsByName[*b.orderName];
+      for (const Step& s : sales_) {
+        if (!s.switched) {
+          judgeStep(s, salesByTag[s.tag], "sale");
+          continue;
+        }
+        // Saved as a bill after the question: each at most once, and the
+        // cart recorded somewhere when the screen said so.
+        EXPECT_LE(salesByTag[s.tag], 1) << "sale " << s.tag << " recorded twice";
+        EXPECT_LE(billsByName[s.tag], 1) << "bill " << s.tag << " opened twice";
+        if (s.last == Seen::Success) {
+          EXPECT_GE(salesByTag[s.tag] + billsByName[s.tag], 1) << s.tag << " shown as a success, not recorded";
+        }
+      }
+      for (const auto& [tag, count] : salesByTag)
+        if (count > 0 && billsByName[tag] > 0) {
+          EXPECT_TRUE(wordedTags_.count(tag)) << tag << ": a bill and a sale of one cart without the cashier's word";
+        }
+      for (const std::string& tag : switchedSilently_) ADD_FAILURE() << tag << ": another road taken without a word";
       for (const Step& s : settlements_) judgeStep(s, salesByTag[s.tag], "settlement");
       // A success dialog shows the change for the money the sale recorded.
       for (const std::vector<Step>* steps : {&sales_, &settlements_})
         for (const Step& s : *steps)
-          if (s.last == Seen::Success && salesByTag[s.tag] == 1) {
+          if (s.last == Seen::Success && salesByTag[s.tag] == 1 && !s.switched) {
             EXPECT_EQ(s.changeShown, changeOwed[s.tag]) << s.tag << ": change shown for money not received";
           }
-      std::map<std::string, int> billsByName;
-      for (const auto& b : pos.bills)
-        if (b.orderName) ++billsByName[*b.orderName];
       for (const Step& s : saves_) judgeStep(s, billsByName[s.tag], "bill");
       for (const auto& b : pos.bills) {
         const auto rounds = rounds_.find(b.id);
         if (rounds == rounds_.end()) continue;
         for (const auto& [productId, last] : rounds->second) {
-          int count = 0;
+          int count = -otherTillLines_[{b.id, productId}];
           for (const auto& line : b.items) {
             if (line.value("product_id", 0) != productId) continue;
             ++count;
@@ -265,6 +395,13 @@ class ExactlyOnceSoakTest : public ExactlyOnceFixture {
 
   std::mt19937 rng;
   Seen previous_ = Seen::Failure;
+  std::string previousKey_;
+  // Questions answered and notices of an attempt's age read: the cashier's words.
+  int words_ = 0;
+  std::set<std::string> wordedTags_;
+  std::vector<std::string> switchedSilently_;
+  // Lines another till added, by bill and product.
+  std::map<std::pair<qint64, int>, int> otherTillLines_;
   std::vector<Step> sales_, saves_, settlements_;
   std::map<qint64, std::vector<std::pair<int, Seen>>> rounds_;
   std::map<int, long long> stockAtStart_;

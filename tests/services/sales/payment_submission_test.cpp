@@ -5,6 +5,7 @@
 
 #include <QSignalSpy>
 
+#include "idempotency_cache.h"
 #include "pos_store.h"
 #include "services/sales/payment_submission.h"
 #include "services/sales/payments_in_flight.h"
@@ -61,20 +62,22 @@ TEST_F(PaymentSubmissionTest, WhatMakesTheSameTransaction) {
 
 // A try in doubt keeps the attempt: the next try of the same transaction,
 // whatever payment it carries, is the first body under the first key. A
-// refusal after it keeps it too (the earlier try may still land) and says
-// so; abandon and the age bound end it.
+// refusal that is about the key (the first still being processed) keeps it
+// too and says so; one that refuses the resend itself ends it (had the first
+// landed, the key would have answered with it). Abandon ends it, and past its
+// age the next try sends nothing and says it ended.
 TEST_F(PaymentSubmissionTest, AnAttemptInDoubtLivesUntilSettledAbandonedOrOld) {
   const int before = sales();
   server.script("POST", "/sales", Fault::applyThenReply(502, Json::object()), 1);
   EXPECT_EQ(sell(saleOf(100000)).kind, PaymentOutcome::Kind::Uncertain);
   ASSERT_NE(submission.uncertainAttempt(PaymentAction::Sale), nullptr);
 
-  server.script("POST", "/sales", Fault::reply(422, Json{{"message", "Stok tidak cukup"}}), 1);
+  server.script("POST", "/sales", Fault::reply(409, Json{{"message", devserver::IdempotencyCache::kInFlightText}}), 1);
   const PaymentOutcome refused = sell(saleOf(15000, QStringLiteral("qris")));
   EXPECT_EQ(refused.kind, PaymentOutcome::Kind::Refused);
   EXPECT_TRUE(refused.earlierMayStand);
-  EXPECT_EQ(refused.message,
-            QStringLiteral("Stok tidak cukup\n") + PaymentSubmission::earlierMayStandText(PaymentAction::Sale));
+  EXPECT_EQ(refused.message, QString::fromUtf8(devserver::IdempotencyCache::kInFlightText) + QStringLiteral("\n") +
+                                 PaymentSubmission::earlierMayStandText(PaymentAction::Sale));
   ASSERT_NE(submission.attempt(), nullptr);
 
   const PaymentOutcome replayed = sell(saleOf(15000, QStringLiteral("qris")));
@@ -87,23 +90,66 @@ TEST_F(PaymentSubmissionTest, AnAttemptInDoubtLivesUntilSettledAbandonedOrOld) {
   EXPECT_EQ(key(2), key(0));
   EXPECT_EQ(submission.attempt(), nullptr) << "a recorded sale ends it";
 
+  // A lost answer, then the resend refused for what it is: it ended.
+  server.script("POST", "/sales", Fault::drop(), 1);
+  EXPECT_EQ(sell(saleOf(20000)).kind, PaymentOutcome::Kind::Uncertain);
+  server.script("POST", "/sales", Fault::reply(422, Json{{"message", "Stok tidak cukup"}}), 1);
+  const PaymentOutcome definite = sell(saleOf(20000));
+  EXPECT_EQ(definite.kind, PaymentOutcome::Kind::Refused);
+  EXPECT_FALSE(definite.earlierMayStand);
+  EXPECT_EQ(definite.message, QStringLiteral("Stok tidak cukup"));
+  EXPECT_EQ(submission.attempt(), nullptr);
+  EXPECT_EQ(sell(saleOf(20000)).kind, PaymentOutcome::Kind::Recorded);
+  EXPECT_NE(key(5), key(3)) << "the next try is a new attempt";
+  EXPECT_EQ(sales(), before + 2);
+
   // Abandoned on purpose: a new key, a sale of its own.
   server.script("POST", "/sales", Fault::applyThenDrop(), 1);
   EXPECT_EQ(sell(saleOf(20000)).kind, PaymentOutcome::Kind::Uncertain);
   submission.abandon();
   EXPECT_EQ(sell(saleOf(20000)).kind, PaymentOutcome::Kind::Recorded);
-  EXPECT_NE(key(4), key(3));
-  EXPECT_EQ(sales(), before + 3);
+  EXPECT_NE(key(7), key(6));
+  EXPECT_EQ(sales(), before + 4);
 
-  // Past its age: over, by itself.
+  // Past its age: the next try sends nothing and tells it ended; then a new key.
   QDateTime now = QDateTime::currentDateTimeUtc();
   submission.setClock([&] { return now; });
   server.script("POST", "/sales", Fault::reply(503, Json::object()), 1);
   EXPECT_EQ(sell(saleOf(20000)).kind, PaymentOutcome::Kind::Uncertain);
-  now = now.addSecs(std::chrono::seconds(PaymentSubmission::kMaxAge).count() - 5);
-  EXPECT_NE(submission.attempt(), nullptr);
-  now = now.addSecs(10);
+  now = now.addSecs(std::chrono::seconds(PaymentSubmission::kMaxAge).count() + 5);
+  EXPECT_NE(submission.attempt(), nullptr) << "never ended by itself, unseen";
+  const size_t sentBefore = server.requestsTo("POST", "/sales").size();
+  const PaymentOutcome aged = sell(saleOf(20000));
+  EXPECT_EQ(aged.kind, PaymentOutcome::Kind::AgedOut);
+  EXPECT_EQ(aged.openAction, PaymentAction::Sale);
+  EXPECT_EQ(server.requestsTo("POST", "/sales").size(), sentBefore);
   EXPECT_EQ(submission.attempt(), nullptr);
+  EXPECT_EQ(sell(saleOf(20000)).kind, PaymentOutcome::Kind::Recorded);
+  EXPECT_NE(key(sentBefore), key(sentBefore - 1));
+}
+
+// One road at a time for one cart: while an attempt is open, a try of
+// another road or another transaction sends nothing and answers AskFirst,
+// naming the open attempt, until the cashier ends it.
+TEST_F(PaymentSubmissionTest, AnotherTransactionWaitsForTheCashiersWord) {
+  server.script("POST", "/sales", Fault::reply(504, Json::object()), 1);
+  ASSERT_EQ(sell(saleOf(20000)).kind, PaymentOutcome::Kind::Uncertain);
+  const int posts = server.count("POST", "/sales") + server.count("POST", "/bills");
+  OpenBillRequest bill;
+  bill.items = {Json{{"product_id", 2}, {"quantity", 1}, {"discount", 0.0}}};
+  const PaymentOutcome other[] = {
+      sell(saleOf(20000, QStringLiteral("cash"), 3)),
+      runTask(submission.billSave(bill, PaymentShown{})),
+  };
+  for (const PaymentOutcome& o : other) {
+    EXPECT_EQ(o.kind, PaymentOutcome::Kind::AskFirst);
+    EXPECT_EQ(o.openAction, PaymentAction::Sale);
+  }
+  EXPECT_TRUE(submission.wouldAsk(PaymentAction::BillSave, 0));
+  EXPECT_EQ(server.count("POST", "/sales") + server.count("POST", "/bills"), posts) << "nothing sent";
+  submission.abandon();
+  EXPECT_FALSE(submission.wouldAsk(PaymentAction::BillSave, 0));
+  EXPECT_EQ(runTask(submission.billSave(bill, PaymentShown{})).kind, PaymentOutcome::Kind::Recorded);
 }
 
 // One request at a time, counted for the shell while it is out.

@@ -283,33 +283,4 @@ TEST_F(SaleServiceTest, SalesListFromTheStandIn) {
   EXPECT_TRUE(runTask(SaleService().getSales("2030-01-01", "2030-01-31", 100)).isEmpty());
 }
 
-// The one rule for "did that round land?": exactly the lines sent, by
-// content, one version past the one they were sent at. A bill another till
-// changed meanwhile proves nothing, even when it holds our lines.
-TEST(RoundLanded, ExactlyTheLinesSentOneVersionOn) {
-  const auto line = [](int product, int quantity) { return Json{{"product_id", product}, {"quantity", quantity}}; };
-  const auto bill = [](qint64 version, Json items) { return Json{{"version", version}, {"items", std::move(items)}}; };
-  AddBillItemsRequest sent;
-  sent.version = 3;
-  sent.items = {line(4, 1), line(7, 2)};
-  const struct {
-    const char* name;
-    Json bill;
-    bool landed;
-  } cases[] = {
-      {"ours, last, one version on", bill(4, Json::array({line(2, 1), line(4, 1), line(7, 2)})), true},
-      {"another till's line after ours", bill(5, Json::array({line(2, 1), line(4, 1), line(7, 2), line(9, 1)})), false},
-      {"another till's line before ours", bill(5, Json::array({line(2, 1), line(9, 1), line(4, 1), line(7, 2)})), false},
-      {"another till's round only", bill(4, Json::array({line(2, 1), line(9, 1), line(3, 2)})), false},
-      {"as many lines, other quantities", bill(4, Json::array({line(2, 1), line(4, 1), line(7, 1)})), false},
-      {"unchanged", bill(3, Json::array({line(2, 1)})), false},
-      {"not a bill", Json::array(), false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(SaleService::roundLanded(c.bill, sent), c.landed);
-  }
-  EXPECT_FALSE(SaleService::roundLanded(bill(4, Json::array({line(2, 1)})), AddBillItemsRequest{3, {}}));
-}
-
 }  // namespace

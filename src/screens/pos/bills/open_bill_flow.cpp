@@ -24,6 +24,7 @@
 #include "theme/app_palette.h"
 #include "theme/app_styles.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/notice_dialog.h"
 
 namespace {
 
@@ -71,13 +72,22 @@ bool OpenBillFlow::refuseWhileSelling() {
 
 QCoro::Task<bool> OpenBillFlow::mayLeaveAttempt(PaymentAction action, qint64 billId) {
   const TaskScope::Token alive = scope_.token();
-  const PaymentAttempt* open = state_->submission().attempt();
-  if (!open || (open->action == action && open->billId == billId)) co_return true;
-  QCoro::Task<bool> asked = AttemptPrompt::confirmEnd(navigator(), open->action);
+  if (!state_->submission().wouldAsk(action, billId)) co_return true;
+  QCoro::Task<bool> asked = AttemptPrompt::endOpenAttempt(navigator(), &state_->submission());
   const bool ended = co_await std::move(asked);
-  if (!alive || !ended) co_return false;
-  state_->submission().abandon();
-  co_return true;
+  co_return alive&& ended;
+}
+
+QCoro::Task<PaymentOutcome> OpenBillFlow::sendAsking(std::function<QCoro::Task<PaymentOutcome>()> send) {
+  QCoro::Task<PaymentOutcome> sending =
+      AttemptPrompt::sendAsking(navigator(), &state_->submission(), scope_.token(), std::move(send));
+  co_return co_await std::move(sending);
+}
+
+bool OpenBillFlow::tellAgedOut(const PaymentOutcome& outcome) {
+  if (outcome.kind != PaymentOutcome::Kind::AgedOut) return false;
+  UncertainOutcomeNotice::openAgedOut(navigator(), outcome.openAction.value_or(PaymentAction::Round));
+  return true;
 }
 
 void OpenBillFlow::snack(const QString& text, bool error) {
@@ -151,11 +161,14 @@ QCoro::Task<> OpenBillFlow::runSaveOpenBill() {
   // The cart may have been paid or emptied while the sheet was open.
   if (state_->cart().isEmpty() || refuseWhileSelling()) co_return;
 
-  PaymentShown shown;
-  shown.orderName = info->orderName;
-  shown.guestCount = info->guestCount;
-  OpenBillRequest request = PaymentRequests::billSave(state_->cart(), *info, state_->totals());
-  QCoro::Task<PaymentOutcome> sending = state_->submission().billSave(std::move(request), std::move(shown));
+  const auto send = [this, info = *info]() {
+    PaymentShown shown;
+    shown.orderName = info.orderName;
+    shown.guestCount = info.guestCount;
+    OpenBillRequest request = PaymentRequests::billSave(state_->cart(), info, state_->totals());
+    return state_->submission().billSave(std::move(request), std::move(shown));
+  };
+  QCoro::Task<PaymentOutcome> sending = sendAsking(send);
   const PaymentOutcome outcome = co_await std::move(sending);
   if (!alive) co_return;
   using Kind = PaymentOutcome::Kind;
@@ -172,9 +185,12 @@ QCoro::Task<> OpenBillFlow::runSaveOpenBill() {
       // Saving the same cart again finds the bill already opened instead of a second one.
       UncertainOutcomeNotice::open(navigator(), UncertainOutcomeNotice::Action::BillSave);
       break;
+    case Kind::AgedOut: tellAgedOut(outcome); break;
     case Kind::Refused:
+    case Kind::BillClosed:
     case Kind::Failed: snack(outcome.message, true); break;
-    case Kind::Busy: break;
+    case Kind::Busy:
+    case Kind::AskFirst: break;
   }
   emit actionFinished(QStringLiteral("save"));
 }
@@ -243,6 +259,27 @@ QCoro::Task<> OpenBillFlow::continueBill(OpenBill bill) {
 
 // ---- rounds ----
 
+QCoro::Task<PaymentOutcome> OpenBillFlow::sendRound(qint64 billId, QString fixedText) {
+  const auto send = [this, billId, fixedText]() {
+    AddBillItemsRequest request = PaymentRequests::round(state_->bill().version(), state_->cart());
+    return state_->submission().round(billId, std::move(request), fixedText);
+  };
+  QCoro::Task<PaymentOutcome> sending = sendAsking(send);
+  co_return co_await std::move(sending);
+}
+
+void OpenBillFlow::tellRoundNotAdded(const PaymentOutcome& outcome) {
+  followCartPage();
+  using Kind = PaymentOutcome::Kind;
+  switch (outcome.kind) {
+    case Kind::Uncertain: UncertainOutcomeNotice::open(navigator(), UncertainOutcomeNotice::Action::Round); break;
+    case Kind::AgedOut: tellAgedOut(outcome); break;
+    case Kind::Busy:
+    case Kind::AskFirst: break;
+    default: snack(outcome.message, true); break;
+  }
+}
+
 bool OpenBillFlow::takeRound(const PaymentOutcome& outcome, qint64 billId, quint64 session) {
   // An answer about a bill the screen has left is not this bill's.
   const bool same = state_->bill().id() == billId && state_->bill().session() == session;
@@ -264,9 +301,7 @@ QCoro::Task<> OpenBillFlow::runAddRound() {
   QCoro::Task<bool> leaving = mayLeaveAttempt(PaymentAction::Round, billId);
   const bool may = co_await std::move(leaving);
   if (!alive || !may || state_->bill().session() != session) co_return;
-  AddBillItemsRequest request = PaymentRequests::round(state_->bill().version(), state_->cart());
-  QCoro::Task<PaymentOutcome> sending =
-      state_->submission().round(billId, std::move(request), QStringLiteral("Gagal menambah pesanan"));
+  QCoro::Task<PaymentOutcome> sending = sendRound(billId, QStringLiteral("Gagal menambah pesanan"));
   const PaymentOutcome outcome = co_await std::move(sending);
   if (!alive) co_return;
   const bool added = takeRound(outcome, billId, session);
@@ -275,12 +310,8 @@ QCoro::Task<> OpenBillFlow::runAddRound() {
       closeTopPage();
       refreshOpenBillCount();
       snack(QStringLiteral("Pesanan ditambahkan"), false);
-    } else if (outcome.kind == PaymentOutcome::Kind::Uncertain) {
-      followCartPage();
-      UncertainOutcomeNotice::open(navigator(), UncertainOutcomeNotice::Action::Round);
-    } else if (outcome.kind != PaymentOutcome::Kind::Busy) {
-      followCartPage();
-      snack(outcome.message, true);
+    } else {
+      tellRoundNotAdded(outcome);
     }
   }
   emit actionFinished(QStringLiteral("add"));
@@ -309,15 +340,12 @@ QCoro::Task<> OpenBillFlow::settleBill(PaymentResult payment) {
 
   const QString fixedText = QStringLiteral("Gagal menyelesaikan bill");
   if (!state_->cart().isEmpty()) {
-    AddBillItemsRequest lines = PaymentRequests::round(state_->bill().version(), state_->cart());
-    QCoro::Task<PaymentOutcome> sending = state_->submission().round(billId, std::move(lines), fixedText);
+    QCoro::Task<PaymentOutcome> sending = sendRound(billId, fixedText);
     const PaymentOutcome round = co_await std::move(sending);
     if (!alive) co_return;
     if (!takeRound(round, billId, session)) {
-      followCartPage();
-      if (round.kind == PaymentOutcome::Kind::Uncertain)
-        UncertainOutcomeNotice::open(navigator(), UncertainOutcomeNotice::Action::Round);
-      else if (round.kind != PaymentOutcome::Kind::Busy) snack(round.message, true);
+      // The bill is paid only with the lines on it: the cart keeps them.
+      if (state_->bill().session() == session) tellRoundNotAdded(round);
       emit actionFinished(QStringLiteral("settle"));
       co_return;
     }
@@ -325,12 +353,15 @@ QCoro::Task<> OpenBillFlow::settleBill(PaymentResult payment) {
     if (state_->bill().session() != session) co_return;
   }
 
-  PaymentShown shown;
-  shown.paymentMethod = payment.paymentMethod;
-  shown.amountPaid = payment.amountPaid;
-  shown.total = state_->totals().payableTotal;
-  SettleBillRequest request = PaymentRequests::settlement(state_->bill().version(), payment, state_->cart());
-  QCoro::Task<PaymentOutcome> sending = state_->submission().settlement(billId, std::move(request), std::move(shown));
+  const auto send = [this, billId, payment]() {
+    PaymentShown shown;
+    shown.paymentMethod = payment.paymentMethod;
+    shown.amountPaid = payment.amountPaid;
+    shown.total = state_->totals().payableTotal;
+    SettleBillRequest request = PaymentRequests::settlement(state_->bill().version(), payment, state_->cart());
+    return state_->submission().settlement(billId, std::move(request), std::move(shown));
+  };
+  QCoro::Task<PaymentOutcome> sending = sendAsking(send);
   const PaymentOutcome outcome = co_await std::move(sending);
   if (!alive) co_return;
   Navigator* nav = navigator();
@@ -356,17 +387,27 @@ QCoro::Task<> OpenBillFlow::settleBill(PaymentResult payment) {
       followCartPage();
       UncertainOutcomeNotice::open(nav, UncertainOutcomeNotice::Action::Settlement);
       break;
+    case Kind::BillClosed:
+      // Paid already, by an earlier try or another till: nothing is charged
+      // again, and the bill is no longer one to work on.
+      checkout_->pages().popToPos();
+      if (state_->bill().session() == session) state_->exitBillMode();
+      refreshOpenBillCount();
+      state_->catalogue().reload();
+      openBillPaidNotice();
+      break;
+    case Kind::AgedOut: tellAgedOut(outcome); break;
     case Kind::Refused:
     case Kind::Failed:
       snack(outcome.message, true);
-      if (outcome.status && !outcome.earlierMayStand && state_->bill().session() == session) {
-        QCoro::Task<> reread = refreshBillState(billId);
-        co_await std::move(reread);
-        if (!alive) co_return;
+      // The road read the bill again: the next try pays the bill as it is now.
+      if (outcome.bill && state_->bill().id() == billId && state_->bill().session() == session) {
+        state_->bill().take(*outcome.bill);
         followCartPage();
       }
       break;
-    case Kind::Busy: break;
+    case Kind::Busy:
+    case Kind::AskFirst: break;
   }
   emit actionFinished(QStringLiteral("settle"));
 }
@@ -421,7 +462,27 @@ QCoro::Task<> OpenBillFlow::runVoidBill() {
   emit actionFinished(QStringLiteral("void"));
 }
 
-void OpenBillFlow::exitBillMode() {
-  if (!state_->isBillMode() || refuseWhileSelling()) return;
+void OpenBillFlow::openBillPaidNotice() {
+  Navigator* nav = navigator();
+  if (!nav) return;
+  DialogOptions options;
+  options.dismissible = false;
+  nav->openDialog(new NoticeDialog(NoticeDialog::Tone::Warning, QString::fromUtf8(PaymentSubmission::kBillPaidText),
+                                   QString::fromUtf8(kBillPaidText)),
+                  options);
+}
+
+void OpenBillFlow::exitBillMode() { scope_.start(runExitBillMode()); }
+
+QCoro::Task<> OpenBillFlow::runExitBillMode() {
+  if (!state_->isBillMode() || refuseWhileSelling()) co_return;
+  const TaskScope::Token alive = scope_.token();
+  const quint64 session = state_->bill().session();
+  // Leaving the bill ends a round or settlement in doubt: only on the cashier's word.
+  if (state_->submission().attempt()) {
+    QCoro::Task<bool> asked = AttemptPrompt::endOpenAttempt(navigator(), &state_->submission());
+    const bool ended = co_await std::move(asked);
+    if (!alive || !ended || state_->bill().session() != session) co_return;
+  }
   state_->exitBillMode();
 }

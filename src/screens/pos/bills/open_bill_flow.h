@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 #include "models/open_bill.h"
@@ -38,6 +39,9 @@ class OpenBillFlow : public QObject {
 
  public:
   static constexpr const char* kBusyText = PaymentsInFlight::kBusyText;
+  static constexpr const char* kBillPaidText =
+      "Pembayaran bill ini sudah tercatat sebelumnya; tidak ada pembayaran baru yang dicatat. Periksa menu "
+      "\"Riwayat\".";
 
   OpenBillFlow(PosController* state, CheckoutFlow* checkout, QWidget* host, QObject* parent = nullptr);
   ~OpenBillFlow() override;
@@ -65,7 +69,9 @@ class OpenBillFlow : public QObject {
   void startBillSettle();
   [[nodiscard]] QCoro::Task<> settleBill(PaymentResult payment);
   [[nodiscard]] QCoro::Task<> runVoidBill();
+  // "Keluar": asks first when a round or settlement is in doubt.
   void exitBillMode();
+  [[nodiscard]] QCoro::Task<> runExitBillMode();
   void refreshOpenBillCount();
   // Reads the bill again and, while it is still the bill in progress, takes
   // its version, total and lines. Failures are ignored.
@@ -87,6 +93,14 @@ class OpenBillFlow : public QObject {
   void closeTopPage();
   void newTransactionAfterSettle();
   void followCartPage();
+  // Every send of this flow: the road's question about another attempt asked.
+  [[nodiscard]] QCoro::Task<PaymentOutcome> sendAsking(std::function<QCoro::Task<PaymentOutcome>()> send);
+  // The cart's lines as a round to the bill, at the bill's version when it goes out.
+  [[nodiscard]] QCoro::Task<PaymentOutcome> sendRound(qint64 billId, QString fixedText);
+  void tellRoundNotAdded(const PaymentOutcome& outcome);
+  // An attempt that ended by its age: told in the notice's words. True when it was.
+  bool tellAgedOut(const PaymentOutcome& outcome);
+  void openBillPaidNotice();
   // A round's outcome; true when the lines reached the bill.
   bool takeRound(const PaymentOutcome& outcome, qint64 billId, quint64 session);
 

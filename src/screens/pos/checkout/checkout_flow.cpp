@@ -9,6 +9,7 @@
 #include "navigation/navigator.h"
 #include "navigation/repaint_hold.h"
 #include "navigation/teardown_hold.h"
+#include "screens/pos/checkout/attempt_prompt.h"
 #include "screens/pos/checkout/cart_page.h"
 #include "screens/pos/checkout/customer_select_result.h"
 #include "screens/pos/checkout/customer_page.h"
@@ -149,14 +150,19 @@ QCoro::Task<> CheckoutFlow::processPayment(PaymentResult payment) {
     if (page) RouteHandle::of(page).close();
   };
 
-  const CheckoutTotals totals = state_->totals();
-  PaymentShown shown;
-  shown.paymentMethod = payment.paymentMethod;
-  shown.amountPaid = payment.amountPaid;
-  shown.orderName = payment.orderName;
-  shown.total = totals.payableTotal;
-  CreateSaleRequest request = PaymentRequests::sale(state_->cart(), totals, payment);
-  QCoro::Task<PaymentOutcome> sending = submission.sale(std::move(request), std::move(shown), closePaymentPage);
+  // Built when it goes out: after the question about another attempt the
+  // totals are read again.
+  const auto send = [this, payment, closePaymentPage]() {
+    const CheckoutTotals totals = state_->totals();
+    PaymentShown shown;
+    shown.paymentMethod = payment.paymentMethod;
+    shown.amountPaid = payment.amountPaid;
+    shown.orderName = payment.orderName;
+    shown.total = totals.payableTotal;
+    CreateSaleRequest request = PaymentRequests::sale(state_->cart(), totals, payment);
+    return state_->submission().sale(std::move(request), std::move(shown), closePaymentPage);
+  };
+  QCoro::Task<PaymentOutcome> sending = AttemptPrompt::sendAsking(navigator(), &submission, alive, send);
   const PaymentOutcome outcome = co_await std::move(sending);
   // A sale that never got out leaves the payment page to close now.
   closePaymentPage();
@@ -177,14 +183,19 @@ QCoro::Task<> CheckoutFlow::processPayment(PaymentResult payment) {
       break;
     }
     case Kind::Uncertain: UncertainOutcomeNotice::open(nav, UncertainOutcomeNotice::Action::Sale); break;
+    case Kind::AgedOut:
+      UncertainOutcomeNotice::openAgedOut(nav, outcome.openAction.value_or(PaymentAction::Sale));
+      break;
     case Kind::Refused:
+    case Kind::BillClosed:
     case Kind::Failed: {
       SnackBarOptions options;
       options.kind = SnackKind::Error;
       nav->showSnackBar(outcome.message, options);
       break;
     }
-    case Kind::Busy: break;
+    case Kind::Busy:
+    case Kind::AskFirst: break;
   }
   hold.release();
   teardown.release();

@@ -63,9 +63,7 @@ QCoro::Task<> CheckoutPages::showLoyaltySelect() {
   p.initialVoucher = state_->cart().voucher();
   p.onSelect = [this](QString type) { scope_.start(chooseLoyalty(type)); };
   p.onSkip = [this] { scope_.start(chooseLoyalty(std::nullopt)); };
-  p.onVoucherChanged = [this](std::optional<AppliedVoucher> voucher) {
-    state_->cart().setLoyalty(state_->cart().loyaltyType(), std::move(voucher));
-  };
+  p.onVoucherChanged = [this](std::optional<AppliedVoucher> voucher) { scope_.start(chooseVoucher(std::move(voucher))); };
   auto* page = new LoyaltyPage(std::move(p));
   loyaltyPage_ = page;
   RouteHandle route = nav->pushRoute(page);
@@ -90,6 +88,16 @@ QCoro::Task<> CheckoutPages::chooseLoyalty(std::optional<QString> type) {
   if (!alive || !host_) co_return;
   if (chosen.kind == Cart::Edit::Kind::Held || chosen.kind == Cart::Edit::Kind::WouldEndAttempt) co_return;
   showPayment();
+}
+
+QCoro::Task<> CheckoutPages::chooseVoucher(std::optional<AppliedVoucher> voucher) {
+  const TaskScope::Token alive = scope_.token();
+  QCoro::Task<Cart::Edit> choosing =
+      state_->editCart([cart = &state_->cart(), voucher] { return cart->setLoyalty(cart->loyaltyType(), voucher); });
+  const Cart::Edit chosen = co_await std::move(choosing);
+  if (!alive) co_return;
+  if (chosen.kind != Cart::Edit::Kind::Held && chosen.kind != Cart::Edit::Kind::WouldEndAttempt) co_return;
+  if (auto* page = qobject_cast<LoyaltyPage*>(loyaltyPage_.data())) page->showVoucher(state_->cart().voucher());
 }
 
 void CheckoutPages::showPayment() {
@@ -120,12 +128,10 @@ void CheckoutPages::showPayment() {
 
 QCoro::Task<> CheckoutPages::abandonAttempt() {
   const TaskScope::Token alive = scope_.token();
-  const PaymentAttempt* open = state_->submission().attempt();
-  if (!open) co_return;
-  QCoro::Task<bool> asked = AttemptPrompt::confirmEnd(navigator(), open->action);
+  if (!state_->submission().attempt()) co_return;
+  QCoro::Task<bool> asked = AttemptPrompt::endOpenAttempt(navigator(), &state_->submission());
   const bool ended = co_await std::move(asked);
   if (!alive || !ended) co_return;
-  state_->submission().abandon();
   // Back on the cart page: the next "Bayar" walks the whole checkout afresh.
   if (paymentPage_) RouteHandle::of(paymentPage_).close();
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "models/applied_voucher.h"
 #include "screens/pos/checkout/payment_result.h"
 #include "services/app/task_scope.h"
 
@@ -63,6 +64,11 @@ class CheckoutPages : public QObject {
   // The payment stands on the server but its answer could not be read: a
   // notice that only its button closes.
   void showRecordedUnreadable();
+
+  // The loyalty page's voucher goes through the cart like every choice: an
+  // edit that would end a payment in doubt asks first, and a refusal puts the
+  // cart's voucher back on the page.
+  [[nodiscard]] QCoro::Task<> chooseVoucher(std::optional<AppliedVoucher> voucher);
 
  private:
   // The loyalty page's choice ("point", "stamp", or none for "Lewati").

@@ -66,3 +66,8 @@ void LoyaltyController::clearVoucher() {
   emit changed();
   emit voucherChanged(std::nullopt);
 }
+
+void LoyaltyController::showVoucher(std::optional<AppliedVoucher> voucher) {
+  voucher_ = std::move(voucher);
+  emit changed();
+}

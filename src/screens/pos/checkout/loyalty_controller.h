@@ -48,6 +48,9 @@ class LoyaltyController : public QObject {
   // check runs.
   [[nodiscard]] QCoro::Task<> applyVoucher(QString code);
   void clearVoucher();
+  // The cart refused the voucher chosen here (held, or the cashier kept the
+  // payment in doubt): the page shows the one the cart holds.
+  void showVoucher(std::optional<AppliedVoucher> voucher);
 
  signals:
   // The voucher, the check or the refusal changed.

@@ -56,6 +56,8 @@ class LoyaltyPage : public QWidget {
   QPushButton* pointCard() const { return pointCard_; }
   QPushButton* stampCard() const { return stampCard_; }
   QPushButton* removeVoucherButton() const { return removeVoucher_; }
+  // The voucher the cart holds, after it refused the one chosen here.
+  void showVoucher(std::optional<AppliedVoucher> voucher) { controller_->showVoucher(std::move(voucher)); }
 
  private:
   void clearVoucher();

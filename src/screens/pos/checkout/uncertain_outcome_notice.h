@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "services/sales/payment_attempt.h"
+
 class Navigator;
 
 // How the cashier is told that a sale, a bill save, a round or a settlement
@@ -13,7 +15,12 @@ class UncertainOutcomeNotice {
  public:
   enum class Action { Sale, BillSave, Round, Settlement };
 
+  static Action of(PaymentAction action);
   static QString title(Action action);
   static QString text(Action action);
   static void open(Navigator* nav, Action action);
+  // An attempt in doubt that ended by its age: told in the same words (look
+  // in "Riwayat" or "Bill Tersimpan" first), with what doing it again now does.
+  static QString agedOutText(Action action);
+  static void openAgedOut(Navigator* nav, PaymentAction action);
 };
