@@ -303,3 +303,8 @@ void PosController::exitBillMode() {
   bill_.exit();
   clearTransactionState();
 }
+
+void PosController::leaveClosedBill() {
+  submission_.abandon();
+  bill_.exit();
+}

@@ -135,6 +135,9 @@ class PosController : public QObject {
   // Out of bill mode, with the transaction state cleared. Nothing is sent:
   // the bill stays open on the server.
   void exitBillMode();
+  // Out of bill mode on a bill the server already closed: the cart keeps the
+  // lines that did not reach it.
+  void leaveClosedBill();
 
   // Services the checkout pages share with the screen.
   ModifierService& modifierService() { return modifierService_; }

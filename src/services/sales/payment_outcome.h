@@ -19,7 +19,7 @@ struct PaymentOutcome {
     Busy,                // another request is on its way; nothing was sent
     AskFirst,            // another transaction's attempt is open (`openAction`); nothing was sent
     AgedOut,             // the open attempt (`openAction`) was past its age and ended; nothing was sent
-    BillClosed,          // a settlement found the bill already paid; nothing was charged
+    BillClosed,          // a round or settlement found the bill already paid; nothing was sent onto it
   };
   Kind kind = Kind::Failed;
   std::optional<SaleResponse> sale;

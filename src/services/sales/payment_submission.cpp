@@ -34,23 +34,6 @@ bool refusesTheKey(const HttpError& error) {
   return message && message->contains(QLatin1String("Idempotency-Key"), Qt::CaseInsensitive);
 }
 
-// The text the cashier sees for a failed try: the server's message, the
-// network's own words for a fault it can name (the certificate, a refused
-// connection, a name not found, a time-out), else the road's fixed text, and
-// "Terjadi kesalahan" for a sale's failure nothing names.
-QString failureText(const std::exception& error, PaymentAction action, const QString& fixedText) {
-  const auto* http = dynamic_cast<const HttpError*>(&error);
-  if (!http) return QString::fromUtf8(PaymentSubmission::kNotHttpText);
-  if (http->response()) {
-    const std::optional<QString> message = http->serverMessage();
-    return message && !message->trimmed().isEmpty() ? message->trimmed().left(300) : fixedText;
-  }
-  if ((http->kind() == HttpError::Kind::Connection || http->kind() == HttpError::Kind::Timeout) &&
-      !http->message().trimmed().isEmpty())
-    return http->message();
-  return action == PaymentAction::Sale ? QString::fromUtf8(PaymentSubmission::kNotHttpText) : fixedText;
-}
-
 QByteArray hashOf(const Json& kept) {
   return QCryptographicHash::hash(QByteArray::fromStdString(kept.dump()), QCryptographicHash::Sha256);
 }
@@ -110,6 +93,19 @@ QString PaymentSubmission::busyText(std::optional<PaymentAction> action) {
   if (action == PaymentAction::Round) return QStringLiteral("Pesanan sedang dikirim");
   if (action == PaymentAction::BillSave) return QStringLiteral("Bill sedang disimpan");
   return QString::fromUtf8(PaymentsInFlight::kBusyText);
+}
+
+QString PaymentSubmission::failureText(const std::exception& error, PaymentAction action, const QString& fixedText) {
+  const auto* http = dynamic_cast<const HttpError*>(&error);
+  if (!http) return QString::fromUtf8(kNotHttpText);
+  if (http->response()) {
+    const std::optional<QString> message = http->serverMessage();
+    return message && !message->trimmed().isEmpty() ? message->trimmed().left(300) : fixedText;
+  }
+  if ((http->kind() == HttpError::Kind::Connection || http->kind() == HttpError::Kind::Timeout) &&
+      !http->message().trimmed().isEmpty())
+    return http->message();
+  return action == PaymentAction::Sale ? QString::fromUtf8(kNotHttpText) : fixedText;
 }
 
 QByteArray PaymentSubmission::transactionOf(const PaymentRequest& request, qint64 billId) {
@@ -345,8 +341,9 @@ QCoro::Task<PaymentOutcome> PaymentSubmission::send(PaymentAction action, qint64
   QCoro::Task<BillRead> reading = readBill(billId);
   BillRead now = co_await std::move(reading);
   if (!alive) co_return outcome;
-  if (action == PaymentAction::Settlement && outcome.status == 404 && now.status == QLatin1String("settled")) {
-    // Paid already (an earlier try of ours, or another till): nothing is charged again.
+  if (outcome.status == 404 && now.status == QLatin1String("settled")) {
+    // Paid already (an earlier try of ours, or another till): nothing is
+    // charged again, and no line goes onto a paid bill.
     outcome.kind = PaymentOutcome::Kind::BillClosed;
     outcome.message = QString::fromUtf8(kBillPaidText);
     co_return outcome;

@@ -77,6 +77,12 @@ class PaymentSubmission : public QObject {
   void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
 
   static constexpr const char* kNotHttpText = "Terjadi kesalahan";
+  // The text the cashier sees for a failed try: the server's message, the
+  // network's own words for a fault it names (the certificate, a refused
+  // connection, a name not found, a time-out: the words the rest of the
+  // program shows), else the road's fixed text, and "Terjadi kesalahan" for a
+  // sale's failure nothing names.
+  static QString failureText(const std::exception& error, PaymentAction action, const QString& fixedText);
   // Said with a refusal that follows an uncertain try.
   static QString earlierMayStandText(PaymentAction action);
   // Said with a round's or settlement's refusal after the bill was read again.

@@ -133,8 +133,9 @@ TEST_F(CashierFaultsTest, TheRetryKeepsTheChoicesWhenTheLoyaltyReadFails) {
   EXPECT_NE(top<PaymentPage>(), nullptr);
 }
 
-// 4: "+" while a round is on its way is refused, visibly: the bill gets the
-// lines that were sent and the tap is not silently dropped.
+// 4: "+" while a round is on its way is refused, visibly ("Pesanan sedang
+// dikirim"): the bill gets the lines that were sent and the tap is not
+// silently dropped.
 TEST_F(CashierFaultsTest, PlusWhileARoundIsOnItsWayIsRefusedNotLost) {
   const SaleResponse opened = kaveron::test::runTask(SaleService().openBill(kaveron::test::billSaveOf(
       Json{{"order_name", "Meja 1"}, {"items", Json::array({{{"product_id", 2}, {"quantity", 1}}})}})));
@@ -151,7 +152,9 @@ TEST_F(CashierFaultsTest, PlusWhileARoundIsOnItsWayIsRefusedNotLost) {
   for (QPushButton* button : page->sheet()->findChildren<QPushButton*>()) EXPECT_FALSE(button->isEnabled());
   nav->snackBars().clear();
   kaveron::test::runTask(page->handleIncrement(line));
-  EXPECT_EQ(nav->snackBars().currentText(), CartPage::kBusyText);
+  // Said in the words of what is on its way: a round is no payment.
+  EXPECT_EQ(nav->snackBars().currentText(), QStringLiteral("Pesanan sedang dikirim"));
+  EXPECT_EQ(state->blockedText(), QStringLiteral("Pesanan sedang dikirim"));
   EXPECT_EQ(state->cart().line(line)->quantity, 1);
   ASSERT_TRUE(waitFor([&] { return done.count() > 0; }, 10000));
   EXPECT_EQ(billLines(opened.id), 2);

@@ -5,8 +5,11 @@
 
 #include <QSignalSpy>
 
+#include <stdexcept>
+
 #include "idempotency_cache.h"
 #include "pos_store.h"
+#include "services/http/http_error.h"
 #include "services/sales/payment_submission.h"
 #include "services/sales/payments_in_flight.h"
 #include "support/run_task.h"
@@ -150,6 +153,50 @@ TEST_F(PaymentSubmissionTest, AnotherTransactionWaitsForTheCashiersWord) {
   submission.abandon();
   EXPECT_FALSE(submission.wouldAsk(PaymentAction::BillSave, 0));
   EXPECT_EQ(runTask(submission.billSave(bill, PaymentShown{})).kind, PaymentOutcome::Kind::Recorded);
+}
+
+// What a failed try says: the faults the network names in the words the
+// rest of the program uses, the server's own message, and "Terjadi
+// kesalahan" (for a sale) or the road's text only for what nothing names.
+TEST(PaymentFailureText, NamesWhatCanBeNamed) {
+  HttpRequest request;
+  request.path = QStringLiteral("/sales");
+  const auto transport = [&](HttpError::Kind kind, const char* text) {
+    return HttpError(kind, request, std::nullopt, text);
+  };
+  HttpResponse refused;
+  refused.status = 422;
+  refused.body = Json{{"message", "Stok tidak cukup"}};
+  HttpResponse bare;
+  bare.status = 403;
+  bare.body = Json::object();
+  const struct {
+    const char* name;
+    HttpError error;
+    const char* sale;
+    const char* round;
+  } cases[] = {
+      {"certificate", transport(HttpError::Kind::Connection, HttpFault::kUntrustedCertificate),
+       HttpFault::kUntrustedCertificate, HttpFault::kUntrustedCertificate},
+      {"refused", transport(HttpError::Kind::Connection, HttpFault::kRefused), HttpFault::kRefused, HttpFault::kRefused},
+      {"name not found", transport(HttpError::Kind::Connection, HttpFault::kHostNotFound), HttpFault::kHostNotFound,
+       HttpFault::kHostNotFound},
+      {"time-out", transport(HttpError::Kind::Timeout, HttpFault::kTimeout), HttpFault::kTimeout, HttpFault::kTimeout},
+      {"unreadable", HttpError::invalidResponse(request, QStringLiteral("Invalid sale response: data is null")),
+       "Terjadi kesalahan", "Gagal menambah pesanan"},
+      {"cancelled", transport(HttpError::Kind::Cancelled, ""), "Terjadi kesalahan", "Gagal menambah pesanan"},
+      {"server's message", HttpError(HttpError::Kind::BadResponse, request, refused, "422"), "Stok tidak cukup",
+       "Stok tidak cukup"},
+      {"no message", HttpError(HttpError::Kind::BadResponse, request, bare, "403"), "Gagal menambah pesanan",
+       "Gagal menambah pesanan"},
+  };
+  const QString fixed = QStringLiteral("Gagal menambah pesanan");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(PaymentSubmission::failureText(c.error, PaymentAction::Sale, fixed), QString::fromUtf8(c.sale));
+    EXPECT_EQ(PaymentSubmission::failureText(c.error, PaymentAction::Round, fixed), QString::fromUtf8(c.round));
+  }
+  EXPECT_EQ(PaymentSubmission::failureText(std::runtime_error("x"), PaymentAction::Round, fixed), "Terjadi kesalahan");
 }
 
 // One request at a time, counted for the shell while it is out.

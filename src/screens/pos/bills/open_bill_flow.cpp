@@ -274,6 +274,13 @@ void OpenBillFlow::tellRoundNotAdded(const PaymentOutcome& outcome) {
   switch (outcome.kind) {
     case Kind::Uncertain: UncertainOutcomeNotice::open(navigator(), UncertainOutcomeNotice::Action::Round); break;
     case Kind::AgedOut: tellAgedOut(outcome); break;
+    case Kind::BillClosed:
+      // The lines stay in the cart, to be sold on their own.
+      if (checkout_) checkout_->pages().popToPos();
+      state_->leaveClosedBill();
+      refreshOpenBillCount();
+      openBillPaidNotice(kRoundOnPaidBillText);
+      break;
     case Kind::Busy:
     case Kind::AskFirst: break;
     default: snack(outcome.message, true); break;
@@ -394,7 +401,7 @@ QCoro::Task<> OpenBillFlow::settleBill(PaymentResult payment) {
       if (state_->bill().session() == session) state_->exitBillMode();
       refreshOpenBillCount();
       state_->catalogue().reload();
-      openBillPaidNotice();
+      openBillPaidNotice(kBillPaidText);
       break;
     case Kind::AgedOut: tellAgedOut(outcome); break;
     case Kind::Refused:
@@ -462,13 +469,13 @@ QCoro::Task<> OpenBillFlow::runVoidBill() {
   emit actionFinished(QStringLiteral("void"));
 }
 
-void OpenBillFlow::openBillPaidNotice() {
+void OpenBillFlow::openBillPaidNotice(const char* text) {
   Navigator* nav = navigator();
   if (!nav) return;
   DialogOptions options;
   options.dismissible = false;
   nav->openDialog(new NoticeDialog(NoticeDialog::Tone::Warning, QString::fromUtf8(PaymentSubmission::kBillPaidText),
-                                   QString::fromUtf8(kBillPaidText)),
+                                   QString::fromUtf8(text)),
                   options);
 }
 

@@ -42,6 +42,8 @@ class OpenBillFlow : public QObject {
   static constexpr const char* kBillPaidText =
       "Pembayaran bill ini sudah tercatat sebelumnya; tidak ada pembayaran baru yang dicatat. Periksa menu "
       "\"Riwayat\".";
+  static constexpr const char* kRoundOnPaidBillText =
+      "Bill ini sudah dibayar, jadi pesanan tidak ditambahkan. Pesanan masih ada di keranjang.";
 
   OpenBillFlow(PosController* state, CheckoutFlow* checkout, QWidget* host, QObject* parent = nullptr);
   ~OpenBillFlow() override;
@@ -100,7 +102,7 @@ class OpenBillFlow : public QObject {
   void tellRoundNotAdded(const PaymentOutcome& outcome);
   // An attempt that ended by its age: told in the notice's words. True when it was.
   bool tellAgedOut(const PaymentOutcome& outcome);
-  void openBillPaidNotice();
+  void openBillPaidNotice(const char* text);
   // A round's outcome; true when the lines reached the bill.
   bool takeRound(const PaymentOutcome& outcome, qint64 billId, quint64 session);
 

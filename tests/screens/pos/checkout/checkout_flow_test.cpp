@@ -17,6 +17,7 @@
 #include "screens/pos/checkout/success_dialog.h"
 #include "screens/pos/payment_requests.h"
 #include "services/api/api_service.h"
+#include "services/http/http_error.h"
 #include "support/run_task.h"
 #include "widgets/notice_dialog.h"
 
@@ -206,14 +207,15 @@ TEST_F(CheckoutFlowTest, TheReadyDialogStaysUnseenThroughARefusedSaleAndEachSale
   qApp->removeEventFilter(&shown);
 }
 
-TEST_F(CheckoutFlowTest, ConnectionRefusedSaysSomethingWentWrong) {
+TEST_F(CheckoutFlowTest, ConnectionRefusedSaysSo) {
   fillDemoCart();
   flow->openCartPage();
   // Nothing listens on port 1 of the loopback.
   ApiConfig::setBaseUrlForTesting(QStringLiteral("http://127.0.0.1:1/api/v1"));
   kaveron::test::runTask(ApiService::instance().initWithSlug(QString::fromStdString(slug)));
   EXPECT_EQ(pay(cash(60000)), Kind::Failed);
-  EXPECT_EQ(nav->snackBars().currentText(), "Terjadi kesalahan");
+  // In the words the rest of the program uses for it.
+  EXPECT_EQ(nav->snackBars().currentText(), HttpFault::kRefused);
   EXPECT_EQ(state->cart().size(), 3);
 }
 
