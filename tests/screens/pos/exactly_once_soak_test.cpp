@@ -65,9 +65,11 @@ class ExactlyOnceSoakTest : public ExactlyOnceFixture {
     bool switched = false;
   };
 
+  // The cashier answers the one question at once with "Batalkan percobaan
+  // ini" (a double activation of questions and sheets comes with the
+  // navigator's guard against the rest of a click).
   void SetUp() override {
     ExactlyOnceFixture::SetUp();
-    // The cashier answers the one question at once with "Batalkan percobaan ini".
     auto* answerer = new QTimer(host);
     answerer->setInterval(5);
     QObject::connect(answerer, &QTimer::timeout, host, [this] {

@@ -243,8 +243,12 @@ TEST_F(SaleServiceTest, OpenBillRoundTrip) {
   EXPECT_EQ(americanoStock(), before - 2);
   EXPECT_TRUE(runTask(s.listOpenBills()).isEmpty());
 
+  // A settled bill is still read by its id, as settled: no bill to go on with.
+  const SaleService::BillState settled = runTask(s.readBillState(opened.id));
+  EXPECT_EQ(settled.status, "settled");
+  EXPECT_FALSE(settled.bill);
+  EXPECT_FALSE(runTask(s.readBillState(9999)).bill) << "an unknown bill";
   for (auto call : std::vector<std::function<void()>>{
-           [&] { runTask(s.getOpenBill(opened.id)); },
            [&] { runTask(s.voidOpenBill(opened.id)); },
            [&] {
              runTask(s.addBillItems(opened.id, kaveron::test::roundOf(Json{{"version", 3}, {"items", lines({{2, 1}})}})));
