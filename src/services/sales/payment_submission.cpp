@@ -334,6 +334,16 @@ QCoro::Task<PaymentOutcome> PaymentSubmission::send(PaymentAction action, qint64
       }
       break;
   }
+  if (bill && outcome.kind == PaymentOutcome::Kind::Uncertain) {
+    // The bill as it is now, for the cart page and for a new attempt should
+    // the cashier end this one; what it holds proves nothing either way (the
+    // lines could be another till's), so only the resend under the key says.
+    QCoro::Task<BillRead> reading = readBill(billId);
+    BillRead now = co_await std::move(reading);
+    if (!alive) co_return outcome;
+    outcome.bill = std::move(now.bill);
+    co_return outcome;
+  }
   if (!bill || outcome.kind != PaymentOutcome::Kind::Refused || outcome.earlierMayStand) co_return outcome;
 
   // A refused round or settlement: the bill read again, for the next try's

@@ -389,8 +389,10 @@ QCoro::Task<> OpenBillFlow::settleBill(PaymentResult payment) {
       checkout_->pages().showRecordedUnreadable();
       break;
     case Kind::Uncertain:
-      // Not read again: the retry carries the version the first try did,
-      // so that it is the same request and gets the first answer.
+      // The retry sends the first request word for word, whatever version
+      // the bill read again has moved to.
+      if (outcome.bill && state_->bill().id() == billId && state_->bill().session() == session)
+        state_->bill().take(*outcome.bill);
       followCartPage();
       UncertainOutcomeNotice::open(nav, UncertainOutcomeNotice::Action::Settlement);
       break;

@@ -17,6 +17,7 @@
 #include "services/sales/sale_service.h"
 #include "support/bill_requests.h"
 #include "support/run_task.h"
+#include "widgets/notice_dialog.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/custom_input.h"
 
@@ -219,7 +220,9 @@ TEST_F(OpenBillFlowTest, AStaleRoundShowsTheServersMessageAndTheReReadTakesTheNe
 
   state->cart().add(demoLine(7, 15000));
   runTask(bills->runAddRound());
-  EXPECT_EQ(nav->snackBars().currentText(), kStale);
+  // The server's answer, and that the bill was read again for the next try.
+  EXPECT_EQ(nav->snackBars().currentText(),
+            QString::fromUtf8(kStale) + "\n" + PaymentSubmission::billReadAgainText(PaymentAction::Round));
   EXPECT_EQ(nav->snackBars().currentKind(), SnackKind::Error);
   EXPECT_EQ(state->bill().version(), 2);
   EXPECT_EQ(state->bill().sentItems().size(), 2);
@@ -245,13 +248,23 @@ TEST_F(OpenBillFlowTest, ARoundWhoseAnswerWasLostIsAddedOnce) {
   state->cart().add(demoLine(7, 15000));
   state->cart().add(demoLine(8, 12000, 2));
   runTask(bills->runAddRound());
+  // The bill read again holds lines like ours, but they could be another
+  // till's: in doubt, and the cart keeps them.
+  EXPECT_NE(top<NoticeDialog>(), nullptr);
+  EXPECT_EQ(state->cart().size(), 2);
+  ASSERT_TRUE(waitFor([&] { return server.inFlight() == 0; }, 10000));
+  if (NoticeDialog* notice = top<NoticeDialog>()) QTest::mouseClick(notice->okButton(), Qt::LeftButton);
 
-  // The re-read bill moved past the version sent and holds the lines: the cart is done with.
+  // The retry under its key gets the first answer: added once.
+  nav->snackBars().clear();
+  runTask(bills->runAddRound());
   EXPECT_EQ(nav->snackBars().currentText(), "Pesanan ditambahkan");
   EXPECT_TRUE(state->cart().isEmpty());
   EXPECT_EQ(state->bill().version(), 2);
   EXPECT_EQ(state->bill().sentItems().size(), 3);
-  EXPECT_EQ(server.count("POST", "/bills/{id}/items"), 1);
+  const auto sent = server.requestsTo("POST", "/bills/{id}/items");
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
   EXPECT_EQ(serverBill(bill.id).items.size(), 3u);
 }
 
