@@ -26,9 +26,9 @@ struct PaymentOutcome {
   std::optional<OpenBill> bill;
   // Refused or Failed: the text to show. A refusal after an uncertain try
   // carries the reminder that the earlier try may stand (`earlierMayStand`),
-  // unless it refused the resend under the key for good: then the earlier try
-  // did not land either, the attempt ended, and a round's or settlement's
-  // text says the bill was read again (`billChanged`).
+  // unless the bill refused a round's or settlement's resend under the key
+  // (it moved on): then the earlier try did not land either, the attempt
+  // ended, and the text says the bill was read again (`billChanged`).
   QString message;
   bool earlierMayStand = false;
   bool billChanged = false;

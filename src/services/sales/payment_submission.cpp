@@ -322,14 +322,17 @@ QCoro::Task<PaymentOutcome> PaymentSubmission::send(PaymentAction action, qint64
       break;
     case RequestFate::Kind::NotApplied:
       outcome.kind = outcome.status ? PaymentOutcome::Kind::Refused : PaymentOutcome::Kind::Failed;
-      if (current && sent.uncertain && (!outcome.status || aboutTheKey)) {
-        // Not an answer about the request: the earlier try may still land.
+      if (current && sent.uncertain && !(bill && outcome.status == 409 && !aboutTheKey)) {
+        // A refusal proves this try was not applied, not that an earlier one
+        // (held up on its way, still being processed, or refused by a proxy)
+        // will not be: the attempt stays.
         outcome.earlierMayStand = true;
         outcome.message += QStringLiteral("\n") + earlierMayStandText(action);
       } else if (current) {
-        // A refusal of the first send, or of the resend under the key: had an
-        // earlier try landed, a server that keeps keys would have answered
-        // with its outcome. It did not land; the next try is a new attempt.
+        // A refusal of the first send; or the bill's refusal of the resend
+        // under the key because it moved on: had the earlier try landed, a
+        // server that keeps keys would have answered with its outcome. It did
+        // not land; the next try is a new attempt at the bill as it is now.
         end();
       }
       break;

@@ -21,8 +21,8 @@
 // one question (`abandon`). No caller can start a second road for one cart.
 //
 // An attempt starts with a try and ends on an answer that settles the matter
-// (recorded; refused while no earlier try was uncertain; the resend under its
-// key refused for good), on `abandon` (the cashier's "Batalkan percobaan
+// (recorded; refused while no earlier try was uncertain; a round's or
+// settlement's resend under its key refused by the bill, which moved on), on `abandon` (the cashier's "Batalkan percobaan
 // ini", a new transaction, an outlet switch, a sign-out), or once it is older
 // than `kMaxAge`: then the next try sends nothing and answers AgedOut, so the
 // cashier is told before a new key goes out. While it is open, a try of the

@@ -196,10 +196,9 @@ TEST_F(CashierFaultsTest, AnEditAfterAnUncertainBillSaveAsksAndTheRetryOpensOneB
   EXPECT_EQ(sent.back().header("Idempotency-Key"), sent.front().header("Idempotency-Key"));
 }
 
-// 6: a refusal of the key (the first try still being processed) after a
-// try in doubt says so and that the earlier try may be recorded; the cashier
-// is not looped on the notice. A refusal of the resend itself is the answer:
-// the earlier try did not land, and the reason is shown alone.
+// 6: a refusal after a try in doubt (the first try still being processed,
+// or a reason) says so and that the earlier try may be recorded; the cashier
+// is not looped on the notice.
 TEST_F(CashierFaultsTest, ARefusalAfterAnUncertainTryIsToldWithTheReminder) {
   state->cart().add(demoLine(7, 15000));
   server.script("POST", "/sales", Fault::reply(503, Json::object()), 1);
@@ -215,10 +214,9 @@ TEST_F(CashierFaultsTest, ARefusalAfterAnUncertainTryIsToldWithTheReminder) {
   EXPECT_NE(state->submission().uncertainAttempt(PaymentAction::Sale), nullptr);
 
   server.script("POST", "/sales", Fault::reply(422, Json{{"message", "Stok tidak cukup"}}), 1);
-  ASSERT_EQ(sell(cash(20000)), Seen::Failure);
-  EXPECT_EQ(nav->snackBars().currentText(), QStringLiteral("Stok tidak cukup"));
-  EXPECT_EQ(state->submission().attempt(), nullptr);
-  EXPECT_EQ(state->cart().size(), 1) << "the cart stays for a new try";
+  ASSERT_EQ(sell(cash(20000)), Seen::Uncertain) << "a refusal of the resend proves nothing of the first";
+  EXPECT_TRUE(nav->snackBars().currentText().startsWith(QStringLiteral("Stok tidak cukup")));
+  EXPECT_NE(state->submission().attempt(), nullptr);
 }
 
 // 7: a round whose answer was lost while another till added to the bill is

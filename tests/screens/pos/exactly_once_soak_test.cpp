@@ -216,8 +216,10 @@ class ExactlyOnceSoakTest : public ExactlyOnceFixture {
       if (std::bernoulli_distribution(kRoadSwitchChance)(rng)) {
         step.switched = true;
         const int wordsBefore = words_;
+        const bool open = state->submission().attempt() != nullptr;
         const Seen saved = saveBill(QString::fromStdString(step.tag));
-        if (words_ == wordsBefore && state->submission().attempt() == nullptr) switchedSilently_.push_back(step.tag);
+        if (open && words_ == wordsBefore) switchedSilently_.push_back(step.tag);
+        if (words_ > wordsBefore) wordedTags_.insert(step.tag);
         return saved;
       }
       if (std::bernoulli_distribution(kAgeChance)(rng)) {
@@ -235,7 +237,6 @@ class ExactlyOnceSoakTest : public ExactlyOnceFixture {
         retry);
     state->submission().setClock([] { return QDateTime::currentDateTimeUtc(); });
     if (step.last == Seen::Success) step.changeShown = changeShown();
-    if (step.switched) wordedTags_.insert(step.tag);
     sales_.push_back(step);
     abandon();
   }
@@ -361,9 +362,9 @@ class ExactlyOnceSoakTest : public ExactlyOnceFixture {
           EXPECT_GE(salesByTag[s.tag] + billsByName[s.tag], 1) << s.tag << " shown as a success, not recorded";
         }
       }
-      for (const auto& [tag, count] : salesByTag)
-        if (count > 0 && billsByName[tag] > 0) {
-          EXPECT_TRUE(wordedTags_.count(tag)) << tag << ": a bill and a sale of one cart without the cashier's word";
+      for (const Step& s : sales_)
+        if (salesByTag[s.tag] > 0 && billsByName[s.tag] > 0) {
+          EXPECT_TRUE(wordedTags_.count(s.tag)) << s.tag << ": a bill and a sale of one cart without the cashier's word";
         }
       for (const std::string& tag : switchedSilently_) ADD_FAILURE() << tag << ": another road taken without a word";
       for (const Step& s : settlements_) judgeStep(s, salesByTag[s.tag], "settlement");

@@ -65,10 +65,9 @@ TEST_F(PaymentSubmissionTest, WhatMakesTheSameTransaction) {
 
 // A try in doubt keeps the attempt: the next try of the same transaction,
 // whatever payment it carries, is the first body under the first key. A
-// refusal that is about the key (the first still being processed) keeps it
-// too and says so; one that refuses the resend itself ends it (had the first
-// landed, the key would have answered with it). Abandon ends it, and past its
-// age the next try sends nothing and says it ended.
+// refusal after it (the first still being processed) keeps it too and says
+// so. Abandon ends it, and past its age the next try sends nothing and says
+// it ended.
 TEST_F(PaymentSubmissionTest, AnAttemptInDoubtLivesUntilSettledAbandonedOrOld) {
   const int before = sales();
   server.script("POST", "/sales", Fault::applyThenReply(502, Json::object()), 1);
@@ -93,26 +92,13 @@ TEST_F(PaymentSubmissionTest, AnAttemptInDoubtLivesUntilSettledAbandonedOrOld) {
   EXPECT_EQ(key(2), key(0));
   EXPECT_EQ(submission.attempt(), nullptr) << "a recorded sale ends it";
 
-  // A lost answer, then the resend refused for what it is: it ended.
-  server.script("POST", "/sales", Fault::drop(), 1);
-  EXPECT_EQ(sell(saleOf(20000)).kind, PaymentOutcome::Kind::Uncertain);
-  server.script("POST", "/sales", Fault::reply(422, Json{{"message", "Stok tidak cukup"}}), 1);
-  const PaymentOutcome definite = sell(saleOf(20000));
-  EXPECT_EQ(definite.kind, PaymentOutcome::Kind::Refused);
-  EXPECT_FALSE(definite.earlierMayStand);
-  EXPECT_EQ(definite.message, QStringLiteral("Stok tidak cukup"));
-  EXPECT_EQ(submission.attempt(), nullptr);
-  EXPECT_EQ(sell(saleOf(20000)).kind, PaymentOutcome::Kind::Recorded);
-  EXPECT_NE(key(5), key(3)) << "the next try is a new attempt";
-  EXPECT_EQ(sales(), before + 2);
-
   // Abandoned on purpose: a new key, a sale of its own.
   server.script("POST", "/sales", Fault::applyThenDrop(), 1);
   EXPECT_EQ(sell(saleOf(20000)).kind, PaymentOutcome::Kind::Uncertain);
   submission.abandon();
   EXPECT_EQ(sell(saleOf(20000)).kind, PaymentOutcome::Kind::Recorded);
-  EXPECT_NE(key(7), key(6));
-  EXPECT_EQ(sales(), before + 4);
+  EXPECT_NE(key(4), key(3));
+  EXPECT_EQ(sales(), before + 3);
 
   // Past its age: the next try sends nothing and tells it ended; then a new key.
   QDateTime now = QDateTime::currentDateTimeUtc();
