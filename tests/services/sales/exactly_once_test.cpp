@@ -94,6 +94,13 @@ class ExactlyOnceTest : public StandInFixture {
     server.clearRecorded();
     return id;
   }
+  int billLines(qint64 id) {
+    return server.state().write([&](devserver::StoreData& d) {
+      for (const auto& b : devserver::posTenant(d, slug).bills)
+        if (b.id == id) return int(b.items.size());
+      return -1;
+    });
+  }
   std::unique_ptr<Relay> relay;
 };
 
@@ -195,46 +202,39 @@ TEST_F(ExactlyOnceTest, RepeatWithTheSameKeyGetsTheFirstAnswer) {
   EXPECT_EQ(b.items.size(), 2) << "the lines were added once";
 }
 
-// A server that does not honour the key answers the repeat of an applied
-// round with a version conflict; the bill read again shows the round
-// applied (one version on, its lines last), so it counts as done.
+// A round whose answer was lost after the server applied it: its repeat
+// under the same key is answered with the first outcome, the lines added
+// once. A 409 on a repeat (a server that only checks the version) is a
+// refusal like any other: the caller is told, nothing is read back as
+// proof that the round landed (the bill's last lines could be another
+// till's), and nothing is added again.
 TEST_F(ExactlyOnceTest, AddLinesConflictAfterARepeatThatWasApplied) {
-  struct Case {
-    const char* name;
-    Json sent;
-    bool applied;
-  } cases[] = {
-      {"the lines are there", Json{{"version", 1}, {"items", oneLine()}}, true},
-      {"other lines", Json{{"version", 1}, {"items", Json::array({Json{{"product_id", 1}, {"quantity", 3}}})}}, false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
+  for (const bool conflict : {false, true}) {
+    SCOPED_TRACE(conflict ? "the repeat meets a version conflict" : "the repeat meets a server that keeps keys");
     const qint64 bill = openedBill();
-    // The round went through once (its answer lost) ...
-    QCoro::Task<OpenBill> earlier =
-        SaleService().addBillItems(bill, kaveron::test::roundOf(Json{{"version", 1}, {"items", oneLine()}}));
-    runTask(std::move(earlier));
-    // ... and its repeat meets a server that only checks the version.
-    server.script("POST", "/bills/{id}/items",
-                  Fault::reply(409, Json{{"message", "Bill sudah diubah dari perangkat lain."}}), 1);
-    QCoro::Task<OpenBill> repeat = SaleService().addBillItems(bill, kaveron::test::roundOf(c.sent), "round-2");
-    if (c.applied) {
-      const OpenBill b = runTask(std::move(repeat));
-      EXPECT_EQ(b.version, 2);
-      EXPECT_EQ(b.items.size(), 2);
-    } else {
+    const Json round{{"version", 1}, {"items", oneLine()}};
+    server.script("POST", "/bills/{id}/items", Fault::applyThenDrop(), 1);
+    QCoro::Task<OpenBill> earlier = SaleService().addBillItems(bill, kaveron::test::roundOf(round), "round-1");
+    EXPECT_THROW(runTask(std::move(earlier)), HttpError);
+    ASSERT_EQ(billLines(bill), 2) << "the first send was applied";
+    if (conflict)
+      server.script("POST", "/bills/{id}/items",
+                    Fault::reply(409, Json{{"message", "Bill sudah diubah dari perangkat lain."}}), 1);
+    const int readsBefore = server.count("GET", "/bills/{id}");
+    QCoro::Task<OpenBill> repeat = SaleService().addBillItems(bill, kaveron::test::roundOf(round), "round-1");
+    if (conflict) {
       try {
         runTask(std::move(repeat));
-        ADD_FAILURE() << "a real conflict counted as applied";
+        ADD_FAILURE() << "a conflict counted as applied";
       } catch (const HttpError& e) {
         EXPECT_EQ(e.status(), 409);
       }
+      EXPECT_EQ(server.count("GET", "/bills/{id}"), readsBefore) << "a refusal is not settled by a bill read";
+    } else {
+      const OpenBill b = runTask(std::move(repeat));
+      EXPECT_EQ(b.version, 2);
+      EXPECT_EQ(b.items.size(), 2);
     }
+    EXPECT_EQ(billLines(bill), 2) << "the lines were added once";
   }
-  // Without a key of the caller's the first send is no repeat: a 409 stays one.
-  const qint64 bill = openedBill();
-  server.script("POST", "/bills/{id}/items", Fault::reply(409, Json{{"message", "Konflik"}}), 1);
-  QCoro::Task<OpenBill> plain =
-      SaleService().addBillItems(bill, kaveron::test::roundOf(Json{{"version", 0}, {"items", oneLine()}}));
-  EXPECT_THROW(runTask(std::move(plain)), HttpError);
 }
