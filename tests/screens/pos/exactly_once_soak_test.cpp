@@ -20,6 +20,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <vector>
@@ -76,6 +77,7 @@ class ExactlyOnceSoakTest : public ExactlyOnceFixture {
       ConfirmDialog* ask = top<ConfirmDialog>();
       if (!ask || ask->confirmButton()->text() != QString::fromUtf8(AttemptPrompt::kEndText)) return;
       ++words_;
+      endedByWord(state->submission().attempt());
       ask->confirmButton()->click();
     });
     answerer->start();
@@ -132,17 +134,26 @@ class ExactlyOnceSoakTest : public ExactlyOnceFixture {
     for (int failures = 0; failures < kMaxFailures; ++failures) {
       if (std::bernoulli_distribution(kFaultChance)(rng)) server.script("POST", path, drawFault(), 1);
       const size_t sentBefore = server.requestsTo("POST", path).size();
-      const int wordsBefore = words_;
+      // What an aged-out notice of this try would have ended.
+      const std::optional<PaymentAttempt> open =
+          state->submission().attempt() ? std::optional<PaymentAttempt>(*state->submission().attempt()) : std::nullopt;
       last = failures > 0 && retry && previous_ == Seen::Uncertain ? retry() : act();
-      if (toldAgedOut()) ++words_;
+      if (toldAgedOut()) {
+        ++words_;
+        endedByWord(open ? &*open : nullptr);
+      }
       // A try in doubt is followed by the same request under its key, unless
-      // the cashier was asked or told first.
+      // the cashier was asked or told since (in this try, or in one that
+      // sent nothing and told the attempt had aged out).
       const auto sent = server.requestsTo("POST", path);
-      if (previous_ == Seen::Uncertain && !previousKey_.empty() && sent.size() > sentBefore && words_ == wordsBefore) {
+      if (previous_ == Seen::Uncertain && !previousKey_.empty() && sent.size() > sentBefore && words_ == keyWords_) {
         EXPECT_EQ(sent[sentBefore].header("Idempotency-Key"), previousKey_)
             << path << ": an attempt ended without a word";
       }
-      previousKey_ = sent.empty() ? std::string() : sent.back().header("Idempotency-Key");
+      if (sent.size() > sentBefore) {
+        previousKey_ = sent.back().header("Idempotency-Key");
+        keyWords_ = words_;
+      }
       previous_ = last;
       server.clearFaults();
       if (last == Seen::Success) break;
@@ -151,6 +162,16 @@ class ExactlyOnceSoakTest : public ExactlyOnceFixture {
     previous_ = Seen::Failure;
     previousKey_.clear();
     return last;
+  }
+
+  // The cashier's word ended `open`: when a try of it was in doubt, that
+  // try may stand beside the next one, and the cashier was told so.
+  void endedByWord(const PaymentAttempt* open) {
+    if (open && open->uncertain) ++endedInDoubt_[{tag_, open->action}];
+  }
+  int endedInDoubt(const std::string& tag, PaymentAction action) const {
+    const auto found = endedInDoubt_.find({tag, action});
+    return found == endedInDoubt_.end() ? 0 : found->second;
   }
 
   // A payment as the customer hands it over: cash with change, the exact
@@ -208,6 +229,7 @@ class ExactlyOnceSoakTest : public ExactlyOnceFixture {
 
   void sale(int n) {
     Step step{"S" + std::to_string(n), Seen::Failure, {}};
+    tag_ = step.tag;
     const int lines = std::uniform_int_distribution<int>(1, 2)(rng);
     for (int i = 0; i < lines; ++i) state->cart().add(demoLine(product(), 15000));
     const double total = state->totals().payableTotal;
@@ -219,7 +241,6 @@ class ExactlyOnceSoakTest : public ExactlyOnceFixture {
         const bool open = state->submission().attempt() != nullptr;
         const Seen saved = saveBill(QString::fromStdString(step.tag));
         if (open && words_ == wordsBefore) switchedSilently_.push_back(step.tag);
-        if (words_ > wordsBefore) wordedTags_.insert(step.tag);
         return saved;
       }
       if (std::bernoulli_distribution(kAgeChance)(rng)) {
@@ -243,6 +264,7 @@ class ExactlyOnceSoakTest : public ExactlyOnceFixture {
 
   void bill(int n) {
     Step save{"B" + std::to_string(n), Seen::Failure, {}};
+    tag_ = save.tag;
     state->cart().add(demoLine(kProducts[0], 15000));
     save.last = attempt("/bills", [&] { return saveBill(QString::fromStdString(save.tag)); });
     saves_.push_back(save);
@@ -337,13 +359,17 @@ class ExactlyOnceSoakTest : public ExactlyOnceFixture {
         for (const auto& line : sale.value("items", Json::array()))
           sold[line.value("product_id", 0)] += line.value("quantity", 0LL);
       }
-      const auto judgeStep = [](const Step& step, int count, const char* what) {
-        EXPECT_LE(count, 1) << what << ' ' << step.tag << " recorded twice";
+      // Once, or once more for each attempt in doubt the cashier ended on
+      // being told the earlier try may stand.
+      const auto judgeStep = [](const Step& step, int count, const char* what, int endedInDoubt = 0) {
+        EXPECT_LE(count, 1 + endedInDoubt) << what << ' ' << step.tag << " recorded twice";
         if (step.last == Seen::Success) {
-          EXPECT_EQ(count, 1) << what << ' ' << step.tag << " shown as a success, not recorded";
+          EXPECT_GE(count, 1) << what << ' ' << step.tag << " shown as a success, not recorded";
         }
+        // A failure last seen hides nothing unless the cashier was told an
+        // earlier try may stand.
         if (step.last == Seen::Failure) {
-          EXPECT_EQ(count, 0) << what << ' ' << step.tag << " recorded behind a failure";
+          EXPECT_LE(count, endedInDoubt) << what << ' ' << step.tag << " recorded behind a failure";
         }
       };
       std::map<std::string, int> billsByName;
@@ -351,30 +377,36 @@ class ExactlyOnceSoakTest : public ExactlyOnceFixture {
         if (b.orderName) ++billsByName[*b.orderName];
       for (const Step& s : sales_) {
         if (!s.switched) {
-          judgeStep(s, salesByTag[s.tag], "sale");
+          judgeStep(s, salesByTag[s.tag], "sale", endedInDoubt(s.tag, PaymentAction::Sale));
           continue;
         }
-        // Saved as a bill after the question: each at most once, and the
-        // cart recorded somewhere when the screen said so.
-        EXPECT_LE(salesByTag[s.tag], 1) << "sale " << s.tag << " recorded twice";
-        EXPECT_LE(billsByName[s.tag], 1) << "bill " << s.tag << " opened twice";
+        // Saved as a bill after the question: each at most once (or once
+        // more past the cashier's word), and the cart recorded somewhere
+        // when the screen said so.
+        EXPECT_LE(salesByTag[s.tag], 1 + endedInDoubt(s.tag, PaymentAction::Sale))
+            << "sale " << s.tag << " recorded twice";
+        EXPECT_LE(billsByName[s.tag], 1 + endedInDoubt(s.tag, PaymentAction::BillSave))
+            << "bill " << s.tag << " opened twice";
         if (s.last == Seen::Success) {
           EXPECT_GE(salesByTag[s.tag] + billsByName[s.tag], 1) << s.tag << " shown as a success, not recorded";
         }
       }
       for (const Step& s : sales_)
         if (salesByTag[s.tag] > 0 && billsByName[s.tag] > 0) {
-          EXPECT_TRUE(wordedTags_.count(s.tag)) << s.tag << ": a bill and a sale of one cart without the cashier's word";
+          EXPECT_GE(endedInDoubt(s.tag, PaymentAction::Sale) + endedInDoubt(s.tag, PaymentAction::BillSave), 1)
+              << s.tag << ": a bill and a sale of one cart without the cashier's word";
         }
       for (const std::string& tag : switchedSilently_) ADD_FAILURE() << tag << ": another road taken without a word";
-      for (const Step& s : settlements_) judgeStep(s, salesByTag[s.tag], "settlement");
+      for (const Step& s : settlements_)
+        judgeStep(s, salesByTag[s.tag], "settlement", endedInDoubt(s.tag, PaymentAction::Settlement));
       // A success dialog shows the change for the money the sale recorded.
       for (const std::vector<Step>* steps : {&sales_, &settlements_})
         for (const Step& s : *steps)
           if (s.last == Seen::Success && salesByTag[s.tag] == 1 && !s.switched) {
             EXPECT_EQ(s.changeShown, changeOwed[s.tag]) << s.tag << ": change shown for money not received";
           }
-      for (const Step& s : saves_) judgeStep(s, billsByName[s.tag], "bill");
+      for (const Step& s : saves_)
+        judgeStep(s, billsByName[s.tag], "bill", endedInDoubt(s.tag, PaymentAction::BillSave));
       for (const auto& b : pos.bills) {
         const auto rounds = rounds_.find(b.id);
         if (rounds == rounds_.end()) continue;
@@ -401,7 +433,11 @@ class ExactlyOnceSoakTest : public ExactlyOnceFixture {
   std::string previousKey_;
   // Questions answered and notices of an attempt's age read: the cashier's words.
   int words_ = 0;
-  std::set<std::string> wordedTags_;
+  // The words so far when the last key went out.
+  int keyWords_ = 0;
+  // The step under way, and the attempts in doubt the cashier's word ended, by step and road.
+  std::string tag_;
+  std::map<std::pair<std::string, PaymentAction>, int> endedInDoubt_;
   std::vector<std::string> switchedSilently_;
   // Lines another till added, by bill and product.
   std::map<std::pair<qint64, int>, int> otherTillLines_;
