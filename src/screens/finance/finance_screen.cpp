@@ -25,8 +25,8 @@
 #include "theme/app_theme.h"
 #include "theme/breakpoints.h"
 #include "widgets/accessible_tab_bar.h"
+#include "widgets/amount_label.h"
 #include "widgets/app_bar.h"
-#include "widgets/elided_label.h"
 #include "widgets/empty_view.h"
 #include "widgets/loading_view.h"
 #include "widgets/rounded_box.h"
@@ -49,12 +49,9 @@ QLabel* label(const QString& text, double size, int weight, const QColor& colour
   return l;
 }
 
-// An amount that takes its whole width while there is room and ends in an
-// ellipsis when there is not, so that one long amount cannot widen the card,
-// and with it every card of the list, past the window's edge.
-ElidedLabel* amountLabel(double size, const QColor& colour, QWidget* parent) {
-  auto* l = new ElidedLabel(QString(), parent);
-  l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+// An amount, shown whole: the label beside it yields.
+AmountLabel* amountLabel(double size, const QColor& colour, QWidget* parent) {
+  auto* l = new AmountLabel(QString(), parent);
   l->setFont(AppTheme::font(size, QFont::Bold));
   l->setStyleSheet(AppStyles::textColour(colour));
   return l;
