@@ -17,7 +17,9 @@ QSize AmountLabel::sizeHint() const {
 
 QSize AmountLabel::minimumSizeHint() const { return sizeHint(); }
 
-QFont AmountLabel::shownFont() const { return RowPainting::fitted(font(), text(), contentsRect().width() - 2 * margin()); }
+QFont AmountLabel::shownFont() const {
+  return RowPainting::fitted(font(), text(), contentsRect().width() - 2 * margin());
+}
 
 void AmountLabel::paintEvent(QPaintEvent*) {
   QPainter p(this);

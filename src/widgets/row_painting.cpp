@@ -66,7 +66,7 @@ void drawAmount(QPainter* painter, const QRectF& rect, const QFont& font, int al
 }
 
 void drawElided(QPainter* painter, const QRectF& rect, const QFont& font, int alignment, const QString& text,
-            Qt::TextElideMode mode) {
+                Qt::TextElideMode mode) {
   painter->setFont(font);
   painter->drawText(rect, alignment | Qt::TextSingleLine,
                     QFontMetricsF(font).elidedText(text, mode, std::max(0.0, rect.width())));

@@ -51,7 +51,7 @@ void drawAmount(QPainter* painter, const QRectF& rect, const QFont& font, int al
 // where it does not fit (`mode` says where the ellipsis goes: an invoice
 // keeps the tail that tells it apart from the next).
 void drawElided(QPainter* painter, const QRectF& rect, const QFont& font, int alignment, const QString& text,
-            Qt::TextElideMode mode = Qt::ElideRight);
+                Qt::TextElideMode mode = Qt::ElideRight);
 
 struct Chip {
   QFont font;

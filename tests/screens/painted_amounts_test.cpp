@@ -66,8 +66,7 @@ SaleResponse sale(const QString& invoice, double amount, int minute) {
 struct List {
   const char* name;
   // The view with its delegate and rows, `width` wide in a `windowWidth` window.
-  std::function<QListView*(const QList<double>& amounts, const QStringList& invoices, int width, int windowWidth)>
-      build;
+  std::function<QListView*(const QList<double>& amounts, const QStringList& invoices, int width, int windowWidth)> build;
   // The amount texts a row must show whole.
   std::function<QStringList(const QModelIndex&)> amountsOf;
   // The invoice the row shows, when it shows one.
@@ -204,11 +203,10 @@ TEST(PaintedAmountsTest, EveryListPaintsEveryAmountWhole) {
         const QStringList expected = list.amountsOf(index);
         // The rows show the amount in their list's own form.
         EXPECT_TRUE(expected.contains(list.name == std::string("cash book") ? CashBookFormat::money(amounts[r])
-                                                                           : formatRupiah(amounts[r])));
+                                                                            : formatRupiah(amounts[r])));
         for (const QString& amount : expected) {
-          EXPECT_TRUE(painted[r].contains(amount))
-              << "row " << r << " wants " << amount.toStdString() << ", painted:\n"
-              << painted[r].join('\n').toStdString();
+          EXPECT_TRUE(painted[r].contains(amount)) << "row " << r << " wants " << amount.toStdString() << ", painted:\n"
+                                                   << painted[r].join('\n').toStdString();
         }
         if (list.invoiceRole >= 0 && width >= 800) {
           EXPECT_TRUE(painted[r].contains(invoices[r])) << "an invoice of the day, whole where there is room:\n"

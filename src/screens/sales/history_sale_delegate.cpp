@@ -135,8 +135,7 @@ void HistorySaleDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
   const int dateHeight = lineHeight(dateFont_);
   const int extra = head - invoiceHeight - kTitleSpacing - dateHeight;
   QRect invoiceLine(titlesLeft, inside.top(), besideBadge, invoiceHeight + extra / 2);
-  const QRect dateLine(titlesLeft, invoiceLine.bottom() + 1 + kTitleSpacing, besideBadge,
-                       dateHeight + extra - extra / 2);
+  const QRect dateLine(titlesLeft, invoiceLine.bottom() + 1 + kTitleSpacing, besideBadge, dateHeight + extra - extra / 2);
   // An invoice too long to stand beside the badge takes the head's whole
   // width, and the badge moves down beside the shorter date, when the date
   // leaves it the room.
@@ -152,8 +151,7 @@ void HistorySaleDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
   painter->setPen(AppPalette::ink);
   // Invoices of one day differ only in their last digits: a long one loses
   // its middle, never its tail.
-  RowPainting::drawElided(painter, invoiceLine, invoiceFont_, Qt::AlignLeft | Qt::AlignVCenter, invoice,
-                          Qt::ElideMiddle);
+  RowPainting::drawElided(painter, invoiceLine, invoiceFont_, Qt::AlignLeft | Qt::AlignVCenter, invoice, Qt::ElideMiddle);
   painter->setPen(AppPalette::muted);
   RowPainting::drawElided(painter, dateLine, dateFont_, Qt::AlignLeft | Qt::AlignVCenter, date);
 

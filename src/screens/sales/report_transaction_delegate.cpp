@@ -55,15 +55,15 @@ void ReportTransactionDelegate::paint(QPainter* painter, const QStyleOptionViewI
   const QString time = index.data(ReportTransactionModel::TimeRole).toString();
   const int timeWidth = RowPainting::textWidth(timeFont_, time);
   painter->setPen(AppPalette::muted);
-  RowPainting::drawElided(painter, QRect(topLine.right() + 1 - timeWidth, topLine.top(), timeWidth, top),
-                          timeFont_, Qt::AlignRight | Qt::AlignVCenter, time);
+  RowPainting::drawElided(painter, QRect(topLine.right() + 1 - timeWidth, topLine.top(), timeWidth, top), timeFont_,
+                          Qt::AlignRight | Qt::AlignVCenter, time);
   const int invoiceWidth = std::max(0, topLine.width() - timeWidth - 8);
   painter->setPen(AppPalette::ink);
   // Invoices of one day differ only in their last digits: a long one loses
   // its middle, never its tail.
   RowPainting::drawElided(painter, QRect(topLine.left(), topLine.top(), invoiceWidth, top), invoiceFont_,
-                          Qt::AlignLeft | Qt::AlignVCenter,
-                          index.data(ReportTransactionModel::InvoiceRole).toString(), Qt::ElideMiddle);
+                          Qt::AlignLeft | Qt::AlignVCenter, index.data(ReportTransactionModel::InvoiceRole).toString(),
+                          Qt::ElideMiddle);
 
   const QRect bottomLine(area.left(), topLine.bottom() + 1 + kLineSpacing, area.width(), bottomLineHeight_);
   const QString total = index.data(ReportTransactionModel::TotalRole).toString();

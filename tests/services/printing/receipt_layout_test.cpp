@@ -271,7 +271,8 @@ TEST_F(ReceiptLayoutTest, TypedNamesAndOverlongAmountsStayWithinThePaper) {
     SCOPED_TRACE(paper);
     ReceiptData d = plainSale();
     const QString name = QString(w - 4, u'a') + " b";  // W-2 letters and blanks
-    d.items = {{name + "\n", 2, 5000.0, std::nullopt, {"+ " + name + "\t x2"}}, {" Teh\r\n", 3, 5000.0, std::nullopt, {}}};
+    d.items = {{name + "\n", 2, 5000.0, std::nullopt, {"+ " + name + "\t x2"}},
+               {" Teh\r\n", 3, 5000.0, std::nullopt, {}}};
     d.grandTotal = 1e40;
     const QStringList lines = ReceiptLayout::saleLines(s, d, kaveron::test::goldenPrintTime());
     const QString all = lines.join('\n');

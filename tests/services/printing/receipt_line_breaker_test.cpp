@@ -74,9 +74,8 @@ TEST(ReceiptLineBreakerTest, NamesAreTrimmedBeforeTheirQuantity) {
     QString before;
     QString after;
   } spaces[] = {
-      {"trailing blank", "", " "}, {"trailing tab", "", "\t"},   {"trailing CR", "", "\r"},
-      {"trailing LF", "", "\n"},  {"leading blank", " ", ""},    {"both ends", " \t", "\r\n "},
-      {"none", "", ""},
+      {"trailing blank", "", " "}, {"trailing tab", "", "\t"},    {"trailing CR", "", "\r"}, {"trailing LF", "", "\n"},
+      {"leading blank", " ", ""},  {"both ends", " \t", "\r\n "}, {"none", "", ""},
   };
   for (const int width : {32, 40, 48}) {
     for (int length = width - 3; length <= width; ++length) {
@@ -87,8 +86,7 @@ TEST(ReceiptLineBreakerTest, NamesAreTrimmedBeforeTheirQuantity) {
       name = name.left(length);
       if (name.endsWith(' ')) name[name.size() - 1] = u'b';
       for (const auto& space : spaces) {
-        SCOPED_TRACE(std::string(space.name) + ", width " + std::to_string(width) + ", length " +
-                     std::to_string(length));
+        SCOPED_TRACE(std::string(space.name) + ", width " + std::to_string(width) + ", length " + std::to_string(length));
         // As the receipt passes it: one line, in its printed form.
         const QString typed = ReceiptCharset::printable(Breaker::oneLine(space.before + name + space.after));
         const QStringList lines = Breaker::item(typed, 2, width);
