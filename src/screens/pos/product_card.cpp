@@ -11,6 +11,7 @@
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
 #include "widgets/accessible_press.h"
+#include "widgets/row_painting.h"
 
 namespace {
 
@@ -311,10 +312,10 @@ void ProductCard::paintEvent(QPaintEvent*) {
   } else {
     const double priceH = priceMetrics.lineSpacing();
     double bottom = info.bottom() - priceH;
-    p.setFont(priceFont);
     p.setPen(AppPalette::primary);
-    p.drawText(QRectF(info.left(), bottom, info.width(), priceH), Qt::AlignLeft | Qt::AlignVCenter,
-               priceMetrics.elidedText(price_, Qt::ElideRight, info.width()));
+    // A price is never elided: smaller, whole, on a narrow tile.
+    RowPainting::drawAmount(&p, QRectF(info.left(), bottom, info.width(), priceH), priceFont,
+                            Qt::AlignLeft | Qt::AlignVCenter, price_);
     const bool desktop = style_ == TileStyle::Desktop;
     if (desktop && stockQty_) {
       const bool out = *stockQty_ < 1;
