@@ -13,7 +13,9 @@
 
 #include <QCoroFuture>
 
+#include "services/app/log_categories.h"
 #include "services/http/json_nesting.h"
+#include "services/http/never_processed.h"
 #include "services/http/one_shot_body.h"
 
 namespace {
@@ -86,25 +88,17 @@ bool unreadableSuccess(const HttpRequest& request, int status, const QByteArray&
   return !body || !(body->is_object() || body->is_array());
 }
 
-// Failures that prove the request never left: nothing can have happened at
-// the server. Any other break after sending leaves the outcome open.
-bool neverSent(QNetworkReply::NetworkError error) {
-  switch (error) {
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::HostNotFoundError:
-    case QNetworkReply::ProxyConnectionRefusedError:
-    case QNetworkReply::ProxyNotFoundError:
-    case QNetworkReply::ProxyAuthenticationRequiredError:
-    case QNetworkReply::SslHandshakeFailedError: return true;
-    default: return false;
-  }
-}
-
 // Hands the document back by pointer: a QFuture result is copied out, and a
 // deep copy of a large document would cost the UI thread what the worker saved.
 std::shared_ptr<JsonNesting::Decoded> decodeOffThread(QByteArray bytes) {
   return std::make_shared<JsonNesting::Decoded>(JsonNesting::decode(bytes));
 }
+
+// A try whose stream an HTTP/2 server turned away unprocessed; `error` is
+// what the caller gets when no try is left.
+struct RefusedStream {
+  HttpError error;
+};
 
 }  // namespace
 
@@ -202,6 +196,25 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
 }
 
 QCoro::Task<HttpResponse> HttpClient::transfer(HttpRequest request) {
+  // A refused stream was never processed, so sending it again cannot repeat
+  // a change: it goes out once more, under the same "Idempotency-Key", on the
+  // connection Qt opens after the refusal. Bounded, so a server that refuses
+  // everything still ends the call.
+  for (int resends = 0;; ++resends) {
+    std::optional<HttpError> refused;
+    try {
+      QCoro::Task<HttpResponse> once = transferOnce(request);
+      co_return co_await std::move(once);
+    } catch (const RefusedStream& r) {
+      refused = r.error;
+    }
+    if (resends >= kRefusedStreamResends) throw *refused;
+    qCDebug(lcHttp).noquote() << QStringLiteral("[HTTP] %1 %2 sent again: the server refused its stream (%3)")
+                                     .arg(QString::fromLatin1(request.method), request.path, refused->detail());
+  }
+}
+
+QCoro::Task<HttpResponse> HttpClient::transferOnce(HttpRequest request) {
   auto self = shared_from_this();
   QNetworkRequest net(QUrl::fromEncoded(urlFor(request).toUtf8()));
   net.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
@@ -295,15 +308,23 @@ QCoro::Task<HttpResponse> HttpClient::transfer(HttpRequest request) {
                     QStringLiteral("Unreadable answer: %1 bytes, more than the limit of %2").arg(tooLarge).arg(maxBytes));
   }
   if (timedOut || !statusAttr.isValid() || brokenTransfer) {
+    const NeverProcessed::Reason never =
+        timedOut
+            ? NeverProcessed::Reason::NotProven
+            : NeverProcessed::of(netError, reply->errorString(), reply->sslConfiguration().nextNegotiatedProtocol());
     std::optional<HttpError> failure;
     if (timedOut) {
       failure.emplace(HttpError::Kind::Timeout, request, std::nullopt, QString::fromUtf8(HttpFault::kTimeout));
       failure->setDetail(QStringLiteral("Request timed out"));
+    } else if (never == NeverProcessed::Reason::RefusedStream) {
+      failure.emplace(HttpError::Kind::Connection, request, std::nullopt, QString::fromUtf8(HttpFault::kNoConnection));
+      failure->setDetail(reply->errorString());
+      throw RefusedStream{*failure};
     } else {
       failure.emplace(kindOf(netError), request, std::nullopt, faultText(netError, reply->errorString()));
       failure->setDetail(reply->errorString());
     }
-    failure->setOutcomeUnknown(request.isMutating() && (timedOut || !neverSent(netError)));
+    failure->setOutcomeUnknown(request.isMutating() && never == NeverProcessed::Reason::NotProven);
     throw *failure;
   }
 
