@@ -39,6 +39,12 @@ ScriptedHttp2Server::ScriptedHttp2Server(const ThrowawayCertificate& certificate
   server_.listen(QHostAddress::LocalHost, 0);
 }
 
+// The sockets go with the listener, after the table of connections: they
+// must not report their end to it.
+ScriptedHttp2Server::~ScriptedHttp2Server() {
+  for (const auto& entry : connections_) QObject::disconnect(entry.first, nullptr, this, nullptr);
+}
+
 QString ScriptedHttp2Server::url() const { return QStringLiteral("https://127.0.0.1:%1").arg(server_.serverPort()); }
 
 void ScriptedHttp2Server::accept() {

@@ -30,6 +30,7 @@ class ScriptedHttp2Server : public QObject {
   };
 
   explicit ScriptedHttp2Server(const ThrowawayCertificate& certificate);
+  ~ScriptedHttp2Server() override;
 
   bool listening() const { return server_.isListening(); }
   // "https://127.0.0.1:<port>"

@@ -106,18 +106,20 @@ std::shared_ptr<HttpClient> HttpClient::create(HttpClientOptions options) {
   return std::shared_ptr<HttpClient>(new HttpClient(std::move(options)));
 }
 
-HttpClient::HttpClient(HttpClientOptions options)
-    : options_(std::move(options)), network_(std::make_unique<QNetworkAccessManager>()) {
+HttpClient::HttpClient(HttpClientOptions options) : options_(std::move(options)), network_(freshNetwork()) {}
+
+// The last owner can let go from inside one of the manager's own replies (an
+// aborted request resumes its caller synchronously); the manager and its
+// replies go from the event loop instead.
+std::shared_ptr<QNetworkAccessManager> HttpClient::freshNetwork() {
+  auto network = std::shared_ptr<QNetworkAccessManager>(new QNetworkAccessManager,
+                                                        [](QNetworkAccessManager* m) { m->deleteLater(); });
   // The bearer token must never follow a redirect to another host.
-  network_->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+  network->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+  return network;
 }
 
-HttpClient::~HttpClient() {
-  // The last owner can let go from inside one of the manager's own replies
-  // (an aborted request resumes its caller synchronously); the manager and
-  // its replies go from the event loop instead.
-  if (network_) network_.release()->deleteLater();
-}
+HttpClient::~HttpClient() = default;
 
 void HttpClient::addInterceptor(std::shared_ptr<HttpInterceptor> interceptor) {
   interceptors_.push_back(std::move(interceptor));
@@ -216,6 +218,8 @@ QCoro::Task<HttpResponse> HttpClient::transfer(HttpRequest request) {
 
 QCoro::Task<HttpResponse> HttpClient::transferOnce(HttpRequest request) {
   auto self = shared_from_this();
+  // Held until the reply is done, even when a failure retired it meanwhile.
+  const std::shared_ptr<QNetworkAccessManager> network = network_;
   QNetworkRequest net(QUrl::fromEncoded(urlFor(request).toUtf8()));
   net.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
   HttpHeaders headers = options_.headers;
@@ -237,12 +241,12 @@ QCoro::Task<HttpResponse> HttpClient::transferOnce(HttpRequest request) {
     net.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
     net.setHeader(QNetworkRequest::ContentLengthHeader, payload.size());
     auto* body = new OneShotBody(payload);
-    raw = network_->sendCustomRequest(net, request.method, body);
+    raw = network->sendCustomRequest(net, request.method, body);
     body->setParent(raw);
   } else if (request.body || request.method != "GET") {
-    raw = network_->sendCustomRequest(net, request.method, payload);
+    raw = network->sendCustomRequest(net, request.method, payload);
   } else {
-    raw = network_->get(net);
+    raw = network->get(net);
   }
   ReplyPtr reply(raw);
   if (request.onSent) {
@@ -312,6 +316,16 @@ QCoro::Task<HttpResponse> HttpClient::transferOnce(HttpRequest request) {
         timedOut
             ? NeverProcessed::Reason::NotProven
             : NeverProcessed::of(netError, reply->errorString(), reply->sslConfiguration().nextNegotiatedProtocol());
+    // Qt 6.4 leaves requests started while an HTTP/2 connection goes away
+    // (after a GOAWAY, or closed under its streams) waiting on that
+    // connection until their time-out: the manager is retired, so the
+    // resend and every later request open a connection of their own while
+    // the requests still on the old one finish there.
+    const bool http2 = reply->sslConfiguration().nextNegotiatedProtocol() == "h2";
+    if (http2 && !timedOut &&
+        (never == NeverProcessed::Reason::RefusedStream || kindOf(netError) == HttpError::Kind::Connection)) {
+      if (network_ == network) network_ = freshNetwork();
+    }
     std::optional<HttpError> failure;
     if (timedOut) {
       failure.emplace(HttpError::Kind::Timeout, request, std::nullopt, QString::fromUtf8(HttpFault::kTimeout));

@@ -87,8 +87,9 @@ class HttpClient : public std::enable_shared_from_this<HttpClient> {
   explicit HttpClient(HttpClientOptions options);
   QCoro::Task<HttpResponse> transfer(HttpRequest request);
   QCoro::Task<HttpResponse> transferOnce(HttpRequest request);
+  static std::shared_ptr<QNetworkAccessManager> freshNetwork();
 
   HttpClientOptions options_;
-  std::unique_ptr<QNetworkAccessManager> network_;
+  std::shared_ptr<QNetworkAccessManager> network_;
   std::vector<std::shared_ptr<HttpInterceptor>> interceptors_;
 };

@@ -94,7 +94,9 @@ TEST_F(RefusedStreamTest, AStreamTheServerTookIsNeverSentAgain) {
       } catch (const HttpError& e) {
         EXPECT_EQ(e.kind(), HttpError::Kind::Connection) << e.detail().toStdString();
         EXPECT_EQ(e.outcomeUnknown(), sent.isMutating()) << e.detail().toStdString();
-        if (sent.isMutating()) EXPECT_EQ(RequestFate::of(e), RequestFate::Kind::Uncertain);
+        if (sent.isMutating()) {
+          EXPECT_EQ(RequestFate::of(e), RequestFate::Kind::Uncertain);
+        }
       }
       EXPECT_EQ(server->arrived() - arrivedBefore, 1) << "not sent again";
     }
