@@ -199,9 +199,9 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
 
 QCoro::Task<HttpResponse> HttpClient::transfer(HttpRequest request) {
   // A refused stream was never processed, so sending it again cannot repeat
-  // a change: it goes out once more, under the same "Idempotency-Key", on the
-  // connection Qt opens after the refusal. Bounded, so a server that refuses
-  // everything still ends the call.
+  // a change: it goes out once more, under the same "Idempotency-Key", on a
+  // new connection (the refusal retired the manager that held the old one).
+  // Bounded, so a server that refuses everything still ends the call.
   for (int resends = 0;; ++resends) {
     std::optional<HttpError> refused;
     try {
