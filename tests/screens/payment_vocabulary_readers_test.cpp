@@ -10,11 +10,13 @@
 #include <QStringList>
 
 #include "models/payment_method.h"
+#include "models/payment_vocabulary.h"
 #include "models/sale_response.h"
 #include "screens/laundry/laundry_vocabulary.h"
 #include "screens/sales/daily_sales_report_controller.h"
 #include "screens/sales/sale_labels.h"
 #include "support/qt_printers.h"
+#include "theme/app_icons.h"
 #include "theme/app_palette.h"
 
 namespace {
@@ -132,6 +134,22 @@ TEST(PaymentVocabularyReaders, TheBreakdownSumsEverySpellingUnderItsReportKey) {
     EXPECT_DOUBLE_EQ(row.total, 1000.0 * row.count);
   }
   EXPECT_EQ(rows, expected);
+}
+
+// A method added to the table without its row above would go unpinned.
+TEST(PaymentVocabularyReaders, EveryCodeAndAliasOfTheTableIsPinned) {
+  QStringList pinned;
+  for (const Pin& pin : kPins)
+    if (PaymentVocabulary::read(QString::fromUtf8(pin.spelling)).kind) pinned << QString::fromUtf8(pin.spelling);
+  QStringList held;
+  for (const PaymentKind& kind : PaymentVocabulary::kinds()) {
+    held << kind.code;
+    for (const PaymentAlias& alias : kind.aliases) held << alias.spelling;
+    EXPECT_TRUE(AppIcons::exists(kind.icon)) << kind.icon.toStdString();
+  }
+  pinned.sort();
+  held.sort();
+  EXPECT_EQ(pinned, held);
 }
 
 TEST(PaymentVocabularyReaders, TheReportFilterOffersEveryMethodInItsOrder) {
