@@ -88,7 +88,7 @@ void CheckoutFlow::openCartPage() {
   if (billMode) p.sentItems = state_->bill().sentItems();
   p.payWithoutLines = billMode;
   p.billMode = billMode;
-  p.billTotal = state_->bill().total();
+  p.totals = [state = QPointer<PosController>(state_)] { return state ? state->totals() : CheckoutTotals{}; };
   p.heldText = [state = QPointer<PosController>(state_)] { return state ? state->blockedText() : QString(); };
   pages_.pushCartPage(new CartPage(std::move(p)));
   prepareSuccessDialogWhenIdle();
