@@ -1,5 +1,6 @@
 #include "screens/pos/checkout/cart_page.h"
 
+#include <QHBoxLayout>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
@@ -27,19 +28,6 @@ CartPage::CartPage(Params params, QWidget* parent) : QWidget(parent), params_(st
   outer->setContentsMargins(0, 0, 0, 0);
   scaffold_ = new PageScaffold(QStringLiteral("Keranjang"), true, this);
   outer->addWidget(scaffold_);
-  // No page-wide scrolling: the card takes at most the page's height and its
-  // lines scroll inside it, above the footer.
-  auto* content = new QWidget;
-  auto* column = new QVBoxLayout(content);
-  column->setContentsMargins(16, 12, 16, 16);
-  card_ = RoundedBox::card(content);
-  card_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  card_->setMaximumWidth(kCardWidth);
-  auto* cardLayout = new QVBoxLayout(card_);
-  cardLayout->setContentsMargins(0, 0, 0, 0);
-  column->addWidget(card_, 0, Qt::AlignHCenter);
-  column->addStretch(1);
-  scaffold_->setContent(content);
   CartPanel::Params p;
   p.cart = params_.cart;
   p.totals = [this] { return totals(); };
@@ -57,8 +45,29 @@ CartPage::CartPage(Params params, QWidget* parent) : QWidget(parent), params_(st
   p.onSecondaryAction = [this] { handleSecondary(); };
   // Whoever changes the cart (this page, a round that reached the bill, the
   // end of a payment), the sheet follows its model.
+  card_ = RoundedBox::card();
+  card_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  card_->setMaximumWidth(kCardWidth);
+  auto* cardLayout = new QVBoxLayout(card_);
+  cardLayout->setContentsMargins(0, 0, 0, 0);
   sheet_ = new CartPanel(std::move(p), availableWidth(), card_);
   cardLayout->addWidget(sheet_);
+
+  // No page-wide scrolling: the card takes at most the page's height and its
+  // lines scroll inside it, above the footer. Placed once it is whole, so the
+  // layouts above it measure it with every line in it when the page is first
+  // shown, not a pass later.
+  auto* content = new QWidget;
+  auto* column = new QVBoxLayout(content);
+  column->setContentsMargins(16, 12, 16, 16);
+  // Centred between two stretches, up to its widest.
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  row->addWidget(card_, 100);
+  row->addStretch(1);
+  column->addLayout(row);
+  column->addStretch(1);
+  scaffold_->setContent(content);
 }
 
 int CartPage::availableWidth() const { return std::min(kCardWidth, std::max(0, width() - 32)); }

@@ -120,7 +120,9 @@ TEST_F(CartPageBillTest, TheCartPageSaysWhatThePaymentPageAsksForTheBillWithItsN
       EXPECT_TRUE(says(CartPanel::kNewLinesLabel));
       EXPECT_FALSE(says("Subtotal"));
       EXPECT_EQ(says("Voucher HEMAT5"), v.voucher.has_value());
-      if (v.voucher) EXPECT_EQ(labelText(sheet, "cartVoucherAmount"), "-Rp5.000");
+      if (v.voucher) {
+        EXPECT_EQ(labelText(sheet, "cartVoucherAmount"), "-Rp5.000");
+      }
 
       QTest::mouseClick(sheet->checkoutButton(), Qt::LeftButton);
       ASSERT_TRUE(waitFor([&] { return top<PaymentPage>() != nullptr; }));
@@ -216,8 +218,18 @@ TEST(CartPageFooterTest, TheTotalsAndBayarStayInViewAndTheLinesScrollAboveThem) 
         const auto allInView = [&] {
           return std::all_of(inView.begin(), inView.end(), [&](QWidget* w) { return shown.fullyInView(w); });
         };
-        // Nested layouts settle over a few passes of the event loop.
-        EXPECT_TRUE(QTest::qWaitFor(allInView, 3000));
+        // Nested layouts settle over a few passes of the event loop: until
+        // the footer has stood still for two of them.
+        QRect seen;
+        int still = 0;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+              const QRect now = shown.inWindow(footer);
+              still = now == seen ? still + 1 : 0;
+              seen = now;
+              return still >= 2 && allInView();
+            },
+            3000));
         for (QWidget* w : inView) {
           EXPECT_TRUE(shown.fullyInView(w)) << w->metaObject()->className() << " " << w->objectName().toStdString()
                                             << " at " << shown.inWindow(w).y() << ".." << shown.inWindow(w).bottom();
@@ -228,10 +240,15 @@ TEST(CartPageFooterTest, TheTotalsAndBayarStayInViewAndTheLinesScrollAboveThem) 
         if (lines == 1) {
           EXPECT_EQ(bar->maximum(), 0) << "one line needs no scrolling";
           EXPECT_TRUE(shown.fullyInView(last));
-          // The footer follows the lines, not the bottom of the window.
-          EXPECT_LT(shown.inWindow(footer).top() - shown.inWindow(last).bottom(), 80);
+          // On the page the footer follows the lines, not the bottom of the
+          // window; a sheet fills the height it is given.
+          if (form != Form::Sheet) {
+            EXPECT_LT(shown.inWindow(footer).top() - shown.inWindow(last).bottom(), 40);
+          }
         }
-        if (lines == 30) EXPECT_GT(bar->maximum(), 0) << "the lines scroll";
+        if (lines == 30) {
+          EXPECT_GT(bar->maximum(), 0) << "the lines scroll";
+        }
         // The last line is reached by scrolling the lines; the footer stays put.
         const QRect footerBefore = shown.inWindow(footer);
         area->ensureWidgetVisible(last, 0, 0);
