@@ -1,5 +1,6 @@
 #include "widgets/fitted_scroll_area.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -13,6 +14,11 @@ FittedScrollArea::FittedScrollArea(QWidget* parent) : QScrollArea(parent) {
   setFrameShape(QFrame::NoFrame);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   viewport()->setAutoFillBackground(false);
+  // A control inside that takes focus, however it got there (Tab from below
+  // or above, a click, assistive technology), is scrolled into view.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (now && widget() && widget()->isAncestorOf(now)) ensureWidgetVisible(now, 0, 0);
+  });
 }
 
 void FittedScrollArea::setContent(QWidget* content) {

@@ -6,7 +6,8 @@
 // with room it is as tall as what it holds and never scrolls, with less it
 // takes what it is given and scrolls. For a part of a page that must leave
 // room for what stands below it (a footer kept in view). The content's own
-// size changes reach the layout by themselves.
+// size changes reach the layout by themselves, and a control inside that
+// takes focus is scrolled into view.
 class FittedScrollArea : public QScrollArea {
   Q_OBJECT
 

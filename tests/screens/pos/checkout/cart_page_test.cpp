@@ -249,12 +249,15 @@ TEST(CartPageFooterTest, TheTotalsAndBayarStayInViewAndTheLinesScrollAboveThem) 
         if (lines == 30) {
           EXPECT_GT(bar->maximum(), 0) << "the lines scroll";
         }
-        // The last line is reached by scrolling the lines; the footer stays put.
+        // The last line comes into view when one of its controls takes focus
+        // (Tab from the footer back up, a screen reader); the footer stays put.
         const QRect footerBefore = shown.inWindow(footer);
-        area->ensureWidgetVisible(last, 0, 0);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return shown.fullyInView(last); }, 3000));
+        shown.window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(shown.window.get()));
+        last->plusButton()->setFocus(Qt::BacktabFocusReason);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown.fullyInView(last->plusButton()); }, 3000));
         EXPECT_EQ(shown.inWindow(footer), footerBefore);
-        EXPECT_LE(shown.inWindow(last).bottom(), shown.inWindow(footer).top());
+        EXPECT_LE(shown.inWindow(last->plusButton()).bottom(), shown.inWindow(footer).top());
       }
     }
   }
