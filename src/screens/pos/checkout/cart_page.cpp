@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "navigation/navigator.h"
+#include "screens/pos/bills/open_bill_session.h"
 #include "screens/pos/checkout/cart_panel.h"
 #include "screens/pos/checkout/discount_dialog.h"
 #include "theme/app_palette.h"
@@ -68,6 +69,12 @@ CartPage::CartPage(Params params, QWidget* parent) : QWidget(parent), params_(st
   column->addLayout(row);
   column->addStretch(1);
   scaffold_->setContent(content);
+
+  if (const OpenBillSession* bill = params_.bill) {
+    connect(bill, &OpenBillSession::changed, this, [this, bill] {
+      if (bill->isActive()) setBillLines(bill->sentItems());
+    });
+  }
 }
 
 int CartPage::availableWidth() const { return std::min(kCardWidth, std::max(0, width() - 32)); }

@@ -17,6 +17,7 @@
 #include "services/sales/payments_in_flight.h"
 
 class CartPanel;
+class OpenBillSession;
 class PageScaffold;
 
 // The cart page: the cashier's cart (quantities, removal, line discounts, by
@@ -41,6 +42,9 @@ class CartPage : public QWidget {
     bool showSecondary = false;
     QString secondaryLabel = QStringLiteral("Open Bill");
     QList<SaleItemResponse> sentItems;
+    // Bill mode: the bill in progress, followed while the page is open (a
+    // round, or another till's, read again moves its lines and total).
+    const OpenBillSession* bill = nullptr;
     // Bill mode: "Bayar" stays offered with an empty cart (the bill itself is paid).
     bool payWithoutLines = false;
     // Bill mode: the footer adds the open bill's total to the new lines.

@@ -87,50 +87,66 @@ TEST_F(CartPageBillTest, TheCartPageSaysWhatThePaymentPageAsksForTheBillWithItsN
   // clang-format on
   for (const Discount& d : discounts) {
     for (const Voucher& v : vouchers) {
-      SCOPED_TRACE(std::string(d.name) + ", " + v.name);
-      const OpenBill bill = openOnServer();
-      ASSERT_EQ(bill.grandTotal, 30000);
-      runTask(bills->continueBill(bill));
-      ASSERT_TRUE(state->isBillMode());
-      Cart& cart = state->cart();
-      cart.add(demoLine(7, 15000));
-      cart.add(demoLine(8, 12000));
-      d.set(cart);
-      // With the loyalty type chosen, "Bayar" goes straight to the payment page.
-      cart.setLoyalty(QStringLiteral("point"), v.voucher);
+      for (bool readAgain : {false, true}) {
+        SCOPED_TRACE(std::string(d.name) + ", " + v.name + (readAgain ? ", the bill read again" : ""));
+        const OpenBill bill = openOnServer();
+        ASSERT_EQ(bill.grandTotal, 30000);
+        runTask(bills->continueBill(bill));
+        ASSERT_TRUE(state->isBillMode());
+        Cart& cart = state->cart();
+        cart.add(demoLine(7, 15000));
+        cart.add(demoLine(8, 12000));
+        d.set(cart);
+        // With the loyalty type chosen, "Bayar" goes straight to the payment page.
+        cart.setLoyalty(QStringLiteral("point"), v.voucher);
 
-      flow->openCartPage();
-      CartPage* page = flow->cartPage();
-      ASSERT_NE(page, nullptr);
-      const CartPanel* sheet = page->sheet();
-      const double expected = 30000 + d.newLines - (v.voucher ? v.voucher->discount : 0.0);
-      const QString charged = formatRupiah(expected);
-      EXPECT_EQ(labelText(sheet, "cartHeaderTotal"), "Total: " + charged);
-      EXPECT_EQ(labelText(sheet, "cartGrandTotal"), charged);
-      EXPECT_EQ(sheet->checkoutButton()->text(), "Bayar - " + charged);
-      // The parts of the sum, each said for what it is.
-      EXPECT_EQ(labelText(sheet, "cartBillTotal"), "Rp30.000");
-      EXPECT_EQ(labelText(sheet, "cartSubtotal"), formatRupiah(d.newLines));
-      const QList<QLabel*> labels = sheet->findChildren<QLabel*>();
-      const auto says = [&](const QString& text) {
-        return std::any_of(labels.begin(), labels.end(),
-                           [&](QLabel* l) { return l->text() == text && l->isVisibleTo(sheet); });
-      };
-      EXPECT_TRUE(says(CartPanel::kBillLabel));
-      EXPECT_TRUE(says(CartPanel::kNewLinesLabel));
-      EXPECT_FALSE(says("Subtotal"));
-      EXPECT_EQ(says("Voucher HEMAT5"), v.voucher.has_value());
-      if (v.voucher) {
-        EXPECT_EQ(labelText(sheet, "cartVoucherAmount"), "-Rp5.000");
+        flow->openCartPage();
+        CartPage* page = flow->cartPage();
+        ASSERT_NE(page, nullptr);
+        const CartPanel* sheet = page->sheet();
+        double billTotal = 30000;
+        if (readAgain) {
+          // Read again while the page is open: another till's round of one Croissant.
+          OpenBill again = bill;
+          again.version += 1;
+          SaleItemResponse croissant;
+          croissant.productName = QStringLiteral("Croissant");
+          croissant.quantity = 1;
+          croissant.subtotal = 16000;
+          again.items.append(croissant);
+          again.grandTotal = billTotal = 46000;
+          state->bill().take(again);
+        }
+        const double expected = billTotal + d.newLines - (v.voucher ? v.voucher->discount : 0.0);
+        const QString charged = formatRupiah(expected);
+        EXPECT_EQ(labelText(sheet, "cartHeaderTotal"), "Total: " + charged);
+        EXPECT_EQ(labelText(sheet, "cartGrandTotal"), charged);
+        EXPECT_EQ(sheet->checkoutButton()->text(), "Bayar - " + charged);
+        // The parts of the sum, each said for what it is.
+        EXPECT_EQ(labelText(sheet, "cartBillTotal"), formatRupiah(billTotal));
+        EXPECT_EQ(labelText(sheet, "cartSubtotal"), formatRupiah(d.newLines));
+        const QList<QLabel*> labels = sheet->findChildren<QLabel*>();
+        const auto says = [&](const QString& text) {
+          return std::any_of(labels.begin(), labels.end(),
+                             [&](QLabel* l) { return l->text() == text && l->isVisibleTo(sheet); });
+        };
+        EXPECT_TRUE(says(CartPanel::kBillLabel));
+        EXPECT_TRUE(says(CartPanel::kNewLinesLabel));
+        EXPECT_FALSE(says("Subtotal"));
+        EXPECT_EQ(says("Voucher HEMAT5"), v.voucher.has_value());
+        EXPECT_EQ(says("1x Croissant"), readAgain) << "the sent lines follow the bill";
+        if (v.voucher) {
+          EXPECT_EQ(labelText(sheet, "cartVoucherAmount"), "-Rp5.000");
+        }
+
+        QTest::mouseClick(sheet->checkoutButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return top<PaymentPage>() != nullptr; }));
+        EXPECT_EQ(formatRupiah(top<PaymentPage>()->controller()->total()), charged) << "what the payment page asks";
+
+        flow->pages().popToPos();
+        bills->exitBillMode();
+        ASSERT_TRUE(waitFor([&] { return nav->currentContext() == host; }));
       }
-
-      QTest::mouseClick(sheet->checkoutButton(), Qt::LeftButton);
-      ASSERT_TRUE(waitFor([&] { return top<PaymentPage>() != nullptr; }));
-      EXPECT_EQ(formatRupiah(top<PaymentPage>()->controller()->total()), charged) << "what the payment page asks";
-
-      flow->pages().popToPos();
-      bills->exitBillMode();
-      ASSERT_TRUE(waitFor([&] { return nav->currentContext() == host; }));
     }
   }
 }
