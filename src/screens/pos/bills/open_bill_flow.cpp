@@ -98,8 +98,7 @@ void OpenBillFlow::refreshOpenBillCount() {
 
 void OpenBillFlow::followCartPage() {
   if (!checkout_) return;
-  if (CartPage* page = checkout_->pages().cartPage())
-    page->setBillLines(state_->bill().sentItems(), state_->bill().total());
+  if (CartPage* page = checkout_->pages().cartPage()) page->setBillLines(state_->bill().sentItems());
 }
 
 QCoro::Task<> OpenBillFlow::refreshBillState(qint64 billId) {

@@ -86,9 +86,10 @@ void CheckoutFlow::openCartPage() {
   p.showSecondary = state_->kitchenEnabled();
   p.secondaryLabel = billMode ? QStringLiteral("Tambah Pesanan") : QStringLiteral("Open Bill");
   if (billMode) p.sentItems = state_->bill().sentItems();
+  if (billMode) p.bill = &state_->bill();
   p.payWithoutLines = billMode;
   p.billMode = billMode;
-  p.billTotal = state_->bill().total();
+  p.totals = [state = QPointer<PosController>(state_)] { return state ? state->totals() : CheckoutTotals{}; };
   p.heldText = [state = QPointer<PosController>(state_)] { return state ? state->blockedText() : QString(); };
   pages_.pushCartPage(new CartPage(std::move(p)));
   prepareSuccessDialogWhenIdle();
