@@ -51,7 +51,8 @@ class OverlayPanel : public QWidget {
   OverlayPanel(QWidget* parent, int radius, bool topCornersOnly)
       : QWidget(parent), radius_(radius), topOnly_(topCornersOnly) {
     setAttribute(Qt::WA_NoSystemBackground);
-    setFocusPolicy(Qt::StrongFocus);
+    // Holds focus for a sheet without controls; never a Tab stop of its own.
+    setFocusPolicy(Qt::ClickFocus);
   }
 
  protected:
@@ -114,7 +115,9 @@ QWidget* firstFocusable(QWidget* root) {
   if (!root) return nullptr;
   const auto children = root->findChildren<QWidget*>();
   for (QWidget* child : children) {
-    if ((child->focusPolicy() & Qt::TabFocus) && child->isEnabled() && child->isVisibleTo(root)) return child;
+    if ((child->focusPolicy() & Qt::TabFocus) && child->isEnabled() && child->isVisibleTo(root) &&
+        !child->property(Navigator::kNotFirstFocus).toBool())
+      return child;
   }
   return nullptr;
 }
@@ -157,7 +160,8 @@ bool isMounted(const QWidget* widget) {
 // ---------------------------------------------------------------- Navigator
 
 Navigator::Navigator(QWidget* parent) : QWidget(parent) {
-  setFocusPolicy(Qt::StrongFocus);
+  // Holds focus when no route has a control for it; never a Tab stop.
+  setFocusPolicy(Qt::ClickFocus);
   setAutoFillBackground(false);
   snackBars_ = new SnackBarHost(this);
   connect(qApp, &QApplication::focusChanged, this, &Navigator::onFocusChanged);

@@ -28,7 +28,8 @@ AppBar::AppBar(const QString& title, bool showBack, QWidget* parent) : QWidget(p
     back_->setCursor(Qt::PointingHandCursor);
     back_->setToolTip(QStringLiteral("Kembali"));
     back_->setAccessibleName(QStringLiteral("Kembali"));
-    back_->setFocusPolicy(Qt::NoFocus);
+    back_->setFocusPolicy(Qt::TabFocus);
+    back_->setProperty(Navigator::kNotFirstFocus, true);
     connect(back_, &QToolButton::clicked, this, [this] {
       if (Navigator* navigator = Navigator::of(this)) navigator->back(this);
     });

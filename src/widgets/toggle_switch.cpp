@@ -1,5 +1,7 @@
 #include "widgets/toggle_switch.h"
 
+#include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include "theme/app_palette.h"
@@ -10,6 +12,32 @@ ToggleSwitch::ToggleSwitch(const QString& accessibleName, QWidget* parent) : QCh
   setFixedSize(sizeHint());
   // Our own painting; the style sheet's check box rules do not apply.
   setStyleSheet(QStringLiteral("QCheckBox { background: transparent; }"));
+}
+
+void ToggleSwitch::addLabel(QLabel* label) {
+  label->setBuddy(this);
+  label->setCursor(Qt::PointingHandCursor);
+  label->installEventFilter(this);
+}
+
+bool ToggleSwitch::eventFilter(QObject* watched, QEvent* event) {
+  auto* label = qobject_cast<QLabel*>(watched);
+  if (!label || label->buddy() != this) return QCheckBox::eventFilter(watched, event);
+  if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease)
+    return QCheckBox::eventFilter(watched, event);
+  const auto* mouse = static_cast<QMouseEvent*>(event);
+  if (mouse->button() != Qt::LeftButton) return false;
+  if (event->type() == QEvent::MouseButtonPress) {
+    pressedLabel_ = label;
+    return true;
+  }
+  const bool ends = pressedLabel_ == label && label->rect().contains(mouse->position().toPoint());
+  pressedLabel_ = nullptr;
+  if (ends && isEnabled()) {
+    setFocus(Qt::MouseFocusReason);
+    click();
+  }
+  return true;
 }
 
 void ToggleSwitch::paintEvent(QPaintEvent*) {
@@ -25,9 +53,4 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
   const double x = isChecked() ? track.right() - 2 - d : track.left() + 2;
   p.setBrush(AppPalette::white);
   p.drawEllipse(QRectF(x, track.top() + 2, d, d));
-  if (hasFocus() && focusPolicy() != Qt::NoFocus) {
-    p.setPen(QPen(AppPalette::withOpacity(AppPalette::primary, 0.45), 2));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 1.5, -0.5, -1.5), track.height() / 2 + 1, track.height() / 2 + 1);
-  }
 }
