@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "navigation/first_focus.h"
 #include "navigation/snack_bar_clearance.h"
 #include "theme/app_palette.h"
 
@@ -116,7 +117,7 @@ QWidget* firstFocusable(QWidget* root) {
   const auto children = root->findChildren<QWidget*>();
   for (QWidget* child : children) {
     if ((child->focusPolicy() & Qt::TabFocus) && child->isEnabled() && child->isVisibleTo(root) &&
-        !child->property(Navigator::kNotFirstFocus).toBool())
+        !FirstFocus::passesOver(child))
       return child;
   }
   return nullptr;

@@ -39,11 +39,6 @@ class Navigator : public QWidget {
   explicit Navigator(QWidget* parent = nullptr);
   ~Navigator() override;
 
-  // A control with this property set (an app bar's back button) is in the
-  // Tab chain but never where focus lands when a route opens: Return on a
-  // page just opened must not leave it.
-  static constexpr const char* kNotFirstFocus = "kaveronNotFirstFocus";
-
   // The navigator that `widget` stands on (walking up its parents).
   static Navigator* of(const QWidget* widget);
 

@@ -1,10 +1,55 @@
 #include "widgets/toggle_switch.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include "theme/app_palette.h"
+
+namespace {
+
+constexpr char kLabelProperty[] = "kaveronSwitchLabel";
+
+ToggleSwitch* switchOf(QLabel* label) { return qobject_cast<ToggleSwitch*>(label->buddy()); }
+
+// A switch's label as assistive technology meets it: its text, the switch it
+// labels, and the switch's "Toggle", as a click on the text gives.
+class SwitchLabelAccessible : public QAccessibleWidget {
+ public:
+  explicit SwitchLabelAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name) return label()->text();
+    return QAccessibleWidget::text(t);
+  }
+  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override {
+    auto found = QAccessibleWidget::relations(match);
+    if (ToggleSwitch* toggle = switchOf(label()); toggle && (match & QAccessible::Labelled))
+      found.append({QAccessible::queryAccessibleInterface(toggle), QAccessible::Labelled});
+    return found;
+  }
+  QStringList actionNames() const override {
+    ToggleSwitch* toggle = switchOf(label());
+    return toggle && toggle->isEnabled() ? QStringList{toggleAction()} : QStringList();
+  }
+  void doAction(const QString& action) override {
+    ToggleSwitch* toggle = switchOf(label());
+    if (action == toggleAction() && toggle && toggle->isEnabled()) toggle->click();
+  }
+
+ private:
+  QLabel* label() const { return static_cast<QLabel*>(widget()); }
+};
+
+QAccessibleInterface* labelFactory(const QString&, QObject* object) {
+  if (object && object->isWidgetType() && object->property(kLabelProperty).toBool())
+    if (auto* label = qobject_cast<QLabel*>(object)) return new SwitchLabelAccessible(label);
+  return nullptr;
+}
+
+}  // namespace
 
 ToggleSwitch::ToggleSwitch(const QString& accessibleName, QWidget* parent) : QCheckBox(parent) {
   setAccessibleName(accessibleName);
@@ -15,6 +60,12 @@ ToggleSwitch::ToggleSwitch(const QString& accessibleName, QWidget* parent) : QCh
 }
 
 void ToggleSwitch::addLabel(QLabel* label) {
+  static const bool installed = [] {
+    QAccessible::installFactory(labelFactory);
+    return true;
+  }();
+  Q_UNUSED(installed);
+  label->setProperty(kLabelProperty, true);
   label->setBuddy(this);
   label->setCursor(Qt::PointingHandCursor);
   label->installEventFilter(this);
@@ -22,7 +73,7 @@ void ToggleSwitch::addLabel(QLabel* label) {
 
 bool ToggleSwitch::eventFilter(QObject* watched, QEvent* event) {
   auto* label = qobject_cast<QLabel*>(watched);
-  if (!label || label->buddy() != this) return QCheckBox::eventFilter(watched, event);
+  if (!label || switchOf(label) != this) return QCheckBox::eventFilter(watched, event);
   if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease)
     return QCheckBox::eventFilter(watched, event);
   const auto* mouse = static_cast<QMouseEvent*>(event);

@@ -16,8 +16,8 @@ class ToggleSwitch : public QCheckBox {
   explicit ToggleSwitch(const QString& accessibleName, QWidget* parent = nullptr);
 
   // `label` (the switch's title, or a line under it) toggles the switch when
-  // clicked, as the switch itself does, and is the switch's label to
-  // assistive technology.
+  // clicked, as the switch itself does, and through its accessible "Toggle";
+  // to assistive technology it is the switch's label.
   void addLabel(QLabel* label);
 
   bool eventFilter(QObject* watched, QEvent* event) override;
