@@ -18,7 +18,9 @@ const char* const kRadius = "focusRingRadius";
 double kindRadius(const QWidget* widget) {
   const double half = widget->height() / 2.0;
   if (qobject_cast<const QToolButton*>(widget) || qobject_cast<const QCheckBox*>(widget)) return std::min(half, 18.0);
-  if (qobject_cast<const QPushButton*>(widget)) {
+  if (const auto* push = qobject_cast<const QPushButton*>(widget)) {
+    // An icon alone (a sheet's close button) stands in a circle.
+    if (push->text().isEmpty() && !push->icon().isNull()) return std::min(widget->width(), widget->height()) / 2.0;
     const QString variant = widget->property("variant").toString();
     if (variant == QLatin1String("chip") || variant == QLatin1String("text")) return std::min(half, 10.0);
   }

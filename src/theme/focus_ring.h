@@ -28,8 +28,8 @@ class FocusRing : public QProxyStyle {
   // focus from the keyboard (a tile drawn as a plain widget) asks for it here.
   static void request(QWidget* widget);
   // The corner radius of the ring, when it is not the one the control's kind
-  // has (14 for buttons and tiles, 10 for chips and text buttons, half the
-  // height for icon buttons and switches).
+  // has (14 for buttons and tiles, 10 for chips and text buttons, a circle
+  // for icon buttons, half the height for switches).
   static void setRadius(QWidget* widget, double radius);
   // Whether `widget` wears the ring now.
   static bool shows(const QWidget* widget);

@@ -26,16 +26,14 @@ void KeyboardUse::install() {
 bool KeyboardUse::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-      return pressButton(watched, event);
+    case QEvent::KeyRelease: return pressButton(watched, event);
     case QEvent::Polish:
       // A list is a control of its own (it shows its current row); only the
       // plain scroll area is a container.
       if (auto* area = qobject_cast<QScrollArea*>(watched); area && (area->focusPolicy() & Qt::TabFocus))
         area->setFocusPolicy(Qt::ClickFocus);
       return false;
-    default:
-      return false;
+    default: return false;
   }
 }
 

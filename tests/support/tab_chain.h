@@ -12,8 +12,8 @@ namespace kaveron::test {
 // One stop of the Tab chain as a keyboard user meets it.
 struct TabStop {
   QWidget* widget;
-  QString name;   // what a reader says
-  QRect onWindow; // where it stands
+  QString name;    // what a reader says
+  QRect onWindow;  // where it stands
 };
 
 // The stops Tab visits from the focused control until it comes back to it
@@ -25,8 +25,8 @@ inline QList<TabStop> walkTabChain(int limit = 40) {
   QWidget* at = first;
   for (int i = 0; i < limit; ++i) {
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(at);
-    stops.append({at, a ? a->text(QAccessible::Name) : QString(),
-                  QRect(at->mapTo(at->window(), QPoint(0, 0)), at->size())});
+    stops.append(
+        {at, a ? a->text(QAccessible::Name) : QString(), QRect(at->mapTo(at->window(), QPoint(0, 0)), at->size())});
     QTest::keyClick(at, Qt::Key_Tab);
     at = QApplication::focusWidget();
     if (!at || at == first) break;
@@ -58,8 +58,7 @@ inline void expectNamedVisibleInScreenOrder(const QList<TabStop>& stops, const Q
     const bool sameRow = before.top() < stop.onWindow.bottom() && stop.onWindow.top() < before.bottom();
     if (sameRow)
       EXPECT_GT(stop.onWindow.center().x(), before.center().x()) << "a stop left of the one before on its row";
-    else
-      EXPECT_GT(stop.onWindow.top(), before.top()) << "a stop above the one before";
+    else EXPECT_GT(stop.onWindow.top(), before.top()) << "a stop above the one before";
   }
 }
 

@@ -95,7 +95,8 @@ TEST(FocusRing, EveryKindOfControlShowsAPrimaryRingOfTwoPixelsWhenFocused) {
     const QImage focused = control->grab().toImage();
 
     const int w = focused.width(), h = focused.height();
-    const QPoint edges[][2] = {{{0, h / 2}, {1, 0}}, {{w - 1, h / 2}, {-1, 0}}, {{w / 2, 0}, {0, 1}}, {{w / 2, h - 1}, {0, -1}}};
+    const QPoint edges[][2] = {
+        {{0, h / 2}, {1, 0}}, {{w - 1, h / 2}, {-1, 0}}, {{w / 2, 0}, {0, 1}}, {{w / 2, h - 1}, {0, -1}}};
     for (const auto& edge : edges) {
       const QPoint outer = edge[0], step = edge[1];
       SCOPED_TRACE(QStringLiteral("edge at %1,%2").arg(outer.x()).arg(outer.y()).toStdString());

@@ -45,7 +45,9 @@ const Kind kKinds[] = {
     {"tile", [] { return new ChoiceTile(QString(), QStringLiteral("Serial"), QStringLiteral("USB / COM")); }},
     {"menu tile", [] { return new SettingsMenuTile(QString(), QStringLiteral("Printer"), QStringLiteral("Atur")); }},
     {"destination",
-     [] { return new NavDestination(QStringLiteral("point_of_sale"), QStringLiteral("Kasir"), NavDestination::Shape::Rail); }},
+     [] {
+       return new NavDestination(QStringLiteral("point_of_sale"), QStringLiteral("Kasir"), NavDestination::Shape::Rail);
+     }},
 };
 
 struct Key {

@@ -55,8 +55,7 @@ const Kind kKinds[] = {
        return spin;
      },
      [](QWidget* w) { return QVariant(static_cast<QDoubleSpinBox*>(w)->value()); }},
-    {"date field",
-     [] { return new QDateEdit(QDate(2026, 12, 17)); },
+    {"date field", [] { return new QDateEdit(QDate(2026, 12, 17)); },
      [](QWidget* w) { return QVariant(static_cast<QDateEdit*>(w)->date()); }},
 };
 
