@@ -66,6 +66,11 @@ void ToggleSwitch::addLabel(QLabel* label) {
   }();
   Q_UNUSED(installed);
   label->setProperty(kLabelProperty, true);
+  // With a reader running, Qt made the label's plain interface when the label
+  // joined its window; the next query makes ours.
+  if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(label);
+      made && !dynamic_cast<SwitchLabelAccessible*>(made))
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
   label->setBuddy(this);
   label->setCursor(Qt::PointingHandCursor);
   label->installEventFilter(this);

@@ -85,7 +85,7 @@ def test(stand_in, start_app):
     e2e.wait_until(lambda: focused(app), what="the window to take the keyboard")
 
     stops = starting_at(walk_chain(app), "Email")
-    check_chain(stops, ["Email", "Password", "Tampilkan password", "Masuk", "Daftar sekarang"], "sign-in")
+    check_chain(stops, ["Email", "Password", "Masuk", "Daftar sekarang"], "sign-in")
 
     app.type_into(app.find("text", "Email"), CASHIER[0])
     app.type_into(app.find("password text", "Password"), CASHIER[1])

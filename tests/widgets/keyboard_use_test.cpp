@@ -46,7 +46,8 @@ const Kind kKinds[] = {
     {"menu tile", [] { return new SettingsMenuTile(QString(), QStringLiteral("Printer"), QStringLiteral("Atur")); }},
     {"destination",
      [] {
-       return new NavDestination(QStringLiteral("point_of_sale"), QStringLiteral("Kasir"), NavDestination::Shape::Rail);
+       return new NavDestination(QStringLiteral("point_of_sale"), QStringLiteral("Kasir"),
+                                 NavDestination::Shape::Stacked);
      }},
 };
 
@@ -108,8 +109,11 @@ TEST(KeyboardUse, ReturnEnterAndSpaceOnEveryKindOfFocusedButtonDoWhatAClickDoes)
 
 TEST(KeyboardUse, ADisabledButtonAndAnUnfocusedOneTakeNoPressFromReturn) {
   Shown shown(new ProgressButton(QStringLiteral("Masuk")));
+  auto* other = new QPushButton(QStringLiteral("Daftar sekarang"), &shown.window);
+  shown.window.layout()->addWidget(other);
   shown.window.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&shown.window));
+  other->setFocus(Qt::TabFocusReason);
   QSignalSpy presses(shown.button, &QAbstractButton::clicked);
   QTest::keyClick(shown.button, Qt::Key_Return);
   EXPECT_EQ(presses.count(), 0) << "not focused";

@@ -1,14 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QVBoxLayout>
-#include <qpa/qwindowsysteminterface.h>
 
 #include <functional>
 
@@ -64,7 +66,10 @@ struct Form {
   explicit Form(QWidget* control) : control(control) {
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
-    column->addSpacing(80);
+    other = new QLineEdit;
+    other->setAccessibleName(QStringLiteral("Deskripsi"));
+    column->addWidget(other);
+    column->addSpacing(40);
     column->addWidget(control);
     column->addSpacing(2000);
     scroll.setWidget(page);
@@ -75,17 +80,18 @@ struct Form {
   int scrolled() const { return scroll.verticalScrollBar()->value(); }
 
   QScrollArea scroll;
+  QLineEdit* other;
   QWidget* control;
 };
 
 // One notch down, as a mouse sends it: Qt hands only such events on to the
 // parents, and gives focus from the wheel only for them.
 void wheelDownOver(QWidget* target) {
-  QWidget* window = target->window();
-  const QPointF local = target->mapTo(window, target->rect().center());
-  QWindowSystemInterface::handleWheelEvent<QWindowSystemInterface::SynchronousDelivery>(
-      window->windowHandle(), local, window->mapToGlobal(local), QPoint(), QPoint(0, -120));
-  QCoreApplication::processEvents();
+  const QPointF local = target->rect().center();
+  QWheelEvent wheel(local, target->mapToGlobal(local), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QSpontaneKeyEvent::setSpontaneous(&wheel);
+  qApp->notify(target, &wheel);
 }
 
 }  // namespace
@@ -99,10 +105,9 @@ TEST(WheelGuard, TheWheelTurnsOnlyAFocusedControlAndOtherwiseScrollsThePage) {
       Form form(kind.make());
       form.scroll.activateWindow();
       ASSERT_TRUE(QTest::qWaitForWindowActive(&form.scroll));
-      if (focused) {
-        form.control->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form.control->hasFocus(); }));
-      }
+      // As a cashier types the description, then scrolls on past the choice.
+      (focused ? form.control : static_cast<QWidget*>(form.other))->setFocus(Qt::TabFocusReason);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return form.control->hasFocus() == focused; }));
       const QVariant before = kind.value(form.control);
 
       wheelDownOver(form.control);

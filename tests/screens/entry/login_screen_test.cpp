@@ -198,6 +198,6 @@ TEST_F(LoginScreenTest, TabWalksTheFormFromTopToBottomWithEveryStopNamedAndSeen)
   screen->emailInput()->lineEdit()->setFocus(Qt::TabFocusReason);
   const QList<kaveron::test::TabStop> stops = kaveron::test::walkTabChain();
   EXPECT_EQ(kaveron::test::namesOf(stops),
-            QStringList({"Email", "Password", "Tampilkan password", "Masuk", "Daftar sekarang"}));
+            QStringList({"Email", "Password", "Masuk", "Daftar sekarang"}));
   kaveron::test::expectNamedVisibleInScreenOrder(stops, nav);
 }
