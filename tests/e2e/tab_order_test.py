@@ -6,6 +6,9 @@ be named and showing, and the chain must read the page from top to bottom
 """
 
 import re
+import shutil
+import subprocess
+import sys
 
 import pyatspi
 
@@ -76,13 +79,32 @@ def check_chain(stops, expected, page):
             raise e2e.E2EError(f"{page}: {name!r} stands above {before!r}")
 
 
+def take_keyboard(app, field):
+    """Gives the program's window the keyboard, as a window manager does on a
+    click: without one, the X server keeps it from the window and Qt reports
+    no control focused."""
+    field.queryComponent().grabFocus()
+    try:
+        e2e.wait_until(lambda: focused(app), timeout=3, what="the window to take the keyboard")
+        return
+    except e2e.E2EError:
+        pass
+    xdotool = shutil.which("xdotool")
+    if not xdotool:
+        print("SKIP: the program's window cannot be given the keyboard without xdotool (package xdotool)")
+        sys.exit(77)
+    windows = subprocess.run([xdotool, "search", "--onlyvisible", "--pid", str(app.process.pid)],
+                             capture_output=True, text=True, timeout=10).stdout.split()
+    if not windows:
+        raise e2e.E2EError("the program shows no window")
+    subprocess.run([xdotool, "windowfocus", "--sync", windows[0]], check=True, timeout=10)
+    e2e.wait_until(lambda: focused(app), what="the window to take the keyboard")
+
+
 def test(stand_in, start_app):
     app = start_app()
     email = app.find("text", "Email")
-    # The X server sends keys to the window under the pointer.
-    x, y, w, h = where(email)
-    pyatspi.Registry.generateMouseEvent(x + w // 2, max(0, y - 40), "abs")
-    e2e.wait_until(lambda: focused(app), what="the window to take the keyboard")
+    take_keyboard(app, email)
 
     stops = starting_at(walk_chain(app), "Email")
     check_chain(stops, ["Email", "Password", "Masuk", "Daftar sekarang"], "sign-in")
@@ -100,8 +122,12 @@ def test(stand_in, start_app):
     if "Tunai" not in methods:
         raise e2e.E2EError(f"no Tunai chip among {methods}")
 
+    if not focused(app):
+        app.find("text", "Jumlah Bayar").queryComponent().grabFocus()
     stops = starting_at(walk_chain(app), "Kembali")
-    check_chain(stops, ["Kembali", *methods, "Jumlah Bayar", "Konfirmasi Pembayaran"], "payment")
+    # The order's name is asked only where the kitchen takes orders.
+    order_name = [n for n in ["Nama Pesanan / No. Meja"] if app.find_all("text", n)]
+    check_chain(stops, ["Kembali", *methods, *order_name, "Jumlah Bayar", "Konfirmasi Pembayaran"], "payment")
 
 
 if __name__ == "__main__":

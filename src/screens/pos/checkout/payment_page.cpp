@@ -207,7 +207,7 @@ void PaymentPage::rebuildChips() {
   // A chip chosen from the keyboard keeps the focus in its new self.
   QString focusedName;
   for (QPushButton* chip : chips_)
-    if (chip->hasFocus()) focusedName = chip->accessibleName();
+    if (chip == chip->window()->focusWidget()) focusedName = chip->accessibleName();
   for (QPushButton* chip : chips_) chip->deleteLater();
   chips_.clear();
   while (QLayoutItem* item = chipLayout_->takeAt(0)) delete item;
