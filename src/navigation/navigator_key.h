@@ -43,10 +43,6 @@
 //
 //   RouteHandle::of(this).setBackHandler([this] { return !busy_; });
 //
-// Whatever comes on top, by any of these ways or by the route above closing,
-// ignores the rest of the click or key that brought it there (OpeningGuard):
-// callers arm nothing themselves.
-//
 // Snack bars belong to the window, queue one after another and survive page
 // changes:
 //
