@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 
+#include <utility>
+
 #include <QCoroTimer>
 
 #include "navigation/navigator.h"

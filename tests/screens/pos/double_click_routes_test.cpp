@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "finance_store.h"
 #include "screens/finance/add_transaction_controller.h"
 #include "screens/finance/add_transaction_sheet.h"
 #include "screens/pos/checkout/cart_page.h"
@@ -31,6 +32,9 @@ class DoubleClickRoutesTest : public ExactlyOnceFixture {
   PaymentPage* openPayment() {
     if (!flow->cartPage()) flow->openCartPage();
     flow->startCheckout();
+    // A new sale passes the customer page first: "Lewati".
+    EXPECT_TRUE(waitFor([&] { return top<PaymentPage>() || (top<CustomerPage>() && !top<CustomerPage>()->isLoading()); }));
+    if (CustomerPage* customers = top<CustomerPage>()) QTest::mouseClick(customers->skipButton(), Qt::LeftButton);
     EXPECT_TRUE(waitFor([&] { return top<PaymentPage>() != nullptr && !top<PaymentPage>()->isLoading(); }));
     PaymentPage* page = top<PaymentPage>();
     if (page && !page->isFixed()) page->amountField()->setText(QStringLiteral("20000"));
@@ -51,6 +55,7 @@ class DoubleClickRoutesTest : public ExactlyOnceFixture {
     nav->snackBars().clear();
     nav->popToFirst();
     QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (state->isBillMode()) bills->exitBillMode();
     state->submission().abandon();
     state->clearTransactionState();
@@ -119,13 +124,19 @@ TEST_F(DoubleClickRoutesTest, TheSecondClickNeverUndoesOrRepeatsTheFirst) {
           const RouteHandle route = nav->openBottomSheet(sheet);
           ASSERT_TRUE(waitFor([&] { return !sheet->controller()->isLoadingCategories(); }));
           QTest::mouseClick(sheet->categoryFormToggle(), Qt::LeftButton);
+          ASSERT_TRUE(sheet->controller()->showAddCategoryForm());
+          // Laid out where the sheet shows it.
+          ASSERT_TRUE(waitFor([&] { return sheet->saveCategoryButton()->isVisible(); }));
+          QCoreApplication::processEvents();
           const QString name = QStringLiteral("Parkir %1").arg(++made);
           for (QLineEdit* field : sheet->findChildren<QLineEdit*>())
             if (field->accessibleName() == QLatin1String("Nama kategori baru")) field->setText(name);
           const int before = categories();
           if (!answered) server.script("POST", "/finance-categories", Fault::delay(std::chrono::milliseconds(300)), 1);
           doubleClickAt(nav, centreOf(sheet->saveCategoryButton(), nav), [&] {
-            if (answered) EXPECT_TRUE(waitFor([&] { return !sheet->controller()->showAddCategoryForm(); }));
+            if (answered) {
+              EXPECT_TRUE(waitFor([&] { return !sheet->controller()->showAddCategoryForm(); }));
+            }
             QCoreApplication::processEvents();
           });
           ASSERT_TRUE(waitFor([&] { return !sheet->controller()->isSavingCategory(); }));

@@ -13,18 +13,19 @@
 
 #include "app/app_root.h"
 #include "config/api_config.h"
-#include "screens/shell/screen_navigation.h"
-#include "services/app/update_gate.h"
-#include "widgets/update_required_dialog.h"
 #include "screens/pos/checkout/success_dialog.h"
 #include "screens/pos/checkout/uncertain_outcome_notice.h"
+#include "screens/shell/screen_navigation.h"
 #include "screens/shell/settings_screen.h"
+#include "services/app/guarded_zone.h"
+#include "services/app/update_gate.h"
 #include "services/sales/payments_in_flight.h"
 #include "services/session/session_clock.h"
 #include "services/session/session_tokens.h"
 #include "till_shell_fixture.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/notice_dialog.h"
+#include "widgets/update_required_dialog.h"
 
 using namespace std::chrono_literals;
 
@@ -60,12 +61,10 @@ struct WayCase {
   const char* name;
   Way way;
 };
-constexpr WayCase kWays[] = {{"the cashier's sign-out", Way::SignOut},
-                             {"the window's close", Way::CloseWindow},
-                             {"the shell's session check", Way::ShellCheck},
-                             {"the cashier tab's resume check", Way::CashierResume},
-                             {"a forced sign-out after a 401, a week idle", Way::ForcedSignOut},
-                             {"the update gate", Way::UpdateGate}};
+constexpr WayCase kWays[] = {
+    {"the cashier's sign-out", Way::SignOut},       {"the window's close", Way::CloseWindow},
+    {"the shell's session check", Way::ShellCheck}, {"the cashier tab's resume check", Way::CashierResume},
+    {"a forced sign-out", Way::ForcedSignOut},      {"the update gate", Way::UpdateGate}};
 
 class WaysOutTest : public PaymentOnItsWayTest {
  protected:
@@ -92,13 +91,11 @@ class WaysOutTest : public PaymentOnItsWayTest {
         emit AppLifecycle::instance().resumed();
         break;
       case Way::ForcedSignOut:
-        // A read refused for its token, with no refresh to be had and the
-        // session a week idle: the session is ended by force.
+        // What a refused token with no refresh to be had, or a week idle,
+        // leads to (when, is the token rules' own test): the session ended
+        // by force, back to sign-in as the application root wires it.
         ApiService::instance().setReturnToSignIn([] { returnToSignIn(); });
-        aWeekLater();
-        server.script("GET", "/products", devserver::Fault::reply(401, Json{{"message", "Unauthenticated"}}), 1);
-        server.script("POST", "/auth/refresh", devserver::Fault::reply(401, Json{{"message", "Unauthenticated"}}), 1);
-        till()->catalogue().reload();
+        startDetached(ApiService::instance().forceLogout());
         break;
       case Way::UpdateGate: {
         UpdateGate::instance().setPresenter({[] { return true; }, AppRoot::presentUpdate});
@@ -143,7 +140,9 @@ TEST_F(WaysOutTest, EveryWayOutWaitsForTheSaleShowsWhatBecameOfItAndThenGoesOn) 
 
       leave(w.way);
       EXPECT_TRUE(waitFor([&] { return nav.snackBars().currentText() == PaymentsInFlight::kBusyText; }, 2000));
-      if (w.way == Way::CloseWindow) EXPECT_EQ(closeAnswer, false) << "the window stays while the sale is out";
+      if (w.way == Way::CloseWindow) {
+        EXPECT_EQ(closeAnswer, false) << "the window stays while the sale is out";
+      }
       EXPECT_EQ(finished.count(), 0) << "the way out came before the answer";
       EXPECT_FALSE(hasLeft(w.way));
 
@@ -153,8 +152,13 @@ TEST_F(WaysOutTest, EveryWayOutWaitsForTheSaleShowsWhatBecameOfItAndThenGoesOn) 
       SessionClock::setForTesting(nullptr);
       // The cashier is left where the outcome shows, however long it is read.
       EXPECT_FALSE(hasLeft(w.way)) << topRouteClass().toStdString();
-      if (answerLost) EXPECT_TRUE(showsUncertainNotice()) << topRouteClass().toStdString();
-      else EXPECT_NE(qobject_cast<SuccessDialog*>(nav.currentContext()), nullptr) << topRouteClass().toStdString();
+      // A forced sign-out ends the session the sale went out in, and an answer
+      // of an ended session is not taken: the till says it may be recorded.
+      if (answerLost || w.way == Way::ForcedSignOut) {
+        EXPECT_TRUE(showsUncertainNotice()) << topRouteClass().toStdString();
+      } else {
+        EXPECT_NE(qobject_cast<SuccessDialog*>(nav.currentContext()), nullptr) << topRouteClass().toStdString();
+      }
       EXPECT_EQ(sales(), before + 1) << "the sale landed once";
 
       // Read and closed: the way out goes on by itself.
@@ -179,7 +183,9 @@ TEST_F(WaysOutTest, WithNothingOnItsWayEveryWayOutGoesAtOnce) {
     nav.snackBars().clear();
     closeAnswer.reset();
     leave(w.way);
-    if (w.way == Way::CloseWindow) EXPECT_EQ(closeAnswer, true);
+    if (w.way == Way::CloseWindow) {
+      EXPECT_EQ(closeAnswer, true);
+    }
     EXPECT_TRUE(waitFor([&] { return hasLeft(w.way); }, 3000)) << topRouteClass().toStdString();
     EXPECT_NE(nav.snackBars().currentText(), PaymentsInFlight::kBusyText) << "nothing was waited for";
     SessionClock::setForTesting(nullptr);
