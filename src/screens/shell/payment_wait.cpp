@@ -10,32 +10,15 @@
 #include "screens/shell/screen_navigation.h"
 #include "services/sales/payments_in_flight.h"
 
-namespace {
-
-int waiting = 0;
-
-// Counts one way out waiting, for as long as its wait lasts.
-struct Waiting {
-  Waiting() { ++waiting; }
-  ~Waiting() { --waiting; }
-  Waiting(const Waiting&) = delete;
-  Waiting& operator=(const Waiting&) = delete;
-};
-
-}  // namespace
-
 void PaymentWait::notice(const QWidget* from) {
   if (Navigator* nav = navigatorFor(from))
     nav->showSnackBar(QString::fromUtf8(PaymentsInFlight::kBusyText), SnackKind::Error);
 }
 
-bool PaymentWait::isWaiting() { return waiting > 0; }
-
 QCoro::Task<bool> PaymentWait::beforeLeaving(QPointer<QWidget> from) {
   PaymentsInFlight& payments = PaymentsInFlight::instance();
   if (payments.count() == 0) co_return true;
   const bool fromGiven = !from.isNull();
-  const Waiting counted;
   notice(from);
   QCoro::Task<bool> settling = payments.settle();
   co_await std::move(settling);

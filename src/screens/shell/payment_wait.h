@@ -26,9 +26,6 @@ class PaymentWait : public QObject {
   // meanwhile. `from` (else the window's navigator) shows the notice.
   [[nodiscard]] static QCoro::Task<bool> beforeLeaving(QPointer<QWidget> from);
 
-  // Whether a way out is waiting now.
-  static bool isWaiting();
-
   // The window's close waits the same way: refused while a payment is on its
   // way, it closes the window by itself once the payment and its outcome are
   // done.
