@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "navigation/first_focus.h"
+#include "navigation/opening_guard.h"
 #include "navigation/snack_bar_clearance.h"
 #include "theme/app_palette.h"
 
@@ -456,6 +457,9 @@ void Navigator::refresh() {
   auto current = stack_.empty() ? nullptr : stack_.back();
   if (current != lastTop_.lock()) {
     lastTop_ = current;
+    // Whatever comes on top, opened or uncovered, and scrim included: the
+    // rest of the click or key that brought it there is not its to take.
+    if (current) OpeningGuard::arm(current->frame);
     focusTop();
   }
   emit routesChanged();

@@ -266,7 +266,8 @@ QCoro::Task<> SettingsScreen::handleLogout() {
                         QStringLiteral("Batal"), QStringLiteral("Keluar")),
       options);
   if (!alive || !answer.value_or(false)) co_return;
-  // A payment on its way is waited for and its outcome shown first.
+  // A payment on its way is waited for, and its outcome shown, before the
+  // session it was sent in is cleared.
   QCoro::Task<bool> waiting = PaymentWait::beforeLeaving(this);
   const bool goOn = co_await std::move(waiting);
   if (!alive || !goOn) co_return;

@@ -12,7 +12,6 @@
 #include "screens/pos/checkout/cart_page.h"
 #include "screens/pos/checkout/customer_select_result.h"
 #include "screens/pos/checkout/customer_page.h"
-#include "screens/pos/checkout/opening_guard.h"
 #include "screens/pos/checkout/payment_page.h"
 #include "screens/pos/checkout/success_dialog.h"
 #include "screens/pos/checkout/uncertain_outcome_notice.h"
@@ -111,7 +110,6 @@ QCoro::Task<> CheckoutFlow::showCustomerSelect(bool replaceCurrent, QPointer<QWi
   if (!nav) co_return;
   auto* page = new CustomerPage(!state_->requireCustomer());
   RouteHandle route = replaceCurrent && replacing ? nav->replaceRoute(replacing, page) : nav->pushRoute(page);
-  OpeningGuard::arm(page);
   QCoro::Task<std::optional<CustomerSelectResult>> answer = route.result<CustomerSelectResult>();
   const std::optional<CustomerSelectResult> result = co_await std::move(answer);
   if (!alive || !host_ || !result) co_return;
@@ -211,7 +209,6 @@ void CheckoutFlow::openSuccessDialog(const SaleResponse& sale, double amountPaid
   if (!success_) return;
   success_->fill(std::move(d));
   nav->openPrepared(prepared);
-  OpeningGuard::arm(success_);
 }
 
 void CheckoutFlow::prepareSuccessDialog() {
@@ -233,8 +230,6 @@ void CheckoutFlow::dropPreparedSuccessDialog() {
 
 void CheckoutFlow::newTransaction() {
   pages_.popToPos();
-  // The grid comes back under the pointer that tapped "Transaksi Baru".
-  OpeningGuard::arm(host_);
   state_->clearTransactionState();
   state_->catalogue().reload();
   prepareSuccessDialogWhenIdle();
