@@ -68,6 +68,25 @@ bool near(QColor a, QColor b, int tolerance = 24) {
 
 std::string describe(QColor c) { return c.name().toStdString(); }
 
+// The control as it looks beside a focused neighbour, then focused by Tab.
+void grabIdleAndFocused(const Kind& kind, QImage& idle, QImage& focused) {
+  QWidget window;
+  auto* column = new QVBoxLayout(&window);
+  QWidget* control = kind.make();
+  auto* other = new QPushButton(QStringLiteral("lain"));
+  column->addWidget(control);
+  column->addWidget(other);
+  window.resize(360, 220);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  other->setFocus(Qt::TabFocusReason);
+  idle = control->grab().toImage();
+  control->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(FocusRing::shows(control));
+  focused = control->grab().toImage();
+}
+
 }  // namespace
 
 // Focus is seen on every control that takes it, filled ones included: along
@@ -78,21 +97,8 @@ TEST(FocusRing, EveryKindOfControlShowsAPrimaryRingOfTwoPixelsWhenFocused) {
   AppTheme::light().apply(*qApp);
   for (const Kind& kind : kKinds) {
     SCOPED_TRACE(kind.name);
-    QWidget window;
-    auto* column = new QVBoxLayout(&window);
-    QWidget* control = kind.make();
-    auto* other = new QPushButton(QStringLiteral("lain"));
-    column->addWidget(control);
-    column->addWidget(other);
-    window.resize(360, 220);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    other->setFocus(Qt::TabFocusReason);
-    const QImage idle = control->grab().toImage();
-    control->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(FocusRing::shows(control));
-    const QImage focused = control->grab().toImage();
+    QImage idle, focused;
+    ASSERT_NO_FATAL_FAILURE(grabIdleAndFocused(kind, idle, focused));
 
     const int w = focused.width(), h = focused.height();
     const QPoint edges[][2] = {
@@ -120,20 +126,8 @@ TEST(FocusRing, TheStylesOwnFocusFrameIsNeverDrawn) {
   AppTheme::light().apply(*qApp);
   for (const Kind& kind : kKinds) {
     SCOPED_TRACE(kind.name);
-    QWidget window;
-    auto* column = new QVBoxLayout(&window);
-    QWidget* control = kind.make();
-    auto* other = new QPushButton(QStringLiteral("lain"));
-    column->addWidget(control);
-    column->addWidget(other);
-    window.resize(360, 220);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    other->setFocus(Qt::TabFocusReason);
-    const QImage idle = control->grab().toImage();
-    control->setFocus(Qt::TabFocusReason);
-    const QImage focused = control->grab().toImage();
+    QImage idle, focused;
+    ASSERT_NO_FATAL_FAILURE(grabIdleAndFocused(kind, idle, focused));
     // The ring's band, and its rounded corners reaching further in.
     const int band = 8;
     int changed = 0;
