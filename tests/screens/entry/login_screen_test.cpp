@@ -197,7 +197,6 @@ TEST_F(LoginScreenTest, TabWalksTheFormFromTopToBottomWithEveryStopNamedAndSeen)
   ASSERT_TRUE(QTest::qWaitForWindowActive(&nav));
   screen->emailInput()->lineEdit()->setFocus(Qt::TabFocusReason);
   const QList<kaveron::test::TabStop> stops = kaveron::test::walkTabChain();
-  EXPECT_EQ(kaveron::test::namesOf(stops),
-            QStringList({"Email", "Password", "Masuk", "Daftar sekarang"}));
+  EXPECT_EQ(kaveron::test::namesOf(stops), QStringList({"Email", "Password", "Masuk", "Daftar sekarang"}));
   kaveron::test::expectNamedVisibleInScreenOrder(stops, nav);
 }
