@@ -10,20 +10,13 @@
 #include "app/window_fit.h"
 #include "navigation/app_lifecycle.h"
 #include "navigation/navigator_key.h"
-#include "screens/shell/routes.h"
+#include "screens/shell/payment_wait.h"
+#include "screens/shell/screen_navigation.h"
 #include "services/api/api_service.h"
 #include "services/app/guarded_zone.h"
 #include "services/app/update_gate.h"
 #include "theme/app_theme.h"
 #include "widgets/update_required_dialog.h"
-
-namespace {
-
-[[nodiscard]] QCoro::Task<> showUpdateDialog(AppUpdateInfo info) {
-  co_await UpdateRequiredDialog::showOver(navigatorKey().currentContext(), std::move(info));
-}
-
-}  // namespace
 
 AppRoot::AppRoot(QObject* parent) : QObject(parent) {}
 
@@ -38,6 +31,15 @@ QLocale AppRoot::chooseLocale(const QLocale& system) {
   if (system.language() == QLocale::Indonesian) return indonesian;
   if (system.language() == QLocale::English) return english;
   return indonesian;
+}
+
+QCoro::Task<> AppRoot::presentUpdate(AppUpdateInfo info) {
+  // A dialog over a payment on its way would hide what became of it (a
+  // mandatory one for good): the payment and its outcome come first.
+  QCoro::Task<bool> waiting = PaymentWait::beforeLeaving(nullptr);
+  co_await std::move(waiting);
+  QCoro::Task<> showing = UpdateRequiredDialog::showOver(navigatorKey().currentContext(), std::move(info));
+  co_await std::move(showing);
 }
 
 void AppRoot::start() {
@@ -68,15 +70,13 @@ void AppRoot::start() {
   }
 
   UpdateGate::instance().setPresenter({[] { return navigatorKey().currentContext() != nullptr; },
-                                       [](AppUpdateInfo info) { return showUpdateDialog(std::move(info)); }});
+                                       [](AppUpdateInfo info) { return presentUpdate(std::move(info)); }});
 
   navigator->pushRoute(new SplashScreen);
 
   // Observed from the first frame on: opening the window is not a resume.
   // The forced sign-out: back to sign-in without a message.
-  ApiService::instance().setReturnToSignIn([] {
-    if (Navigator* nav = navigatorKey().currentState()) nav->clearAndPushRoute(Routes::loginScreen());
-  });
+  ApiService::instance().setReturnToSignIn([] { returnToSignIn(); });
 
   AppLifecycle::instance().observe(window);
   connect(&AppLifecycle::instance(), &AppLifecycle::resumed, this, &AppRoot::onResumed);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QLocale>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
 
 #include "navigation/navigator.h"
+#include "services/app/app_update_info.h"
 
 // The application root: the one window with its navigator, the theme, the
 // locale, and the life-cycle observer that rechecks the version on resume.
@@ -27,6 +29,10 @@ class AppRoot : public QObject {
   // Indonesian or US English, whichever matches the system (language first);
   // Indonesian otherwise.
   static QLocale chooseLocale(const QLocale& system);
+
+  // The update gate's way of showing its dialog: over the window's top
+  // route, once no payment is on its way and its outcome has been seen.
+  [[nodiscard]] static QCoro::Task<> presentUpdate(AppUpdateInfo info);
 
  private:
   void onResumed();

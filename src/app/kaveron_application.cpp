@@ -2,9 +2,13 @@
 
 #include "app/error_hooks.h"
 #include "widgets/accessible_actions.h"
+#include "widgets/keyboard_use.h"
+#include "widgets/wheel_guard.h"
 
 KaveronApplication::KaveronApplication(int& argc, char** argv) : QApplication(argc, argv) {
   AccessibleActions::install();
+  KeyboardUse::install();
+  WheelGuard::install();
 }
 
 bool KaveronApplication::notify(QObject* receiver, QEvent* event) {

@@ -33,8 +33,11 @@ CheckoutTotals CheckoutTotals::of(double cartTotal, int itemCount, const Choices
                                             : wholeCartDiscount(cartTotal, choices.discountType, choices.discountValue);
   const double afterDiscount = std::max(0.0, cartTotal - t.globalDiscountAmount);
   t.grandTotal = afterDiscount;
-  t.billAwareTotal = choices.billMode ? choices.billTotal + afterDiscount : afterDiscount;
+  t.billTotal = choices.billMode ? choices.billTotal : 0.0;
+  t.billAwareTotal = t.billTotal + afterDiscount;
+  // Written so that a NaN discount counts as none.
   const double voucher = choices.voucherDiscount > 0.0 ? choices.voucherDiscount : 0.0;
-  t.payableTotal = wholeRupiah(std::max(0.0, t.billAwareTotal - voucher));
+  t.voucherDiscount = std::min(voucher, std::max(0.0, t.billAwareTotal));
+  t.payableTotal = wholeRupiah(std::max(0.0, t.billAwareTotal - t.voucherDiscount));
   return t;
 }

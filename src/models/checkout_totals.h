@@ -26,7 +26,9 @@ struct CheckoutTotals {
   int itemCount = 0;                  // pieces, not lines
   double globalDiscountAmount = 0.0;  // what "discount_amount" sends
   double grandTotal = 0.0;            // the cart bar's and the cart page's total
+  double billTotal = 0.0;             // what the open bill already holds (bill mode)
   double billAwareTotal = 0.0;        // what a voucher is checked against
+  double voucherDiscount = 0.0;       // what the voucher takes off the bill-aware total
   double payableTotal = 0.0;          // what the payment page asks for
 
   static CheckoutTotals of(const QList<CartItem>& cart, const Choices& choices);

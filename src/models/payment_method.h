@@ -15,5 +15,7 @@ struct PaymentMethod {
   bool isActive = true;
 
   static PaymentMethod fromJson(const Json& json);
+  // A cash method's is the cash icon; any other's comes from the words of
+  // its code (PaymentVocabulary::pageIcon).
   Icon icon() const;
 };

@@ -10,6 +10,9 @@ SaleItemModifierResponse SaleItemModifierResponse::fromJson(const Json& json) {
 }
 
 QString SaleItemModifierResponse::label() const {
-  if (quantity < 2) return QStringLiteral("+ ") + name;
-  return QStringLiteral("+ %1 x%2").arg(name).arg(quantity);
+  // The name trimmed before the count joins it: "+ Keju \n x2" would read
+  // as a count standing apart from its add-on.
+  const QString shown = name.trimmed();
+  if (quantity < 2) return QStringLiteral("+ ") + shown;
+  return QStringLiteral("+ %1 x%2").arg(shown).arg(quantity);
 }

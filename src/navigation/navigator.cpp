@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "navigation/first_focus.h"
+#include "navigation/opening_guard.h"
 #include "navigation/snack_bar_clearance.h"
 #include "theme/app_palette.h"
 
@@ -51,7 +53,8 @@ class OverlayPanel : public QWidget {
   OverlayPanel(QWidget* parent, int radius, bool topCornersOnly)
       : QWidget(parent), radius_(radius), topOnly_(topCornersOnly) {
     setAttribute(Qt::WA_NoSystemBackground);
-    setFocusPolicy(Qt::StrongFocus);
+    // Holds focus for a sheet without controls; never a Tab stop of its own.
+    setFocusPolicy(Qt::ClickFocus);
   }
 
  protected:
@@ -114,7 +117,9 @@ QWidget* firstFocusable(QWidget* root) {
   if (!root) return nullptr;
   const auto children = root->findChildren<QWidget*>();
   for (QWidget* child : children) {
-    if ((child->focusPolicy() & Qt::TabFocus) && child->isEnabled() && child->isVisibleTo(root)) return child;
+    if ((child->focusPolicy() & Qt::TabFocus) && child->isEnabled() && child->isVisibleTo(root) &&
+        !FirstFocus::passesOver(child))
+      return child;
   }
   return nullptr;
 }
@@ -157,7 +162,8 @@ bool isMounted(const QWidget* widget) {
 // ---------------------------------------------------------------- Navigator
 
 Navigator::Navigator(QWidget* parent) : QWidget(parent) {
-  setFocusPolicy(Qt::StrongFocus);
+  // Holds focus when no route has a control for it; never a Tab stop.
+  setFocusPolicy(Qt::ClickFocus);
   setAutoFillBackground(false);
   snackBars_ = new SnackBarHost(this);
   connect(qApp, &QApplication::focusChanged, this, &Navigator::onFocusChanged);
@@ -451,6 +457,9 @@ void Navigator::refresh() {
   auto current = stack_.empty() ? nullptr : stack_.back();
   if (current != lastTop_.lock()) {
     lastTop_ = current;
+    // Whatever comes on top, opened or uncovered, and scrim included: the
+    // rest of the click or key that brought it there is not its to take.
+    if (current) OpeningGuard::arm(current->frame);
     focusTop();
   }
   emit routesChanged();

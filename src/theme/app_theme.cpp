@@ -6,6 +6,7 @@
 #include <QStyleFactory>
 
 #include "theme/app_palette.h"
+#include "theme/focus_ring.h"
 
 namespace {
 
@@ -97,12 +98,6 @@ QString buildStyleSheet() {
   s += QStringLiteral(
            "QFrame[variant=\"divider\"] { background: %1; border: none; min-height: 1px; max-height: 1px; }\n")
            .arg(c(border));
-  // Switches are check boxes with this variant; the indicator is the track.
-  s += QStringLiteral(
-           "QCheckBox[variant=\"switch\"]::indicator { width: 40px; height: 22px; border-radius: 11px; background: %1; "
-           "}\n"
-           "QCheckBox[variant=\"switch\"]::indicator:checked { background: %2; }\n")
-           .arg(c(border), c(primary));
   // Scroll areas stay flat; slim bars.
   s += QStringLiteral(
            "QScrollArea { background: transparent; border: none; }\n"
@@ -189,7 +184,7 @@ const AppTheme& AppTheme::light() {
 
 void AppTheme::apply(QApplication& app) const {
   loadFonts();
-  if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app.setStyle(fusion);
+  if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) FocusRing::install(app, fusion);
   app.setPalette(palette);
   app.setFont(defaultFont);
   app.setStyleSheet(styleSheet);

@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "navigation/first_focus.h"
 #include "navigation/navigator.h"
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
@@ -28,7 +29,8 @@ AppBar::AppBar(const QString& title, bool showBack, QWidget* parent) : QWidget(p
     back_->setCursor(Qt::PointingHandCursor);
     back_->setToolTip(QStringLiteral("Kembali"));
     back_->setAccessibleName(QStringLiteral("Kembali"));
-    back_->setFocusPolicy(Qt::NoFocus);
+    back_->setFocusPolicy(Qt::TabFocus);
+    FirstFocus::passOver(back_);
     connect(back_, &QToolButton::clicked, this, [this] {
       if (Navigator* navigator = Navigator::of(this)) navigator->back(this);
     });

@@ -71,11 +71,6 @@ void ChoiceTile::paintEvent(QPaintEvent*) {
   p.setPen(QPen(outline, line));
   p.setBrush(fill);
   p.drawRoundedRect(box, 14, 14);
-  if (hasFocus()) {
-    p.setPen(QPen(AppPalette::withOpacity(AppPalette::primary, 0.4), 2, Qt::DashLine));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(box.adjusted(3, 3, -3, -3), 11, 11);
-  }
 
   int y = kPadding;
   if (!icon_.isEmpty()) {

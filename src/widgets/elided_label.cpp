@@ -1,5 +1,6 @@
 #include "widgets/elided_label.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
@@ -10,7 +11,13 @@ ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QLabel(text, pa
 QSize ElidedLabel::minimumSizeHint() const { return {0, QLabel::minimumSizeHint().height()}; }
 
 QString ElidedLabel::shownText() const {
-  return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+  // Measured as painted: the integer metrics would elide a text that fits.
+  return QFontMetricsF(font()).elidedText(text(), mode_, contentsRect().width());
+}
+
+void ElidedLabel::setElideMode(Qt::TextElideMode mode) {
+  mode_ = mode;
+  update();
 }
 
 void ElidedLabel::paintEvent(QPaintEvent*) {

@@ -115,17 +115,6 @@ void NavDestination::resizeEvent(QResizeEvent* event) {
   placeBadge();
 }
 
-// The ring marks keyboard focus only; a click moves the selection instead.
-void NavDestination::focusInEvent(QFocusEvent* event) {
-  keyboardFocus_ = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-  QAbstractButton::focusInEvent(event);
-}
-
-void NavDestination::focusOutEvent(QFocusEvent* event) {
-  keyboardFocus_ = false;
-  QAbstractButton::focusOutEvent(event);
-}
-
 void NavDestination::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
@@ -157,10 +146,5 @@ void NavDestination::paintEvent(QPaintEvent*) {
     const QRect textRect(2, ind.bottom() + 3, width() - 4, 18);
     p.drawText(textRect, Qt::AlignHCenter | Qt::AlignTop,
                QFontMetrics(p.font()).elidedText(text(), Qt::ElideRight, textRect.width()));
-  }
-  if (hasFocus() && keyboardFocus_) {
-    p.setPen(QPen(AppPalette::withOpacity(AppPalette::primary, 0.5), 1.5));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(QRectF(indicatorRect()).adjusted(1, 1, -1, -1), 12, 12);
   }
 }

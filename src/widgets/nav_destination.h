@@ -30,8 +30,6 @@ class NavDestination : public QAbstractButton {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  void focusInEvent(QFocusEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   QRect iconRect() const;
@@ -41,6 +39,5 @@ class NavDestination : public QAbstractButton {
   QString iconName_;
   Shape shape_;
   bool selected_ = false;
-  bool keyboardFocus_ = false;
   CountBadge* badge_ = nullptr;
 };

@@ -112,9 +112,4 @@ void OutletTile::paintEvent(QPaintEvent*) {
   p.setBrush(fill);
   p.setPen(QPen(isCurrent_ ? AppPalette::primaryLine : AppPalette::border, 1));
   p.drawRoundedRect(r, 14, 14);
-  if (hasFocus()) {
-    p.setPen(QPen(AppPalette::primaryLine, 2));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(r.adjusted(1, 1, -1, -1), 13, 13);
-  }
 }

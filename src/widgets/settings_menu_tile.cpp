@@ -9,6 +9,7 @@
 #include "theme/app_palette.h"
 #include "theme/app_styles.h"
 #include "theme/app_theme.h"
+#include "theme/focus_ring.h"
 #include "widgets/count_badge.h"
 
 namespace {
@@ -27,6 +28,7 @@ SettingsMenuTile::SettingsMenuTile(const QString& iconName, const QString& title
   setAccessibleName(title);
   setCursor(Qt::PointingHandCursor);
   setAttribute(Qt::WA_Hover);
+  FocusRing::setRadius(this, 16);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
   auto* row = new QHBoxLayout(this);
@@ -82,9 +84,4 @@ void SettingsMenuTile::paintEvent(QPaintEvent*) {
   p.setPen(QPen(AppPalette::border, 1));
   p.setBrush(isDown() ? AppPalette::softSurface : (underMouse() ? AppPalette::page : AppPalette::white));
   p.drawRoundedRect(r, 16, 16);
-  if (hasFocus()) {
-    p.setPen(QPen(AppPalette::primaryLine, 2));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(r.adjusted(1, 1, -1, -1), 15, 15);
-  }
 }

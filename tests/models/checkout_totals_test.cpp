@@ -86,12 +86,16 @@ TEST(CheckoutTotalsTest, PayableTotalIsRoundedOnceAfterVoucherAndBill) {
     double billTotal;
     double billAware;
     double payable;
+    double voucherTaken;  // what the cart page shows the voucher take off
   } cases[] = {
-      {"a fractional cart total", 20000.5, 0, false, 0, 20000.5, 20001},
-      {"just below one half", 20000.4, 0, false, 0, 20000.4, 20000},
-      {"a voucher taken off", 40000, 5000, false, 0, 40000, 35000},
-      {"a voucher above the total", 4000, 5000, false, 0, 4000, 0},
-      {"bill mode adds the bill", 10000, 0, true, 30000.25, 40000.25, 40000},
+      {"a fractional cart total", 20000.5, 0, false, 0, 20000.5, 20001, 0},
+      {"just below one half", 20000.4, 0, false, 0, 20000.4, 20000, 0},
+      {"a voucher taken off", 40000, 5000, false, 0, 40000, 35000, 5000},
+      {"a voucher above the total", 4000, 5000, false, 0, 4000, 0, 4000},
+      {"bill mode adds the bill", 10000, 0, true, 30000.25, 40000.25, 40000, 0},
+      {"a voucher off the bill and its new lines", 10000, 5000, true, 30000, 40000, 35000, 5000},
+      // Outside bill mode a bill total left over counts for nothing.
+      {"a bill total outside bill mode", 10000, 0, false, 30000, 10000, 10000, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -102,6 +106,8 @@ TEST(CheckoutTotalsTest, PayableTotalIsRoundedOnceAfterVoucherAndBill) {
     const CheckoutTotals t = CheckoutTotals::of(c.cart, 2, choices);
     EXPECT_DOUBLE_EQ(t.billAwareTotal, c.billAware);
     EXPECT_DOUBLE_EQ(t.payableTotal, c.payable);
+    EXPECT_DOUBLE_EQ(t.voucherDiscount, c.voucherTaken);
+    EXPECT_DOUBLE_EQ(t.billTotal, c.billMode ? c.billTotal : 0.0);
     EXPECT_EQ(std::floor(t.payableTotal), t.payableTotal);
   }
   // Bill mode has no whole-cart discount.

@@ -78,6 +78,12 @@ TEST(SaleRecordsTest, SaleLineFallbacksAndLabels) {
   EXPECT_DOUBLE_EQ(s.items[0].unitPrice, 18000);
   EXPECT_EQ(s.items[0].modifiers[0].label(), "+ Keju");
   EXPECT_EQ(s.items[0].modifiers[1].label(), "+ Susu x3");
+  for (const char* typed : {"Susu ", "Susu\t", "Susu\r\n", " Susu", "\n Susu \t"}) {
+    SaleItemModifierResponse m;
+    m.name = typed;
+    m.quantity = 3;
+    EXPECT_EQ(m.label(), "+ Susu x3") << "the name trimmed before its count: " << typed;
+  }
   EXPECT_EQ(s.items[1].productName, "Teh");
   EXPECT_EQ(s.items[1].variantName, QString("Dingin"));
   EXPECT_DOUBLE_EQ(s.items[1].unitPrice, 5000.5);

@@ -1,28 +1,11 @@
 #include "support/tls_front.h"
 
-#include <QProcess>
-#include <QStandardPaths>
-
 namespace kaveron::test {
 
-namespace {
-
-bool makeCertificate(const QString& cert, const QString& key) {
-  const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
-  if (openssl.isEmpty()) return false;
-  QProcess make;
-  make.start(openssl,
-             {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", key,
-              "-out", cert, "-days", "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
-  return make.waitForFinished(30000) && make.exitStatus() == QProcess::NormalExit && make.exitCode() == 0;
-}
-
-}  // namespace
-
 TlsFront::TlsFront(int upstreamPort) : upstreamPort_(upstreamPort) {
-  const QString cert = folder_.filePath(QStringLiteral("cert.pem"));
-  const QString key = folder_.filePath(QStringLiteral("key.pem"));
-  if (!folder_.isValid() || !makeCertificate(cert, key)) return;
+  if (!certificate_.ready()) return;
+  const QString cert = certificate_.certificatePath();
+  const QString key = certificate_.keyPath();
   auto server = std::make_unique<httplib::SSLServer>(cert.toLocal8Bit().constData(), key.toLocal8Bit().constData());
   if (!server->is_valid()) return;
   const auto forward = [this](const httplib::Request& req, httplib::Response& res) {

@@ -2,18 +2,17 @@
 
 #include <httplib.h>
 
-#include <QTemporaryDir>
-
 #include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
 
+#include "support/throwaway_certificate.h"
+
 // An HTTPS listener on loopback in front of a plain HTTP server (the
 // stand-in), with a self-signed certificate made for this run only: a client
 // that trusts it would reach the stand-in's answers, one that does not must
-// not send it anything. The key lives in a temporary folder that goes with
-// the front.
+// not send it anything.
 namespace kaveron::test {
 
 class TlsFront {
@@ -32,7 +31,7 @@ class TlsFront {
 
  private:
   int upstreamPort_;
-  QTemporaryDir folder_;
+  ThrowawayCertificate certificate_;
   std::unique_ptr<httplib::SSLServer> server_;
   std::thread thread_;
   int port_ = 0;

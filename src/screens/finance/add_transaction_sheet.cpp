@@ -18,6 +18,7 @@
 #include "theme/app_palette.h"
 #include "theme/app_styles.h"
 #include "theme/app_theme.h"
+#include "widgets/drop_down_field.h"
 #include "widgets/circular_progress.h"
 #include "widgets/progress_button.h"
 #include "widgets/same_entry_dialog.h"
@@ -154,8 +155,7 @@ AddTransactionSheet::AddTransactionSheet(QString type, QWidget* parent)
   emptyCategories_->setFont(AppTheme::font(13.5));
   emptyCategories_->setStyleSheet(AppStyles::textColour(AppPalette::muted));
   column->addWidget(emptyCategories_);
-  categoryBox_ = new QComboBox(body);
-  categoryBox_->setAccessibleName(QStringLiteral("Kategori"));
+  categoryBox_ = new DropDownField(QStringLiteral("Kategori"), body);
   categoryBox_->setPlaceholderText(QStringLiteral("Pilih kategori"));
   categoryBox_->setMinimumHeight(50);
   categoryBox_->setIconSize(QSize(20, 20));

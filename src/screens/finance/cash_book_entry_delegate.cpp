@@ -37,7 +37,7 @@ CashBookEntryDelegate::CashBookEntryDelegate(QObject* parent)
       amountFont_(AppTheme::font(15, QFont::Bold)),
       titleMetrics_(titleFont_),
       descriptionMetrics_(descriptionFont_),
-      amountMetrics_(amountFont_),
+      amountHeight_(QFontMetrics(amountFont_).height()),
       dateHeight_(QFontMetrics(dateFont_).height()),
       up_(AppIcons::pixmap(QStringLiteral("arrow_upward"), AppPalette::emerald, 20)),
       down_(AppIcons::pixmap(QStringLiteral("arrow_downward"), AppPalette::danger, 20)) {}
@@ -51,15 +51,15 @@ CashBookEntryDelegate::Layout CashBookEntryDelegate::layout(const QModelIndex& i
   Layout l;
   const QString amount = index.data(CashBookEntryModel::AmountRole).toString();
   const int textLeft = left + kPadLeft + kBadge + kGap;
-  // One long amount takes at most half the room beside the badge and ends in
-  // an ellipsis, so the category and date keep the other half.
-  const int amountRoom = std::max(1, (left + width - kPadRight - textLeft - kGap) / 2);
-  const int amountWidth = std::min(amountMetrics_.horizontalAdvance(amount), amountRoom);
-  const int amountLeft = left + width - kPadRight - amountWidth;
-  const int textWidth = std::max(1, amountLeft - kGap - textLeft);
+  // The amount takes the room it needs, however long; the category,
+  // description and date beside it yield.
+  const RowPainting::AmountLine line = RowPainting::amountAtRight(
+      QRect(textLeft, top + kPadY, std::max(1, left + width - kPadRight - textLeft), amountHeight_), amountFont_,
+      amount, kGap);
+  const int textWidth = std::max(1, line.text.width());
   int y = top + kPadY;
   l.badge = QRect(left + kPadLeft, y, kBadge, kBadge);
-  l.amount = QRect(amountLeft, y, amountWidth, amountMetrics_.height());
+  l.amount = line.amount;
   l.title = QRect(textLeft, y, textWidth, titleMetrics_.height());
   y = l.title.bottom() + 1 + kTextSpacing;
   const QString description = index.data(CashBookEntryModel::DescriptionRole).toString();
@@ -93,11 +93,9 @@ void CashBookEntryDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
   RowPainting::box(painter, l.badge, AppPalette::withOpacity(colour, 0.1), Qt::transparent, 12);
   RowPainting::centred(painter, l.badge, income ? up_ : down_);
 
-  painter->setFont(titleFont_);
   painter->setPen(AppPalette::ink);
-  painter->drawText(
-      l.title, Qt::AlignLeft | Qt::AlignVCenter,
-      titleMetrics_.elidedText(index.data(CashBookEntryModel::TitleRole).toString(), Qt::ElideRight, l.title.width()));
+  RowPainting::drawElided(painter, l.title, titleFont_, Qt::AlignLeft | Qt::AlignVCenter,
+                          index.data(CashBookEntryModel::TitleRole).toString());
   if (!l.description.isEmpty()) {
     painter->setFont(descriptionFont_);
     painter->setPen(AppPalette::slate);
@@ -107,10 +105,8 @@ void CashBookEntryDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
   painter->setFont(dateFont_);
   painter->setPen(AppPalette::faint);
   painter->drawText(l.date, Qt::AlignLeft | Qt::AlignVCenter, index.data(CashBookEntryModel::DateRole).toString());
-  painter->setFont(amountFont_);
   painter->setPen(colour);
-  painter->drawText(l.amount, Qt::AlignLeft | Qt::AlignVCenter,
-                    amountMetrics_.elidedText(index.data(CashBookEntryModel::AmountRole).toString(), Qt::ElideRight,
-                                              l.amount.width()));
+  RowPainting::drawAmount(painter, l.amount, amountFont_, Qt::AlignRight | Qt::AlignVCenter,
+                          index.data(CashBookEntryModel::AmountRole).toString());
   painter->restore();
 }

@@ -39,7 +39,7 @@ class CashBookEntryDelegate : public QStyledItemDelegate {
   // Measured once rather than for every row the view lays out or paints.
   QFontMetrics titleMetrics_;
   QFontMetrics descriptionMetrics_;
-  QFontMetrics amountMetrics_;
+  int amountHeight_;
   int dateHeight_;
   QPixmap up_;
   QPixmap down_;

@@ -25,6 +25,7 @@
 #include "theme/app_theme.h"
 #include "theme/breakpoints.h"
 #include "widgets/accessible_tab_bar.h"
+#include "widgets/amount_label.h"
 #include "widgets/app_bar.h"
 #include "widgets/elided_label.h"
 #include "widgets/empty_view.h"
@@ -49,12 +50,9 @@ QLabel* label(const QString& text, double size, int weight, const QColor& colour
   return l;
 }
 
-// An amount that takes its whole width while there is room and ends in an
-// ellipsis when there is not, so that one long amount cannot widen the card,
-// and with it every card of the list, past the window's edge.
-ElidedLabel* amountLabel(double size, const QColor& colour, QWidget* parent) {
-  auto* l = new ElidedLabel(QString(), parent);
-  l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+// An amount, shown whole: the label beside it yields.
+AmountLabel* amountLabel(double size, const QColor& colour, QWidget* parent) {
+  auto* l = new AmountLabel(QString(), parent);
   l->setFont(AppTheme::font(size, QFont::Bold));
   l->setStyleSheet(AppStyles::textColour(colour));
   return l;
@@ -134,9 +132,19 @@ FinanceScreen::FinanceScreen(QWidget* parent) : ShellTabScreen(parent), controll
   auto* line = new QFrame(card);
   line->setProperty("variant", "divider");
   cardColumn->addWidget(line);
+  // The amount whole; its label yields when the two do not fit.
+  auto* differenceRow = new QHBoxLayout;
+  differenceRow->setSpacing(0);
+  differenceLabel_ = new ElidedLabel(QStringLiteral("Selisih (Nett): "), card);
+  differenceLabel_->setFont(AppTheme::font(15, QFont::Bold));
+  differenceLabel_->setStyleSheet(AppStyles::textColour(AppPalette::ink));
+  differenceLabel_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  differenceRow->addWidget(differenceLabel_);
   difference_ = amountLabel(15, AppPalette::ink, card);
   difference_->setObjectName(QStringLiteral("financeDifference"));
-  cardColumn->addWidget(difference_);
+  differenceRow->addWidget(difference_);
+  differenceRow->addStretch(1);
+  cardColumn->addLayout(differenceRow);
   column->addWidget(card);
 
   stack_ = new QStackedWidget(column_);
@@ -238,7 +246,7 @@ void FinanceScreen::refresh() {
   const CashBookController& c = *controller_;
   incomeAmount_->setText(CashBookFormat::money(c.totalIncome()));
   expenseAmount_->setText(CashBookFormat::money(c.totalExpense()));
-  difference_->setText(QStringLiteral("Selisih (Nett): ") + CashBookFormat::money(c.difference()));
+  difference_->setText(CashBookFormat::money(c.difference()));
 
   // The spinner covers the lists while a reload runs, and a tab change only
   // turns the page: the rows are built again only when the entries changed.
@@ -322,7 +330,7 @@ QCoro::Task<> FinanceScreen::showAddTransactionDialog(QString type) {
 
 QString FinanceScreen::incomeText() const { return incomeAmount_->text(); }
 QString FinanceScreen::expenseText() const { return expenseAmount_->text(); }
-QString FinanceScreen::differenceText() const { return difference_->text(); }
+QString FinanceScreen::differenceText() const { return differenceLabel_->text() + difference_->text(); }
 
 QStringList FinanceScreen::entryTitles(int tabIndex) const {
   QStringList titles;

@@ -9,6 +9,7 @@
 #include "services/app/task_scope.h"
 
 class CashBookController;
+class ElidedLabel;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -78,6 +79,7 @@ class FinanceScreen : public ShellTabScreen {
   QFrame* totalsDivider_ = nullptr;
   QLabel* incomeAmount_ = nullptr;
   QLabel* expenseAmount_ = nullptr;
+  ElidedLabel* differenceLabel_ = nullptr;
   QLabel* difference_ = nullptr;
   QStackedWidget* stack_ = nullptr;
   QWidget* spinnerPage_ = nullptr;

@@ -23,6 +23,7 @@
 #include "widgets/progress_button.h"
 #include "widgets/rounded_box.h"
 #include "widgets/same_entry_dialog.h"
+#include "widgets/toggle_switch.h"
 
 LaundryCreateScreen::LaundryCreateScreen(QWidget* parent)
     : PageScaffold(QStringLiteral("Kain Masuk"), true, parent), controller_(new LaundryCreateController(this)) {
@@ -118,15 +119,15 @@ QWidget* LaundryCreateScreen::buildPaymentCard() {
   auto* line = new QHBoxLayout;
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  texts->addWidget(AppText::label(QStringLiteral("Tandai lunas"), 14.5, QFont::DemiBold, AppPalette::ink, card));
+  QLabel* title = AppText::label(QStringLiteral("Tandai lunas"), 14.5, QFont::DemiBold, AppPalette::ink, card);
+  texts->addWidget(title);
   QLabel* hint = AppText::paragraph(QStringLiteral("Aktifkan bila pelanggan membayar saat menyerahkan cucian"), 12.5,
                                     AppPalette::muted, 1.4, Qt::AlignLeft, card);
   texts->addWidget(hint);
   line->addLayout(texts, 1);
-  payNow_ = new QCheckBox(card);
-  payNow_->setProperty("variant", QStringLiteral("switch"));
-  payNow_->setAccessibleName(QStringLiteral("Tandai lunas"));
-  payNow_->setCursor(Qt::PointingHandCursor);
+  payNow_ = new ToggleSwitch(QStringLiteral("Tandai lunas"), card);
+  payNow_->addLabel(title);
+  payNow_->addLabel(hint);
   connect(payNow_, &QCheckBox::toggled, this, [this](bool on) {
     controller_->form().payNow = on;
     refreshPayment();

@@ -10,7 +10,7 @@
 #include "services/app/task_scope.h"
 #include "widgets/page_scaffold.h"
 
-class QCheckBox;
+class ToggleSwitch;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -41,7 +41,7 @@ class LaundryCreateScreen : public PageScaffold {
   QTextEdit* noteField() const { return note_; }
   QList<LaundryItemRowView*> rowViews() const { return rowViews_; }
   QPushButton* addRowButton() const { return addRow_; }
-  QCheckBox* payNowSwitch() const { return payNow_; }
+  ToggleSwitch* payNowSwitch() const { return payNow_; }
   QPushButton* methodButton() const { return methodButton_; }
   QLabel* totalLabel() const { return totalLabel_; }
   ProgressButton* submitButton() const { return submitButton_; }
@@ -69,7 +69,7 @@ class LaundryCreateScreen : public PageScaffold {
   QVBoxLayout* rowsColumn_ = nullptr;
   QList<LaundryItemRowView*> rowViews_;
   QPushButton* addRow_ = nullptr;
-  QCheckBox* payNow_ = nullptr;
+  ToggleSwitch* payNow_ = nullptr;
   QPushButton* methodButton_ = nullptr;
   QLabel* methodLabel_ = nullptr;
   QLabel* totalLabel_ = nullptr;

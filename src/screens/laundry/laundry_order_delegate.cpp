@@ -56,10 +56,8 @@ QColor buttonColour(LaundryCardButton::Kind kind) {
 
 void drawElided(QPainter* painter, const QRect& rect, const QFont& font, const QColor& colour, int alignment,
                 const QString& text) {
-  painter->setFont(font);
   painter->setPen(colour);
-  painter->drawText(rect, alignment | Qt::TextSingleLine,
-                    QFontMetrics(font).elidedText(text, Qt::ElideRight, rect.width()));
+  RowPainting::drawElided(painter, rect, font, alignment, text);
 }
 
 }  // namespace
@@ -187,8 +185,13 @@ void LaundryOrderDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const bool total = i == lines.size() - 1;
     drawElided(painter, l.lines[i].label, labelFont_, AppPalette::muted, Qt::AlignLeft | Qt::AlignVCenter,
                lines[i].first);
-    drawElided(painter, l.lines[i].value, total ? totalFont_ : valueFont_, AppPalette::ink,
-               Qt::AlignRight | Qt::AlignVCenter, lines[i].second);
+    if (total) {
+      painter->setPen(AppPalette::ink);
+      RowPainting::drawAmount(painter, l.lines[i].value, totalFont_, Qt::AlignRight | Qt::AlignVCenter, lines[i].second);
+    } else {
+      drawElided(painter, l.lines[i].value, valueFont_, AppPalette::ink, Qt::AlignRight | Qt::AlignVCenter,
+                 lines[i].second);
+    }
   }
 
   const QVariantList items = index.data(LaundryOrderModel::ItemsRole).toList();

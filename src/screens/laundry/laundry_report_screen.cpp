@@ -14,6 +14,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
+#include "widgets/amount_label.h"
 #include "widgets/app_text.h"
 #include "widgets/centered_scroll_area.h"
 #include "widgets/date_picker_dialog.h"
@@ -155,7 +156,8 @@ QWidget* LaundryReportScreen::summaryCard(const QColor& tint, const QColor& colo
   square->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px;").arg(AppPalette::css(tint)));
   column->addWidget(square);
   column->addWidget(AppText::label(label, 12.5, QFont::Medium, AppPalette::muted, card));
-  auto* shown = new ElidedLabel(value, card);
+  // A count or an amount: whole, however narrow the card.
+  auto* shown = new AmountLabel(value, card);
   shown->setObjectName(name);
   shown->setFont(AppTheme::font(20, QFont::Bold));
   shown->setStyleSheet(QStringLiteral("color: %1;").arg(AppPalette::css(AppPalette::ink)));
@@ -165,8 +167,9 @@ QWidget* LaundryReportScreen::summaryCard(const QColor& tint, const QColor& colo
 
 void LaundryReportScreen::tableRow(QGridLayout* grid, int row, const QStringList& cells, bool header) {
   for (int c = 0; c < cells.size(); ++c) {
-    auto* cell = new ElidedLabel(cells[c]);
     const bool amount = c == 3;
+    // The amount column keeps its amounts whole; the service name yields.
+    QLabel* cell = amount && !header ? static_cast<QLabel*>(new AmountLabel(cells[c])) : new ElidedLabel(cells[c]);
     cell->setFont(AppTheme::font(header ? 12.5 : 13.5, header ? QFont::DemiBold : (amount ? QFont::Bold : QFont::Medium)));
     cell->setStyleSheet(QStringLiteral("color: %1;").arg(AppPalette::css(header ? AppPalette::muted : AppPalette::ink)));
     cell->setAlignment((c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);

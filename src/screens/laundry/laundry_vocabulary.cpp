@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "models/formatters.h"
+#include "models/payment_vocabulary.h"
 #include "models/percent_input.h"
 #include "theme/app_palette.h"
 
@@ -76,11 +77,11 @@ const QList<LaundryFilterChip>& laundryFilterChips() {
 }
 
 const QList<LaundryPaymentMethod>& laundryPaymentMethods() {
-  static const QList<LaundryPaymentMethod> methods{
-      {QStringLiteral("cash"), QStringLiteral("Tunai")},        {QStringLiteral("qris"), QStringLiteral("QRIS")},
-      {QStringLiteral("ewallet"), QStringLiteral("E-Wallet")},  {QStringLiteral("card"), QStringLiteral("Kartu")},
-      {QStringLiteral("transfer"), QStringLiteral("Transfer")},
-  };
+  static const QList<LaundryPaymentMethod> methods = [] {
+    QList<LaundryPaymentMethod> all;
+    for (const PaymentKind& kind : PaymentVocabulary::kinds()) all.append({kind.code, kind.reportLabel});
+    return all;
+  }();
   return methods;
 }
 

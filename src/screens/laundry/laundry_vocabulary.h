@@ -45,6 +45,7 @@ struct LaundryPaymentMethod {
   QString id;  // what requests send
   QString label;
 };
+// Every payment method of models/payment_vocabulary.h, with its report label.
 const QList<LaundryPaymentMethod>& laundryPaymentMethods();
 // The label of a method id; an unknown id as it is; "-" for none.
 QString laundryPaymentLabel(const QString& methodId);

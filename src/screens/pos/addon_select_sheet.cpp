@@ -59,7 +59,9 @@ AddonSelectSheet::AddonSelectSheet(QList<ModifierGroup> groups, const QString& t
   close_->setFixedSize(40, 40);
   close_->setToolTip(QStringLiteral("Tutup"));
   close_->setAccessibleName(QStringLiteral("Tutup"));
-  close_->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; border-radius: 20px; } "
+  // Square as set: the buttons' height in the style sheet would stretch it.
+  close_->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; border-radius: 20px;"
+                                       " min-height: 40px; max-height: 40px; padding: 0; } "
                                        "QPushButton:hover { background: %1; }")
                             .arg(css(softSurface)));
   connect(close_, &QPushButton::clicked, this, [this] { RouteHandle::of(this).close(); });

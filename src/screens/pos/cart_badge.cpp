@@ -11,6 +11,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
+#include "theme/focus_ring.h"
 #include "theme/breakpoints.h"
 #include "widgets/accessible_press.h"
 
@@ -20,6 +21,8 @@ CartBadge::CartBadge(QWidget* parent)
       fade_(nullptr),
       opacity_(new QGraphicsOpacityEffect(this)) {
   setFocusPolicy(Qt::StrongFocus);
+  FocusRing::request(this);
+  FocusRing::setRadius(this, 19);
   AccessiblePress::enable(this);
   setCursor(Qt::PointingHandCursor);
   opacity_->setOpacity(0.0);
@@ -126,9 +129,4 @@ void CartBadge::paintEvent(QPaintEvent*) {
   p.drawText(QRectF(tx, r.top() + 30, r.width() - tx - 48, 26), Qt::AlignLeft | Qt::AlignVCenter, totalText());
   p.drawPixmap(QRectF(r.right() - 36, r.center().y() - 11, 22, 22),
                AppIcons::pixmap(QStringLiteral("arrow_forward"), AppPalette::white, 22), QRectF());
-  if (hasFocus()) {
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(AppPalette::white, 2, Qt::DashLine));
-    p.drawRoundedRect(r.adjusted(3, 3, -3, -3), 15, 15);
-  }
 }

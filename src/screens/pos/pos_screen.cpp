@@ -78,7 +78,7 @@ PosScreen::PosScreen(QWidget* parent)
   connect(bills_, &QToolButton::clicked, this, [this] {
     if (openBillsOpener) openBillsOpener(this);
   });
-  sync_ = bar->addAction(QStringLiteral("sync"), QStringLiteral("Sinkronkan Stok"));
+  sync_ = bar->addAction(QStringLiteral("inventory"), QStringLiteral("Sinkronkan Stok"));
   sync_->setAccessibleName(QStringLiteral("Sinkronkan Stok"));
   connect(sync_, &QToolButton::clicked, this, [this] { state_->scope().start(state_->catalogue().syncStock()); });
   scaffold_->addRefreshAction([this] { state_->catalogue().reload(); });
@@ -371,7 +371,7 @@ void PosScreen::onBillChanged() {
 void PosScreen::onSyncChanged() {
   const bool syncing = state_->catalogue().isSyncingStock();
   sync_->setEnabled(!syncing);
-  sync_->setIcon(AppIcons::icon(QStringLiteral("sync"), syncing ? faint : inkSoft, 22));
+  sync_->setIcon(AppIcons::icon(QStringLiteral("inventory"), syncing ? faint : inkSoft, 22));
 }
 
 void PosScreen::onSellingChanged() {

@@ -10,7 +10,9 @@
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
+#include "theme/focus_ring.h"
 #include "widgets/accessible_press.h"
+#include "widgets/row_painting.h"
 
 namespace {
 
@@ -59,6 +61,9 @@ ProductCard::ProductCard(Product product, PosRules::TileStyle style, QWidget* pa
       pressAnimation_(new QVariantAnimation(this)),
       badgeAnimation_(new QVariantAnimation(this)) {
   setFocusPolicy(Qt::StrongFocus);
+  // The ring stands in the room the press animation leaves around the card.
+  FocusRing::request(this);
+  FocusRing::setRadius(this, kRadius + 3);
   setCursor(Qt::PointingHandCursor);
   AccessiblePress::enable(this);
   setAttribute(Qt::WA_OpaquePaintEvent, false);
@@ -311,10 +316,10 @@ void ProductCard::paintEvent(QPaintEvent*) {
   } else {
     const double priceH = priceMetrics.lineSpacing();
     double bottom = info.bottom() - priceH;
-    p.setFont(priceFont);
     p.setPen(AppPalette::primary);
-    p.drawText(QRectF(info.left(), bottom, info.width(), priceH), Qt::AlignLeft | Qt::AlignVCenter,
-               priceMetrics.elidedText(price_, Qt::ElideRight, info.width()));
+    // A price is never elided: smaller, whole, on a narrow tile.
+    RowPainting::drawAmount(&p, QRectF(info.left(), bottom, info.width(), priceH), priceFont,
+                            Qt::AlignLeft | Qt::AlignVCenter, price_);
     const bool desktop = style_ == TileStyle::Desktop;
     if (desktop && stockQty_) {
       const bool out = *stockQty_ < 1;
@@ -387,11 +392,5 @@ void ProductCard::paintEvent(QPaintEvent*) {
     p.setFont(pillFont);
     p.drawText(pill, Qt::AlignCenter, text);
     p.restore();
-  }
-  if (hasFocus()) {
-    p.setClipping(false);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(AppPalette::primaryDark, 2, Qt::DashLine));
-    p.drawRoundedRect(full.adjusted(2, 2, -2, -2), kRadius - 2, kRadius - 2);
   }
 }

@@ -248,15 +248,11 @@ QWidget* PrinterSettingsScreen::buildAutoPrintCard() {
   box->setObjectName(QStringLiteral("autoPrintCard"));
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(16, 14, 16, 14);
-  auto* holder = new QWidget;
-  auto* stack = new QHBoxLayout(holder);
-  stack->setContentsMargins(0, 0, 0, 0);
-  autoPrint_ = new ToggleSwitch(QStringLiteral("Auto Print Struk"), holder);
-  autoPrintSpinner_ = new CircularProgress(20, AppPalette::primary, 2.0, holder);
-  stack->addWidget(autoPrint_);
-  stack->addWidget(autoPrintSpinner_);
+  autoPrint_ = new ToggleSwitch(QStringLiteral("Auto Print Struk"));
+  autoPrintSpinner_ = new CircularProgress(20, AppPalette::primary, 2.0);
   column->addWidget(SettingsCard::switchRow(QStringLiteral("Auto Print Struk"),
-                                            QStringLiteral("Otomatis cetak struk setelah transaksi"), holder));
+                                            QStringLiteral("Otomatis cetak struk setelah transaksi"), autoPrint_,
+                                            autoPrintSpinner_));
   connect(autoPrint_, &QAbstractButton::clicked, this,
           [this](bool on) { controller_->start(controller_->setAutoPrint(on)); });
   return box;

@@ -9,6 +9,7 @@
 #include "theme/app_palette.h"
 #include "widgets/app_text.h"
 #include "widgets/rounded_box.h"
+#include "widgets/toggle_switch.h"
 
 namespace SettingsCard {
 
@@ -68,7 +69,7 @@ QPlainTextEdit* textArea(const QString& label, const QString& hint, int lines) {
   return edit;
 }
 
-QWidget* switchRow(const QString& label, const QString& subtitle, QWidget* toggle) {
+QWidget* switchRow(const QString& label, const QString& subtitle, ToggleSwitch* toggle, QWidget* beside) {
   auto* row = new QWidget;
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 2, 0, 2);
@@ -78,14 +79,20 @@ QWidget* switchRow(const QString& label, const QString& subtitle, QWidget* toggl
   QLabel* title = AppText::label(label, 14, QFont::DemiBold, AppPalette::ink, row);
   title->setWordWrap(true);
   texts->addWidget(title);
+  toggle->addLabel(title);
   if (!subtitle.isEmpty()) {
     QLabel* sub = AppText::label(subtitle, 12.5, QFont::Normal, AppPalette::muted, row);
     sub->setWordWrap(true);
     texts->addWidget(sub);
+    toggle->addLabel(sub);
   }
   layout->addLayout(texts, 1);
   toggle->setParent(row);
   layout->addWidget(toggle, 0, Qt::AlignVCenter);
+  if (beside) {
+    beside->setParent(row);
+    layout->addWidget(beside, 0, Qt::AlignVCenter);
+  }
   return row;
 }
 

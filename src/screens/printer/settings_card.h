@@ -9,6 +9,7 @@ class QPlainTextEdit;
 class QVBoxLayout;
 class QWidget;
 class RoundedBox;
+class ToggleSwitch;
 
 // Pieces the printer and receipt settings pages share: the white card with
 // its title and the line under it, a labelled text field, and the paper
@@ -29,8 +30,10 @@ QLineEdit* lineEdit(const QString& label, const QString& hint);
 // A text field of `lines` lines.
 QPlainTextEdit* textArea(const QString& label, const QString& hint, int lines);
 
-// A label and its switch on one row, with an optional line under the label.
-QWidget* switchRow(const QString& label, const QString& subtitle, QWidget* toggle);
+// A label and its switch on one row, with an optional line under the label;
+// clicking either text toggles the switch. `beside` (a spinner) stands after
+// the switch.
+QWidget* switchRow(const QString& label, const QString& subtitle, ToggleSwitch* toggle, QWidget* beside = nullptr);
 
 struct PaperOption {
   int millimetres;

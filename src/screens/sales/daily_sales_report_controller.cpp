@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "models/formatters.h"
+#include "models/payment_vocabulary.h"
 #include "screens/sales/sale_labels.h"
 #include "screens/sales/sales_load_failure.h"
 #include "services/http/http_error.h"
@@ -18,14 +19,12 @@ DailySalesReportController::DailySalesReportController(Clock clock, QObject* par
 QDateTime DailySalesReportController::now() const { return clock_ ? clock_() : QDateTime::currentDateTime(); }
 
 const QList<PaymentMethodFilterOption>& DailySalesReportController::paymentFilterOptions() {
-  static const QList<PaymentMethodFilterOption> options = {
-      {QStringLiteral("all"), QStringLiteral("Semua Metode"), QStringLiteral("filter")},
-      {QStringLiteral("cash"), QStringLiteral("Tunai"), QStringLiteral("payments")},
-      {QStringLiteral("qris"), QStringLiteral("QRIS"), QStringLiteral("qr_code")},
-      {QStringLiteral("ewallet"), QStringLiteral("E-Wallet"), QStringLiteral("wallet")},
-      {QStringLiteral("card"), QStringLiteral("Kartu"), QStringLiteral("credit_card")},
-      {QStringLiteral("transfer"), QStringLiteral("Transfer"), QStringLiteral("account_balance")},
-  };
+  static const QList<PaymentMethodFilterOption> options = [] {
+    QList<PaymentMethodFilterOption> all{
+        {QStringLiteral("all"), QStringLiteral("Semua Metode"), QStringLiteral("filter")}};
+    for (const PaymentKind& kind : PaymentVocabulary::kinds()) all.append({kind.code, kind.reportLabel, kind.icon});
+    return all;
+  }();
   return options;
 }
 

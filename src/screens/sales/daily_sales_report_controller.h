@@ -44,7 +44,8 @@ class DailySalesReportController : public QObject {
   using Clock = std::function<QDateTime()>;
   explicit DailySalesReportController(Clock clock = {}, QObject* parent = nullptr);
 
-  // The six filter options, in the sheet's order.
+  // "Semua Metode", then every payment method of the vocabulary, in the
+  // sheet's order.
   static const QList<PaymentMethodFilterOption>& paymentFilterOptions();
 
   void reload();

@@ -19,6 +19,7 @@
 #include "theme/app_styles.h"
 #include "theme/app_theme.h"
 #include "theme/breakpoints.h"
+#include "widgets/amount_label.h"
 #include "widgets/app_text.h"
 #include "widgets/build_when_shown.h"
 #include "widgets/date_picker_dialog.h"
@@ -48,7 +49,9 @@ QWidget* summaryCard(const QString& icon, const QColor& colour, const QString& t
   heading->setStyleSheet(AppStyles::textColour(AppPalette::muted));
   head->addWidget(heading, 1);
   column->addLayout(head);
-  auto* shown = new ElidedLabel(value, card);
+  // The value is a count or an amount: whole, however narrow the card; the
+  // heading above it yields.
+  auto* shown = new AmountLabel(value, card);
   shown->setObjectName(QStringLiteral("value"));
   shown->setFont(AppTheme::font(21, QFont::Bold));
   shown->setStyleSheet(AppStyles::textColour(AppPalette::ink));
@@ -259,8 +262,9 @@ QWidget* DailySalesReportScreen::buildSummary(const QList<SaleResponse>& filtere
     texts->addWidget(AppText::label(QStringLiteral("Tidak termasuk dalam Total Penjualan"), 12, QFont::Normal,
                                     AppPalette::dangerDark, card));
     row->addLayout(texts, 1);
-    QLabel* total = AppText::label(formatRupiah(DailySalesReportController::sumOfTotals(voided)), 15, QFont::Bold,
-                                   AppPalette::danger, card);
+    auto* total = new AmountLabel(formatRupiah(DailySalesReportController::sumOfTotals(voided)), card);
+    total->setFont(AppTheme::font(15, QFont::Bold));
+    total->setStyleSheet(AppStyles::textColour(AppPalette::danger));
     total->setObjectName(QStringLiteral("voidTotal"));
     row->addWidget(total);
     column->addWidget(card);
@@ -287,12 +291,16 @@ QWidget* DailySalesReportScreen::buildBreakdown(const QList<SaleResponse>& count
     dot->setFixedSize(10, 10);
     dot->setStyleSheet(AppStyles::fill(colour, 5));
     row->addWidget(dot);
-    QLabel* label = AppText::label(ReportLabels::paymentLabel(r.method), 13.5, QFont::DemiBold, AppPalette::ink, line);
+    auto* label = new ElidedLabel(ReportLabels::paymentLabel(r.method), line);
+    label->setFont(AppTheme::font(13.5, QFont::DemiBold));
+    label->setStyleSheet(AppStyles::textColour(AppPalette::ink));
     label->setObjectName(QStringLiteral("method"));
     row->addWidget(label, 1);
     row->addWidget(AppText::label(QString::number(r.count) + QStringLiteral(" trx"), 12.5, QFont::Normal,
                                   AppPalette::muted, line));
-    QLabel* total = AppText::label(formatRupiah(r.total), 13.5, QFont::Bold, AppPalette::ink, line);
+    auto* total = new AmountLabel(formatRupiah(r.total), line);
+    total->setFont(AppTheme::font(13.5, QFont::Bold));
+    total->setStyleSheet(AppStyles::textColour(AppPalette::ink));
     total->setMinimumWidth(96);
     total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(total);

@@ -126,24 +126,34 @@ void HistorySaleDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
   const QString status = index.data(HistorySaleModel::StatusLabelRole).toString();
   const QColor statusColour = index.data(HistorySaleModel::StatusColourRole).value<QColor>();
   const QSize badge = status_.size(status);
-  status_.paint(painter, QPointF(inside.right() + 1 - badge.width(), inside.top()), status, statusColour,
-                AppPalette::withOpacity(statusColour, 0.10));
+  const QString invoice = index.data(HistorySaleModel::InvoiceRole).toString();
+  const QString date = index.data(HistorySaleModel::DateRole).toString();
   const int titlesLeft = icon.right() + 1 + kHeadGap;
-  const int titlesWidth = std::max(0, inside.right() + 1 - badge.width() - kHeadGap - titlesLeft);
+  const int besideBadge = std::max(0, inside.right() + 1 - badge.width() - kHeadGap - titlesLeft);
   // The two title lines share the head's height, each text centred in its half.
   const int invoiceHeight = lineHeight(invoiceFont_);
   const int dateHeight = lineHeight(dateFont_);
   const int extra = head - invoiceHeight - kTitleSpacing - dateHeight;
-  const QRect invoiceLine(titlesLeft, inside.top(), titlesWidth, invoiceHeight + extra / 2);
-  const QRect dateLine(titlesLeft, invoiceLine.bottom() + 1 + kTitleSpacing, titlesWidth, dateHeight + extra - extra / 2);
-  painter->setFont(invoiceFont_);
+  QRect invoiceLine(titlesLeft, inside.top(), besideBadge, invoiceHeight + extra / 2);
+  const QRect dateLine(titlesLeft, invoiceLine.bottom() + 1 + kTitleSpacing, besideBadge, dateHeight + extra - extra / 2);
+  // An invoice too long to stand beside the badge takes the head's whole
+  // width, and the badge moves down beside the shorter date, when the date
+  // leaves it the room.
+  const int wholeWidth = std::max(0, inside.right() + 1 - titlesLeft);
+  const bool badgeBelow = RowPainting::textWidth(invoiceFont_, invoice) > besideBadge &&
+                          RowPainting::textWidth(dateFont_, date) <= besideBadge;
+  QPointF badgeAt(inside.right() + 1 - badge.width(), inside.top());
+  if (badgeBelow) {
+    invoiceLine.setWidth(wholeWidth);
+    badgeAt.setY(dateLine.top() + (dateLine.height() - badge.height()) / 2.0);
+  }
+  status_.paint(painter, badgeAt, status, statusColour, AppPalette::withOpacity(statusColour, 0.10));
   painter->setPen(AppPalette::ink);
-  painter->drawText(invoiceLine, Qt::AlignLeft | Qt::AlignVCenter,
-                    QFontMetrics(invoiceFont_)
-                        .elidedText(index.data(HistorySaleModel::InvoiceRole).toString(), Qt::ElideRight, titlesWidth));
-  painter->setFont(dateFont_);
+  // Invoices of one day differ only in their last digits: a long one loses
+  // its middle, never its tail.
+  RowPainting::drawElided(painter, invoiceLine, invoiceFont_, Qt::AlignLeft | Qt::AlignVCenter, invoice, Qt::ElideMiddle);
   painter->setPen(AppPalette::muted);
-  painter->drawText(dateLine, Qt::AlignLeft | Qt::AlignVCenter, index.data(HistorySaleModel::DateRole).toString());
+  RowPainting::drawElided(painter, dateLine, dateFont_, Qt::AlignLeft | Qt::AlignVCenter, date);
 
   int y = inside.top() + head + kSpacing;
   painter->fillRect(QRect(inside.left(), y, inside.width(), 1), AppPalette::border);
@@ -153,19 +163,13 @@ void HistorySaleDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
   if (!lines.isEmpty()) {
     const QStringList totals = index.data(HistorySaleModel::ItemTotalsRole).toStringList();
     const int height = std::max(lineHeight(lineFont_), lineHeight(lineTotalFont_));
-    const QFontMetrics nameMetrics(lineFont_);
-    const QFontMetrics totalMetrics(lineTotalFont_);
     painter->setPen(AppPalette::inkSoft);
     for (int i = 0; i < lines.size(); ++i) {
       y += kSpacing;
-      const QRect line(inside.left(), y, inside.width(), height);
-      const QString total = totals.value(i);
-      painter->setFont(lineTotalFont_);
-      painter->drawText(line, Qt::AlignRight | Qt::AlignVCenter, total);
-      const int nameWidth = std::max(0, line.width() - totalMetrics.horizontalAdvance(total) - kLineGap);
-      painter->setFont(lineFont_);
-      painter->drawText(QRect(line.left(), line.top(), nameWidth, height), Qt::AlignLeft | Qt::AlignVCenter,
-                        nameMetrics.elidedText(lines[i], Qt::ElideRight, nameWidth));
+      const RowPainting::AmountLine line = RowPainting::amountAtRight(QRect(inside.left(), y, inside.width(), height),
+                                                                      lineTotalFont_, totals.value(i), kLineGap);
+      RowPainting::drawAmount(painter, line.amount, lineTotalFont_, Qt::AlignRight | Qt::AlignVCenter, totals.value(i));
+      RowPainting::drawElided(painter, line.text, lineFont_, Qt::AlignLeft | Qt::AlignVCenter, lines[i]);
       y += height;
     }
     if (const QString more = index.data(HistorySaleModel::MoreItemsRole).toString(); !more.isEmpty()) {
@@ -184,11 +188,12 @@ void HistorySaleDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
   const QString payment = index.data(HistorySaleModel::PaymentRole).toString();
   const int foot = std::max(payment_.size(payment).height(), lineHeight(totalFont_));
   const QRect footLine(inside.left(), inside.bottom() + 1 - foot, inside.width(), foot);
+  const QString total = index.data(HistorySaleModel::TotalRole).toString();
+  const RowPainting::AmountLine footParts = RowPainting::amountAtRight(footLine, totalFont_, total, kLineGap);
   const QSize chip = payment_.size(payment);
   payment_.paint(painter, QPointF(footLine.left(), footLine.top() + (foot - chip.height()) / 2), payment,
-                 AppPalette::slate, AppPalette::softSurface);
-  painter->setFont(totalFont_);
+                 AppPalette::slate, AppPalette::softSurface, footParts.text.width());
   painter->setPen(AppPalette::ink);
-  painter->drawText(footLine, Qt::AlignRight | Qt::AlignVCenter, index.data(HistorySaleModel::TotalRole).toString());
+  RowPainting::drawAmount(painter, footParts.amount, totalFont_, Qt::AlignRight | Qt::AlignVCenter, total);
   painter->restore();
 }

@@ -30,11 +30,8 @@ ReportTransactionDelegate::ReportTransactionDelegate(QObject* parent)
       timeFont_(AppTheme::font(12.5, QFont::Medium)),
       chipFont_(AppTheme::font(11.5, QFont::DemiBold)),
       totalFont_(AppTheme::font(14, QFont::Bold)),
-      invoiceMetrics_(invoiceFont_),
-      timeMetrics_(timeFont_),
-      chipMetrics_(chipFont_),
-      topLineHeight_(std::max(invoiceMetrics_.height(), timeMetrics_.height())),
-      bottomLineHeight_(std::max(chipMetrics_.height() + 2 * kChipPadY, QFontMetrics(totalFont_).height())),
+      topLineHeight_(std::max(QFontMetrics(invoiceFont_).height(), QFontMetrics(timeFont_).height())),
+      bottomLineHeight_(std::max(QFontMetrics(chipFont_).height() + 2 * kChipPadY, QFontMetrics(totalFont_).height())),
       entryHeight_(kPadY + topLineHeight_ + kLineSpacing + bottomLineHeight_ + kPadY) {}
 
 QSize ReportTransactionDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -56,27 +53,28 @@ void ReportTransactionDelegate::paint(QPainter* painter, const QStyleOptionViewI
   const int top = topLineHeight_;
   const QRect topLine(area.left(), area.top(), area.width(), top);
   const QString time = index.data(ReportTransactionModel::TimeRole).toString();
-  const int timeWidth = timeMetrics_.horizontalAdvance(time);
-  painter->setFont(timeFont_);
+  const int timeWidth = RowPainting::textWidth(timeFont_, time);
   painter->setPen(AppPalette::muted);
-  painter->drawText(topLine, Qt::AlignRight | Qt::AlignVCenter, time);
+  RowPainting::drawElided(painter, QRect(topLine.right() + 1 - timeWidth, topLine.top(), timeWidth, top), timeFont_,
+                          Qt::AlignRight | Qt::AlignVCenter, time);
   const int invoiceWidth = std::max(0, topLine.width() - timeWidth - 8);
-  painter->setFont(invoiceFont_);
   painter->setPen(AppPalette::ink);
-  painter->drawText(QRect(topLine.left(), topLine.top(), invoiceWidth, top), Qt::AlignLeft | Qt::AlignVCenter,
-                    invoiceMetrics_.elidedText(index.data(ReportTransactionModel::InvoiceRole).toString(),
-                                               Qt::ElideRight, invoiceWidth));
+  // Invoices of one day differ only in their last digits: a long one loses
+  // its middle, never its tail.
+  RowPainting::drawElided(painter, QRect(topLine.left(), topLine.top(), invoiceWidth, top), invoiceFont_,
+                          Qt::AlignLeft | Qt::AlignVCenter, index.data(ReportTransactionModel::InvoiceRole).toString(),
+                          Qt::ElideMiddle);
 
   const QRect bottomLine(area.left(), topLine.bottom() + 1 + kLineSpacing, area.width(), bottomLineHeight_);
   const QString total = index.data(ReportTransactionModel::TotalRole).toString();
-  painter->setFont(totalFont_);
+  const RowPainting::AmountLine parts = RowPainting::amountAtRight(bottomLine, totalFont_, total, 8);
   painter->setPen(AppPalette::ink);
-  painter->drawText(bottomLine, Qt::AlignRight | Qt::AlignVCenter, total);
+  RowPainting::drawAmount(painter, parts.amount, totalFont_, Qt::AlignRight | Qt::AlignVCenter, total);
   const QString method = index.data(ReportTransactionModel::MethodLabelRole).toString();
   const QColor colour = index.data(ReportTransactionModel::MethodColourRole).value<QColor>();
   const RowPainting::Chip chip{chipFont_, QMargins(kChipPadX, kChipPadY, kChipPadX, kChipPadY), kChipRadius, {}, 0};
   const int chipHeight = chip.size(method).height();
   chip.paint(painter, QPointF(bottomLine.left(), bottomLine.top() + (bottomLine.height() - chipHeight) / 2.0), method,
-             colour, AppPalette::withOpacity(colour, 0.12));
+             colour, AppPalette::withOpacity(colour, 0.12), parts.text.width());
   painter->restore();
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QFont>
-#include <QFontMetrics>
 #include <QStyledItemDelegate>
 
 // Paints one entry of the daily report's transaction list: the invoice in
@@ -23,9 +22,6 @@ class ReportTransactionDelegate : public QStyledItemDelegate {
   QFont totalFont_;
   // Measured once: every entry has the same height, and the view asks for
   // it of every row before it paints any.
-  QFontMetrics invoiceMetrics_;
-  QFontMetrics timeMetrics_;
-  QFontMetrics chipMetrics_;
   int topLineHeight_;
   int bottomLineHeight_;
   int entryHeight_;

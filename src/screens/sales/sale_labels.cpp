@@ -1,6 +1,7 @@
 #include "screens/sales/sale_labels.h"
 
 #include "models/indonesian_months.h"
+#include "models/payment_vocabulary.h"
 #include "theme/app_palette.h"
 
 namespace SaleTimes {
@@ -28,13 +29,8 @@ QString time(const std::optional<QDateTime>& moment) {
 namespace HistoryLabels {
 
 QString paymentLabel(const QString& method) {
-  const QString m = method.toLower();
-  if (m == QLatin1String("cash")) return QStringLiteral("Tunai");
-  if (m == QLatin1String("transfer")) return QStringLiteral("Transfer");
-  if (m == QLatin1String("qris")) return QStringLiteral("QRIS");
-  if (m == QLatin1String("debit")) return QStringLiteral("Debit");
-  if (m == QLatin1String("credit")) return QStringLiteral("Kredit");
-  return method;
+  const QString label = PaymentVocabulary::read(method.toLower()).label;
+  return label.isEmpty() ? method : label;
 }
 
 QString statusLabel(const QString& status) {
@@ -88,44 +84,38 @@ QColor statusColor(const QString& status) {
 
 namespace ReportLabels {
 
+namespace {
+
+// The report's reading of a method: trimmed, lower case, "_" for "-".
+QString spellingOf(const QString& method) {
+  return method.trimmed().toLower().replace(QLatin1Char('-'), QLatin1Char('_'));
+}
+
+const PaymentKind* kindOf(const QString& method) { return PaymentVocabulary::read(spellingOf(method)).kind; }
+
+}  // namespace
+
 QString normalizeMethod(const QString& method) {
-  QString m = method.trimmed().toLower();
-  m.replace(QLatin1Char('-'), QLatin1Char('_'));
-  if (m == QLatin1String("e_wallet")) return QStringLiteral("ewallet");
-  if (m == QLatin1String("debit_card") || m == QLatin1String("credit_card")) return QStringLiteral("card");
-  if (m == QLatin1String("bank_transfer")) return QStringLiteral("transfer");
-  return m;
+  const QString spelling = spellingOf(method);
+  const PaymentSpelling read = PaymentVocabulary::read(spelling);
+  return read.kind ? read.reportKey : spelling;
 }
 
 bool methodMatchesFilter(const QString& method, const QString& filterKey) {
   if (filterKey == QLatin1String("all")) return true;
-  const QString m = normalizeMethod(method);
-  if (filterKey == QLatin1String("card"))
-    return m == QLatin1String("card") || m == QLatin1String("debit") || m == QLatin1String("credit");
-  if (filterKey == QLatin1String("ewallet")) return m == QLatin1String("ewallet") || m == QLatin1String("wallet");
-  return m == filterKey;
+  if (normalizeMethod(method) == filterKey) return true;
+  const PaymentKind* kind = kindOf(method);
+  return kind && kind->code == filterKey;
 }
 
 QString paymentLabel(const QString& method) {
-  const QString m = normalizeMethod(method);
-  if (m == QLatin1String("cash")) return QStringLiteral("Tunai");
-  if (m == QLatin1String("qris")) return QStringLiteral("QRIS");
-  if (m == QLatin1String("ewallet") || m == QLatin1String("wallet")) return QStringLiteral("E-Wallet");
-  if (m == QLatin1String("card") || m == QLatin1String("debit") || m == QLatin1String("credit"))
-    return QStringLiteral("Kartu");
-  if (m == QLatin1String("transfer")) return QStringLiteral("Transfer");
+  if (const PaymentKind* kind = kindOf(method)) return kind->reportLabel;
   return method.trimmed().isEmpty() ? QStringLiteral("-") : method;
 }
 
 QColor paymentColor(const QString& method) {
-  const QString m = normalizeMethod(method);
-  if (m == QLatin1String("cash")) return AppPalette::successDark;
-  if (m == QLatin1String("qris")) return AppPalette::primary;
-  if (m == QLatin1String("ewallet") || m == QLatin1String("wallet")) return AppPalette::sky;
-  if (m == QLatin1String("card") || m == QLatin1String("debit") || m == QLatin1String("credit"))
-    return AppPalette::warning;
-  if (m == QLatin1String("transfer")) return AppPalette::violet;
-  return AppPalette::muted;
+  const PaymentKind* kind = kindOf(method);
+  return kind ? QColor::fromRgba(kind->colour) : AppPalette::muted;
 }
 
 QString formatTime(const std::optional<QDateTime>& moment) { return SaleTimes::time(moment); }

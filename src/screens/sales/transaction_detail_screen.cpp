@@ -145,6 +145,7 @@ QWidget* TransactionDetailScreen::buildHeader() {
   auto* texts = new QVBoxLayout;
   texts->setSpacing(3);
   auto* invoice = new ElidedLabel(sale.invoiceNumber, card);
+  invoice->setElideMode(Qt::ElideMiddle);
   invoice->setObjectName(QStringLiteral("invoice"));
   invoice->setFont(AppTheme::font(16, QFont::Bold));
   invoice->setStyleSheet(AppStyles::textColour(AppPalette::ink));

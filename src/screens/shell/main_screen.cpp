@@ -25,7 +25,6 @@ MainScreen::MainScreen(Options options, QWidget* parent)
     : QWidget(parent), options_(std::move(options)), controller_(options_) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   connect(&controller_, &ShellController::sessionExpired, this, [this] { returnToSignIn(this); });
-  connect(&controller_, &ShellController::sessionEndWaitsForPayment, this, [this] { PaymentWait::notice(this); });
   connect(&controller_, &ShellController::pendingClaimsChanged, this, [this] { updateBadges(); });
   connect(&controller_, &ShellController::pendingClaimsCounted, this, [this](int count) {
     if (SettingsScreen* settings = settingsScreen()) settings->setPendingClaims(count);

@@ -1,7 +1,25 @@
 #include "screens/shell/screen_navigation.h"
 
+#include <QPointer>
+
 #include "navigation/navigator_key.h"
+#include "screens/shell/payment_wait.h"
 #include "screens/shell/routes.h"
+#include "services/app/task_scope.h"
+#include "services/sales/payments_in_flight.h"
+
+namespace {
+
+bool returnWaiting = false;
+
+[[nodiscard]] QCoro::Task<> returnOnceDone(QPointer<Navigator> nav) {
+  QCoro::Task<bool> waiting = PaymentWait::beforeLeaving(nav.data());
+  const bool goOn = co_await std::move(waiting);
+  returnWaiting = false;
+  if (goOn && nav) nav->clearAndPushRoute(Routes::loginScreen());
+}
+
+}  // namespace
 
 Navigator* navigatorFor(const QWidget* from) {
   Navigator* nav = from ? Navigator::of(from) : nullptr;
@@ -9,5 +27,14 @@ Navigator* navigatorFor(const QWidget* from) {
 }
 
 void returnToSignIn(const QWidget* from) {
-  if (Navigator* nav = navigatorFor(from)) nav->clearAndPushRoute(Routes::loginScreen());
+  if (returnWaiting) return;
+  Navigator* nav = navigatorFor(from);
+  if (!nav) return;
+  if (PaymentsInFlight::instance().count() == 0) {
+    nav->clearAndPushRoute(Routes::loginScreen());
+    return;
+  }
+  returnWaiting = true;
+  static const TaskScope scope(QStringLiteral("SignInReturn"));
+  scope.start(returnOnceDone(nav));
 }

@@ -7,6 +7,9 @@ class QWidget;
 // window exists).
 Navigator* navigatorFor(const QWidget* from);
 
-// Replaces the whole navigation stack with the sign-in screen. Nothing that
-// is stored changes: clearing the session is the caller's business.
+// The one way to the sign-in screen: replaces the whole navigation stack
+// with it, at once when no payment is on its way, else once the payment and
+// its outcome are done (PaymentWait). A return asked for while one waits
+// joins it. Nothing that is stored changes: clearing the session is the
+// caller's business.
 void returnToSignIn(const QWidget* from = nullptr);

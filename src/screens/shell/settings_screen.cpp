@@ -197,8 +197,11 @@ void SettingsScreen::rebuild() {
   logoutButton_->setFixedHeight(50);
   logoutButton_->setCursor(Qt::PointingHandCursor);
   logoutButton_->setFont(AppTheme::font(15, QFont::DemiBold));
+  // The height stands in the style sheet too: the buttons' 52 there would
+  // otherwise outgrow the 50 and cut off the bottom border.
   logoutButton_->setStyleSheet(
-      QStringLiteral("#logoutButton { background: %1; color: %2; border: 1.5px solid %2; border-radius: 14px; }"
+      QStringLiteral("#logoutButton { background: %1; color: %2; border: 1.5px solid %2; border-radius: 14px;"
+                     " min-height: 46px; max-height: 46px; }"
                      "#logoutButton:hover { background: %3; }")
           .arg(AppPalette::css(AppPalette::white), AppPalette::css(AppPalette::danger),
                AppPalette::css(AppPalette::dangerTint)));
@@ -263,7 +266,8 @@ QCoro::Task<> SettingsScreen::handleLogout() {
                         QStringLiteral("Batal"), QStringLiteral("Keluar")),
       options);
   if (!alive || !answer.value_or(false)) co_return;
-  // A payment on its way is waited for and its outcome shown first.
+  // A payment on its way is waited for, and its outcome shown, before the
+  // session it was sent in is cleared.
   QCoro::Task<bool> waiting = PaymentWait::beforeLeaving(this);
   const bool goOn = co_await std::move(waiting);
   if (!alive || !goOn) co_return;

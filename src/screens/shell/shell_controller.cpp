@@ -1,7 +1,5 @@
 #include "screens/shell/shell_controller.h"
 
-#include "services/sales/payments_in_flight.h"
-
 #include <climits>
 
 #include <QCoroTimer>
@@ -110,13 +108,6 @@ QCoro::Task<> ShellController::checkSession() {
     qCDebug(lcScreens).noquote() << "[MainScreen] Session check failed:" << error.what();
   }
   if (!alive || valid) co_return;
-  if (PaymentsInFlight::instance().count() > 0) {
-    // The payment's answer is shown first; the next check decides.
-    emit sessionEndWaitsForPayment();
-    QCoro::Task<bool> settling = PaymentsInFlight::instance().settle();
-    co_await std::move(settling);
-    co_return;
-  }
   qCDebug(lcScreens).noquote() << "[MainScreen] Session expired, navigating to login...";
   pause();
   emit sessionExpired();

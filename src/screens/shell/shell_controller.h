@@ -84,11 +84,9 @@ class ShellController : public QObject {
   void outletSwitched();
 
  signals:
-  // The session is over; the timers have stopped.
+  // The session is over; the timers have stopped. The return to sign-in
+  // waits for a payment on its way.
   void sessionExpired();
-  // The session check found the session gone while a payment is on its way:
-  // it waits for the payment's answer first.
-  void sessionEndWaitsForPayment();
   void pendingClaimsChanged(int count);
   // Every answer of a claim count, changed or not.
   void pendingClaimsCounted(int count);

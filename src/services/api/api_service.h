@@ -50,6 +50,12 @@ class ApiService {
   QCoro::Task<bool> refreshToken();
   QCoro::Task<> forceLogout();
   QCoro::Task<bool> hasValidSession();
+  // The start's question (the splash's): hasValidSession, and when no
+  // session is kept because there is none to keep (no access token, or none
+  // active within the idle window), the tokens the keyring still holds are
+  // removed. A refresh that failed leaves them: the server may answer on
+  // the next start.
+  QCoro::Task<bool> checkSessionAtStart();
   // The stored access token ("" when none).
   QString accessToken() const;
 

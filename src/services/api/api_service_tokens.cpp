@@ -254,6 +254,14 @@ QCoro::Task<bool> ApiService::hasValidSession() {
   co_return true;
 }
 
+QCoro::Task<bool> ApiService::checkSessionAtStart() {
+  const bool valid = co_await hasValidSession();
+  if (!valid && (accessToken().isEmpty() || !isWithinIdleWindow())) {
+    co_await SessionTokens::instance().removeLeftovers();
+  }
+  co_return valid;
+}
+
 QCoro::Task<HttpResponse> ApiService::onError(HttpError error) {
   const HttpRequest& failed = error.request();
   // A failure of an ended session is no reason to refresh or sign out the

@@ -13,7 +13,9 @@
 
 #include <QCoroFuture>
 
+#include "services/app/log_categories.h"
 #include "services/http/json_nesting.h"
+#include "services/http/never_processed.h"
 #include "services/http/one_shot_body.h"
 
 namespace {
@@ -86,25 +88,17 @@ bool unreadableSuccess(const HttpRequest& request, int status, const QByteArray&
   return !body || !(body->is_object() || body->is_array());
 }
 
-// Failures that prove the request never left: nothing can have happened at
-// the server. Any other break after sending leaves the outcome open.
-bool neverSent(QNetworkReply::NetworkError error) {
-  switch (error) {
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::HostNotFoundError:
-    case QNetworkReply::ProxyConnectionRefusedError:
-    case QNetworkReply::ProxyNotFoundError:
-    case QNetworkReply::ProxyAuthenticationRequiredError:
-    case QNetworkReply::SslHandshakeFailedError: return true;
-    default: return false;
-  }
-}
-
 // Hands the document back by pointer: a QFuture result is copied out, and a
 // deep copy of a large document would cost the UI thread what the worker saved.
 std::shared_ptr<JsonNesting::Decoded> decodeOffThread(QByteArray bytes) {
   return std::make_shared<JsonNesting::Decoded>(JsonNesting::decode(bytes));
 }
+
+// A try whose stream an HTTP/2 server turned away unprocessed; `error` is
+// what the caller gets when no try is left.
+struct RefusedStream {
+  HttpError error;
+};
 
 }  // namespace
 
@@ -112,18 +106,20 @@ std::shared_ptr<HttpClient> HttpClient::create(HttpClientOptions options) {
   return std::shared_ptr<HttpClient>(new HttpClient(std::move(options)));
 }
 
-HttpClient::HttpClient(HttpClientOptions options)
-    : options_(std::move(options)), network_(std::make_unique<QNetworkAccessManager>()) {
+HttpClient::HttpClient(HttpClientOptions options) : options_(std::move(options)), network_(freshNetwork()) {}
+
+// The last owner can let go from inside one of the manager's own replies (an
+// aborted request resumes its caller synchronously); the manager and its
+// replies go from the event loop instead.
+std::shared_ptr<QNetworkAccessManager> HttpClient::freshNetwork() {
+  auto network = std::shared_ptr<QNetworkAccessManager>(new QNetworkAccessManager,
+                                                        [](QNetworkAccessManager* m) { m->deleteLater(); });
   // The bearer token must never follow a redirect to another host.
-  network_->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+  network->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+  return network;
 }
 
-HttpClient::~HttpClient() {
-  // The last owner can let go from inside one of the manager's own replies
-  // (an aborted request resumes its caller synchronously); the manager and
-  // its replies go from the event loop instead.
-  if (network_) network_.release()->deleteLater();
-}
+HttpClient::~HttpClient() = default;
 
 void HttpClient::addInterceptor(std::shared_ptr<HttpInterceptor> interceptor) {
   interceptors_.push_back(std::move(interceptor));
@@ -202,7 +198,28 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
 }
 
 QCoro::Task<HttpResponse> HttpClient::transfer(HttpRequest request) {
+  // A refused stream was never processed, so sending it again cannot repeat
+  // a change: it goes out once more, under the same "Idempotency-Key", on a
+  // new connection (the refusal retired the manager that held the old one).
+  // Bounded, so a server that refuses everything still ends the call.
+  for (int resends = 0;; ++resends) {
+    std::optional<HttpError> refused;
+    try {
+      QCoro::Task<HttpResponse> once = transferOnce(request);
+      co_return co_await std::move(once);
+    } catch (const RefusedStream& r) {
+      refused = r.error;
+    }
+    if (resends >= kRefusedStreamResends) throw *refused;
+    qCDebug(lcHttp).noquote() << QStringLiteral("[HTTP] %1 %2 sent again: the server refused its stream (%3)")
+                                     .arg(QString::fromLatin1(request.method), request.path, refused->detail());
+  }
+}
+
+QCoro::Task<HttpResponse> HttpClient::transferOnce(HttpRequest request) {
   auto self = shared_from_this();
+  // Held until the reply is done, even when a failure retired it meanwhile.
+  const std::shared_ptr<QNetworkAccessManager> network = network_;
   QNetworkRequest net(QUrl::fromEncoded(urlFor(request).toUtf8()));
   net.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
   HttpHeaders headers = options_.headers;
@@ -224,12 +241,12 @@ QCoro::Task<HttpResponse> HttpClient::transfer(HttpRequest request) {
     net.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
     net.setHeader(QNetworkRequest::ContentLengthHeader, payload.size());
     auto* body = new OneShotBody(payload);
-    raw = network_->sendCustomRequest(net, request.method, body);
+    raw = network->sendCustomRequest(net, request.method, body);
     body->setParent(raw);
   } else if (request.body || request.method != "GET") {
-    raw = network_->sendCustomRequest(net, request.method, payload);
+    raw = network->sendCustomRequest(net, request.method, payload);
   } else {
-    raw = network_->get(net);
+    raw = network->get(net);
   }
   ReplyPtr reply(raw);
   if (request.onSent) {
@@ -295,15 +312,33 @@ QCoro::Task<HttpResponse> HttpClient::transfer(HttpRequest request) {
                     QStringLiteral("Unreadable answer: %1 bytes, more than the limit of %2").arg(tooLarge).arg(maxBytes));
   }
   if (timedOut || !statusAttr.isValid() || brokenTransfer) {
+    const NeverProcessed::Reason never =
+        timedOut
+            ? NeverProcessed::Reason::NotProven
+            : NeverProcessed::of(netError, reply->errorString(), reply->sslConfiguration().nextNegotiatedProtocol());
+    // Qt 6.4 leaves requests started while an HTTP/2 connection goes away
+    // (after a GOAWAY, or closed under its streams) waiting on that
+    // connection until their time-out: the manager is retired, so the
+    // resend and every later request open a connection of their own while
+    // the requests still on the old one finish there.
+    const bool http2 = reply->sslConfiguration().nextNegotiatedProtocol() == "h2";
+    if (http2 && !timedOut &&
+        (never == NeverProcessed::Reason::RefusedStream || kindOf(netError) == HttpError::Kind::Connection)) {
+      if (network_ == network) network_ = freshNetwork();
+    }
     std::optional<HttpError> failure;
     if (timedOut) {
       failure.emplace(HttpError::Kind::Timeout, request, std::nullopt, QString::fromUtf8(HttpFault::kTimeout));
       failure->setDetail(QStringLiteral("Request timed out"));
+    } else if (never == NeverProcessed::Reason::RefusedStream) {
+      failure.emplace(HttpError::Kind::Connection, request, std::nullopt, QString::fromUtf8(HttpFault::kNoConnection));
+      failure->setDetail(reply->errorString());
+      throw RefusedStream{*failure};
     } else {
       failure.emplace(kindOf(netError), request, std::nullopt, faultText(netError, reply->errorString()));
       failure->setDetail(reply->errorString());
     }
-    failure->setOutcomeUnknown(request.isMutating() && (timedOut || !neverSent(netError)));
+    failure->setOutcomeUnknown(request.isMutating() && never == NeverProcessed::Reason::NotProven);
     throw *failure;
   }
 

@@ -40,8 +40,13 @@ struct HttpClientOptions {
 // "Idempotency-Key" when the caller gave none, one per call and kept on every
 // resend of that call, and their body can be sent only once: the network
 // layer's own silent resend after a closed connection becomes a failure whose
-// outcome is unknown (HttpError::outcomeUnknown). Held by shared pointer: a request in flight keeps the
-// client that sent it alive even after a rebuild replaced it.
+// outcome is unknown (HttpError::outcomeUnknown). Besides the token refresh's
+// resend, the client sends a request again by itself only when the server
+// provably never processed it: its stream was refused by an HTTP/2 server
+// (NeverProcessed). That holds for every method and goes out under the same
+// key; callers see the answer to the resend, never the refusal. Held by
+// shared pointer: a request in flight keeps the client that sent it alive
+// even after a rebuild replaced it.
 class HttpClient : public std::enable_shared_from_this<HttpClient> {
  public:
   static std::shared_ptr<HttpClient> create(HttpClientOptions options);
@@ -67,14 +72,24 @@ class HttpClient : public std::enable_shared_from_this<HttpClient> {
   const HttpClientOptions& options() const { return options_; }
   const QString& baseUrl() const { return options_.baseUrl; }
 
+  // How often a request whose stream an HTTP/2 server refused unprocessed
+  // (NeverProcessed) is sent again before the refusal is the answer. Each
+  // refusal is proof on its own, so each resend is as safe as the first; the
+  // bound only ends the call with a server that refuses everything. A proxy
+  // that ends each connection after n requests serves n of a burst per
+  // connection and refuses the rest, which share the next connection.
+  static constexpr int kRefusedStreamResends = 8;
+
   // Bodies at least this large are decoded on a worker thread.
   static constexpr qsizetype kBackgroundDecodeBytes = 64 * 1024;
 
  private:
   explicit HttpClient(HttpClientOptions options);
   QCoro::Task<HttpResponse> transfer(HttpRequest request);
+  QCoro::Task<HttpResponse> transferOnce(HttpRequest request);
+  static std::shared_ptr<QNetworkAccessManager> freshNetwork();
 
   HttpClientOptions options_;
-  std::unique_ptr<QNetworkAccessManager> network_;
+  std::shared_ptr<QNetworkAccessManager> network_;
   std::vector<std::shared_ptr<HttpInterceptor>> interceptors_;
 };

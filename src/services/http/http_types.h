@@ -27,10 +27,10 @@ struct HttpRequest {
   QVariantMap extra;       // markers such as "_retried_after_refresh"
   QString idempotencyKey;  // carried over on a resend so the server can spot a repeat
   // Called on this thread when the whole body has been handed to the network
-  // (again for a resend after a token refresh); never for a request that
-  // fails before that. Lets a screen do its own work while the answer is
-  // awaited instead of before the request leaves: the network thread needs
-  // this thread to hand the body over.
+  // (again for each resend: a token refresh's, a refused stream's); never for
+  // a request that fails before that. Lets a screen do its own work while the
+  // answer is awaited instead of before the request leaves: the network
+  // thread needs this thread to hand the body over.
   std::function<void()> onSent;
 
   // POST, PUT, PATCH and DELETE change data on the server.

@@ -68,21 +68,42 @@ QStringList ReceiptLineBreaker::labelAmount(const QString& label, const QString&
   QStringList out;
   // A label of blanks only (the unit price's indent) leaves no line behind.
   if (!words.isEmpty()) out = wrap(words, width);
-  out << (amount.size() >= width ? amount : QString(width - amount.size(), u' ') + amount);
+  // An amount longer than the whole line (no sale has one, a hostile answer
+  // may) breaks after a group's ".", each piece right-aligned, rather than
+  // wherever the printer's column ends.
+  QString rest = amount;
+  while (rest.size() > width) {
+    const qsizetype dot = rest.lastIndexOf(u'.', width - 1);
+    const qsizetype cut = dot > 0 ? dot + 1 : width;
+    out << QString(width - cut, u' ') + rest.left(cut);
+    rest = rest.mid(cut);
+  }
+  out << QString(width - rest.size(), u' ') + rest;
   return out;
 }
 
 QStringList ReceiptLineBreaker::item(const QString& name, qint64 quantity, int width) {
+  // Blanks, tabs and line breaks off both ends first: a name typed on a
+  // phone often ends in one, and a blank before " x2" is a break that would
+  // leave the quantity alone on the next line.
   const QString tail = " x" + QString::number(quantity);
-  return wrap(name + tail, width, tail.size());
+  return wrap(name.trimmed() + tail, width, tail.size());
 }
 
 QStringList ReceiptLineBreaker::addOn(const QString& label, int width) {
-  static const QRegularExpression quantityAtEnd(QStringLiteral(" x\\d+$"));
-  const QRegularExpressionMatch m = quantityAtEnd.match(label);
+  // "+ name x2": whatever blanks stand before the count, one joins it to
+  // the name's last word.
+  static const QRegularExpression countAtEnd(QStringLiteral("\\s+(x\\d+)$"));
+  QString text = label.trimmed();
+  qsizetype keepTail = 0;
+  if (const QRegularExpressionMatch m = countAtEnd.match(text); m.hasMatch()) {
+    const QString count = m.captured(1);
+    text = text.left(m.capturedStart()).trimmed() + u' ' + count;
+    keepTail = count.size() + 1;
+  }
   const QString indent(2, u' ');
   QStringList out;
-  for (const QString& line : wrap(label, width - 2, m.hasMatch() ? m.capturedLength() : 0)) out << indent + line;
+  for (const QString& line : wrap(text, width - 2, keepTail)) out << indent + line;
   return out;
 }
 

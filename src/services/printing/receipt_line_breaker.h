@@ -18,12 +18,14 @@ class ReceiptLineBreaker {
   // A label and its amount on one line when they fit, else the label (its
   // trailing blanks dropped) on its own lines and the amount, whole, on the
   // next, right-aligned to the width (a label of blanks only gives no line).
+  // Only an amount longer than the line itself is broken, after a group's
+  // separator.
   static QStringList labelAmount(const QString& label, const QString& amount, int width);
-  // An item's first line: the name and " x" with the quantity, the quantity
-  // with the end of the name.
+  // An item's first line: the name, trimmed at both ends, and " x" with the
+  // quantity, the quantity with the end of the name.
   static QStringList item(const QString& name, qint64 quantity, int width);
-  // An add-on label under two blanks; its closing " xN" stays with the last
-  // word as an item's quantity does.
+  // An add-on label, trimmed at both ends, under two blanks; its closing
+  // " xN" stays with the last word as an item's quantity does.
   static QStringList addOn(const QString& label, int width);
 
   // The lines a text was typed on (an address on two lines); every kind of

@@ -159,4 +159,4 @@ QCoro::Task<> AuthService::logout() {
   Preferences::flush();
 }
 
-QCoro::Task<bool> AuthService::isLoggedIn() { co_return co_await ApiService::instance().hasValidSession(); }
+QCoro::Task<bool> AuthService::isLoggedIn() { co_return co_await ApiService::instance().checkSessionAtStart(); }

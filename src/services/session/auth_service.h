@@ -42,6 +42,8 @@ class AuthService {
   QCoro::Task<RegistrationStatus> checkRegistrationStatus(QString token);
   QCoro::Task<AuthResponse> switchOutlet(qint64 outletId, QString outletName);
   QCoro::Task<> logout();
+  // The splash's check at start (ApiService::checkSessionAtStart): a start
+  // that keeps no session leaves no token in the keyring.
   QCoro::Task<bool> isLoggedIn();
 
   // The stored-session questions, kept here for the callers that hold an

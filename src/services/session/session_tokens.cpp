@@ -38,6 +38,8 @@ SessionTokens::SessionTokens()
 
 void SessionTokens::useStore(std::shared_ptr<TokenStore> store) {
   store_ = std::make_shared<ReportingTokenStore>(std::move(store));
+  storageRead_ = false;
+  found_.clear();
   loading_ = false;
   loadDone_.release();
   access_.clear();
@@ -73,6 +75,11 @@ QCoro::Task<> SessionTokens::load() {
   }
   loading_ = false;
   loadDone_.release();
+  storageRead_ = true;
+  found_.clear();
+  if (access) found_ << QString::fromLatin1(kAccessTokenKey);
+  if (refresh) found_ << QString::fromLatin1(kRefreshTokenKey);
+  foundInEpoch_ = epoch_;
   // A sign-in that finished while the keychain was read wins.
   if (started != generation_) co_return;
   access_ = access.value_or(QString());
@@ -111,6 +118,16 @@ QCoro::Task<> SessionTokens::writeThrough(QString accessToken, QString refreshTo
   } catch (const TokenStoreError& e) {
     diag(QString("Session kept for this run only: ") + e.what());
   }
+}
+
+QCoro::Task<> SessionTokens::removeLeftovers() {
+  co_await load();
+  // A keyring that could not be read is not asked again (it would ask to be
+  // unlocked once more); a session begun since the load is not a leftover.
+  if (!storageRead_ || found_.isEmpty() || epoch_ != foundInEpoch_) co_return;
+  diag("Removing tokens that no session keeps: " + found_.join(", "));
+  found_.clear();
+  co_await clear();
 }
 
 QCoro::Task<> SessionTokens::clear() {

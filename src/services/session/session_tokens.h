@@ -2,6 +2,7 @@
 
 #include <QCoroTask>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -53,6 +54,12 @@ class SessionTokens {
   QCoro::Task<> updateTokens(QString accessToken, QString refreshToken);
   // Sign-out: removes both tokens; the session's epoch is over.
   QCoro::Task<> clear();
+  // A start that keeps no session: when the load read the storage and found
+  // a token there, both are removed (and the log says so, naming the keys,
+  // never a value). They belong to no one signed in here: left, an earlier
+  // user's tokens would outlast the next user's sign-in and sign-out on a
+  // keyring that refused to change then.
+  QCoro::Task<> removeLeftovers();
 
  private:
   SessionTokens();
@@ -68,6 +75,11 @@ class SessionTokens {
   QString refresh_;
   bool loaded_ = false;
   bool loading_ = false;
+  // What the load found: the storage answered, and which keys it held
+  // (empty entries included: an emptied pair is still an earlier session's).
+  bool storageRead_ = false;
+  QStringList found_;
+  quint64 foundInEpoch_ = 0;
   SharedWait loadDone_;
   quint64 generation_ = 0;
   quint64 epoch_ = 0;

@@ -11,6 +11,7 @@
 #include "support/log_categories_on.h"
 #include "support/loopback_server.h"
 #include "support/screen_fixture.h"
+#include "support/tab_chain.h"
 #include "widgets/custom_input.h"
 #include "widgets/inline_error_box.h"
 #include "widgets/progress_button.h"
@@ -187,4 +188,15 @@ TEST_F(LoginScreenTest, BothFieldsAreOneHeight) {
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(screen->passwordInput()->height(), screen->emailInput()->height());
   }
+}
+
+// Tab walks the form as it reads, every stop named and seen, and nothing
+// else: no stop on the page's scroll area or the navigator behind it.
+TEST_F(LoginScreenTest, TabWalksTheFormFromTopToBottomWithEveryStopNamedAndSeen) {
+  nav.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&nav));
+  screen->emailInput()->lineEdit()->setFocus(Qt::TabFocusReason);
+  const QList<kaveron::test::TabStop> stops = kaveron::test::walkTabChain();
+  EXPECT_EQ(kaveron::test::namesOf(stops), QStringList({"Email", "Password", "Masuk", "Daftar sekarang"}));
+  kaveron::test::expectNamedVisibleInScreenOrder(stops, nav);
 }

@@ -15,6 +15,7 @@
 #include "screens/laundry/laundry_order_form.h"
 #include "screens/laundry/laundry_payment_method_sheet.h"
 #include "widgets/progress_button.h"
+#include "widgets/toggle_switch.h"
 
 namespace {
 
@@ -347,3 +348,21 @@ TEST_F(LaundryCreateTest, AFailedCatalogueLeavesManualItemsOnly) {
 }
 
 }  // namespace
+
+// "Tandai lunas" is the program's switch, and its text turns it as the switch
+// does: the form marks the order paid and asks for the method.
+TEST_F(LaundryCreateTest, TheTextOfTandaiLunasTurnsItsSwitch) {
+  LaundryCreateScreen* page = openForm();
+  ToggleSwitch* payNow = page->payNowSwitch();
+  ASSERT_NE(payNow, nullptr);
+  QLabel* title = nullptr;
+  for (QLabel* label : page->findChildren<QLabel*>())
+    if (label->text() == QStringLiteral("Tandai lunas")) title = label;
+  ASSERT_NE(title, nullptr);
+  QTest::mouseClick(title, Qt::LeftButton, Qt::NoModifier, title->rect().center());
+  EXPECT_TRUE(payNow->isChecked());
+  EXPECT_TRUE(page->form().payNow);
+  EXPECT_FALSE(page->methodButton()->isHidden());
+  QTest::mouseClick(title, Qt::LeftButton, Qt::NoModifier, title->rect().center());
+  EXPECT_FALSE(page->form().payNow);
+}

@@ -15,6 +15,7 @@
 #include "screens/laundry/laundry_snack.h"
 #include "theme/app_theme.h"
 #include "widgets/button_row_list_view.h"
+#include "widgets/toggle_switch.h"
 #include "support/screenshot_folder.h"
 
 // Renders the laundry screens to PNG files for a look by eye. Runs only when

@@ -18,7 +18,7 @@
 #include "screens/pos/checkout/cart_page.h"
 #include "screens/pos/checkout/customer_page.h"
 #include "screens/pos/checkout/loyalty_page.h"
-#include "screens/pos/checkout/opening_guard.h"
+#include "navigation/opening_guard.h"
 #include "screens/pos/checkout/payment_page.h"
 #include "screens/pos/exactly_once_fixture.h"
 #include "screens/shell/payment_wait.h"
@@ -328,8 +328,9 @@ TEST_F(CashierFaultsTest, ADoubleClickNeverChoosesForTheCashier) {
   EXPECT_TRUE(waitFor([&] { return state->cart().customer().has_value(); }));
 }
 
-// 11: while a sale is on its way the window does not close and a sign-out
-// waits for it, so its answer is shown instead of dropped.
+// 11: while a sale is on its way the window does not close: it waits for
+// the sale, its answer is shown instead of dropped, and once the cashier
+// has closed it the window closes.
 TEST_F(CashierFaultsTest, LeavingWaitsForASaleOnItsWay) {
   state->cart().add(demoLine(7, 15000));
   flow->openCartPage();
@@ -340,11 +341,13 @@ TEST_F(CashierFaultsTest, LeavingWaitsForASaleOnItsWay) {
   ASSERT_EQ(PaymentsInFlight::instance().count(), 1);
   EXPECT_FALSE(nav->close()) << "the window stays while the sale is out";
   EXPECT_EQ(nav->snackBars().currentText(), PaymentsInFlight::kBusyText);
-  const bool goOnLeaving = kaveron::test::runTask(PaymentWait::beforeLeaving(nav));
-  EXPECT_FALSE(goOnLeaving) << "the sale's outcome is shown first";
-  EXPECT_EQ(PaymentsInFlight::instance().count(), 0);
   ASSERT_TRUE(waitFor([&] { return finished.count() > 0; }));
+  EXPECT_EQ(PaymentsInFlight::instance().count(), 0);
   EXPECT_EQ(seen(), Seen::Success);
+  EXPECT_TRUE(nav->isVisible()) << "the sale's outcome is shown first";
+  goOn();
+  EXPECT_TRUE(waitFor([&] { return !nav->isVisible(); })) << "then the window closes";
+  nav->show();
   EXPECT_TRUE(kaveron::test::runTask(PaymentWait::beforeLeaving(nav))) << "nothing out: leave";
 }
 

@@ -384,3 +384,26 @@ TEST(PrinterSettingsPort, ThePortFieldIsReadAsDecimalDigitsElse9100) {
 }
 
 }  // namespace
+
+// "Auto Print Struk" and the line under it turn the switch as the switch
+// does: the setting is saved.
+TEST_F(PrinterSettingsScreenTest, TheTextsOfAutoPrintTurnItsSwitch) {
+  PrinterSettingsScreen* page = open();
+  ASSERT_TRUE(page->autoPrintSwitch()->isChecked());
+  for (const QString& text :
+       {QStringLiteral("Auto Print Struk"), QStringLiteral("Otomatis cetak struk setelah transaksi")}) {
+    SCOPED_TRACE(text.toStdString());
+    QLabel* label = nullptr;
+    for (QLabel* l : page->findChildren<QLabel*>())
+      if (l->text() == text) label = l;
+    ASSERT_NE(label, nullptr);
+    const bool was = page->autoPrintSwitch()->isChecked();
+    const size_t before = server.requestsTo("POST", "/pos-settings").size();
+    QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, label->rect().center());
+    ASSERT_TRUE(waitFor([&] { return !page->controller().isAutoPrintSaving(); }));
+    EXPECT_EQ(page->autoPrintSwitch()->isChecked(), !was);
+    const auto saves = server.requestsTo("POST", "/pos-settings");
+    ASSERT_EQ(saves.size(), before + 1);
+    EXPECT_EQ(saves.back().json().value("auto_print_receipt", was), !was);
+  }
+}

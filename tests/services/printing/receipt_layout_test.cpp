@@ -260,6 +260,36 @@ TEST_F(ReceiptLayoutTest, LongFieldsNeverOverrunTheLine) {
   }
 }
 
+// Names as typed on a phone, ending in white space: on every paper the
+// quantity and an add-on's count close their name's line; and an amount no
+// line can hold (only a hostile answer has one) still leaves every line
+// within the paper, broken after a group's separator.
+TEST_F(ReceiptLayoutTest, TypedNamesAndOverlongAmountsStayWithinThePaper) {
+  for (const char* paper : {"58mm", "76mm", "80mm"}) {
+    ReceiptSettings s = storeSettings(paper);
+    const int w = ReceiptLayout::lineWidth(s.paperSizeMm());
+    SCOPED_TRACE(paper);
+    ReceiptData d = plainSale();
+    const QString name = QString(w - 4, u'a') + " b";  // W-2 letters and blanks
+    d.items = {{name + "\n", 2, 5000.0, std::nullopt, {"+ " + name + "\t x2"}},
+               {" Teh\r\n", 3, 5000.0, std::nullopt, {}}};
+    d.grandTotal = 1e40;
+    const QStringList lines = ReceiptLayout::saleLines(s, d, kaveron::test::goldenPrintTime());
+    const QString all = lines.join('\n');
+    for (const QString& line : lines) EXPECT_LE(line.size(), w) << line.toStdString();
+    EXPECT_TRUE(lines.contains("b x2")) << all.toStdString();
+    EXPECT_TRUE(lines.contains("  b x2")) << "the add-on's count too:\n" << all.toStdString();
+    EXPECT_TRUE(lines.contains("Teh x3")) << all.toStdString();
+    EXPECT_FALSE(lines.contains("x2") || lines.contains("  x2")) << all.toStdString();
+    // The total's pieces, read back in order, are the amount.
+    const qsizetype at = lines.indexOf("TOTAL :");
+    ASSERT_GE(at, 0) << all.toStdString();
+    QString total;
+    for (qsizetype i = at + 1; i < lines.size() && !lines[i].startsWith('='); ++i) total += lines[i].trimmed();
+    EXPECT_EQ(total, formatRupiah(1e40));
+  }
+}
+
 TEST_F(ReceiptLayoutTest, SwitchesAndZeroAmounts) {
   struct Case {
     const char* name;

@@ -65,6 +65,49 @@ TEST(ReceiptLineBreakerTest, LabelsAmountsItemsAndAddOns) {
             QStringList({"  + Saus Sambal Matah Bali", "  Ekstra Pedas"}));
 }
 
+// A name typed with white space at either end: the quantity (or the
+// add-on's count) still closes the name's last line, at every paper width
+// and for every name length around the point where " x2" stops fitting.
+TEST(ReceiptLineBreakerTest, NamesAreTrimmedBeforeTheirQuantity) {
+  const struct {
+    const char* name;
+    QString before;
+    QString after;
+  } spaces[] = {
+      {"trailing blank", "", " "}, {"trailing tab", "", "\t"},    {"trailing CR", "", "\r"}, {"trailing LF", "", "\n"},
+      {"leading blank", " ", ""},  {"both ends", " \t", "\r\n "}, {"none", "", ""},
+  };
+  for (const int width : {32, 40, 48}) {
+    for (int length = width - 3; length <= width; ++length) {
+      // Words of four letters and a blank, cut to the length: the last word
+      // may be a single letter.
+      QString name;
+      while (name.size() < length) name += name.size() % 5 == 4 ? QStringLiteral(" ") : QStringLiteral("a");
+      name = name.left(length);
+      if (name.endsWith(' ')) name[name.size() - 1] = u'b';
+      for (const auto& space : spaces) {
+        SCOPED_TRACE(std::string(space.name) + ", width " + std::to_string(width) + ", length " + std::to_string(length));
+        // As the receipt passes it: one line, in its printed form.
+        const QString typed = ReceiptCharset::printable(Breaker::oneLine(space.before + name + space.after));
+        const QStringList lines = Breaker::item(typed, 2, width);
+        for (const QString& line : lines) EXPECT_LE(line.size(), width) << line.toStdString();
+        ASSERT_TRUE(lines.last().endsWith(" x2"));
+        EXPECT_NE(lines.last(), "x2");
+        EXPECT_FALSE(lines.last().startsWith(' '));
+        EXPECT_EQ(lines.join(' ').simplified(), name.simplified() + " x2") << "no letter lost, none added";
+        EXPECT_FALSE(lines.first().startsWith(' '));
+
+        const QString label = "+ " + ReceiptCharset::printable(Breaker::oneLine(space.before + name + space.after));
+        const QStringList addOn = Breaker::addOn(label + " x2", width);
+        for (const QString& line : addOn) EXPECT_LE(line.size(), width) << line.toStdString();
+        ASSERT_TRUE(addOn.last().endsWith(" x2"));
+        EXPECT_NE(addOn.last().trimmed(), "x2");
+        EXPECT_EQ(addOn.join(' ').simplified(), "+ " + name.simplified() + " x2");
+      }
+    }
+  }
+}
+
 TEST(ReceiptLineBreakerTest, CentredLineByLine) {
   EXPECT_EQ(Breaker::centred("KAVERON POS", 32), QStringList{QString(10, u' ') + "KAVERON POS"});
   EXPECT_EQ(Breaker::centred(QString(40, u'x'), 32), QStringList({QString(32, u'x'), QString(12, u' ') + "xxxxxxxx"}));

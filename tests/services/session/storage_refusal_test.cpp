@@ -8,11 +8,15 @@
 
 #include "services/app/error_log_service.h"
 #include "services/app/storage_problems.h"
+#include "services/api/api_service.h"
+#include "services/session/session_clock.h"
 #include "services/session/auth_service.h"
 #include "services/session/memory_token_store.h"
 #include "services/session/preferences.h"
 #include "services/session/session_tokens.h"
+#include "support/log_categories_on.h"
 #include "support/run_task.h"
+#include "support/test_jwt.h"
 
 using kaveron::test::runTask;
 
@@ -138,6 +142,89 @@ TEST_F(StorageRefusalTest, ALockedKeyringIsAskedOnceAtStart) {
   tokens.useStore(empty);
   runTask(tokens.load());
   EXPECT_EQ(empty->readCount(), 1);
+}
+
+QStringList* capturedLines = nullptr;
+void captureMessage(QtMsgType, const QMessageLogContext&, const QString& text) {
+  if (capturedLines) capturedLines->append(text);
+}
+
+// A session kept from an earlier run while the keyring was locked: the next
+// user signs in and out on the locked keyring, which takes nothing and
+// removes nothing. Once it is open again, the start that keeps no session
+// removes the earlier user's tokens, and says so without their values.
+TEST_F(StorageRefusalTest, AStartThatKeepsNoSessionRemovesTheTokensItFinds) {
+  const kaveron::test::LogCategoriesOn logging{"kaveron.*"};
+  runTask(store->write("access_token", "earlier-access"));
+  runTask(store->write("refresh_token", "earlier-refresh"));
+  Preferences::setInt("session_last_active_at", SessionClock::nowMs());
+
+  store->setFailing(true);  // the next run: locked
+  tokens.useStore(store);
+  EXPECT_FALSE(runTask(AuthService().isLoggedIn()));
+  runTask(tokens.replaceSession("next-access", "next-refresh"));
+  runTask(AuthService().logout());
+  EXPECT_EQ(store->peek("access_token"), QString("earlier-access")) << "the locked keyring kept them";
+
+  store->setFailing(false);  // unlocked, and the program starts again
+  tokens.useStore(store);
+  QStringList lines;
+  capturedLines = &lines;
+  const auto previous = qInstallMessageHandler(captureMessage);
+  EXPECT_FALSE(runTask(AuthService().isLoggedIn()));
+  qInstallMessageHandler(previous);
+  capturedLines = nullptr;
+  EXPECT_EQ(store->peek("access_token"), std::nullopt);
+  EXPECT_EQ(store->peek("refresh_token"), std::nullopt);
+  EXPECT_EQ(tokens.accessToken(), "");
+  const QString all = lines.join('\n');
+  EXPECT_TRUE(all.contains("[SessionTokens] Removing tokens that no session keeps: access_token, refresh_token"))
+      << all.toStdString();
+  EXPECT_FALSE(all.contains("earlier-")) << "never a token in the log";
+  EXPECT_FALSE(errorLog().contains("earlier-"));
+}
+
+// Which starts remove what the keyring holds: only those with no session to
+// keep. A session kept, one whose refresh failed (the server may answer on
+// the next start) and a keyring that could not be read are left alone.
+TEST_F(StorageRefusalTest, OnlyAStartWithNoSessionToKeepRemovesTokens) {
+  const qint64 now = SessionClock::nowMs();
+  const qint64 day = 24LL * 3600 * 1000;
+  const QString expired = kaveron::test::jwtExpiringAt(now / 1000 - 60);
+  const struct {
+    const char* name;
+    std::optional<QString> access;
+    std::optional<QString> refresh;
+    std::optional<qint64> lastActive;
+    bool unreadable;
+    bool kept;
+    bool removed;
+  } cases[] = {
+      {"a session active yesterday", "a1", "r1", now - day, false, true, false},
+      {"no session in the preferences", "a1", "r1", std::nullopt, false, false, true},
+      {"idle for eight days", "a1", "r1", now - 8 * day, false, false, true},
+      {"emptied by an earlier sign-out", "", "", now - day, false, false, true},
+      {"an expired token whose refresh fails", expired, "r1", now - day, false, false, false},
+      {"a keyring that cannot be read", "a1", "r1", std::nullopt, true, false, false},
+      {"nothing stored", std::nullopt, std::nullopt, std::nullopt, false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ApiService::instance().resetForTesting();  // no owner slug: a refresh fails without a request
+    Preferences::remove("owner_slug");
+    auto keyring = std::make_shared<MemoryTokenStore>();
+    if (c.access) runTask(keyring->write("access_token", *c.access));
+    if (c.refresh) runTask(keyring->write("refresh_token", *c.refresh));
+    if (c.lastActive) Preferences::setInt("session_last_active_at", *c.lastActive);
+    else Preferences::remove("session_last_active_at");
+    keyring->setFailing(c.unreadable);
+    tokens.useStore(keyring);
+    EXPECT_EQ(runTask(AuthService().isLoggedIn()), c.kept);
+    keyring->setFailing(false);
+    EXPECT_EQ(keyring->peek("access_token"), c.removed ? std::nullopt : c.access);
+    EXPECT_EQ(keyring->peek("refresh_token"), c.removed ? std::nullopt : c.refresh);
+    EXPECT_EQ(keyring->writeCount(), (c.access ? 1 : 0) + (c.refresh ? 1 : 0)) << "nothing written over them";
+  }
 }
 
 TEST_F(StorageRefusalTest, AnErrorLogThatIsAFolderIsOffAndSaidSo) {

@@ -19,13 +19,13 @@ OpenBillCard::OpenBillCard(OpenBill bill, const QDateTime& now, QWidget* parent)
     : QPushButton(parent), bill_(std::move(bill)) {
   setObjectName(QStringLiteral("openBillCard"));
   setCursor(Qt::PointingHandCursor);
-  setMinimumHeight(72);
+  // The style sheet's height wins over the widget's own minimum: 70 inside a
+  // 1-pixel border is the card's 72 (the buttons' 52 would squash it).
   setStyleSheet(
       QStringLiteral("QPushButton#openBillCard { background: white; border: 1px solid %1; border-radius: 14px;"
-                     " padding: 0; text-align: left; }"
-                     "QPushButton#openBillCard:hover { background: %2; border-color: %3; }"
-                     "QPushButton#openBillCard:focus { border: 2px solid %4; }")
-          .arg(css(border), css(primaryTint), css(primaryLine), css(primary)));
+                     " padding: 0; min-height: 70px; text-align: left; }"
+                     "QPushButton#openBillCard:hover { background: %2; border-color: %3; }")
+          .arg(css(border), css(primaryTint), css(primaryLine)));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(14, 12, 16, 12);
   row->setSpacing(12);

@@ -14,7 +14,6 @@
 #include "screens/pos/checkout/attempt_prompt.h"
 #include "screens/pos/checkout/cart_page.h"
 #include "screens/pos/checkout/checkout_flow.h"
-#include "screens/pos/checkout/opening_guard.h"
 #include "screens/pos/checkout/payment_page.h"
 #include "screens/pos/checkout/uncertain_outcome_notice.h"
 #include "screens/pos/payment_requests.h"
@@ -108,8 +107,7 @@ void OpenBillFlow::refreshOpenBillCount() {
 
 void OpenBillFlow::followCartPage() {
   if (!checkout_) return;
-  if (CartPage* page = checkout_->pages().cartPage())
-    page->setBillLines(state_->bill().sentItems(), state_->bill().total());
+  if (CartPage* page = checkout_->pages().cartPage()) page->setBillLines(state_->bill().sentItems());
 }
 
 QCoro::Task<> OpenBillFlow::refreshBillState(qint64 billId) {
@@ -140,7 +138,6 @@ QCoro::Task<std::optional<BillInfoResult>> OpenBillFlow::askBillInfo() {
   BottomSheetOptions options;
   options.maxWidth = 560;
   QCoro::Task<std::optional<BillInfoResult>> shown = nav->showBottomSheet<BillInfoResult>(sheet, options);
-  OpeningGuard::arm(sheet);
   std::optional<BillInfoResult> info = co_await std::move(shown);
   co_return info;
 }

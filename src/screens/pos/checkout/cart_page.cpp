@@ -1,13 +1,14 @@
 #include "screens/pos/checkout/cart_page.h"
 
+#include <QHBoxLayout>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include "navigation/navigator.h"
+#include "screens/pos/bills/open_bill_session.h"
 #include "screens/pos/checkout/cart_panel.h"
 #include "screens/pos/checkout/discount_dialog.h"
 #include "theme/app_palette.h"
-#include "widgets/centered_scroll_area.h"
 #include "widgets/page_scaffold.h"
 #include "widgets/rounded_box.h"
 
@@ -28,14 +29,6 @@ CartPage::CartPage(Params params, QWidget* parent) : QWidget(parent), params_(st
   outer->setContentsMargins(0, 0, 0, 0);
   scaffold_ = new PageScaffold(QStringLiteral("Keranjang"), true, this);
   outer->addWidget(scaffold_);
-  CenteredScrollArea* scroll = scaffold_->scrollArea();
-  scroll->setOuterMargins(16, 12, 16, 16);
-  scroll->setMaxColumnWidth(860);
-  card_ = RoundedBox::card();
-  auto* cardLayout = new QVBoxLayout(card_);
-  cardLayout->setContentsMargins(0, 0, 0, 0);
-  scroll->column()->addWidget(card_);
-  scroll->column()->addStretch(1);
   CartPanel::Params p;
   p.cart = params_.cart;
   p.totals = [this] { return totals(); };
@@ -44,6 +37,7 @@ CartPage::CartPage(Params params, QWidget* parent) : QWidget(parent), params_(st
   p.secondaryLabel = params_.secondaryLabel;
   p.sentItems = params_.sentItems;
   p.payWithoutLines = params_.payWithoutLines;
+  p.billMode = params_.billMode;
   p.onIncrement = [this](quint64 id) { scope_.start(handleIncrement(id)); };
   p.onDecrement = [this](quint64 id) { scope_.start(handleDecrement(id)); };
   p.onItemDiscount = [this](quint64 id) { scope_.start(editItemDiscount(id)); };
@@ -52,24 +46,47 @@ CartPage::CartPage(Params params, QWidget* parent) : QWidget(parent), params_(st
   p.onSecondaryAction = [this] { handleSecondary(); };
   // Whoever changes the cart (this page, a round that reached the bill, the
   // end of a payment), the sheet follows its model.
+  card_ = RoundedBox::card();
+  card_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  card_->setMaximumWidth(kCardWidth);
+  auto* cardLayout = new QVBoxLayout(card_);
+  cardLayout->setContentsMargins(0, 0, 0, 0);
   sheet_ = new CartPanel(std::move(p), availableWidth(), card_);
   cardLayout->addWidget(sheet_);
+
+  // No page-wide scrolling: the card takes at most the page's height and its
+  // lines scroll inside it, above the footer. Placed once it is whole, so the
+  // layouts above it measure it with every line in it when the page is first
+  // shown, not a pass later.
+  auto* content = new QWidget;
+  auto* column = new QVBoxLayout(content);
+  column->setContentsMargins(16, 12, 16, 16);
+  // Centred between two stretches, up to its widest.
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  row->addWidget(card_, 100);
+  row->addStretch(1);
+  column->addLayout(row);
+  column->addStretch(1);
+  scaffold_->setContent(content);
+
+  if (const OpenBillSession* bill = params_.bill) {
+    connect(bill, &OpenBillSession::changed, this, [this, bill] {
+      if (bill->isActive()) setBillLines(bill->sentItems());
+    });
+  }
 }
 
-int CartPage::availableWidth() const { return std::min(860, std::max(0, width() - 32)); }
+int CartPage::availableWidth() const { return std::min(kCardWidth, std::max(0, width() - 32)); }
 
 CheckoutTotals CartPage::totals() const {
-  CheckoutTotals::Choices choices;
-  choices.discountType = params_.cart->discountType();
-  choices.discountValue = params_.cart->discountValue();
-  choices.billMode = params_.billMode || !params_.showGlobalDiscount;
-  choices.billTotal = params_.billTotal;
-  return CheckoutTotals::of(params_.cart->lines(), choices);
+  // Worked out where the payment page's amount is, never again here.
+  if (params_.totals) return params_.totals();
+  return params_.cart->totals(false, 0.0);
 }
 
-void CartPage::setBillLines(QList<SaleItemResponse> sentItems, double billTotal) {
+void CartPage::setBillLines(QList<SaleItemResponse> sentItems) {
   params_.sentItems = sentItems;
-  params_.billTotal = billTotal;
   sheet_->setSentItems(std::move(sentItems));
 }
 

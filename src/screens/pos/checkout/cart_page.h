@@ -17,11 +17,13 @@
 #include "services/sales/payments_in_flight.h"
 
 class CartPanel;
+class OpenBillSession;
 class PageScaffold;
 
 // The cart page: the cashier's cart (quantities, removal, line discounts, by
 // line id, and the whole-cart discount), the totals, "Bayar" and, when asked,
-// a second action (Open Bill). Its panel follows the cart's model row by row
+// a second action (Open Bill). Its card is as tall as its content and at
+// most the page: the lines scroll inside it, the footer stays in view. Its panel follows the cart's model row by row
 // and its signals; the page edits the cart only through `edit` (the cashier
 // screen's, which asks before an edit would end a payment in doubt). It calls
 // no service; every outcome leaves through the callbacks. While the cart is held (a payment, a bill action or an
@@ -40,11 +42,16 @@ class CartPage : public QWidget {
     bool showSecondary = false;
     QString secondaryLabel = QStringLiteral("Open Bill");
     QList<SaleItemResponse> sentItems;
+    // Bill mode: the bill in progress, followed while the page is open (a
+    // round, or another till's, read again moves its lines and total).
+    const OpenBillSession* bill = nullptr;
     // Bill mode: "Bayar" stays offered with an empty cart (the bill itself is paid).
     bool payWithoutLines = false;
-    // The open bill's total (bill mode), for the totals.
+    // Bill mode: the footer adds the open bill's total to the new lines.
     bool billMode = false;
-    double billTotal = 0.0;
+    // The cashier's totals, the ones the payment page asks (the bill in
+    // progress included); without them, the cart's own outside bill mode.
+    std::function<CheckoutTotals()> totals;
     // Why the cart is held, said when a held control is tapped anyway.
     std::function<QString()> heldText;
   };
@@ -52,6 +59,8 @@ class CartPage : public QWidget {
   explicit CartPage(Params params, QWidget* parent = nullptr);
 
   static constexpr const char* kBusyText = PaymentsInFlight::kBusyText;
+  // The card's widest; narrower pages leave 16 on either side.
+  static constexpr int kCardWidth = 860;
   static QString stockErrorText(qint64 onHand);
 
   [[nodiscard]] QCoro::Task<> handleIncrement(quint64 lineId);
@@ -66,7 +75,7 @@ class CartPage : public QWidget {
 
   CheckoutTotals totals() const;
   // The open bill's lines and total changed (a round reached it).
-  void setBillLines(QList<SaleItemResponse> sentItems, double billTotal);
+  void setBillLines(QList<SaleItemResponse> sentItems);
 
   CartPanel* sheet() const { return sheet_; }
   DiscountType globalDiscountType() const { return params_.cart->discountType(); }

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "models/applied_voucher.h"
 #include "models/formatters.h"
 #include "screens/pos/cart.h"
 #include "screens/pos/checkout/cart_line_card.h"
@@ -12,6 +13,7 @@
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
 #include "widgets/app_text.h"
+#include "widgets/fitted_scroll_area.h"
 #include "widgets/rounded_box.h"
 
 namespace {
@@ -84,6 +86,18 @@ QWidget* sentSection(const QList<SaleItemResponse>& items, QWidget* parent) {
   return box;
 }
 
+// A footer row: its label at the left, its amount at the right.
+QWidget* amountRow(QWidget* parent, QLabel** label, QLabel** amount) {
+  auto* row = new QHBoxLayout;
+  QWidget* box = section(parent, row);
+  *label = AppText::label(QString(), 14, QFont::Medium, AppPalette::muted, box);
+  row->addWidget(*label);
+  row->addStretch(1);
+  *amount = AppText::label(QString(), 14.5, QFont::DemiBold, AppPalette::inkSoft, box);
+  row->addWidget(*amount);
+  return box;
+}
+
 QLabel* colouredLabel(double size, int weight, QWidget* parent) {
   QLabel* label = AppText::label(QString(), size, weight, AppPalette::muted, parent);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -114,32 +128,43 @@ CartPanel::CartPanel(Params params, int availableWidth, QWidget* parent)
   column->addLayout(header);
   column->addWidget(divider(this));
 
-  empty_ = emptyState(this);
-  column->addWidget(empty_);
-  sent_ = sentSection(params_.sentItems, this);
-  column->addWidget(sent_);
-  newHeading_ = AppText::label(QStringLiteral("Item Baru"), 15, QFont::Bold, AppPalette::ink, this);
-  column->addWidget(newHeading_);
+  // The lines scroll between the header and the footer, so the totals and
+  // "Bayar" stay in view however many lines there are.
+  auto* body = new QWidget;
+  bodyLayout_ = new QVBoxLayout(body);
+  bodyLayout_->setContentsMargins(0, 0, 0, 0);
+  bodyLayout_->setSpacing(12);
+  empty_ = emptyState(body);
+  bodyLayout_->addWidget(empty_);
+  sent_ = sentSection(params_.sentItems, body);
+  bodyLayout_->addWidget(sent_);
+  newHeading_ = AppText::label(QStringLiteral("Item Baru"), 15, QFont::Bold, AppPalette::ink, body);
+  bodyLayout_->addWidget(newHeading_);
   newHint_ = AppText::label(QStringLiteral("Tambahkan item untuk pesanan berikutnya"), 13.5, QFont::Normal,
-                            AppPalette::muted, this);
-  column->addWidget(newHint_);
-
+                            AppPalette::muted, body);
+  bodyLayout_->addWidget(newHint_);
   linesLayout_ = new QVBoxLayout;
   linesLayout_->setSpacing(12);
-  lines_ = section(this, linesLayout_);
-  column->addWidget(lines_);
+  lines_ = section(body, linesLayout_);
+  bodyLayout_->addWidget(lines_);
+  bodyLayout_->addStretch(1);
+  linesArea_ = new FittedScrollArea(this);
+  linesArea_->setObjectName(QStringLiteral("cartLines"));
+  linesArea_->setContent(body);
+  column->addWidget(linesArea_, 1);
 
   // The footer.
   auto* footer = new QVBoxLayout;
   footer->setSpacing(12);
   footer_ = section(this, footer);
   footer->addWidget(divider(footer_));
-  auto* subtotal = new QHBoxLayout;
-  subtotalRow_ = section(footer_, subtotal);
-  subtotal->addWidget(AppText::label(QStringLiteral("Subtotal"), 14, QFont::Medium, AppPalette::muted, subtotalRow_));
-  subtotal->addStretch(1);
-  subtotal_ = AppText::label(QString(), 14.5, QFont::DemiBold, AppPalette::inkSoft, subtotalRow_);
-  subtotal->addWidget(subtotal_);
+  QLabel* billLabel = nullptr;
+  billRow_ = amountRow(footer_, &billLabel, &billAmount_);
+  billLabel->setText(QString::fromUtf8(kBillLabel));
+  billAmount_->setObjectName(QStringLiteral("cartBillTotal"));
+  footer->addWidget(billRow_);
+  subtotalRow_ = amountRow(footer_, &subtotalLabel_, &subtotal_);
+  subtotal_->setObjectName(QStringLiteral("cartSubtotal"));
   footer->addWidget(subtotalRow_);
 
   globalRow_ = new QPushButton(footer_);
@@ -166,6 +191,9 @@ CartPanel::CartPanel(Params params, int availableWidth, QWidget* parent)
     if (params_.onGlobalDiscount) params_.onGlobalDiscount();
   });
   footer->addWidget(globalRow_);
+  voucherRow_ = amountRow(footer_, &voucherLabel_, &voucherAmount_);
+  voucherAmount_->setObjectName(QStringLiteral("cartVoucherAmount"));
+  footer->addWidget(voucherRow_);
 
   auto* total = new QHBoxLayout;
   totalRow_ = section(footer_, total);
@@ -300,8 +328,8 @@ void CartPanel::arrangeButtons() {
 
 void CartPanel::setSentItems(QList<SaleItemResponse> sentItems) {
   params_.sentItems = std::move(sentItems);
-  QWidget* fresh = sentSection(params_.sentItems, this);
-  delete layout()->replaceWidget(sent_, fresh);
+  QWidget* fresh = sentSection(params_.sentItems, linesArea_->widget());
+  delete bodyLayout_->replaceWidget(sent_, fresh);
   sent_->hide();
   sent_->deleteLater();
   sent_ = fresh;
@@ -311,27 +339,41 @@ void CartPanel::setSentItems(QList<SaleItemResponse> sentItems) {
 void CartPanel::updateSummary() {
   const bool hasLines = !params_.cart->isEmpty();
   const bool hasSent = !params_.sentItems.isEmpty();
-  const CheckoutTotals totals = params_.totals ? params_.totals() : CheckoutTotals{};
+  const bool billMode = params_.billMode;
+  const CheckoutTotals totals = params_.totals ? params_.totals() : params_.cart->totals(false, 0.0);
+  // What "Bayar" leads to: the payment page asks exactly this (in bill mode
+  // the bill's total with the new lines, less a voucher already applied).
+  const QString charged = formatRupiah(totals.payableTotal);
+  // With an open bill and nothing new, the footer is "Bayar" for the bill alone.
+  const bool footer = hasLines || (params_.payWithoutLines && hasSent);
 
   count_->setText(QStringLiteral("Keranjang (%1 item)").arg(params_.cart->size()));
-  headerTotal_->setText(QStringLiteral("Total: ") + formatRupiah(totals.grandTotal));
-  headerTotal_->setVisible(hasLines);
+  headerTotal_->setText(QStringLiteral("Total: ") + charged);
+  headerTotal_->setVisible(hasLines || (billMode && footer));
   empty_->setVisible(!hasLines && !hasSent);
   sent_->setVisible(hasSent);
   newHeading_->setVisible(hasSent);
   newHint_->setVisible(hasSent && !hasLines);
   lines_->setVisible(hasLines);
 
-  // With an open bill and nothing new, the footer is "Bayar" for the bill alone.
-  footer_->setVisible(hasLines || (params_.payWithoutLines && hasSent));
+  footer_->setVisible(footer);
+  billRow_->setVisible(billMode);
+  billAmount_->setText(formatRupiah(totals.billTotal));
   subtotalRow_->setVisible(hasLines);
+  // Beside the bill's total, the new lines' own sum says what it is.
+  subtotalLabel_->setText(billMode ? QString::fromUtf8(kNewLinesLabel) : QStringLiteral("Subtotal"));
   subtotal_->setText(formatRupiah(totals.cartTotal));
   globalRow_->setVisible(hasLines && params_.showGlobalDiscount);
   updateGlobalRow(totals);
-  totalRow_->setVisible(hasLines);
-  grand_->setText(formatRupiah(totals.grandTotal));
+  // A voucher applied on an earlier walk to the payment page is taken off there again.
+  const std::optional<AppliedVoucher>& voucher = params_.cart->voucher();
+  voucherRow_->setVisible(footer && voucher && totals.voucherDiscount > 0.0);
+  voucherLabel_->setText(voucher ? QStringLiteral("Voucher ") + voucher->code : QString());
+  voucherAmount_->setText(QStringLiteral("-") + formatRupiah(totals.voucherDiscount));
+  totalRow_->setVisible(hasLines || billMode);
+  grand_->setText(charged);
   secondary_->setVisible(hasLines && params_.showSecondary);
-  checkout_->setText(QStringLiteral("Bayar - ") + formatRupiah(hasLines ? totals.grandTotal : totals.billAwareTotal));
+  checkout_->setText(QStringLiteral("Bayar - ") + charged);
   updateEditable();
   arrangeButtons();
 }

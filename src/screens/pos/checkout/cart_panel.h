@@ -12,6 +12,7 @@
 
 class Cart;
 class CartLineCard;
+class FittedScrollArea;
 class QBoxLayout;
 class QLabel;
 class QPushButton;
@@ -19,7 +20,8 @@ class QVBoxLayout;
 
 // The cart page's content: the header, the lines already on an open bill,
 // one card per cart line and the footer with the totals, the whole-cart
-// discount row and the buttons. It follows the cart's model: an inserted,
+// discount row and the buttons. The lines scroll between the header and the
+// footer: given any height, the totals and "Bayar" stay in view. It follows the cart's model: an inserted,
 // removed or changed row adds, drops or updates that row's card only, a reset
 // builds the cards afresh, and the totals, the choices and the held state
 // update the header and footer in place. It edits nothing; every tap goes to
@@ -30,8 +32,10 @@ class CartPanel : public QWidget {
  public:
   struct Params {
     const Cart* cart = nullptr;
-    // The totals shown (the page knows the bill in progress).
+    // The totals shown: the cashier's own, what the payment page then asks.
     std::function<CheckoutTotals()> totals;
+    // Paying an open bill: the footer adds the bill's total to the new lines.
+    bool billMode = false;
     bool showGlobalDiscount = true;
     bool showSecondary = false;
     QString secondaryLabel;
@@ -52,6 +56,10 @@ class CartPanel : public QWidget {
   // How much of its side padding a footer button may give up before the
   // two stand one above the other.
   static constexpr int kButtonPaddingGive = 12;
+  // In bill mode the footer shows what the bill already holds and the new
+  // lines' own sum, above the total of both.
+  static constexpr const char* kBillLabel = "Sudah di bill";
+  static constexpr const char* kNewLinesLabel = "Pesanan baru";
 
   // Cards change between compact and wide at 560.
   void setAvailableWidth(int availableWidth);
@@ -67,6 +75,10 @@ class CartPanel : public QWidget {
   QPushButton* secondaryButton() const { return secondary_; }
   // Hidden in bill mode and while the cart is empty.
   QPushButton* globalDiscountRow() const { return globalRow_; }
+  // The totals and buttons, kept in view below the lines.
+  QWidget* footer() const { return footer_; }
+  // The lines (and the bill's sent ones), scrolling above the footer.
+  FittedScrollArea* linesArea() const { return linesArea_; }
 
  private:
   CartLineCard* newCard(int row);
@@ -94,11 +106,16 @@ class CartPanel : public QWidget {
   QVBoxLayout* sentRows_ = nullptr;
   QWidget* newHeading_ = nullptr;
   QWidget* newHint_ = nullptr;
+  FittedScrollArea* linesArea_ = nullptr;
+  QVBoxLayout* bodyLayout_ = nullptr;
   QWidget* lines_ = nullptr;
   QVBoxLayout* linesLayout_ = nullptr;
   QList<CartLineCard*> cards_;
   QWidget* footer_ = nullptr;
+  QWidget* billRow_ = nullptr;
+  QLabel* billAmount_ = nullptr;
   QWidget* subtotalRow_ = nullptr;
+  QLabel* subtotalLabel_ = nullptr;
   QLabel* subtotal_ = nullptr;
   QPushButton* globalRow_ = nullptr;
   QLabel* globalText_ = nullptr;
@@ -106,6 +123,9 @@ class CartPanel : public QWidget {
   QLabel* globalAmount_ = nullptr;
   // Whether the row was last drawn for a set discount; nothing before the first.
   std::optional<bool> globalSet_;
+  QWidget* voucherRow_ = nullptr;
+  QLabel* voucherLabel_ = nullptr;
+  QLabel* voucherAmount_ = nullptr;
   QWidget* totalRow_ = nullptr;
   QLabel* grand_ = nullptr;
   QBoxLayout* buttons_ = nullptr;

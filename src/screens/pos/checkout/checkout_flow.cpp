@@ -13,7 +13,6 @@
 #include "screens/pos/checkout/cart_page.h"
 #include "screens/pos/checkout/customer_select_result.h"
 #include "screens/pos/checkout/customer_page.h"
-#include "screens/pos/checkout/opening_guard.h"
 #include "screens/pos/checkout/payment_page.h"
 #include "screens/pos/checkout/success_dialog.h"
 #include "screens/pos/checkout/uncertain_outcome_notice.h"
@@ -87,9 +86,10 @@ void CheckoutFlow::openCartPage() {
   p.showSecondary = state_->kitchenEnabled();
   p.secondaryLabel = billMode ? QStringLiteral("Tambah Pesanan") : QStringLiteral("Open Bill");
   if (billMode) p.sentItems = state_->bill().sentItems();
+  if (billMode) p.bill = &state_->bill();
   p.payWithoutLines = billMode;
   p.billMode = billMode;
-  p.billTotal = state_->bill().total();
+  p.totals = [state = QPointer<PosController>(state_)] { return state ? state->totals() : CheckoutTotals{}; };
   p.heldText = [state = QPointer<PosController>(state_)] { return state ? state->blockedText() : QString(); };
   pages_.pushCartPage(new CartPage(std::move(p)));
   prepareSuccessDialogWhenIdle();
@@ -111,7 +111,6 @@ QCoro::Task<> CheckoutFlow::showCustomerSelect(bool replaceCurrent, QPointer<QWi
   if (!nav) co_return;
   auto* page = new CustomerPage(!state_->requireCustomer());
   RouteHandle route = replaceCurrent && replacing ? nav->replaceRoute(replacing, page) : nav->pushRoute(page);
-  OpeningGuard::arm(page);
   QCoro::Task<std::optional<CustomerSelectResult>> answer = route.result<CustomerSelectResult>();
   const std::optional<CustomerSelectResult> result = co_await std::move(answer);
   if (!alive || !host_ || !result) co_return;
@@ -221,7 +220,6 @@ void CheckoutFlow::openSuccessDialog(const SaleResponse& sale, double amountPaid
   if (!success_) return;
   success_->fill(std::move(d));
   nav->openPrepared(prepared);
-  OpeningGuard::arm(success_);
 }
 
 void CheckoutFlow::prepareSuccessDialog() {
@@ -243,8 +241,6 @@ void CheckoutFlow::dropPreparedSuccessDialog() {
 
 void CheckoutFlow::newTransaction() {
   pages_.popToPos();
-  // The grid comes back under the pointer that tapped "Transaksi Baru".
-  OpeningGuard::arm(host_);
   state_->clearTransactionState();
   state_->catalogue().reload();
   prepareSuccessDialogWhenIdle();

@@ -10,7 +10,6 @@
 #include "screens/pos/checkout/attempt_prompt.h"
 #include "screens/pos/checkout/cart_page.h"
 #include "screens/pos/checkout/loyalty_page.h"
-#include "screens/pos/checkout/opening_guard.h"
 #include "screens/pos/checkout/payment_page.h"
 #include "screens/pos/pos_controller.h"
 #include "widgets/notice_dialog.h"
@@ -29,7 +28,6 @@ void CheckoutPages::pushCartPage(CartPage* page) {
   if (!nav) return;
   cartPage_ = page;
   nav->pushRoute(page);
-  OpeningGuard::arm(page);
 }
 
 CartPage* CheckoutPages::cartPage() const { return cartPage_; }
@@ -67,7 +65,6 @@ QCoro::Task<> CheckoutPages::showLoyaltySelect() {
   auto* page = new LoyaltyPage(std::move(p));
   loyaltyPage_ = page;
   RouteHandle route = nav->pushRoute(page);
-  OpeningGuard::arm(page);
   // Back does not close the loyalty page: the customer page takes its place.
   route.setBackHandler([this, page = QPointer<QWidget>(page)] {
     // Paying an open bill: the customer is the bill's, so back just leaves.
@@ -123,7 +120,6 @@ void CheckoutPages::showPayment() {
   }
   paymentPage_ = new PaymentPage(std::move(p));
   nav->pushRoute(paymentPage_);
-  OpeningGuard::arm(paymentPage_);
 }
 
 QCoro::Task<> CheckoutPages::abandonAttempt() {

@@ -204,6 +204,10 @@ void PaymentPage::selectMethod(const QString& code) {
 void PaymentPage::fillTotal() { amountField_->setText(controller_->amountText()); }
 
 void PaymentPage::rebuildChips() {
+  // A chip chosen from the keyboard keeps the focus in its new self.
+  QString focusedName;
+  for (QPushButton* chip : chips_)
+    if (chip == chip->window()->focusWidget()) focusedName = chip->accessibleName();
   for (QPushButton* chip : chips_) chip->deleteLater();
   chips_.clear();
   while (QLayoutItem* item = chipLayout_->takeAt(0)) delete item;
@@ -232,6 +236,17 @@ void PaymentPage::rebuildChips() {
     chips_.append(chip);
   }
   chipBox_->updateGeometry();
+  // The chips are made after the fields and the button below them; Tab meets
+  // them where they stand, above the amount.
+  QList<QWidget*> below;
+  for (QWidget* w : {static_cast<QWidget*>(orderField_), static_cast<QWidget*>(amountField_),
+                     static_cast<QWidget*>(confirm_), static_cast<QWidget*>(abandon_)})
+    if (w) below.append(w);
+  QList<QWidget*> chain(chips_.begin(), chips_.end());
+  chain += below;
+  for (qsizetype i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+  for (QPushButton* chip : chips_)
+    if (!focusedName.isEmpty() && chip->accessibleName() == focusedName) chip->setFocus(Qt::OtherFocusReason);
 }
 
 void PaymentPage::redraw() {

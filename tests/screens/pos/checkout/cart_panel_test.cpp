@@ -46,7 +46,8 @@ struct Page {
     p.sentItems = sent;
     p.billMode = p.payWithoutLines = !sent.isEmpty();
     p.showGlobalDiscount = sent.isEmpty();
-    p.billTotal = 30000;
+    // As the cashier's state answers them, with a bill of Rp30.000 in bill mode.
+    p.totals = [this, billMode = p.billMode] { return cart.totals(billMode, billMode ? 30000 : 0); };
     page = std::make_unique<CartPage>(std::move(p));
     page->resize(width, 900);
     page->show();
@@ -75,9 +76,9 @@ struct Page {
   }
   void expectTotals() const {
     const CheckoutTotals t = page->totals();
-    EXPECT_EQ(text("cartHeaderTotal"), "Total: " + formatRupiah(t.grandTotal));
-    EXPECT_EQ(text("cartGrandTotal"), formatRupiah(t.grandTotal));
-    EXPECT_EQ(sheet()->checkoutButton()->text(), "Bayar - " + formatRupiah(t.grandTotal));
+    EXPECT_EQ(text("cartHeaderTotal"), "Total: " + formatRupiah(t.payableTotal));
+    EXPECT_EQ(text("cartGrandTotal"), formatRupiah(t.payableTotal));
+    EXPECT_EQ(sheet()->checkoutButton()->text(), "Bayar - " + formatRupiah(t.payableTotal));
   }
 
   Cart cart;

@@ -189,4 +189,38 @@ TEST_F(CheckoutScreenshots, TheFixedPaymentPageOfAnUncertainSale) {
   }
 }
 
+// The cart page with one line and with eight, for a sale and for an open bill
+// (Rp32.000 on it already): the totals and "Bayar" under the lines, in view.
+TEST_F(CheckoutScreenshots, TheCartPageWithFewAndManyLinesForASaleAndABill) {
+  for (int width : {400, 800, 1280}) {
+    for (bool bill : {false, true}) {
+      for (int lines : {1, 8}) {
+        const QString name = QStringLiteral("cart_%1_%2_lines_%3").arg(bill ? "bill" : "sale").arg(lines).arg(width);
+        Till till(width);
+        PosController& state = till.state;
+        if (bill) {
+          OpenBill open;
+          open.id = 41;
+          open.note = QStringLiteral("Meja 4");
+          open.version = 2;
+          open.grandTotal = 32000;
+          SaleItemResponse sent;
+          sent.productName = QStringLiteral("Americano");
+          sent.quantity = 1;
+          sent.subtotal = 15000;
+          SaleItemResponse roti = sent;
+          roti.productName = QStringLiteral("Roti Bakar Cokelat");
+          roti.subtotal = 17000;
+          open.items = {sent, roti};
+          state.bill().enter(open);
+        }
+        const QList<CartItem> demo = demoCartOfFiftyThousand();
+        for (int i = 0; i < lines; ++i) state.cart().add(demo[i % demo.size()]);
+        till.flow.openCartPage();
+        shoot(till.nav, name);
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -1,4 +1,4 @@
-#include "screens/pos/checkout/opening_guard.h"
+#include "navigation/opening_guard.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -7,16 +7,19 @@
 #include <QPointer>
 #include <QStyleHints>
 
+#include <utility>
+
 namespace {
 
 quint64 doubleClickInterval() { return quint64(QGuiApplication::styleHints()->mouseDoubleClickInterval()); }
 
 }  // namespace
 
-// The one filter on the application: every live guard judges an event, then
-// the event is recorded (the last press anywhere, the buttons and keys down,
-// the time of the latest mouse event), a dropped one too, so a key let go
-// while a guard swallowed it is no longer taken for held. Spent guards go.
+// The one filter on the application: every live guard judges an event, and
+// so does the second-press rule; then the event is recorded (the last press
+// anywhere and the widget it went to, the buttons and keys down, the time of
+// the latest mouse event), a dropped one too, so a key let go while a guard
+// swallowed it is no longer taken for held. Spent guards go.
 class OpeningGuard::Record : public QObject {
  public:
   // One per application object: it goes with the application, and a later
@@ -35,6 +38,11 @@ class OpeningGuard::Record : public QObject {
   Qt::MouseButtons buttons;
   QSet<int> keysDown;
   QList<QPointer<OpeningGuard>> guards;
+  // The widget the last press that was let through went to, and whether it
+  // was disabled or hidden since.
+  QPointer<QWidget> pressTarget;
+  bool targetChanged = false;
+  bool droppingRelease = false;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -43,6 +51,7 @@ class OpeningGuard::Record : public QObject {
     bool drop = false;
     for (const QPointer<OpeningGuard>& guard : std::as_const(guards))
       if (guard && guard->drops(watched, event)) drop = true;
+    if (dropsSecondPress(watched, event)) drop = true;
     record(event);
     guards.removeIf([this](const QPointer<OpeningGuard>& guard) {
       if (guard && !guard->isSpent(*this)) return false;
@@ -55,6 +64,34 @@ class OpeningGuard::Record : public QObject {
 
  private:
   using QObject::QObject;
+
+  // The second press of a double click, where the first one's widget moved
+  // away or changed meanwhile, is dropped with its release.
+  bool dropsSecondPress(QObject* watched, QEvent* event) {
+    auto* widget = static_cast<QWidget*>(watched);
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick: {
+        const quint64 at = static_cast<QMouseEvent*>(event)->timestamp();
+        // The same press again, on its way up to a parent.
+        if (at == lastPress && pressTarget && at != 0) return false;
+        const bool second = lastPress != 0 && at >= lastPress && at - lastPress < doubleClickInterval();
+        if (second && (!pressTarget || pressTarget != widget || targetChanged)) {
+          droppingRelease = true;
+          return true;
+        }
+        pressTarget = widget;
+        targetChanged = false;
+        return false;
+      }
+      case QEvent::MouseButtonRelease: return std::exchange(droppingRelease, false);
+      case QEvent::EnabledChange:
+      case QEvent::Hide:
+        if (widget == pressTarget) targetChanged = true;
+        return false;
+      default: return false;
+    }
+  }
 
   void record(QEvent* event) {
     switch (event->type()) {
