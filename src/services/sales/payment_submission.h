@@ -22,15 +22,12 @@
 //
 // An attempt starts with a try and ends on an answer that settles the matter
 // (recorded; refused while no earlier try was uncertain; a round's or
-// settlement's resend under its key refused by the bill, which moved on), on `abandon` (the cashier's "Batalkan percobaan
-// ini", a new transaction, an outlet switch, a sign-out), or once it is older
-// than `kMaxAge`: then the next try sends nothing and answers AgedOut, so the
-// cashier is told before a new key goes out. While it is open, a try of the
-// same transaction sends the first request again, word for word, under its
-// key; a server that keeps keys answers it with the first outcome instead of
-// recording a second one. That resend, not a bill read again, settles a
-// round or settlement in doubt: a bill read again may hold another till's
-// very same lines.
+// settlement's resend under its key refused by the bill, which moved on), on `abandon` (the cashier's "Batalkan
+// percobaan ini", a new transaction, an outlet switch, a sign-out), or once it is older than `kMaxAge`: then the next
+// try sends nothing and answers AgedOut, so the cashier is told before a new key goes out. While it is open, a try of
+// the same transaction sends the first request again, word for word, under its key; a server that keeps keys answers it
+// with the first outcome instead of recording a second one. That resend, not a bill read again, settles a round or
+// settlement in doubt: a bill read again may hold another till's very same lines.
 class PaymentSubmission : public QObject {
   Q_OBJECT
 
