@@ -51,7 +51,7 @@ class ExactlyOnceFixture : public CheckoutFixture {
     EXPECT_TRUE(waitFor([&] { return top<BillInfoSheet>() != nullptr; }));
     if (BillInfoSheet* sheet = top<BillInfoSheet>()) {
       sheet->nameField()->setText(name);
-      sheet->confirm();
+      press(sheet->openButton());
     }
     EXPECT_TRUE(waitFor([&] { return done.count() > 0; }, 20000));
     return seen();
@@ -94,10 +94,12 @@ class ExactlyOnceFixture : public CheckoutFixture {
   // "Mengerti" on a notice, "Transaksi Baru" on a success dialog; then the
   // cashier screen with its cart page, and no snack bar left over.
   void goOn() {
-    if (NoticeDialog* notice = top<NoticeDialog>()) QTest::mouseClick(notice->okButton(), Qt::LeftButton);
-    if (SuccessDialog* done = top<SuccessDialog>()) QTest::mouseClick(done->newTransactionButton(), Qt::LeftButton);
+    if (NoticeDialog* notice = top<NoticeDialog>()) press(notice->okButton());
+    if (SuccessDialog* done = top<SuccessDialog>()) press(done->newTransactionButton());
     nav->snackBars().clear();
   }
+  // How the cashier presses a button of a notice, a dialog or a sheet.
+  virtual void press(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
   // Walks away from the transaction as a sign-out does: the cart emptied,
   // bill mode left, without a question.
   void abandon() {

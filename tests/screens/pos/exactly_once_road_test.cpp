@@ -16,6 +16,10 @@
 
 #include "screens/pos/checkout/attempt_prompt.h"
 #include "screens/pos/exactly_once_fixture.h"
+#include "screens/shell/payment_wait.h"
+#include "services/app/task_scope.h"
+#include "services/sales/payments_in_flight.h"
+#include "services/session/session_clock.h"
 #include "support/bill_requests.h"
 #include "widgets/confirm_dialog.h"
 
@@ -26,17 +30,18 @@ namespace {
 
 enum class Action { Sale, BillSave, Round, Settlement };
 enum class Answer { Ok, Unreadable, Conflict, Invalid, FiveBefore, FiveAfter, LostBefore, LostAfter, TimeOut };
-// The window shown again with the session check failing is one more way out
-// of the cashier's screen: it joins this list together with the one wait
-// that every way out passes.
-enum class Next { Retry, OtherRoad, CartEdit, Voucher, AgePasses, SignOut };
+// ResumeCheckFails: the cashier tries again and, while that try is on its
+// way, the window is shown again and the cashier tab's session check finds
+// the session gone: the way out to sign-in waits for the try and its outcome.
+enum class Next { Retry, OtherRoad, CartEdit, Voucher, AgePasses, SignOut, ResumeCheckFails };
 enum class OtherTill { Nothing, DifferentLine, SameLine };
 
 constexpr Action kActions[] = {Action::Sale, Action::BillSave, Action::Round, Action::Settlement};
 constexpr Answer kAnswers[] = {Answer::Ok,         Answer::Unreadable, Answer::Conflict,
                                Answer::Invalid,    Answer::FiveBefore, Answer::FiveAfter,
                                Answer::LostBefore, Answer::LostAfter,  Answer::TimeOut};
-constexpr Next kNexts[] = {Next::Retry, Next::OtherRoad, Next::CartEdit, Next::Voucher, Next::AgePasses, Next::SignOut};
+constexpr Next kNexts[] = {Next::Retry,     Next::OtherRoad, Next::CartEdit,        Next::Voucher,
+                           Next::AgePasses, Next::SignOut,   Next::ResumeCheckFails};
 constexpr OtherTill kOthers[] = {OtherTill::Nothing, OtherTill::DifferentLine, OtherTill::SameLine};
 
 const char* nameOf(Action a) {
@@ -49,7 +54,13 @@ const char* nameOf(Answer a) {
   return names[int(a)];
 }
 const char* nameOf(Next n) {
-  constexpr const char* names[] = {"retry", "another road", "a cart edit", "a voucher", "the age passing", "sign-out"};
+  constexpr const char* names[] = {"retry",
+                                   "another road",
+                                   "a cart edit",
+                                   "a voucher",
+                                   "the age passing",
+                                   "sign-out",
+                                   "the window shown again with the session check failing"};
   return names[int(n)];
 }
 const char* nameOf(OtherTill o) {
@@ -77,6 +88,55 @@ class ExactlyOnceRoadTest : public ExactlyOnceFixture, public testing::WithParam
     answerer_->start();
     // A bill no case of ours works on, for another till to change.
     elsewhere_ = openBill("Meja lain");
+    // The cashier tab's session check that finds the session gone leaves
+    // for sign-in through the one wait, as the cashier screen wires it.
+    QObject::connect(state, &PosController::sessionExpired, host, [this] {
+      SessionClock::setForTesting(nullptr);
+      leaves_.start(leaveForSignIn());
+    });
+  }
+  void TearDown() override {
+    SessionClock::setForTesting(nullptr);
+    ExactlyOnceFixture::TearDown();
+  }
+
+  QCoro::Task<> leaveForSignIn() {
+    QCoro::Task<bool> waiting = PaymentWait::beforeLeaving(nav);
+    const bool goOn = co_await std::move(waiting);
+    paymentsOutWhenLeft_ = PaymentsInFlight::instance().count();
+    dialogWhenLeft_ = top<NoticeDialog>() != nullptr || top<SuccessDialog>() != nullptr;
+    left_ = goOn;
+  }
+
+  // Tries again; once the try has reached the stand-in (answered late), the
+  // window is shown again a week later, so the session check fails.
+  Seen retryWhileTheSessionCheckFails(Action action) {
+    server.script("POST", pathOf(action), Fault::delay(400ms), 1);
+    const size_t sentBefore = server.requestsTo("POST", pathOf(action)).size();
+    bool resumed = false;
+    QTimer resumeWhenOut;
+    resumeWhenOut.setInterval(2);
+    QObject::connect(&resumeWhenOut, &QTimer::timeout, host, [&] {
+      if (resumed || server.requestsTo("POST", pathOf(action)).size() <= sentBefore || server.inFlight() == 0) return;
+      resumed = true;
+      const qint64 later = SessionClock::nowMs() + 8LL * 24 * 3600 * 1000;
+      SessionClock::setForTesting([later] { return later; });
+      // What the cashier tab does when the window is shown again.
+      state->onResumed();
+    });
+    left_ = false;
+    resumeWhenOut.start();
+    const Seen seen = run(action);
+    resumeWhenOut.stop();
+    EXPECT_TRUE(resumed) << "the window was shown again while the try was out";
+    if (top<NoticeDialog>() || top<SuccessDialog>()) {
+      EXPECT_FALSE(left_) << "the outcome is read before the till leaves";
+      goOn();
+    }
+    EXPECT_TRUE(waitFor([&] { return left_; }, 20000)) << "then the till leaves for sign-in";
+    EXPECT_EQ(paymentsOutWhenLeft_, 0) << "no try is cut off in the middle";
+    EXPECT_FALSE(dialogWhenLeft_) << "no outcome is dropped unread";
+    return seen;
   }
 
   qint64 openBill(const char* name) {
@@ -224,6 +284,7 @@ class ExactlyOnceRoadTest : public ExactlyOnceFixture, public testing::WithParam
         break;
       }
       case Next::SignOut: abandon(); return Seen::Failure;
+      case Next::ResumeCheckFails: return retryWhileTheSessionCheckFails(action);
     }
     (void)bill;
     return run(action);
@@ -283,7 +344,9 @@ class ExactlyOnceRoadTest : public ExactlyOnceFixture, public testing::WithParam
       last = nextStep(action, next, bill);
       told = toldAgedOut();
       EXPECT_EQ(told, next == Next::AgePasses && openAfterFirst) << "an attempt ended by its age is told, once";
-      if (next != Next::SignOut) {
+      if (next == Next::ResumeCheckFails) {
+        EXPECT_EQ(asked_, 0) << "the way out asks nothing";
+      } else if (next != Next::SignOut) {
         EXPECT_EQ(asked_ > 0, expectsQuestion) << "asked exactly when an attempt in doubt would end";
         // What the screen offers, until it is done: nothing hidden.
         for (int tries = 0; tries < 3 && !done(last) && !toldBillPaid(); ++tries) {
@@ -295,7 +358,7 @@ class ExactlyOnceRoadTest : public ExactlyOnceFixture, public testing::WithParam
         EXPECT_EQ(asked_, 0);
       }
     }
-    if (next == Next::Retry && first == Seen::Uncertain && !firstKey.empty()) {
+    if ((next == Next::Retry || next == Next::ResumeCheckFails) && first == Seen::Uncertain && !firstKey.empty()) {
       const auto all = server.requestsTo("POST", pathOf(action));
       EXPECT_EQ(all[sentBefore + 1].header("Idempotency-Key"), firstKey) << "the retry of a try in doubt keeps its key";
     }
@@ -357,6 +420,10 @@ class ExactlyOnceRoadTest : public ExactlyOnceFixture, public testing::WithParam
   }
 
   QTimer* answerer_ = nullptr;
+  TaskScope leaves_{QStringLiteral("ExactlyOnceRoadTest")};
+  bool left_ = false;
+  int paymentsOutWhenLeft_ = -1;
+  bool dialogWhenLeft_ = false;
   int asked_ = 0;
   int serial_ = 0;
   qint64 elsewhere_ = 0;

@@ -9,10 +9,13 @@
 // times our very lines. Judged from the stand-in's own records: nothing
 // twice, nothing silent, no change shown for money not received, no line
 // lost (on the bill or in the cart, never neither), no bill and sale of one
-// cart and no attempt ended without the cashier's word. KAVERON_SOAK_SEED
-// replays a day.
+// cart and no attempt ended without the cashier's word. The cashier's hand
+// double-clicks a question's, a notice's or a sheet's button now and then;
+// the second click never acts on what the first one brought up.
+// KAVERON_SOAK_SEED replays a day.
 #include <gtest/gtest.h>
 
+#include <QAbstractAnimation>
 #include <QTimer>
 #include <QtGlobal>
 
@@ -28,9 +31,10 @@
 #include "models/formatters.h"
 #include "screens/pos/checkout/attempt_prompt.h"
 #include "screens/pos/checkout/payment_page.h"
-#include "support/bill_requests.h"
-#include "widgets/confirm_dialog.h"
 #include "screens/pos/exactly_once_fixture.h"
+#include "support/bill_requests.h"
+#include "support/double_click.h"
+#include "widgets/confirm_dialog.h"
 
 using devserver::Fault;
 using namespace std::chrono_literals;
@@ -53,6 +57,8 @@ constexpr double kSameLineChance = 0.5;
 const std::vector<int> kProducts{2, 3, 7, 8, 9, 10};
 // What another till adds when not our very line: a product our rounds never send.
 constexpr int kOtherTillProduct = 4;
+// How often the cashier's hand double-clicks a button of a question, a notice or a sheet.
+constexpr double kDoubleClickChance = 0.3;
 
 class ExactlyOnceSoakTest : public ExactlyOnceFixture {
  protected:
@@ -66,21 +72,58 @@ class ExactlyOnceSoakTest : public ExactlyOnceFixture {
     bool switched = false;
   };
 
-  // The cashier answers the one question at once with "Batalkan percobaan
-  // ini" (a double activation of questions and sheets comes with the
-  // navigator's guard against the rest of a click).
+  // The cashier answers the one question at once with "Batalkan percobaan ini".
   void SetUp() override {
     ExactlyOnceFixture::SetUp();
     auto* answerer = new QTimer(host);
     answerer->setInterval(5);
     QObject::connect(answerer, &QTimer::timeout, host, [this] {
       ConfirmDialog* ask = top<ConfirmDialog>();
-      if (!ask || ask->confirmButton()->text() != QString::fromUtf8(AttemptPrompt::kEndText)) return;
+      if (pressing_ || !ask || ask->confirmButton()->text() != QString::fromUtf8(AttemptPrompt::kEndText)) return;
       ++words_;
       endedByWord(state->submission().attempt());
-      ask->confirmButton()->click();
+      press(ask->confirmButton());
     });
     answerer->start();
+  }
+
+  // What a stray click could change: the route on top, how many routes, the cart.
+  struct Look {
+    QWidget* top = nullptr;
+    int depth = 0;
+    int pieces = 0;
+    bool operator==(const Look&) const = default;
+  };
+  Look look() const { return Look{nav->currentContext(), nav->depth(), state->cart().itemCount()}; }
+  bool moving() const {
+    for (const QAbstractAnimation* animation : nav->findChildren<QAbstractAnimation*>())
+      if (animation->state() == QAbstractAnimation::Running && animation->loopCount() >= 0) return true;
+    return false;
+  }
+
+  // The cashier's hand: now and then a double click, whose second click
+  // lands on whatever the first one brought up there, and changes nothing.
+  void press(QAbstractButton* button) override {
+    if (!std::bernoulli_distribution(kDoubleClickChance)(hands_)) {
+      ExactlyOnceFixture::press(button);
+      return;
+    }
+    pressing_ = true;
+    // The hand aims at a button at rest.
+    waitFor([&] { return !moving(); }, 2000);
+    const QPoint at = button->mapTo(nav, button->rect().center());
+    const QString name = button->text();
+    Look afterFirst;
+    kaveron::test::doubleClickAt(nav, at, [&] {
+      // What the first click does comes up before the second one arrives.
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::processEvents();
+      afterFirst = look();
+    });
+    ++doubleClicks_;
+    pressing_ = false;
+    EXPECT_TRUE(look() == afterFirst) << tag_ << ": the second click on \"" << name.toStdString()
+                                      << "\" acted on what the first one brought up";
   }
 
   // Whether the notice on top says the attempt ended by its age (a word to the cashier).
@@ -429,6 +472,10 @@ class ExactlyOnceSoakTest : public ExactlyOnceFixture {
   }
 
   std::mt19937 rng;
+  // The hand's own draws, so a day's faults and steps replay by the seed alike.
+  std::mt19937 hands_;
+  bool pressing_ = false;
+  int doubleClicks_ = 0;
   Seen previous_ = Seen::Failure;
   std::string previousKey_;
   // Questions answered and notices of an attempt's age read: the cashier's words.
@@ -451,6 +498,7 @@ TEST_F(ExactlyOnceSoakTest, ABusyDayUnderRandomFaultsRecordsEachThingExactlyOnce
   const QByteArray given = qgetenv("KAVERON_SOAK_SEED");
   const unsigned seed = given.isEmpty() ? std::random_device{}() : given.toUInt();
   rng.seed(seed);
+  hands_.seed(seed ^ 0x5eedu);
   SCOPED_TRACE(testing::Message() << "KAVERON_SOAK_SEED=" << seed);
   server.state().write([&](devserver::StoreData& d) {
     for (const int productId : kProducts)
@@ -471,6 +519,7 @@ TEST_F(ExactlyOnceSoakTest, ABusyDayUnderRandomFaultsRecordsEachThingExactlyOnce
     if (HasFatalFailure()) break;
   }
   judge();
+  EXPECT_GT(doubleClicks_, 0) << "the day had its double clicks";
   if (HasFailure()) std::cerr << "exactly-once soak failed with KAVERON_SOAK_SEED=" << seed << '\n';
 }
 

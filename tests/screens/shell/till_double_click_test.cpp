@@ -54,6 +54,10 @@ TEST_F(TillDoubleClickTest, ThePageThatOpenedIgnoresTheSecondClick) {
     const char* name;
     // Brings the till to where the first click is made and gives its target.
     std::function<QWidget*()> prepare;
+    // The page the first click leads to is on top. Its work may read from
+    // the server before the page comes: a stand-in with nothing in flight
+    // does not tell that the read has not gone out yet.
+    std::function<bool()> arrived;
   };
   const auto customers = [this] { return qobject_cast<CustomerPage*>(nav.currentContext()); };
   const auto cartPage = [this] { return checkout()->cartPage(); };
@@ -63,14 +67,16 @@ TEST_F(TillDoubleClickTest, ThePageThatOpenedIgnoresTheSecondClick) {
          checkout()->openCartPage();
          EXPECT_TRUE(waitFor([&] { return cartPage() && cartPage()->sheet(); }));
          return static_cast<QWidget*>(cartPage()->sheet()->checkoutButton());
-       }},
+       },
+       [&] { return customers() != nullptr; }},
       {"a customer row",
        [&] {
          checkout()->openCartPage();
          checkout()->startCheckout();
          EXPECT_TRUE(waitFor([&] { return customers() && !customers()->isLoading() && customers()->tileAt(0); }));
          return static_cast<QWidget*>(customers() ? customers()->tileAt(0) : nullptr);
-       }},
+       },
+       [this] { return qobject_cast<LoyaltyPage*>(nav.currentContext()) != nullptr; }},
       {"\"Transaksi Baru\"",
        [&] {
          checkout()->openCartPage();
@@ -79,7 +85,8 @@ TEST_F(TillDoubleClickTest, ThePageThatOpenedIgnoresTheSecondClick) {
          EXPECT_TRUE(waitFor([&] { return finished.count() > 0; }, 10000));
          SuccessDialog* done = checkout()->successDialog();
          return static_cast<QWidget*>(done ? done->newTransactionButton() : nullptr);
-       }},
+       },
+       [this] { return checkout()->successDialog() == nullptr && !qobject_cast<SuccessDialog*>(nav.currentContext()); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -92,7 +99,7 @@ TEST_F(TillDoubleClickTest, ThePageThatOpenedIgnoresTheSecondClick) {
     const Look before = look();
 
     QTest::mouseClick(target, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return !(look() == before); })) << "the first click opened nothing";
+    ASSERT_TRUE(waitFor([&] { return !(look() == before) && c.arrived(); })) << "the first click opened nothing";
     // Whatever the new page shows under the pointer is there before the second click.
     ASSERT_TRUE(kaveron::test::waitUntilSettled(nav, server));
     const Look opened = look();
