@@ -11,7 +11,7 @@
 #include "screens/pos/bills/open_bills_page.h"
 #include "screens/pos/checkout/checkout_flow.h"
 #include "screens/pos/pos_screen.h"
-#include "screens/pos/pos_controller.h"
+#include "screens/pos/cashier/pos_controller.h"
 #include "screens/pos/product_card.h"
 #include "screens/shell/main_screen.h"
 #include "screens/shell/placeholder_tab_screen.h"
@@ -51,7 +51,7 @@ class PosScreenshots : public SignedInFixture {
     o.tabFactory = [&pos, bills](const QString& id) -> ShellTabScreen* {
       if (id == QLatin1String("pos")) {
         pos = new PosScreen;
-        if (bills) *bills = OpenBillFlow::attachTo(pos, CheckoutFlow::attachTo(pos));
+        if (bills) *bills = pos->billFlow();
         return pos;
       }
       return new PlaceholderTabScreen(id);
@@ -64,7 +64,7 @@ class PosScreenshots : public SignedInFixture {
 
   bool loaded(PosScreen* pos) {
     return waitFor([&] {
-      return !pos->state()->catalogue().isLoadingProducts() && !pos->state()->catalogue().isLoadingCategories();
+      return !pos->controller()->catalogue().isLoadingProducts() && !pos->controller()->catalogue().isLoadingCategories();
     });
   }
 
@@ -77,11 +77,11 @@ TEST_F(PosScreenshots, CashierTabAtEveryWidth) {
     server.script("GET", "/products", Fault::delay(1500ms), 1);
     PosScreen* pos = openShell(width, height);
     // The products' answer is held back, so the grid still shows its placeholders.
-    ASSERT_TRUE(waitFor([&] { return pos->state()->catalogue().isLoadingProducts(); }));
+    ASSERT_TRUE(waitFor([&] { return pos->controller()->catalogue().isLoadingProducts(); }));
     ASSERT_TRUE(shots.save(nav, QStringLiteral("pos-%1-loading").arg(width)));
     ASSERT_TRUE(loaded(pos));
 
-    PosController* s = pos->state();
+    PosController* s = pos->controller();
     for (qint64 id : {2, 2, 5})
       for (const Product& p : s->catalogue().products())
         if (p.id == id)
@@ -134,7 +134,7 @@ TEST_F(PosScreenshots, OpenBillsAtTwoWidths) {
     PosScreen* pos = openShell(width, width < 600 ? 860 : 800, &bills);
     ASSERT_TRUE(loaded(pos));
     ASSERT_TRUE(bills);
-    PosController* s = pos->state();
+    PosController* s = pos->controller();
     ASSERT_TRUE(waitFor([&] { return s->bill().openBillCount() == 3; }));
     for (const Product& p : s->catalogue().products())
       if (p.id == 8) s->cart().add(CartItem{p, std::nullopt, {}, 1});
@@ -157,8 +157,8 @@ TEST_F(PosScreenshots, OpenBillsAtTwoWidths) {
       if (p.id == 10) s->cart().add(CartItem{p, std::nullopt, {}, 2});
     shoot(QStringLiteral("bills-%1-banner").arg(w));
     // The cart page on the bill: what is already on it, the new line, then nothing new.
-    ASSERT_TRUE(pos->cartOpener);
-    pos->cartOpener(pos);
+    ASSERT_TRUE(pos->checkoutFlow());
+    pos->checkoutFlow()->openCartPage();
     ASSERT_TRUE(waitFor([&] { return nav.depth() > 1; }));
     shoot(QStringLiteral("bills-%1-cart").arg(w));
     s->cart().remove(s->cart().lines()[0].lineId);
