@@ -21,6 +21,7 @@
 #include "screens/pos/cart_badge.h"
 #include "screens/pos/category_tabs.h"
 #include "screens/pos/pos_screen.h"
+#include "screens/pos/pos_screen_fixture.h"
 #include "screens/pos/cashier/pos_controller.h"
 #include "screens/pos/product_card.h"
 #include "screens/pos/product_grid.h"
@@ -34,49 +35,7 @@ using devserver::Fault;
 
 namespace {
 
-class PosScreenTest : public SignedInFixture {
- protected:
-  // Signs the cashier in (outlet "Kopi Senja Pusat"), with or without the
-  // kitchen module, and opens the cashier tab once its first load is over.
-  PosScreen* open(bool kitchen = false) {
-    server.state().setTenantModules(devserver::demo::kOwnerSlug,
-                                    kitchen ? std::vector<std::string>{"kitchen"} : std::vector<std::string>{});
-    signIn(devserver::demo::kCashierEmail, devserver::demo::kCashierPassword);
-    screen = new PosScreen;
-    nav.pushRoute(screen);
-    nav.show();
-    screen->start();
-    EXPECT_TRUE(waitFor([&] { return loaded(); }));
-    return screen;
-  }
-
-  bool loaded() const {
-    PosController* s = screen->controller();
-    return !s->catalogue().isLoadingProducts() && !s->catalogue().isLoadingCategories() &&
-           !s->catalogue().products().isEmpty();
-  }
-
-  int productRequests() const { return server.count("GET", "/products"); }
-
-  void setStock(int productId, long long quantity) {
-    server.state().write([&](devserver::StoreData& d) {
-      devserver::posTenant(d, devserver::demo::kOwnerSlug).stock[{devserver::demo::kMainOutletId, productId, 0}] =
-          quantity;
-      return 0;
-    });
-  }
-
-  const Product& product(qint64 id) const {
-    for (const Product& p : screen->controller()->catalogue().products())
-      if (p.id == id) return p;
-    ADD_FAILURE() << "no product " << id;
-    return screen->controller()->catalogue().products().front();
-  }
-
-  QString snackText() { return nav.snackBars().currentText(); }
-
-  QPointer<PosScreen> screen;
-};
+class PosScreenTest : public PosScreenFixture {};
 
 }  // namespace
 
@@ -187,60 +146,6 @@ TEST_F(PosScreenTest, WorkThatEndsAfterTheScreenIsGoneDoesNothing) {
   EXPECT_TRUE(screen.isNull());
 }
 
-TEST_F(PosScreenTest, OutletSwitchEmptiesTheTransactionAtOnceAndReloads) {
-  open();
-  PosController* s = screen->controller();
-  // The previous outlet's bill: left, so it takes no line of this one.
-  OpenBill previous;
-  previous.id = 77;
-  s->enterBillMode(previous);
-  kaveron::test::runTask(s->addToCart(product(2)));
-  ASSERT_EQ(s->cart().size(), 1);
-  Customer c;
-  c.id = 1;
-  c.name = "Andi";
-  s->cart().setCustomer(c);
-  s->cart().setLoyalty(QStringLiteral("point"), AppliedVoucher{});
-  s->cart().setGlobalDiscount(DiscountType::percent, 10);
-
-  const int before = productRequests();
-  Preferences::setInt("outlet_id", devserver::demo::kBranchOutletId);
-  Preferences::setString("outlet_name", "Kopi Senja Cabang");
-  screen->refreshAfterOutletSwitch();
-  EXPECT_TRUE(s->cart().isEmpty());
-  EXPECT_FALSE(s->cart().customer());
-  EXPECT_FALSE(s->cart().loyaltyType());
-  EXPECT_FALSE(s->cart().voucher());
-  EXPECT_EQ(s->cart().discountType(), DiscountType::nominal);
-  EXPECT_EQ(s->cart().discountValue(), 0);
-  EXPECT_FALSE(s->isBillMode());
-  EXPECT_EQ(s->outletName(), "Kopi Senja Cabang");
-  EXPECT_TRUE(s->catalogue().isLoadingProducts());
-  ASSERT_TRUE(waitFor([&] { return productRequests() == before + 1 && !s->catalogue().isLoadingProducts(); }));
-  // The branch has run out of croissants.
-  EXPECT_EQ(s->catalogue().stockMap().quantity("9"), 0);
-  EXPECT_TRUE(waitFor([&] { return !screen->cartBadge()->isShownState(); }));
-}
-
-TEST_F(PosScreenTest, ResumeWithAnInvalidSessionReturnsToSignIn) {
-  open();
-  const qint64 later = SessionClock::nowMs() + 8LL * 24 * 3600 * 1000;
-  SessionClock::setForTesting([later] { return later; });
-  emit AppLifecycle::instance().resumed();
-  const bool signedOut = waitFor([&] { return topRouteClass() == "LoginScreen"; }, 3000);
-  SessionClock::setForTesting(nullptr);
-  EXPECT_TRUE(signedOut);
-}
-
-TEST_F(PosScreenTest, ResumeWithAValidSessionReloads) {
-  open();
-  const int before = productRequests();
-  emit AppLifecycle::instance().resumed();
-  EXPECT_TRUE(waitFor(
-      [&] { return productRequests() == before + 1 && !screen->controller()->catalogue().isLoadingProducts(); }));
-  EXPECT_EQ(topRouteClass(), "PosScreen");
-}
-
 TEST_F(PosScreenTest, TapsMergeAndTheCartBarFollows) {
   open();
   PosController* s = screen->controller();
@@ -313,16 +218,6 @@ TEST_F(PosScreenTest, TheTilesAndTheBarFollowEveryKindOfCartChange) {
     EXPECT_EQ(screen->cartBadge()->countText(), QString::number(cart.itemCount()) + " item");
     EXPECT_EQ(screen->cartBadge()->totalText(), formatRupiah(s->totals().grandTotal));
   }
-}
-
-TEST_F(PosScreenTest, StockRuleRefusesWithTheNumberLeft) {
-  open();
-  setStock(10, 1);
-  kaveron::test::runTask(screen->controller()->catalogue().loadProducts());
-  kaveron::test::runTask(screen->controller()->addToCart(product(10)));
-  kaveron::test::runTask(screen->controller()->addToCart(product(10)));
-  EXPECT_EQ(screen->controller()->cart().lines().value(0).quantity, 1);
-  EXPECT_EQ(snackText(), "Stok tidak mencukupi. Stok tersedia: 1");
 }
 
 TEST_F(PosScreenTest, VariantDialogAddsTheChosenVariant) {
@@ -400,17 +295,6 @@ TEST_F(PosScreenTest, RequiredAddonGroupHoldsTheButtonUntilChosen) {
   EXPECT_TRUE(waitFor([&] { return topRouteClass() == "PosScreen"; }));
   QCoreApplication::processEvents();  // the dismissed sheet's waiter resumes from the loop
   EXPECT_TRUE(screen->controller()->cart().isEmpty());
-}
-
-TEST_F(PosScreenTest, AddonListThatFailsToLoadAddsAPlainLine) {
-  open(true);
-  server.script("GET", "/products/{id}/modifier-groups", Fault::reply(500, {{"message", "down"}}));
-  kaveron::test::runTask(screen->controller()->addToCart(product(2)));
-  kaveron::test::runTask(screen->controller()->addToCart(product(2)));
-  ASSERT_EQ(screen->controller()->cart().size(), 1);
-  EXPECT_EQ(screen->controller()->cart().lines()[0].quantity, 2);
-  EXPECT_TRUE(screen->controller()->cart().lines()[0].modifiers.isEmpty());
-  EXPECT_EQ(topRouteClass(), "PosScreen");
 }
 
 TEST_F(PosScreenTest, PicturesLoadWithoutTheTokenAndABrokenOneShowsThePlaceholder) {
