@@ -13,7 +13,7 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include "screens/pos/pos_rules.h"
+#include "screens/pos/cashier/pos_rules.h"
 #include "screens/pos/product_card.h"
 #include "screens/pos/product_grid.h"
 #include "theme/app_theme.h"

@@ -7,7 +7,7 @@
 
 #include "screens/entry/login_screen.h"
 #include "screens/pos/pos_screen.h"
-#include "screens/pos/pos_controller.h"
+#include "screens/pos/cashier/pos_controller.h"
 #include "screens/sales/history_screen.h"
 #include "screens/sales/history_controller.h"
 #include "screens/shell/shell_test_fixture.h"
@@ -55,8 +55,8 @@ class NetworkFaultsTest : public SignedInFixture {
     auto* screen = new PosScreen;
     nav.clearAndPushRoute(screen);
     screen->start();
-    EXPECT_TRUE(waitFor([&] { return !screen->state()->catalogue().isLoadingProducts(); }, 20000));
-    EXPECT_TRUE(screen->state()->catalogue().products().isEmpty());
+    EXPECT_TRUE(waitFor([&] { return !screen->controller()->catalogue().isLoadingProducts(); }, 20000));
+    EXPECT_TRUE(screen->controller()->catalogue().products().isEmpty());
     return screen->productErrorText()->isVisibleTo(screen) ? screen->productErrorText()->text()
                                                            : QStringLiteral("<no message>");
   }

@@ -27,13 +27,17 @@ namespace {
 
 // An option row that reports a click anywhere on it.
 class OptionRow : public QFrame {
+  Q_OBJECT
+
  public:
-  std::function<void()> onTap;
   using QFrame::QFrame;
+
+ signals:
+  void tapped();
 
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap) onTap();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit tapped();
   }
 };
 
@@ -104,7 +108,7 @@ AddonSelectSheet::AddonSelectSheet(QList<ModifierGroup> groups, const QString& t
       line->addWidget(AppText::label(free ? QStringLiteral("Gratis") : "+ " + formatRupiah(o.price), 13,
                                      QFont::DemiBold, free ? successDark : inkSoft, row));
       const qint64 gid = g.id, oid = o.id;
-      row->onTap = [this, gid, oid] { tapOption(gid, oid); };
+      connect(row, &OptionRow::tapped, this, [this, gid, oid] { tapOption(gid, oid); });
       // `toggled`, not `clicked`: assistive technology ticks a check box or
       // radio button through its toggle action, which flips the state
       // without a click, and the choice must follow what the box shows.
@@ -194,3 +198,5 @@ void AddonSelectSheet::sync() {
   std::optional<QList<SelectedModifier>> chosen = co_await std::move(answer);
   co_return chosen;
 }
+
+#include "addon_select_sheet.moc"

@@ -1,7 +1,7 @@
 #include "screens/pos/catalogue_controller.h"
 
-#include "screens/pos/pos_loads.h"
-#include "screens/pos/pos_rules.h"
+#include "screens/pos/cashier/pos_loads.h"
+#include "screens/pos/cashier/pos_rules.h"
 #include "services/app/log_categories.h"
 
 CatalogueController::CatalogueController(QObject* parent) : QObject(parent), scope_(QStringLiteral("[POS]")) {

@@ -16,10 +16,12 @@
 #include "navigation/snack_bar_clearance.h"
 #include "screens/pos/addon_select_sheet.h"
 #include "screens/pos/bills/bill_banner.h"
+#include "screens/pos/bills/open_bill_flow.h"
 #include "screens/pos/cart_badge.h"
 #include "screens/pos/category_tabs.h"
-#include "screens/pos/checkout/attempt_prompt.h"
-#include "screens/pos/pos_controller.h"
+#include "screens/pos/checkout/checkout_flow.h"
+#include "screens/pos/pages/attempt_prompt.h"
+#include "screens/pos/cashier/pos_controller.h"
 #include "screens/pos/product_card.h"
 #include "screens/pos/product_grid.h"
 #include "screens/pos/product_image_loader.h"
@@ -62,7 +64,7 @@ QWidget* noteBar(const QColor& fill, const QColor& line, const QColor& text, con
 }  // namespace
 
 PosScreen::PosScreen(QWidget* parent)
-    : ShellTabScreen(parent), state_(new PosController(this)), images_(new ProductImageLoader(this)) {
+    : ShellTabScreen(parent), controller_(new PosController(this)), images_(new ProductImageLoader(this)) {
   setAccessibleName(QStringLiteral("Kasir"));
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -75,13 +77,11 @@ PosScreen::PosScreen(QWidget* parent)
   bills_->hide();
   billCount_ = new CountBadge(bills_);
   billCount_->move(22, 2);
-  connect(bills_, &QToolButton::clicked, this, [this] {
-    if (openBillsOpener) openBillsOpener(this);
-  });
   sync_ = bar->addAction(QStringLiteral("inventory"), QStringLiteral("Sinkronkan Stok"));
   sync_->setAccessibleName(QStringLiteral("Sinkronkan Stok"));
-  connect(sync_, &QToolButton::clicked, this, [this] { state_->scope().start(state_->catalogue().syncStock()); });
-  scaffold_->addRefreshAction([this] { state_->catalogue().reload(); });
+  connect(sync_, &QToolButton::clicked, this,
+          [this] { controller_->scope().start(controller_->catalogue().syncStock()); });
+  scaffold_->addRefreshAction([this] { controller_->catalogue().reload(); });
 
   body_ = new QWidget;
   body_->setObjectName(QStringLiteral("posBody"));
@@ -98,7 +98,7 @@ PosScreen::PosScreen(QWidget* parent)
   auto* retry = new QPushButton(QStringLiteral("Coba Lagi"), productError_);
   retry->setProperty("variant", QStringLiteral("text"));
   retry->setAccessibleName(QStringLiteral("Coba Lagi"));
-  connect(retry, &QPushButton::clicked, this, [this] { state_->catalogue().reload(); });
+  connect(retry, &QPushButton::clicked, this, [this] { controller_->catalogue().reload(); });
   static_cast<QHBoxLayout*>(productError_->layout())->addWidget(retry);
   errorText_ = errorLabel;
   column->addWidget(productError_);
@@ -122,7 +122,7 @@ PosScreen::PosScreen(QWidget* parent)
   FieldIcons::addLeading(search_, AppIcons::icon(QStringLiteral("search"), muted, 18), QStringLiteral("Cari produk"));
   search_->setMinimumHeight(44);
   connect(search_, &QLineEdit::textChanged, this,
-          [this](const QString& text) { state_->catalogue().onSearchChanged(text); });
+          [this](const QString& text) { controller_->catalogue().onSearchChanged(text); });
   searchRow->addWidget(search_);
   column->addWidget(searchStrip_);
 
@@ -137,7 +137,7 @@ PosScreen::PosScreen(QWidget* parent)
   chipRow->addWidget(categoryPlaceholder_);
   tabs_ = new CategoryTabs(categoryStrip_);
   tabs_->hide();
-  tabs_->onSelected = [this](std::optional<qint64> id) { state_->catalogue().onCategoryChanged(id); };
+  tabs_->onSelected = [this](std::optional<qint64> id) { controller_->catalogue().onCategoryChanged(id); };
   chipRow->addWidget(tabs_);
   column->addWidget(categoryStrip_);
 
@@ -158,7 +158,7 @@ PosScreen::PosScreen(QWidget* parent)
     errorColumn->addWidget(errorViewText_);
     auto* again = new QPushButton(QStringLiteral("Coba Lagi"), error_);
     again->setAccessibleName(QStringLiteral("Coba Lagi"));
-    connect(again, &QPushButton::clicked, this, [this] { state_->catalogue().reload(); });
+    connect(again, &QPushButton::clicked, this, [this] { controller_->catalogue().reload(); });
     errorColumn->addSpacing(10);
     errorColumn->addWidget(again, 0, Qt::AlignHCenter);
     errorColumn->addStretch(1);
@@ -174,7 +174,6 @@ PosScreen::PosScreen(QWidget* parent)
 
   cartBar_ = new CartBadge(body_);
   SnackBarClearance::keepClear(cartBar_);
-  connect(cartBar_, &CartBadge::tapped, this, &PosScreen::openCart);
 
   connect(images_, &ProductImageLoader::finished, this, [this](const QString& address, const QImage& image) {
     for (ProductCard* card : cards())
@@ -186,10 +185,10 @@ PosScreen::PosScreen(QWidget* parent)
         card->setImageLoading(total > 0 ? double(received) / double(total) : -1.0);
   });
 
-  CatalogueController* catalogue = &state_->catalogue();
+  CatalogueController* catalogue = &controller_->catalogue();
   connect(catalogue, &CatalogueController::productsChanged, this, &PosScreen::onProductsChanged);
   // The tiles of the products a cart change touched follow it; the bar follows the totals.
-  const Cart* cart = &state_->cart();
+  const Cart* cart = &controller_->cart();
   connect(cart, &QAbstractItemModel::rowsInserted, this,
           [this](const QModelIndex&, int first, int last) { noteCartRows(first, last); });
   connect(cart, &QAbstractItemModel::dataChanged, this,
@@ -201,30 +200,31 @@ PosScreen::PosScreen(QWidget* parent)
   connect(cart, &Cart::linesChanged, this, &PosScreen::onCartChanged);
   connect(catalogue, &CatalogueController::categoriesChanged, this, &PosScreen::onCategoriesChanged);
   connect(catalogue, &CatalogueController::filterChanged, this,
-          [this] { tabs_->setSelectedId(state_->catalogue().selectedCategoryId()); });
-  connect(state_, &PosController::kitchenChanged, this, &PosScreen::onKitchenChanged);
-  connect(&state_->bill(), &OpenBillSession::changed, this, &PosScreen::onBillChanged);
-  connect(&state_->bill(), &OpenBillSession::changed, this, &PosScreen::onCartChanged);
+          [this] { tabs_->setSelectedId(controller_->catalogue().selectedCategoryId()); });
+  connect(controller_, &PosController::kitchenChanged, this, &PosScreen::onKitchenChanged);
+  connect(&controller_->bill(), &OpenBillSession::changed, this, &PosScreen::onBillChanged);
+  connect(&controller_->bill(), &OpenBillSession::changed, this, &PosScreen::onCartChanged);
   connect(catalogue, &CatalogueController::stockSyncChanged, this, &PosScreen::onSyncChanged);
-  connect(state_, &PosController::sellingChanged, this, &PosScreen::onSellingChanged);
-  connect(state_, &PosController::outletNameChanged, this,
-          [this] { scaffold_->appBar()->setSubtitle(QStringLiteral("storefront"), state_->outletName()); });
-  connect(state_, &PosController::snackRequested, this, [this](const QString& text, SnackKind kind) {
+  connect(controller_, &PosController::sellingChanged, this, &PosScreen::onSellingChanged);
+  connect(controller_, &PosController::outletNameChanged, this,
+          [this] { scaffold_->appBar()->setSubtitle(QStringLiteral("storefront"), controller_->outletName()); });
+  connect(controller_, &PosController::snackRequested, this, [this](const QString& text, SnackKind kind) {
     if (!isMounted(this)) return;
     if (Navigator* nav = navigatorFor(this))
       nav->showSnackBar(text, SnackBarOptions{kind, std::chrono::milliseconds(4000), true});
   });
-  connect(state_, &PosController::sessionExpired, this, [this] { returnToSignIn(this); });
+  connect(controller_, &PosController::sessionExpired, this, [this] { returnToSignIn(this); });
 
   PosController::Presenter presenter;
-  presenter.showVariantDialog = [this](const Product& product) { state_->scope().start(runVariantDialog(product)); };
+  presenter.showVariantDialog = [this](const Product& product) { controller_->scope().start(runVariantDialog(product)); };
   presenter.chooseAddons = [this](QList<ModifierGroup> groups, QString title) {
     return showAddonSelectSheet(this, std::move(groups), std::move(title));
   };
   presenter.confirmEndAttempt = [this](PaymentAction action) {
     return AttemptPrompt::confirmEnd(navigatorFor(this), action);
   };
-  state_->setPresenter(std::move(presenter));
+  controller_->setPresenter(std::move(presenter));
+  wireFlows();
 
   onProductsChanged();
   onCartChanged();
@@ -233,12 +233,28 @@ PosScreen::PosScreen(QWidget* parent)
 
 PosScreen::~PosScreen() = default;
 
-void PosScreen::startLoading() { state_->start(); }
+void PosScreen::wireFlows() {
+  checkout_ = new CheckoutFlow(controller_, this, this);
+  billFlow_ = new OpenBillFlow(controller_, &checkout_->successDialogs(), this, this);
+  connect(cartBar_, &CartBadge::tapped, checkout_, &CheckoutFlow::openCartPage);
+  connect(bills_, &QToolButton::clicked, billFlow_, &OpenBillFlow::showOpenBillsPage);
+  connect(billBanner_, &BillBanner::payRequested, billFlow_, &OpenBillFlow::startBillSettle);
+  connect(billBanner_, &BillBanner::voidRequested, billFlow_, &OpenBillFlow::voidBill);
+  connect(billBanner_, &BillBanner::exitRequested, billFlow_, &OpenBillFlow::exitBillMode);
+  joinFlows(checkout_, billFlow_);
+}
 
-void PosScreen::refreshData() { state_->refreshData(); }
-void PosScreen::refreshAfterOutletSwitch() { state_->refreshAfterOutletSwitch(); }
-void PosScreen::refreshOutletName() { state_->refreshOutletName(); }
-void PosScreen::holdForOutletSwitch(bool pending) { state_->setOutletSwitchPending(pending); }
+void PosScreen::joinFlows(CheckoutFlow* checkout, OpenBillFlow* bills) {
+  connect(checkout, &CheckoutFlow::billPaymentRequested, bills, &OpenBillFlow::startBillSettle);
+  connect(checkout, &CheckoutFlow::secondaryActionRequested, bills, &OpenBillFlow::secondaryAction);
+}
+
+void PosScreen::startLoading() { controller_->start(); }
+
+void PosScreen::refreshData() { controller_->refreshData(); }
+void PosScreen::refreshAfterOutletSwitch() { controller_->refreshAfterOutletSwitch(); }
+void PosScreen::refreshOutletName() { controller_->refreshOutletName(); }
+void PosScreen::holdForOutletSwitch(bool pending) { controller_->setOutletSwitchPending(pending); }
 
 PosScreen::Body PosScreen::body() const {
   QWidget* w = stack_->currentWidget();
@@ -267,7 +283,7 @@ int PosScreen::windowWidth() const {
 }
 
 void PosScreen::onProductsChanged() {
-  const CatalogueController& catalogue = state_->catalogue();
+  const CatalogueController& catalogue = controller_->catalogue();
   const bool loading = catalogue.isLoadingProducts();
   stockWarning_->setVisible(catalogue.stockLoadFailed());
   const bool failed = !catalogue.productLoadError().isEmpty();
@@ -290,19 +306,19 @@ void PosScreen::onProductsChanged() {
 
 void PosScreen::rebuildCards() {
   // Tiles are built as they come near the view, from the list of this load.
-  const QList<Product> products = state_->catalogue().products();
+  const QList<Product> products = controller_->catalogue().products();
   grid_->setLazyTiles(int(products.size()), [this, products](int index) { return buildCard(products[index]); });
 }
 
 ProductCard* PosScreen::buildCard(const Product& product) {
   auto* card = new ProductCard(product, metrics_.style);
-  card->setStockQty(PosRules::tileStockQty(product, state_->catalogue().stockMap()));
-  card->setCartQuantity(state_->cart().quantityOf(product.id));
+  card->setStockQty(PosRules::tileStockQty(product, controller_->catalogue().stockMap()));
+  card->setCartQuantity(controller_->cart().quantityOf(product.id));
   const qint64 id = product.id;
   connect(card, &ProductCard::tapped, this, [this, id] {
-    for (const Product& p : state_->catalogue().products())
+    for (const Product& p : controller_->catalogue().products())
       if (p.id == id) {
-        state_->scope().start(state_->addToCart(p));
+        controller_->scope().start(controller_->addToCart(p));
         return;
       }
   });
@@ -329,11 +345,11 @@ void PosScreen::applyImage(ProductCard* card) {
 
 void PosScreen::updateStock() {
   for (ProductCard* card : cards())
-    card->setStockQty(PosRules::tileStockQty(card->product(), state_->catalogue().stockMap()));
+    card->setStockQty(PosRules::tileStockQty(card->product(), controller_->catalogue().stockMap()));
 }
 
 void PosScreen::noteCartRows(int first, int last) {
-  const QList<CartItem>& lines = state_->cart().lines();
+  const QList<CartItem>& lines = controller_->cart().lines();
   for (int row = std::max(0, first); row <= last && row < lines.size(); ++row)
     cartTouched_.insert(lines[row].product.id);
 }
@@ -342,34 +358,34 @@ void PosScreen::onCartChanged() {
   if (!cartTouched_.isEmpty()) {
     for (ProductCard* card : cards())
       if (cartTouched_.contains(card->product().id))
-        card->setCartQuantity(state_->cart().quantityOf(card->product().id));
+        card->setCartQuantity(controller_->cart().quantityOf(card->product().id));
     cartTouched_.clear();
   }
-  cartBar_->setContent(state_->cart().itemCount(), state_->totals().grandTotal);
+  cartBar_->setContent(controller_->cart().itemCount(), controller_->totals().grandTotal);
 }
 
 void PosScreen::onCategoriesChanged() {
-  const CatalogueController& catalogue = state_->catalogue();
+  const CatalogueController& catalogue = controller_->catalogue();
   categoryPlaceholder_->setVisible(catalogue.isLoadingCategories());
   tabs_->setVisible(!catalogue.isLoadingCategories());
   tabs_->setCategories(catalogue.categories(), catalogue.selectedCategoryId());
 }
 
 void PosScreen::onKitchenChanged() {
-  bills_->setVisible(state_->kitchenEnabled());
+  bills_->setVisible(controller_->kitchenEnabled());
   onBillChanged();
 }
 
 void PosScreen::onBillChanged() {
-  const OpenBillSession& bill = state_->bill();
+  const OpenBillSession& bill = controller_->bill();
   billCount_->setCount(bill.openBillCount());
   billCount_->setVisible(bill.openBillCount() > 0);
   billBanner_->setBill(bill.label(), bill.sentItems().size(), bill.total());
-  billBanner_->setVisible(state_->kitchenEnabled() && state_->isBillMode());
+  billBanner_->setVisible(controller_->kitchenEnabled() && controller_->isBillMode());
 }
 
 void PosScreen::onSyncChanged() {
-  const bool syncing = state_->catalogue().isSyncingStock();
+  const bool syncing = controller_->catalogue().isSyncingStock();
   sync_->setEnabled(!syncing);
   sync_->setIcon(AppIcons::icon(QStringLiteral("inventory"), syncing ? faint : inkSoft, 22));
 }
@@ -377,16 +393,12 @@ void PosScreen::onSyncChanged() {
 void PosScreen::onSellingChanged() {
   // Nothing is sold while a payment, a bill action or an outlet switch is
   // out; the strip says which.
-  const bool blocked = state_->isSellingBlocked();
-  blockedText_->setText(state_->blockedText());
+  const bool blocked = controller_->isSellingBlocked();
+  blockedText_->setText(controller_->blockedText());
   blockedBar_->setVisible(blocked);
   grid_->setEnabled(!blocked);
   billBanner_->setEnabled(!blocked);
   bills_->setEnabled(!blocked);
-}
-
-void PosScreen::openCart() {
-  if (cartOpener) cartOpener(this);
 }
 
 void PosScreen::relayout() {
@@ -397,7 +409,7 @@ void PosScreen::relayout() {
   shimmer_->setMetrics(metrics_, metrics_.shimmerAspectRatio);
   // Placeholders only while products load: once the grid stands they would
   // only keep their sweep animations running unseen.
-  const int placeholderCount = state_->catalogue().isLoadingProducts() ? metrics_.shimmerCount : 0;
+  const int placeholderCount = controller_->catalogue().isLoadingProducts() ? metrics_.shimmerCount : 0;
   if (shimmer_->tileCount() != placeholderCount) {
     QList<QWidget*> placeholders;
     for (int i = 0; i < placeholderCount; ++i) placeholders.append(new ProductCardShimmer);
@@ -434,17 +446,19 @@ QCoro::Task<> PosScreen::runVariantDialog(Product product) {
   AliveGuard alive(this);
   Navigator* nav = navigatorFor(this);
   if (!nav) co_return;
-  QPointer<PosController> state = state_;
+  QPointer<PosController> controller = controller_;
   auto* dialog = new VariantDialog(
       product,
-      [state](qint64 productId, qint64 variantId) { return state ? state->getStockQty(productId, variantId) : 0; },
-      state_->enforceStockFor(product));
+      [controller](qint64 productId, qint64 variantId) {
+        return controller ? controller->getStockQty(productId, variantId) : 0;
+      },
+      controller_->enforceStockFor(product));
   QCoro::Task<std::optional<qint64>> answer = nav->showDialog<qint64>(dialog);
   const std::optional<qint64> chosen = co_await std::move(answer);
   if (!alive || !chosen) co_return;
   for (const ProductVariant& v : product.variants) {
     if (v.id != *chosen) continue;
-    QCoro::Task<> add = state_->addToCartWithVariant(product, v);
+    QCoro::Task<> add = controller_->addToCartWithVariant(product, v);
     co_await std::move(add);
     co_return;
   }

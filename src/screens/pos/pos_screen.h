@@ -5,16 +5,16 @@
 #include <QPointer>
 #include <QSet>
 
-#include <functional>
-
 #include "models/product.h"
-#include "screens/pos/pos_rules.h"
+#include "screens/pos/cashier/pos_rules.h"
 #include "screens/shell/shell_tab_screen.h"
 
 class BillBanner;
 class CartBadge;
 class CategoryTabs;
+class CheckoutFlow;
 class CountBadge;
+class OpenBillFlow;
 class PageScaffold;
 class PosController;
 class ProductCard;
@@ -31,7 +31,10 @@ class QToolButton;
 // buttons and the refresh action (F5, the desktop's pull-to-refresh), the
 // search field, the category chips, the product grid (or its placeholders,
 // the empty state, the failure), and the floating cart bar. Everything it
-// shows comes from PosController; it only draws and forwards.
+// shows comes from PosController; it only draws and forwards. On top of the
+// cashier's folders, it wires the checkout (opened from the cart bar) and the
+// open bills (the app bar's button, the banner, and the cart page's second
+// button and bill-mode "Bayar").
 class PosScreen : public ShellTabScreen {
   Q_OBJECT
 
@@ -46,13 +49,12 @@ class PosScreen : public ShellTabScreen {
   void refreshOutletName() override;
   void holdForOutletSwitch(bool pending) override;
 
-  PosController* state() const { return state_; }
-
-  // What the checkout opens from the cart bar; the screen has no cart page of
-  // its own. Without one a tap on the bar does nothing.
-  std::function<void(PosScreen*)> cartOpener;
-  // What the open-bills button opens.
-  std::function<void(PosScreen*)> openBillsOpener;
+  PosController* controller() const { return controller_; }
+  CheckoutFlow* checkoutFlow() const { return checkout_; }
+  OpenBillFlow* billFlow() const { return billFlow_; }
+  // What the checkout hands to the open bills: the cart page's "Bayar" in
+  // bill mode and its second button.
+  static void joinFlows(CheckoutFlow* checkout, OpenBillFlow* bills);
 
   // ---- for tests ----
   Body body() const;
@@ -98,10 +100,12 @@ class PosScreen : public ShellTabScreen {
   void updateStock();
   void relayout();
   void applyImage(ProductCard* card);
-  void openCart();
+  void wireFlows();
   int windowWidth() const;
 
-  PosController* state_;
+  PosController* controller_;
+  CheckoutFlow* checkout_ = nullptr;
+  OpenBillFlow* billFlow_ = nullptr;
   ProductImageLoader* images_;
   PageScaffold* scaffold_;
   QToolButton* bills_ = nullptr;

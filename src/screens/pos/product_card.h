@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "models/product.h"
-#include "screens/pos/pos_rules.h"
+#include "screens/pos/cashier/pos_rules.h"
 
 class QVariantAnimation;
 

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "screens/pos/pos_rules.h"
+#include "screens/pos/cashier/pos_rules.h"
 
 // Lays tiles out in the columns, spacing, padding, aspect ratio and centred
 // content width of PosRules::GridMetrics. Used for the product grid and the

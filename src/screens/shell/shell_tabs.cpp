@@ -1,19 +1,13 @@
 #include "screens/shell/shell_tabs.h"
 
 #include "screens/finance/finance_screen.h"
-#include "screens/pos/bills/open_bill_flow.h"
-#include "screens/pos/checkout/checkout_flow.h"
 #include "screens/pos/pos_screen.h"
 #include "screens/sales/daily_sales_report_screen.h"
 #include "screens/sales/history_screen.h"
 
 namespace {
 
-ShellTabScreen* createPosTab() {
-  auto* screen = new PosScreen;
-  OpenBillFlow::attachTo(screen, CheckoutFlow::attachTo(screen));
-  return screen;
-}
+ShellTabScreen* createPosTab() { return new PosScreen; }
 
 ShellTabScreen* createHistoryTab() { return new HistoryScreen; }
 ShellTabScreen* createFinanceTab() { return new FinanceScreen; }

@@ -13,13 +13,13 @@
 #include <QStyleHints>
 
 #include "idempotency_cache.h"
-#include "screens/pos/checkout/attempt_prompt.h"
+#include "screens/pos/pages/attempt_prompt.h"
 #include "screens/pos/checkout/cart_panel.h"
 #include "screens/pos/checkout/cart_page.h"
 #include "screens/pos/checkout/customer_page.h"
-#include "screens/pos/checkout/loyalty_page.h"
+#include "screens/pos/pages/loyalty_page.h"
 #include "navigation/opening_guard.h"
-#include "screens/pos/checkout/payment_page.h"
+#include "screens/pos/pages/payment_page.h"
 #include "screens/pos/exactly_once_fixture.h"
 #include "screens/shell/payment_wait.h"
 #include "services/sales/payments_in_flight.h"

@@ -15,7 +15,7 @@
 #include "screens/pos/checkout/cart_page.h"
 #include "screens/pos/checkout/cart_panel.h"
 #include "screens/pos/checkout/customer_page.h"
-#include "screens/pos/checkout/payment_page.h"
+#include "screens/pos/pages/payment_page.h"
 #include "screens/pos/exactly_once_fixture.h"
 #include "support/double_click.h"
 #include "widgets/confirm_dialog.h"

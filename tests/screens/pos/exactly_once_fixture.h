@@ -11,8 +11,9 @@
 #include "screens/pos/bills/bill_info_sheet.h"
 #include "screens/pos/bills/open_bill_flow.h"
 #include "screens/pos/checkout/checkout_fixture.h"
-#include "screens/pos/checkout/success_dialog.h"
-#include "screens/pos/checkout/uncertain_outcome_notice.h"
+#include "screens/pos/pos_screen.h"
+#include "screens/pos/pages/success_dialog.h"
+#include "screens/pos/pages/uncertain_outcome_notice.h"
 #include "services/sales/sale_service.h"
 #include "support/run_task.h"
 #include "widgets/custom_input.h"
@@ -28,7 +29,8 @@ class ExactlyOnceFixture : public CheckoutFixture {
   void SetUp() override {
     CheckoutFixture::SetUp();
     state->setKitchenEnabled(true);
-    bills = new OpenBillFlow(state, flow, host);
+    bills = new OpenBillFlow(state, &flow->successDialogs(), host);
+    PosScreen::joinFlows(flow, bills);
   }
   void TearDown() override {
     delete bills;
@@ -67,7 +69,7 @@ class ExactlyOnceFixture : public CheckoutFixture {
     nav->snackBars().clear();
     QSignalSpy done(bills, &OpenBillFlow::actionFinished);
     bills->startBillSettle();
-    flow->confirmPayment(std::move(payment));
+    bills->confirmSettlement(std::move(payment));
     EXPECT_TRUE(waitFor([&] { return done.count() > 0; }, 20000));
     return seen();
   }

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "screens/pos/exactly_once_fixture.h"
-#include "screens/pos/payment_requests.h"
+#include "screens/pos/cashier/payment_requests.h"
 #include "support/bill_requests.h"
 
 using devserver::Fault;

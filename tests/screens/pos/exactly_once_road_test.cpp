@@ -14,7 +14,7 @@
 #include <string>
 #include <tuple>
 
-#include "screens/pos/checkout/attempt_prompt.h"
+#include "screens/pos/pages/attempt_prompt.h"
 #include "screens/pos/exactly_once_fixture.h"
 #include "screens/shell/payment_wait.h"
 #include "services/app/task_scope.h"

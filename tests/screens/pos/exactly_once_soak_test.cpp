@@ -29,8 +29,8 @@
 #include <vector>
 
 #include "models/formatters.h"
-#include "screens/pos/checkout/attempt_prompt.h"
-#include "screens/pos/checkout/payment_page.h"
+#include "screens/pos/pages/attempt_prompt.h"
+#include "screens/pos/pages/payment_page.h"
 #include "screens/pos/exactly_once_fixture.h"
 #include "support/bill_requests.h"
 #include "support/double_click.h"

@@ -21,7 +21,8 @@
 #include "screens/pos/cart_badge.h"
 #include "screens/pos/category_tabs.h"
 #include "screens/pos/pos_screen.h"
-#include "screens/pos/pos_controller.h"
+#include "screens/pos/pos_screen_fixture.h"
+#include "screens/pos/cashier/pos_controller.h"
 #include "screens/pos/product_card.h"
 #include "screens/pos/product_grid.h"
 #include "screens/pos/product_image_loader.h"
@@ -34,55 +35,13 @@ using devserver::Fault;
 
 namespace {
 
-class PosScreenTest : public SignedInFixture {
- protected:
-  // Signs the cashier in (outlet "Kopi Senja Pusat"), with or without the
-  // kitchen module, and opens the cashier tab once its first load is over.
-  PosScreen* open(bool kitchen = false) {
-    server.state().setTenantModules(devserver::demo::kOwnerSlug,
-                                    kitchen ? std::vector<std::string>{"kitchen"} : std::vector<std::string>{});
-    signIn(devserver::demo::kCashierEmail, devserver::demo::kCashierPassword);
-    screen = new PosScreen;
-    nav.pushRoute(screen);
-    nav.show();
-    screen->start();
-    EXPECT_TRUE(waitFor([&] { return loaded(); }));
-    return screen;
-  }
-
-  bool loaded() const {
-    PosController* s = screen->state();
-    return !s->catalogue().isLoadingProducts() && !s->catalogue().isLoadingCategories() &&
-           !s->catalogue().products().isEmpty();
-  }
-
-  int productRequests() const { return server.count("GET", "/products"); }
-
-  void setStock(int productId, long long quantity) {
-    server.state().write([&](devserver::StoreData& d) {
-      devserver::posTenant(d, devserver::demo::kOwnerSlug).stock[{devserver::demo::kMainOutletId, productId, 0}] =
-          quantity;
-      return 0;
-    });
-  }
-
-  const Product& product(qint64 id) const {
-    for (const Product& p : screen->state()->catalogue().products())
-      if (p.id == id) return p;
-    ADD_FAILURE() << "no product " << id;
-    return screen->state()->catalogue().products().front();
-  }
-
-  QString snackText() { return nav.snackBars().currentText(); }
-
-  QPointer<PosScreen> screen;
-};
+class PosScreenTest : public PosScreenFixture {};
 
 }  // namespace
 
 TEST_F(PosScreenTest, FirstLoadFillsGridChipsAndStock) {
   open();
-  PosController* s = screen->state();
+  PosController* s = screen->controller();
   EXPECT_EQ(screen->body(), PosScreen::Body::Grid);
   EXPECT_EQ(screen->cards().size(), s->catalogue().products().size());
   EXPECT_FALSE(s->catalogue().stockMap().isEmpty());
@@ -97,42 +56,42 @@ TEST_F(PosScreenTest, TypingWithinTheDebounceSendsOneRequest) {
   screen->searchField()->setText("ab");
   QTest::qWait(50);
   screen->searchField()->setText("abc");
-  ASSERT_TRUE(
-      waitFor([&] { return productRequests() == before + 1 && !screen->state()->catalogue().isLoadingProducts(); }));
+  ASSERT_TRUE(waitFor(
+      [&] { return productRequests() == before + 1 && !screen->controller()->catalogue().isLoadingProducts(); }));
   const auto requests = server.requestsTo("GET", "/products");
   EXPECT_NE(requests.back().rawQuery.find("search=abc"), std::string::npos) << requests.back().rawQuery;
   // Nothing else follows the one answer.
   QTest::qWait(CatalogueController::kSearchDebounceMs + 100);
   EXPECT_EQ(productRequests(), before + 1);
   EXPECT_EQ(screen->body(), PosScreen::Body::Empty);
-  EXPECT_EQ(screen->state()->catalogue().searchQuery(), "abc");
+  EXPECT_EQ(screen->controller()->catalogue().searchQuery(), "abc");
 }
 
 TEST_F(PosScreenTest, AFailedProductLoadKeepsTheGridAndSaysSo) {
   open();
-  const qsizetype shown = screen->state()->catalogue().products().size();
+  const qsizetype shown = screen->controller()->catalogue().products().size();
   server.script("GET", "/products", Fault::reply(500, {{"message", "Server error"}}), 1);
-  kaveron::test::runTask(screen->state()->catalogue().loadProducts());
-  EXPECT_EQ(screen->state()->catalogue().products().size(), shown);
+  kaveron::test::runTask(screen->controller()->catalogue().loadProducts());
+  EXPECT_EQ(screen->controller()->catalogue().products().size(), shown);
   EXPECT_EQ(screen->body(), PosScreen::Body::Grid);
-  EXPECT_FALSE(screen->state()->catalogue().productLoadError().isEmpty());
+  EXPECT_FALSE(screen->controller()->catalogue().productLoadError().isEmpty());
   EXPECT_TRUE(screen->productErrorBar()->isVisible());
   // The next good load clears the failure.
-  kaveron::test::runTask(screen->state()->catalogue().loadProducts());
-  EXPECT_TRUE(screen->state()->catalogue().productLoadError().isEmpty());
+  kaveron::test::runTask(screen->controller()->catalogue().loadProducts());
+  EXPECT_TRUE(screen->controller()->catalogue().productLoadError().isEmpty());
   EXPECT_FALSE(screen->productErrorBar()->isVisible());
 }
 
 TEST_F(PosScreenTest, AFailedStockLoadKeepsTheMapItHad) {
   open();
-  const StockMap before = screen->state()->catalogue().stockMap();
+  const StockMap before = screen->controller()->catalogue().stockMap();
   ASSERT_FALSE(before.isEmpty());
 
   // By the manual sync: reported as a failure, not as 0 entries synced.
   server.script("GET", "/stocks", Fault::reply(500, {{"message", "down"}}), 1);
-  kaveron::test::runTask(screen->state()->catalogue().syncStock());
-  EXPECT_EQ(screen->state()->catalogue().stockMap(), before);
-  EXPECT_TRUE(screen->state()->catalogue().stockLoadFailed());
+  kaveron::test::runTask(screen->controller()->catalogue().syncStock());
+  EXPECT_EQ(screen->controller()->catalogue().stockMap(), before);
+  EXPECT_TRUE(screen->controller()->catalogue().stockLoadFailed());
   EXPECT_TRUE(screen->stockWarning()->isVisible());
   EXPECT_EQ(snackText(), "Gagal sinkronkan stok");
   EXPECT_EQ(nav.snackBars().currentKind(), SnackKind::Error);
@@ -141,21 +100,21 @@ TEST_F(PosScreenTest, AFailedStockLoadKeepsTheMapItHad) {
 
   // By a reload of products and stock.
   server.script("GET", "/stocks", Fault::reply(500, {{"message", "down"}}), 1);
-  kaveron::test::runTask(screen->state()->catalogue().loadProducts());
-  EXPECT_EQ(screen->state()->catalogue().stockMap(), before);
+  kaveron::test::runTask(screen->controller()->catalogue().loadProducts());
+  EXPECT_EQ(screen->controller()->catalogue().stockMap(), before);
 
   // A good sync says how many entries came and lifts the warning.
   nav.snackBars().clear();
-  kaveron::test::runTask(screen->state()->catalogue().syncStock());
-  EXPECT_FALSE(screen->state()->catalogue().stockLoadFailed());
+  kaveron::test::runTask(screen->controller()->catalogue().syncStock());
+  EXPECT_FALSE(screen->controller()->catalogue().stockLoadFailed());
   EXPECT_FALSE(screen->stockWarning()->isVisible());
   EXPECT_EQ(snackText(),
-            "Stok disinkronkan: " + QString::number(screen->state()->catalogue().stockMap().size()) + " item");
+            "Stok disinkronkan: " + QString::number(screen->controller()->catalogue().stockMap().size()) + " item");
 }
 
 TEST_F(PosScreenTest, OverlappingLoadsEndOnTheLatest) {
   open();
-  PosController* s = screen->state();
+  PosController* s = screen->controller();
   // The first load's answers are slow; its stock is read before the change below.
   server.script("GET", "/products", Fault::delay(700ms), 1);
   server.script("GET", "/stocks", Fault::applyThenStall(700ms), 1);
@@ -179,71 +138,17 @@ TEST_F(PosScreenTest, OverlappingLoadsEndOnTheLatest) {
 TEST_F(PosScreenTest, WorkThatEndsAfterTheScreenIsGoneDoesNothing) {
   open();
   server.script("GET", "/products", Fault::delay(300ms), 1);
-  QCoro::Task<> late = screen->state()->catalogue().loadProducts();
-  QCoro::Task<> lateSync = screen->state()->catalogue().syncStock();
+  QCoro::Task<> late = screen->controller()->catalogue().loadProducts();
+  QCoro::Task<> lateSync = screen->controller()->catalogue().syncStock();
   delete screen.data();
   kaveron::test::runTask(std::move(late));
   kaveron::test::runTask(std::move(lateSync));
   EXPECT_TRUE(screen.isNull());
 }
 
-TEST_F(PosScreenTest, OutletSwitchEmptiesTheTransactionAtOnceAndReloads) {
-  open();
-  PosController* s = screen->state();
-  // The previous outlet's bill: left, so it takes no line of this one.
-  OpenBill previous;
-  previous.id = 77;
-  s->enterBillMode(previous);
-  kaveron::test::runTask(s->addToCart(product(2)));
-  ASSERT_EQ(s->cart().size(), 1);
-  Customer c;
-  c.id = 1;
-  c.name = "Andi";
-  s->cart().setCustomer(c);
-  s->cart().setLoyalty(QStringLiteral("point"), AppliedVoucher{});
-  s->cart().setGlobalDiscount(DiscountType::percent, 10);
-
-  const int before = productRequests();
-  Preferences::setInt("outlet_id", devserver::demo::kBranchOutletId);
-  Preferences::setString("outlet_name", "Kopi Senja Cabang");
-  screen->refreshAfterOutletSwitch();
-  EXPECT_TRUE(s->cart().isEmpty());
-  EXPECT_FALSE(s->cart().customer());
-  EXPECT_FALSE(s->cart().loyaltyType());
-  EXPECT_FALSE(s->cart().voucher());
-  EXPECT_EQ(s->cart().discountType(), DiscountType::nominal);
-  EXPECT_EQ(s->cart().discountValue(), 0);
-  EXPECT_FALSE(s->isBillMode());
-  EXPECT_EQ(s->outletName(), "Kopi Senja Cabang");
-  EXPECT_TRUE(s->catalogue().isLoadingProducts());
-  ASSERT_TRUE(waitFor([&] { return productRequests() == before + 1 && !s->catalogue().isLoadingProducts(); }));
-  // The branch has run out of croissants.
-  EXPECT_EQ(s->catalogue().stockMap().quantity("9"), 0);
-  EXPECT_TRUE(waitFor([&] { return !screen->cartBadge()->isShownState(); }));
-}
-
-TEST_F(PosScreenTest, ResumeWithAnInvalidSessionReturnsToSignIn) {
-  open();
-  const qint64 later = SessionClock::nowMs() + 8LL * 24 * 3600 * 1000;
-  SessionClock::setForTesting([later] { return later; });
-  emit AppLifecycle::instance().resumed();
-  const bool signedOut = waitFor([&] { return topRouteClass() == "LoginScreen"; }, 3000);
-  SessionClock::setForTesting(nullptr);
-  EXPECT_TRUE(signedOut);
-}
-
-TEST_F(PosScreenTest, ResumeWithAValidSessionReloads) {
-  open();
-  const int before = productRequests();
-  emit AppLifecycle::instance().resumed();
-  EXPECT_TRUE(
-      waitFor([&] { return productRequests() == before + 1 && !screen->state()->catalogue().isLoadingProducts(); }));
-  EXPECT_EQ(topRouteClass(), "PosScreen");
-}
-
 TEST_F(PosScreenTest, TapsMergeAndTheCartBarFollows) {
   open();
-  PosController* s = screen->state();
+  PosController* s = screen->controller();
   ProductCard* americano = screen->cardFor(2);
   ASSERT_TRUE(americano);
   QTest::mouseClick(americano, Qt::LeftButton);
@@ -271,7 +176,7 @@ TEST_F(PosScreenTest, TapsMergeAndTheCartBarFollows) {
 // of a round), every tile's badge and the bar show what the cart holds.
 TEST_F(PosScreenTest, TheTilesAndTheBarFollowEveryKindOfCartChange) {
   open();
-  PosController* s = screen->state();
+  PosController* s = screen->controller();
   s->setTillRules(true, false);
   Cart& cart = s->cart();
   const auto lineOf = [&](qint64 productId) {
@@ -315,16 +220,6 @@ TEST_F(PosScreenTest, TheTilesAndTheBarFollowEveryKindOfCartChange) {
   }
 }
 
-TEST_F(PosScreenTest, StockRuleRefusesWithTheNumberLeft) {
-  open();
-  setStock(10, 1);
-  kaveron::test::runTask(screen->state()->catalogue().loadProducts());
-  kaveron::test::runTask(screen->state()->addToCart(product(10)));
-  kaveron::test::runTask(screen->state()->addToCart(product(10)));
-  EXPECT_EQ(screen->state()->cart().lines().value(0).quantity, 1);
-  EXPECT_EQ(snackText(), "Stok tidak mencukupi. Stok tersedia: 1");
-}
-
 TEST_F(PosScreenTest, VariantDialogAddsTheChosenVariant) {
   open();
   QTest::mouseClick(screen->cardFor(1), Qt::LeftButton);
@@ -332,15 +227,15 @@ TEST_F(PosScreenTest, VariantDialogAddsTheChosenVariant) {
   auto* dialog = qobject_cast<VariantDialog*>(nav.currentContext());
   ASSERT_EQ(dialog->cards().size(), 2);
   dialog->cards()[1]->click();
-  ASSERT_TRUE(waitFor([&] { return screen->state()->cart().size() == 1; }));
-  ASSERT_TRUE(screen->state()->cart().lines()[0].variant);
-  EXPECT_EQ(screen->state()->cart().lines()[0].variant->id, 12);
+  ASSERT_TRUE(waitFor([&] { return screen->controller()->cart().size() == 1; }));
+  ASSERT_TRUE(screen->controller()->cart().lines()[0].variant);
+  EXPECT_EQ(screen->controller()->cart().lines()[0].variant->id, 12);
   EXPECT_EQ(topRouteClass(), "PosScreen");
 }
 
 TEST_F(PosScreenTest, KitchenPathOpensTheAddonSheetAndADismissedSheetAddsNothing) {
   open(true);
-  PosController* s = screen->state();
+  PosController* s = screen->controller();
   ASSERT_TRUE(s->kitchenEnabled());
   QTest::mouseClick(screen->cardFor(2), Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return topRouteClass() == "AddonSelectSheet"; }));
@@ -369,7 +264,7 @@ TEST_F(PosScreenTest, KitchenPathOpensTheAddonSheetAndADismissedSheetAddsNothing
 // toggle action, not a click; the add-on it ticked must reach the cart line.
 TEST_F(PosScreenTest, AnAddonTickedThroughTheAccessibilityLayerReachesTheCartLine) {
   open(true);
-  PosController* s = screen->state();
+  PosController* s = screen->controller();
   QTest::mouseClick(screen->cardFor(2), Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return topRouteClass() == "AddonSelectSheet"; }));
   auto* sheet = qobject_cast<AddonSelectSheet*>(nav.currentContext());
@@ -399,18 +294,7 @@ TEST_F(PosScreenTest, RequiredAddonGroupHoldsTheButtonUntilChosen) {
   nav.maybePop();
   EXPECT_TRUE(waitFor([&] { return topRouteClass() == "PosScreen"; }));
   QCoreApplication::processEvents();  // the dismissed sheet's waiter resumes from the loop
-  EXPECT_TRUE(screen->state()->cart().isEmpty());
-}
-
-TEST_F(PosScreenTest, AddonListThatFailsToLoadAddsAPlainLine) {
-  open(true);
-  server.script("GET", "/products/{id}/modifier-groups", Fault::reply(500, {{"message", "down"}}));
-  kaveron::test::runTask(screen->state()->addToCart(product(2)));
-  kaveron::test::runTask(screen->state()->addToCart(product(2)));
-  ASSERT_EQ(screen->state()->cart().size(), 1);
-  EXPECT_EQ(screen->state()->cart().lines()[0].quantity, 2);
-  EXPECT_TRUE(screen->state()->cart().lines()[0].modifiers.isEmpty());
-  EXPECT_EQ(topRouteClass(), "PosScreen");
+  EXPECT_TRUE(screen->controller()->cart().isEmpty());
 }
 
 TEST_F(PosScreenTest, PicturesLoadWithoutTheTokenAndABrokenOneShowsThePlaceholder) {
@@ -425,7 +309,7 @@ TEST_F(PosScreenTest, PicturesLoadWithoutTheTokenAndABrokenOneShowsThePlaceholde
   for (const auto& request : server.requestsTo("GET", "/storage/products/{file}"))
     EXPECT_EQ(request.headers.count("Authorization"), 0u);
   // A reload shows the cached picture at once.
-  kaveron::test::runTask(screen->state()->catalogue().loadProducts());
+  kaveron::test::runTask(screen->controller()->catalogue().loadProducts());
   EXPECT_EQ(screen->cardFor(5)->imageState(), ProductCard::ImageState::Loaded);
 }
 
@@ -450,7 +334,7 @@ TEST_F(PosScreenTest, GridFollowsTheWindowWidth) {
 
 TEST_F(PosScreenTest, TheBillButtonAndBannerShowOnlyWithTheKitchenModule) {
   open();
-  PosController* s = screen->state();
+  PosController* s = screen->controller();
   OpenBill bill;
   bill.id = 5;
   bill.note = QStringLiteral("Meja 4");
@@ -495,8 +379,8 @@ TEST_F(PosScreenTest, ALongCatalogueBuildsItsTilesAsTheyScrollIntoView) {
     return 0;
   });
   nav.resize(400, 800);
-  kaveron::test::runTask(screen->state()->catalogue().loadProducts());
-  ASSERT_EQ(screen->state()->catalogue().products().size(), 50);
+  kaveron::test::runTask(screen->controller()->catalogue().loadProducts());
+  ASSERT_EQ(screen->controller()->catalogue().products().size(), 50);
   ASSERT_EQ(screen->productGrid()->tileCount(), 50);
 
   // Only the rows near the view stand, first to last in list order.
@@ -504,12 +388,12 @@ TEST_F(PosScreenTest, ALongCatalogueBuildsItsTilesAsTheyScrollIntoView) {
   ASSERT_FALSE(first.isEmpty());
   EXPECT_LT(first.size(), 50);
   for (int i = 0; i < first.size(); ++i)
-    EXPECT_EQ(first[i]->product().id, screen->state()->catalogue().products()[i].id);
+    EXPECT_EQ(first[i]->product().id, screen->controller()->catalogue().products()[i].id);
   EXPECT_EQ(screen->cardFor(140), nullptr);
 
   // A product put in the cart before its tile exists shows its quantity once built.
-  kaveron::test::runTask(screen->state()->addToCart(product(140)));
-  ASSERT_EQ(screen->state()->cart().quantityOf(140), 1);
+  kaveron::test::runTask(screen->controller()->addToCart(product(140)));
+  ASSERT_EQ(screen->controller()->cart().quantityOf(140), 1);
   auto* scroll = qobject_cast<QScrollArea*>(screen->productGrid()->parentWidget()->parentWidget());
   ASSERT_NE(scroll, nullptr);
   scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
@@ -520,7 +404,7 @@ TEST_F(PosScreenTest, ALongCatalogueBuildsItsTilesAsTheyScrollIntoView) {
   EXPECT_EQ(last->style(), PosRules::TileStyle::Phone);
   EXPECT_EQ(last->geometry(), screen->productGrid()->tileRect(49));
   // Built or not, the tiles keep the list's order.
-  const QList<Product>& products = screen->state()->catalogue().products();
+  const QList<Product>& products = screen->controller()->catalogue().products();
   qsizetype at = -1;
   for (ProductCard* card : screen->cards()) {
     const auto found =
@@ -531,18 +415,18 @@ TEST_F(PosScreenTest, ALongCatalogueBuildsItsTilesAsTheyScrollIntoView) {
   }
 
   // The next piece reaches the tile built late as well.
-  kaveron::test::runTask(screen->state()->addToCart(product(140)));
+  kaveron::test::runTask(screen->controller()->addToCart(product(140)));
   EXPECT_EQ(last->cartQuantity(), 2);
 }
 
 TEST_F(PosScreenTest, PlaceholdersStandOnlyWhileProductsLoad) {
   open();
   EXPECT_EQ(screen->shimmerGrid()->tileCount(), 0);
-  screen->state()->catalogue().reload();
-  ASSERT_TRUE(screen->state()->catalogue().isLoadingProducts());
+  screen->controller()->catalogue().reload();
+  ASSERT_TRUE(screen->controller()->catalogue().isLoadingProducts());
   EXPECT_EQ(screen->body(), PosScreen::Body::Loading);
   EXPECT_EQ(screen->shimmerGrid()->tileCount(), screen->currentMetrics().shimmerCount);
-  ASSERT_TRUE(waitFor([&] { return !screen->state()->catalogue().isLoadingProducts(); }));
+  ASSERT_TRUE(waitFor([&] { return !screen->controller()->catalogue().isLoadingProducts(); }));
   EXPECT_EQ(screen->body(), PosScreen::Body::Grid);
   EXPECT_EQ(screen->shimmerGrid()->tileCount(), 0);
 }

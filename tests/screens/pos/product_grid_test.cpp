@@ -8,7 +8,7 @@
 
 #include <set>
 
-#include "screens/pos/pos_rules.h"
+#include "screens/pos/cashier/pos_rules.h"
 #include "screens/pos/product_grid.h"
 
 namespace {

@@ -13,8 +13,8 @@
 
 #include "app/app_root.h"
 #include "config/api_config.h"
-#include "screens/pos/checkout/success_dialog.h"
-#include "screens/pos/checkout/uncertain_outcome_notice.h"
+#include "screens/pos/pages/success_dialog.h"
+#include "screens/pos/pages/uncertain_outcome_notice.h"
 #include "screens/shell/screen_navigation.h"
 #include "screens/shell/settings_screen.h"
 #include "services/app/guarded_zone.h"

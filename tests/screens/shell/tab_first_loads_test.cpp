@@ -10,7 +10,7 @@
 #include "screens/finance/cash_book_controller.h"
 #include "screens/finance/finance_screen.h"
 #include "screens/pos/pos_screen.h"
-#include "screens/pos/pos_controller.h"
+#include "screens/pos/cashier/pos_controller.h"
 #include "screens/pos/product_card.h"
 #include "screens/sales/daily_sales_report_screen.h"
 #include "screens/sales/history_screen.h"
@@ -77,7 +77,7 @@ class TabFirstLoadsTest : public SignedInFixture {
 
   // Every tab the user sees has shown its first answer.
   bool tabsLoaded() const {
-    PosController* s = pos()->state();
+    PosController* s = pos()->controller();
     auto* history = qobject_cast<HistoryScreen*>(shell->tabScreen("history"));
     auto* report = qobject_cast<DailySalesReportScreen*>(shell->tabScreen("report"));
     auto* finance = qobject_cast<FinanceScreen*>(shell->tabScreen("finance"));
@@ -183,8 +183,8 @@ TEST_F(TabFirstLoadsTest, EveryTabLoadsOnceForTheSessionsOutletAndTheFirstTapSel
     EXPECT_EQ(water->stockQty(), stockAt(c.outlet, kAirMineral));
     EXPECT_GT(stockAt(c.outlet, kAirMineral), 0);
     QTest::mouseClick(water, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return cashier->state()->cart().itemCount() == 1; }));
-    EXPECT_EQ(cashier->state()->cart().lines().first().product.id, kAirMineral);
+    ASSERT_TRUE(waitFor([&] { return cashier->controller()->cart().itemCount() == 1; }));
+    EXPECT_EQ(cashier->controller()->cart().lines().first().product.id, kAirMineral);
     EXPECT_EQ(nav.snackBars().currentText(), "");
   }
 }

@@ -13,8 +13,8 @@
 #include "screens/pos/checkout/cart_panel.h"
 #include "screens/pos/checkout/cart_page.h"
 #include "screens/pos/checkout/customer_page.h"
-#include "screens/pos/checkout/loyalty_page.h"
-#include "screens/pos/checkout/success_dialog.h"
+#include "screens/pos/pages/loyalty_page.h"
+#include "screens/pos/pages/success_dialog.h"
 #include "support/screen_settle.h"
 #include "till_shell_fixture.h"
 

@@ -9,7 +9,7 @@
 #include "pos_store.h"
 #include "screens/pos/checkout/checkout_flow.h"
 #include "screens/pos/pos_screen.h"
-#include "screens/pos/pos_controller.h"
+#include "screens/pos/cashier/pos_controller.h"
 #include "screens/pos/product_card.h"
 #include "screens/shell/main_screen.h"
 #include "shell_test_fixture.h"
@@ -53,7 +53,7 @@ class TillShellFixture : public SignedInFixture {
   }
 
   PosScreen* pos() const { return qobject_cast<PosScreen*>(shell->tabScreen(QStringLiteral("pos"))); }
-  PosController* till() const { return pos()->state(); }
+  PosController* till() const { return pos()->controller(); }
   CheckoutFlow* checkout() const { return pos()->findChild<CheckoutFlow*>(); }
 
   // A tap on the product's tile, and the piece in the cart.

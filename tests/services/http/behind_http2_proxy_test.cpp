@@ -28,6 +28,7 @@
 #include "support/log_categories_on.h"
 #include "support/nginx_front.h"
 #include "support/run_task.h"
+#include "support/sale_requests.h"
 #include "support/stand_in_fixture.h"
 #include "support/throwaway_certificate.h"
 
@@ -35,18 +36,9 @@ using kaveron::test::NginxFront;
 using kaveron::test::runTask;
 using kaveron::test::ThrowawayCertificate;
 
-namespace {
+using kaveron::test::cashSale;
 
-CreateSaleRequest cashSale() {
-  CartItem line;
-  line.product.id = 2;  // Americano
-  line.quantity = 1;
-  CreateSaleRequest request;
-  request.paymentMethod = "cash";
-  request.amountPaid = 20000;
-  request.items = {line.toSaleItem()};
-  return request;
-}
+namespace {
 
 // What one read or sale of a burst ended with: empty when it succeeded.
 QCoro::Task<QString> outcomeOf(QCoro::Task<> call) {

@@ -18,24 +18,16 @@
 #include "support/relay.h"
 #include "support/bill_requests.h"
 #include "support/run_task.h"
+#include "support/sale_requests.h"
 #include "support/stand_in_fixture.h"
 
 using devserver::Fault;
 using kaveron::test::Relay;
 using kaveron::test::runTask;
 
-namespace {
+using kaveron::test::cashSale;
 
-CreateSaleRequest cashSale() {
-  CartItem line;
-  line.product.id = 2;  // Americano
-  line.quantity = 1;
-  CreateSaleRequest request;
-  request.paymentMethod = "cash";
-  request.amountPaid = 20000;
-  request.items = {line.toSaleItem()};
-  return request;
-}
+namespace {
 
 Json oneLine() { return Json::array({Json{{"product_id", 2}, {"quantity", 1}}}); }
 

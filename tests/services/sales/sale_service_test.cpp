@@ -11,23 +11,15 @@
 #include "services/catalogue/stock_service.h"
 #include "support/bill_requests.h"
 #include "support/run_task.h"
+#include "support/sale_requests.h"
 #include "support/stand_in_fixture.h"
 
 using devserver::Fault;
 using kaveron::test::runTask;
 
-namespace {
+using kaveron::test::cashSale;
 
-CreateSaleRequest cashSale(int quantity = 2) {
-  CartItem line;
-  line.product.id = 2;  // Americano, 15000, keeps its own stock
-  line.quantity = quantity;
-  CreateSaleRequest request;
-  request.paymentMethod = "cash";
-  request.amountPaid = 50000;
-  request.items = {line.toSaleItem()};
-  return request;
-}
+namespace {
 
 Json lines(std::initializer_list<std::pair<int, int>> productAndQuantity) {
   Json items = Json::array();
@@ -56,7 +48,7 @@ TEST_F(SaleServiceTest, ResendAfterATimeOutRecordsOneSale) {
   server.script("POST", "/sales", Fault::applyThenStall(std::chrono::milliseconds(2000)), 1);
 
   try {
-    runTask(SaleService().createSale(cashSale(), "sale-key-1"));
+    runTask(SaleService().createSale(cashSale(2, 50000), "sale-key-1"));
     ADD_FAILURE() << "the stalled answer arrived";
   } catch (const HttpError& e) {
     EXPECT_EQ(e.kind(), HttpError::Kind::Timeout);
@@ -66,7 +58,7 @@ TEST_F(SaleServiceTest, ResendAfterATimeOutRecordsOneSale) {
   // it is still at it would get a 409.
   EXPECT_TRUE(QTest::qWaitFor([&] { return sales() == salesBefore + 1 && server.idempotency().processing() == 0; }, 5000));
 
-  const SaleResponse again = runTask(SaleService().createSale(cashSale(), "sale-key-1"));
+  const SaleResponse again = runTask(SaleService().createSale(cashSale(2, 50000), "sale-key-1"));
   EXPECT_EQ(sales(), salesBefore + 1);
   EXPECT_EQ(americanoStock(), stockBefore - 2);
   const auto posted = server.requestsTo("POST", "/sales");
@@ -74,7 +66,7 @@ TEST_F(SaleServiceTest, ResendAfterATimeOutRecordsOneSale) {
   for (const auto& r : posted) EXPECT_EQ(r.header("Idempotency-Key"), "sale-key-1");
 
   // A new key is a new sale.
-  const SaleResponse next = runTask(SaleService().createSale(cashSale(1), "sale-key-2"));
+  const SaleResponse next = runTask(SaleService().createSale(cashSale(1, 50000), "sale-key-2"));
   EXPECT_NE(next.id, again.id);
   EXPECT_EQ(sales(), salesBefore + 2);
   EXPECT_EQ(americanoStock(), stockBefore - 3);
@@ -85,7 +77,7 @@ TEST_F(SaleServiceTest, ResendAfterATimeOutRecordsOneSale) {
 TEST_F(SaleServiceTest, KeySurvivesTheResendAfterATokenRefresh) {
   const int salesBefore = sales();
   server.script("POST", "/sales", Fault::reply(401, Json{{"message", "Token has expired"}}), 1);
-  const SaleResponse sale = runTask(SaleService().createSale(cashSale(), "refresh-key"));
+  const SaleResponse sale = runTask(SaleService().createSale(cashSale(2, 50000), "refresh-key"));
   EXPECT_GT(sale.id, 0);
   EXPECT_EQ(sales(), salesBefore + 1);
   EXPECT_EQ(server.count("POST", "/auth/refresh"), 1);
@@ -137,7 +129,7 @@ TEST_F(SaleServiceTest, UnreadableAnswerToARecordedSale) {
     SCOPED_TRACE(c.name);
     server.script("POST", "/sales", c.fault, 1);
     try {
-      runTask(SaleService().createSale(cashSale(), "k"));
+      runTask(SaleService().createSale(cashSale(2, 50000), "k"));
       ADD_FAILURE() << "no error";
     } catch (const AcceptedUnreadableError& e) {
       EXPECT_EQ(e.kind(), HttpError::Kind::BadResponse);
@@ -158,7 +150,7 @@ TEST_F(SaleServiceTest, UnreadableAnswerToARecordedSale) {
   // A refusal is no accepted sale.
   server.script("POST", "/sales", Fault::reply(422, Json{{"message", "Stok habis"}}), 1);
   try {
-    runTask(SaleService().createSale(cashSale()));
+    runTask(SaleService().createSale(cashSale(2, 50000)));
     ADD_FAILURE() << "no error";
   } catch (const AcceptedUnreadableError&) {
     ADD_FAILURE() << "a refusal reported as accepted";
@@ -273,14 +265,14 @@ TEST_F(SaleServiceTest, StockMapFromTheStandInGoesDownAfterASale) {
   ASSERT_TRUE(before.quantity("2"));
   ASSERT_TRUE(before.quantity("1-12"));
   EXPECT_FALSE(before.contains("4"));  // a product that keeps no stock
-  runTask(SaleService().createSale(cashSale(3)));
+  runTask(SaleService().createSale(cashSale(3, 50000)));
   const StockMap after = runTask(StockService().getStockMap());
   EXPECT_EQ(*after.quantity("2"), *before.quantity("2") - 3);
   EXPECT_EQ(after.size(), before.size());
 }
 
 TEST_F(SaleServiceTest, SalesListFromTheStandIn) {
-  runTask(SaleService().createSale(cashSale()));
+  runTask(SaleService().createSale(cashSale(2, 50000)));
   const auto sales = runTask(SaleService().getSales("", "", 100));
   ASSERT_GE(sales.size(), 3);
   EXPECT_EQ(sales[0].paymentMethod, "cash");  // newest first

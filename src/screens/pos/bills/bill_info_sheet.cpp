@@ -8,7 +8,7 @@
 
 #include "navigation/route_handle.h"
 #include "screens/pos/bills/bill_rules.h"
-#include "screens/pos/checkout/attempt_prompt.h"
+#include "screens/pos/pages/attempt_prompt.h"
 #include "theme/app_palette.h"
 #include "widgets/app_text.h"
 #include "widgets/custom_input.h"

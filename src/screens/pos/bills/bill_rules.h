@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "models/open_bill.h"
-#include "screens/pos/bills/bill_info_result.h"
+#include "screens/pos/cashier/bill_info_result.h"
 
 // The open-bill rules without widgets: the bill-info sheet's answer, the texts
 // of the cards and the banner, and the failure texts.

@@ -10,24 +10,25 @@
 #include <optional>
 
 #include "models/open_bill.h"
-#include "screens/pos/bills/bill_info_result.h"
 #include "screens/pos/bills/open_bills_page.h"
-#include "screens/pos/checkout/payment_result.h"
+#include "screens/pos/cashier/bill_info_result.h"
+#include "screens/pos/cashier/payment_result.h"
+#include "screens/pos/pages/checkout_pages.h"
 #include "services/app/task_scope.h"
-#include "services/sales/payments_in_flight.h"
 #include "services/sales/payment_outcome.h"
+#include "services/sales/payments_in_flight.h"
 
-class CheckoutFlow;
 class Navigator;
-class PosScreen;
 class PosController;
+class PreparedSuccessDialog;
 
-// Open bills on top of the cashier screen's state and its checkout: saving
-// the cart as a bill, the open-bills page, continuing a bill (bill mode),
-// adding rounds, paying it through the loyalty and payment pages, voiding it
+// Open bills on top of the cashier's controller (PosController) and the
+// pages a payment walks: saving the cart as a bill, the open-bills page,
+// continuing a bill (bill mode), adding rounds, paying it through its own
+// loyalty and payment pages (their confirmation comes back here), voiding it
 // and leaving it open. Only with the kitchen module.
 //
-// A save, a round and a settlement go through the state's PaymentSubmission,
+// A save, a round and a settlement go through the controller's PaymentSubmission,
 // the road a sale takes: one at a time, the cart held meanwhile, each under
 // an "Idempotency-Key" that an uncertain outcome keeps, so a retry (the same
 // name and guest count, the same lines, the same payment, shown fixed) never
@@ -45,12 +46,10 @@ class OpenBillFlow : public QObject {
   static constexpr const char* kRoundOnPaidBillText =
       "Bill ini sudah dibayar, jadi pesanan tidak ditambahkan. Pesanan masih ada di keranjang.";
 
-  OpenBillFlow(PosController* state, CheckoutFlow* checkout, QWidget* host, QObject* parent = nullptr);
+  // `successDialogs`: the success dialog a sale opens too.
+  OpenBillFlow(PosController* controller, PreparedSuccessDialog* successDialogs, QWidget* host,
+               QObject* parent = nullptr);
   ~OpenBillFlow() override;
-
-  // The cashier tab's open bills: the app bar's button, the banner, and the
-  // cart page's second button and bill-mode "Bayar".
-  static OpenBillFlow* attachTo(PosScreen* screen, CheckoutFlow* checkout);
 
   // ---- the actions, as the buttons start them ----
   void saveOpenBill();
@@ -69,6 +68,8 @@ class OpenBillFlow : public QObject {
   // type yet, else the payment step (never the customer page); the payment
   // page on the settlement in doubt.
   void startBillSettle();
+  // The payment page's confirmation of the bill's payment.
+  void confirmSettlement(PaymentResult payment);
   [[nodiscard]] QCoro::Task<> settleBill(PaymentResult payment);
   [[nodiscard]] QCoro::Task<> runVoidBill();
   // "Keluar": asks first when a round or settlement is in doubt.
@@ -80,6 +81,8 @@ class OpenBillFlow : public QObject {
   [[nodiscard]] QCoro::Task<> refreshBillState(qint64 billId);
 
   OpenBillsPage* openBillsPage() const { return page_; }
+  // The loyalty and payment pages of the bill's payment and the way back.
+  CheckoutPages& pages() { return pages_; }
 
  signals:
   // A bill action ended, whatever its outcome ("save", "continue", "add",
@@ -94,7 +97,6 @@ class OpenBillFlow : public QObject {
   void snack(const QString& text, bool error);
   void closeTopPage();
   void newTransactionAfterSettle();
-  void followCartPage();
   // Every send of this flow: the road's question about another attempt asked.
   [[nodiscard]] QCoro::Task<PaymentOutcome> sendAsking(std::function<QCoro::Task<PaymentOutcome>()> send);
   // The cart's lines as a round to the bill, at the bill's version when it goes out.
@@ -106,9 +108,10 @@ class OpenBillFlow : public QObject {
   // A round's outcome; true when the lines reached the bill.
   bool takeRound(const PaymentOutcome& outcome, qint64 billId, quint64 session);
 
-  PosController* state_;
-  QPointer<CheckoutFlow> checkout_;
+  PosController* controller_;
+  QPointer<PreparedSuccessDialog> success_;
   QPointer<QWidget> host_;
+  CheckoutPages pages_;
   QPointer<OpenBillsPage> page_;
   TaskScope scope_{QStringLiteral("[OpenBill]")};
 };

@@ -5,7 +5,8 @@
 #include <QVBoxLayout>
 
 #include "navigation/navigator.h"
-#include "screens/pos/bills/open_bill_session.h"
+#include "screens/pos/cashier/open_bill_session.h"
+#include "screens/pos/cashier/pos_controller.h"
 #include "screens/pos/checkout/cart_panel.h"
 #include "screens/pos/checkout/discount_dialog.h"
 #include "theme/app_palette.h"
@@ -24,26 +25,21 @@ QString CartPage::stockErrorText(qint64 onHand) {
   return QStringLiteral("Stok tidak mencukupi. Stok tersedia: ") + QString::number(onHand);
 }
 
-CartPage::CartPage(Params params, QWidget* parent) : QWidget(parent), params_(std::move(params)) {
+CartPage::CartPage(PosController* controller, Params params, QWidget* parent)
+    : QWidget(parent), controller_(controller), cart_(&controller->cart()), params_(std::move(params)) {
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   scaffold_ = new PageScaffold(QStringLiteral("Keranjang"), true, this);
   outer->addWidget(scaffold_);
   CartPanel::Params p;
-  p.cart = params_.cart;
-  p.totals = [this] { return totals(); };
+  p.cart = cart_;
+  p.bill = &controller->bill();
   p.showGlobalDiscount = params_.showGlobalDiscount;
   p.showSecondary = params_.showSecondary;
   p.secondaryLabel = params_.secondaryLabel;
   p.sentItems = params_.sentItems;
   p.payWithoutLines = params_.payWithoutLines;
   p.billMode = params_.billMode;
-  p.onIncrement = [this](quint64 id) { scope_.start(handleIncrement(id)); };
-  p.onDecrement = [this](quint64 id) { scope_.start(handleDecrement(id)); };
-  p.onItemDiscount = [this](quint64 id) { scope_.start(editItemDiscount(id)); };
-  p.onGlobalDiscount = [this] { scope_.start(editGlobalDiscount()); };
-  p.onCheckout = [this] { handleCheckout(); };
-  p.onSecondaryAction = [this] { handleSecondary(); };
   // Whoever changes the cart (this page, a round that reached the bill, the
   // end of a payment), the sheet follows its model.
   card_ = RoundedBox::card();
@@ -53,6 +49,12 @@ CartPage::CartPage(Params params, QWidget* parent) : QWidget(parent), params_(st
   cardLayout->setContentsMargins(0, 0, 0, 0);
   sheet_ = new CartPanel(std::move(p), availableWidth(), card_);
   cardLayout->addWidget(sheet_);
+  connect(sheet_, &CartPanel::incrementRequested, this, [this](quint64 id) { scope_.start(handleIncrement(id)); });
+  connect(sheet_, &CartPanel::decrementRequested, this, [this](quint64 id) { scope_.start(handleDecrement(id)); });
+  connect(sheet_, &CartPanel::itemDiscountRequested, this, [this](quint64 id) { scope_.start(editItemDiscount(id)); });
+  connect(sheet_, &CartPanel::globalDiscountRequested, this, [this] { scope_.start(editGlobalDiscount()); });
+  connect(sheet_, &CartPanel::checkoutRequested, this, &CartPage::handleCheckout);
+  connect(sheet_, &CartPanel::secondaryRequested, this, &CartPage::handleSecondary);
 
   // No page-wide scrolling: the card takes at most the page's height and its
   // lines scroll inside it, above the footer. Placed once it is whole, so the
@@ -70,7 +72,8 @@ CartPage::CartPage(Params params, QWidget* parent) : QWidget(parent), params_(st
   column->addStretch(1);
   scaffold_->setContent(content);
 
-  if (const OpenBillSession* bill = params_.bill) {
+  if (params_.billMode) {
+    const OpenBillSession* bill = &controller->bill();
     connect(bill, &OpenBillSession::changed, this, [this, bill] {
       if (bill->isActive()) setBillLines(bill->sentItems());
     });
@@ -79,11 +82,8 @@ CartPage::CartPage(Params params, QWidget* parent) : QWidget(parent), params_(st
 
 int CartPage::availableWidth() const { return std::min(kCardWidth, std::max(0, width() - 32)); }
 
-CheckoutTotals CartPage::totals() const {
-  // Worked out where the payment page's amount is, never again here.
-  if (params_.totals) return params_.totals();
-  return params_.cart->totals(false, 0.0);
-}
+// Worked out where the payment page's amount is, never again here.
+CheckoutTotals CartPage::totals() const { return sheet_->totals(); }
 
 void CartPage::setBillLines(QList<SaleItemResponse> sentItems) {
   params_.sentItems = sentItems;
@@ -96,60 +96,59 @@ void CartPage::resizeEvent(QResizeEvent* event) {
 }
 
 bool CartPage::refuseWhileHeld() {
-  if (!params_.cart->isHeld()) return false;
-  const QString why = params_.heldText ? params_.heldText() : QString();
+  if (!cart_->isHeld()) return false;
+  const QString why = controller_ ? controller_->blockedText() : QString();
   showError(this, why.isEmpty() ? QString::fromUtf8(kBusyText) : why);
   return true;
 }
 
 QCoro::Task<> CartPage::apply(std::function<Cart::Edit()> change) {
-  if (refuseWhileHeld() || !params_.edit) co_return;
+  if (refuseWhileHeld() || !controller_) co_return;
   AliveGuard alive(this);
-  QCoro::Task<Cart::Edit> editing = params_.edit(std::move(change));
+  QCoro::Task<Cart::Edit> editing = controller_->editCart(std::move(change));
   const Cart::Edit edit = co_await std::move(editing);
   if (!alive) co_return;
   if (edit.kind == Cart::Edit::Kind::NoStock) showError(this, stockErrorText(edit.onHand));
 }
 
 QCoro::Task<> CartPage::handleIncrement(quint64 lineId) {
-  QCoro::Task<> t = apply([cart = params_.cart, lineId] { return cart->increment(lineId); });
+  QCoro::Task<> t = apply([cart = cart_, lineId] { return cart->increment(lineId); });
   co_await std::move(t);
 }
 
 QCoro::Task<> CartPage::handleDecrement(quint64 lineId) {
-  QCoro::Task<> t = apply([cart = params_.cart, lineId] { return cart->decrement(lineId); });
+  QCoro::Task<> t = apply([cart = cart_, lineId] { return cart->decrement(lineId); });
   co_await std::move(t);
 }
 
 QCoro::Task<> CartPage::removeItemForTesting(quint64 lineId) {
-  QCoro::Task<> t = apply([cart = params_.cart, lineId] { return cart->remove(lineId); });
+  QCoro::Task<> t = apply([cart = cart_, lineId] { return cart->remove(lineId); });
   co_await std::move(t);
 }
 
 QCoro::Task<> CartPage::handleItemDiscountChanged(quint64 lineId, DiscountType type, double value) {
-  QCoro::Task<> t =
-      apply([cart = params_.cart, lineId, type, value] { return cart->setLineDiscount(lineId, type, value); });
+  QCoro::Task<> t = apply([cart = cart_, lineId, type, value] { return cart->setLineDiscount(lineId, type, value); });
   co_await std::move(t);
 }
 
 QCoro::Task<> CartPage::handleGlobalDiscountChanged(DiscountType type, double value) {
-  QCoro::Task<> t = apply([cart = params_.cart, type, value] { return cart->setGlobalDiscount(type, value); });
+  QCoro::Task<> t = apply([cart = cart_, type, value] { return cart->setGlobalDiscount(type, value); });
   co_await std::move(t);
 }
 
 void CartPage::handleCheckout() {
   if (refuseWhileHeld()) return;
-  if (params_.onCheckout) params_.onCheckout();
+  emit checkoutRequested();
 }
 
 void CartPage::handleSecondary() {
   if (refuseWhileHeld()) return;
-  if (params_.onSecondaryAction) params_.onSecondaryAction();
+  emit secondaryRequested();
 }
 
 QCoro::Task<> CartPage::editItemDiscount(quint64 lineId) {
   AliveGuard alive(this);
-  const CartItem* line = params_.cart->line(lineId);
+  const CartItem* line = cart_->line(lineId);
   Navigator* nav = Navigator::of(this);
   if (!line || !nav || refuseWhileHeld()) co_return;
   auto* dialog =
@@ -167,8 +166,8 @@ QCoro::Task<> CartPage::editGlobalDiscount() {
   AliveGuard alive(this);
   Navigator* nav = Navigator::of(this);
   if (!nav || refuseWhileHeld()) co_return;
-  auto* dialog = new DiscountDialog(QStringLiteral("Diskon Keseluruhan"), QString(), params_.cart->discountType(),
-                                    params_.cart->discountValue());
+  auto* dialog =
+      new DiscountDialog(QStringLiteral("Diskon Keseluruhan"), QString(), cart_->discountType(), cart_->discountValue());
   QCoro::Task<std::optional<DiscountDialog::Choice>> shown =
       nav->showDialog<DiscountDialog::Choice>(dialog, DialogOptions{});
   const std::optional<DiscountDialog::Choice> choice = co_await std::move(shown);

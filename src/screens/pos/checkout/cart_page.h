@@ -2,6 +2,7 @@
 
 #include <QCoroTask>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -12,13 +13,13 @@
 #include "models/checkout_totals.h"
 #include "models/discount_type.h"
 #include "models/sale_item_response.h"
-#include "screens/pos/cart.h"
+#include "screens/pos/cashier/cart.h"
 #include "services/app/task_scope.h"
 #include "services/sales/payments_in_flight.h"
 
 class CartPanel;
-class OpenBillSession;
 class PageScaffold;
+class PosController;
 
 // The cart page: the cashier's cart (quantities, removal, line discounts, by
 // line id, and the whole-cart discount), the totals, "Bayar" and, when asked,
@@ -33,30 +34,21 @@ class CartPage : public QWidget {
 
  public:
   struct Params {
-    Cart* cart = nullptr;
-    // Makes one edit of the cart; the page follows the outcome.
-    std::function<QCoro::Task<Cart::Edit>(std::function<Cart::Edit()>)> edit;
     bool showGlobalDiscount = true;
-    std::function<void()> onCheckout;
-    std::function<void()> onSecondaryAction;
     bool showSecondary = false;
     QString secondaryLabel = QStringLiteral("Open Bill");
     QList<SaleItemResponse> sentItems;
-    // Bill mode: the bill in progress, followed while the page is open (a
-    // round, or another till's, read again moves its lines and total).
-    const OpenBillSession* bill = nullptr;
     // Bill mode: "Bayar" stays offered with an empty cart (the bill itself is paid).
     bool payWithoutLines = false;
-    // Bill mode: the footer adds the open bill's total to the new lines.
+    // Bill mode: the footer adds the open bill's total to the new lines, and
+    // the page follows the bill while it is open (a round, or another till's,
+    // read again moves its lines and total).
     bool billMode = false;
-    // The cashier's totals, the ones the payment page asks (the bill in
-    // progress included); without them, the cart's own outside bill mode.
-    std::function<CheckoutTotals()> totals;
-    // Why the cart is held, said when a held control is tapped anyway.
-    std::function<QString()> heldText;
   };
 
-  explicit CartPage(Params params, QWidget* parent = nullptr);
+  // `controller`: the cashier's cart, the bill in progress, the totals the
+  // payment page asks and why the cart is held.
+  CartPage(PosController* controller, Params params, QWidget* parent = nullptr);
 
   static constexpr const char* kBusyText = PaymentsInFlight::kBusyText;
   // The card's widest; narrower pages leave 16 on either side.
@@ -78,8 +70,14 @@ class CartPage : public QWidget {
   void setBillLines(QList<SaleItemResponse> sentItems);
 
   CartPanel* sheet() const { return sheet_; }
-  DiscountType globalDiscountType() const { return params_.cart->discountType(); }
-  double globalDiscountValue() const { return params_.cart->discountValue(); }
+  DiscountType globalDiscountType() const { return cart_->discountType(); }
+  double globalDiscountValue() const { return cart_->discountValue(); }
+
+ signals:
+  // "Bayar", while the cart is not held.
+  void checkoutRequested();
+  // The second button, while the cart is not held.
+  void secondaryRequested();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -89,6 +87,8 @@ class CartPage : public QWidget {
   bool refuseWhileHeld();
   [[nodiscard]] QCoro::Task<> apply(std::function<Cart::Edit()> change);
 
+  QPointer<PosController> controller_;
+  Cart* cart_;
   Params params_;
   PageScaffold* scaffold_ = nullptr;
   QWidget* card_ = nullptr;

@@ -7,7 +7,8 @@
 
 #include "models/applied_voucher.h"
 #include "models/formatters.h"
-#include "screens/pos/cart.h"
+#include "screens/pos/cashier/cart.h"
+#include "screens/pos/cashier/open_bill_session.h"
 #include "screens/pos/checkout/cart_line_card.h"
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
@@ -187,9 +188,7 @@ CartPanel::CartPanel(Params params, int availableWidth, QWidget* parent)
   globalAmount_ = colouredLabel(14.5, QFont::DemiBold, globalRow_);
   globalAmount_->setObjectName(QStringLiteral("globalDiscountAmount"));
   row->addWidget(globalAmount_);
-  connect(globalRow_, &QPushButton::clicked, this, [this] {
-    if (params_.onGlobalDiscount) params_.onGlobalDiscount();
-  });
+  connect(globalRow_, &QPushButton::clicked, this, &CartPanel::globalDiscountRequested);
   footer->addWidget(globalRow_);
   voucherRow_ = amountRow(footer_, &voucherLabel_, &voucherAmount_);
   voucherAmount_->setObjectName(QStringLiteral("cartVoucherAmount"));
@@ -212,17 +211,13 @@ CartPanel::CartPanel(Params params, int availableWidth, QWidget* parent)
   secondary_->setIcon(AppIcons::icon(QStringLiteral("receipt_long"), AppPalette::primary, 20));
   secondary_->setAccessibleName(params_.secondaryLabel);
   secondary_->setCursor(Qt::PointingHandCursor);
-  connect(secondary_, &QPushButton::clicked, this, [this] {
-    if (params_.onSecondaryAction) params_.onSecondaryAction();
-  });
+  connect(secondary_, &QPushButton::clicked, this, &CartPanel::secondaryRequested);
   buttons->addWidget(secondary_, 1);
   checkout_ = new QPushButton(footer_);
   checkout_->setIcon(AppIcons::icon(QStringLiteral("wallet"), AppPalette::white, 20));
   checkout_->setAccessibleName(QStringLiteral("Bayar"));
   checkout_->setCursor(Qt::PointingHandCursor);
-  connect(checkout_, &QPushButton::clicked, this, [this] {
-    if (params_.onCheckout) params_.onCheckout();
-  });
+  connect(checkout_, &QPushButton::clicked, this, &CartPanel::checkoutRequested);
   // With the second button beside it, "Bayar" takes two thirds of the row.
   buttons->addWidget(checkout_, 2);
   footer->addLayout(buttons);
@@ -246,6 +241,10 @@ CartPanel::CartPanel(Params params, int availableWidth, QWidget* parent)
   updateSummary();
 }
 
+CheckoutTotals CartPanel::totals() const {
+  return params_.bill ? params_.bill->totalsWith(*params_.cart) : params_.cart->totals(false, 0.0);
+}
+
 bool CartPanel::editable() const { return !params_.cart->isHeld(); }
 
 CartLineCard* CartPanel::cardFor(quint64 lineId) const {
@@ -257,15 +256,9 @@ CartLineCard* CartPanel::cardFor(quint64 lineId) const {
 CartLineCard* CartPanel::newCard(int row) {
   auto* card = new CartLineCard(params_.cart->lines()[row], compact_, lines_);
   card->setEditable(editable());
-  connect(card, &CartLineCard::incrementRequested, this, [this](quint64 id) {
-    if (params_.onIncrement) params_.onIncrement(id);
-  });
-  connect(card, &CartLineCard::decrementRequested, this, [this](quint64 id) {
-    if (params_.onDecrement) params_.onDecrement(id);
-  });
-  connect(card, &CartLineCard::discountRequested, this, [this](quint64 id) {
-    if (params_.onItemDiscount) params_.onItemDiscount(id);
-  });
+  connect(card, &CartLineCard::incrementRequested, this, &CartPanel::incrementRequested);
+  connect(card, &CartLineCard::decrementRequested, this, &CartPanel::decrementRequested);
+  connect(card, &CartLineCard::discountRequested, this, &CartPanel::itemDiscountRequested);
   return card;
 }
 
@@ -340,7 +333,7 @@ void CartPanel::updateSummary() {
   const bool hasLines = !params_.cart->isEmpty();
   const bool hasSent = !params_.sentItems.isEmpty();
   const bool billMode = params_.billMode;
-  const CheckoutTotals totals = params_.totals ? params_.totals() : params_.cart->totals(false, 0.0);
+  const CheckoutTotals totals = this->totals();
   // What "Bayar" leads to: the payment page asks exactly this (in bill mode
   // the bill's total with the new lines, less a voucher already applied).
   const QString charged = formatRupiah(totals.payableTotal);

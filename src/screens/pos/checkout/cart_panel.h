@@ -4,7 +4,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
 #include "models/checkout_totals.h"
@@ -12,6 +11,7 @@
 
 class Cart;
 class CartLineCard;
+class OpenBillSession;
 class FittedScrollArea;
 class QBoxLayout;
 class QLabel;
@@ -24,16 +24,17 @@ class QVBoxLayout;
 // footer: given any height, the totals and "Bayar" stay in view. It follows the cart's model: an inserted,
 // removed or changed row adds, drops or updates that row's card only, a reset
 // builds the cards afresh, and the totals, the choices and the held state
-// update the header and footer in place. It edits nothing; every tap goes to
-// a handler of the page.
+// update the header and footer in place. It edits nothing; every tap leaves
+// as one of its signals, for the page.
 class CartPanel : public QWidget {
   Q_OBJECT
 
  public:
   struct Params {
     const Cart* cart = nullptr;
-    // The totals shown: the cashier's own, what the payment page then asks.
-    std::function<CheckoutTotals()> totals;
+    // The cashier's bill, if any: the totals shown are the cart's with the
+    // bill in progress, what the payment page then asks.
+    const OpenBillSession* bill = nullptr;
     // Paying an open bill: the footer adds the bill's total to the new lines.
     bool billMode = false;
     bool showGlobalDiscount = true;
@@ -43,12 +44,6 @@ class CartPanel : public QWidget {
     // An open bill can be paid with no new line: with sent lines and an empty
     // cart the footer keeps "Bayar" for the bill's total.
     bool payWithoutLines = false;
-    std::function<void(quint64)> onIncrement;
-    std::function<void(quint64)> onDecrement;
-    std::function<void(quint64)> onItemDiscount;  // opens the line's discount dialog
-    std::function<void()> onGlobalDiscount;       // opens the whole-cart discount dialog
-    std::function<void()> onCheckout;
-    std::function<void()> onSecondaryAction;
   };
 
   explicit CartPanel(Params params, int availableWidth, QWidget* parent = nullptr);
@@ -79,6 +74,20 @@ class CartPanel : public QWidget {
   QWidget* footer() const { return footer_; }
   // The lines (and the bill's sent ones), scrolling above the footer.
   FittedScrollArea* linesArea() const { return linesArea_; }
+  // What the header and footer show.
+  CheckoutTotals totals() const;
+
+ signals:
+  void incrementRequested(quint64 lineId);
+  void decrementRequested(quint64 lineId);
+  // A line's discount chip: its discount dialog.
+  void itemDiscountRequested(quint64 lineId);
+  // The whole-cart discount row: its dialog.
+  void globalDiscountRequested();
+  // "Bayar".
+  void checkoutRequested();
+  // The second button (Open Bill, Tambah Pesanan).
+  void secondaryRequested();
 
  private:
   CartLineCard* newCard(int row);

@@ -1,62 +1,38 @@
 #include "screens/pos/checkout/checkout_flow.h"
 
-#include <QTimer>
-
 #include <utility>
 
-#include "models/formatters.h"
-#include "models/receipt_data.h"
 #include "navigation/navigator.h"
 #include "navigation/repaint_hold.h"
 #include "navigation/teardown_hold.h"
-#include "screens/pos/checkout/attempt_prompt.h"
+#include "screens/pos/pages/attempt_prompt.h"
 #include "screens/pos/checkout/cart_page.h"
-#include "screens/pos/checkout/customer_select_result.h"
+#include "screens/pos/cashier/customer_select_result.h"
 #include "screens/pos/checkout/customer_page.h"
-#include "screens/pos/checkout/payment_page.h"
-#include "screens/pos/checkout/success_dialog.h"
-#include "screens/pos/checkout/uncertain_outcome_notice.h"
-#include "screens/pos/payment_requests.h"
-#include "screens/pos/pos_screen.h"
-#include "screens/pos/pos_controller.h"
+#include "screens/pos/pages/payment_page.h"
+#include "screens/pos/pages/success_dialog.h"
+#include "screens/pos/pages/uncertain_outcome_notice.h"
+#include "screens/pos/cashier/payment_requests.h"
+#include "screens/pos/cashier/pos_controller.h"
 
-CheckoutFlow::CheckoutFlow(PosController* state, QWidget* host, QObject* parent)
-    : QObject(parent), state_(state), host_(host), pages_(state, host) {
-  CheckoutPages::Hooks hooks;
-  hooks.onConfirm = [this](PaymentResult payment) { confirmPayment(std::move(payment)); };
-  hooks.onLoyaltyBack = [this](QPointer<QWidget> page) { scope_.start(showCustomerSelect(true, page)); };
-  pages_.setHooks(std::move(hooks));
+CheckoutFlow::CheckoutFlow(PosController* controller, QWidget* host, QObject* parent)
+    : QObject(parent), controller_(controller), host_(host), pages_(controller, host), success_(host) {
+  connect(&pages_, &CheckoutPages::paymentConfirmed, this, &CheckoutFlow::confirmPayment);
+  connect(&pages_, &CheckoutPages::loyaltyBackRequested, this,
+          [this](QWidget* page) { scope_.start(showCustomerSelect(true, page)); });
 }
 
-CheckoutFlow::~CheckoutFlow() { dropPreparedSuccessDialog(); }
+CheckoutFlow::~CheckoutFlow() = default;
 
-CheckoutFlow* CheckoutFlow::attachTo(PosScreen* screen) {
-  auto* flow = new CheckoutFlow(screen->state(), screen, screen);
-  screen->cartOpener = [flow](PosScreen*) { flow->openCartPage(); };
-  return flow;
-}
-
-void CheckoutFlow::setBillHandlers(std::function<void(PaymentResult)> settleBill, std::function<void()> startBillSettle,
-                                   std::function<void()> secondaryAction) {
-  settleBill_ = std::move(settleBill);
-  startBillSettle_ = std::move(startBillSettle);
-  secondaryAction_ = std::move(secondaryAction);
-}
-
-CartPage* CheckoutFlow::cartPage() const { return pages_.cartPage(); }
+CartPage* CheckoutFlow::cartPage() const { return cartPage_; }
 PaymentPage* CheckoutFlow::paymentPage() const { return pages_.paymentPage(); }
-SuccessDialog* CheckoutFlow::successDialog() const { return success_; }
+SuccessDialog* CheckoutFlow::successDialog() const { return success_.current(); }
 
 Navigator* CheckoutFlow::navigator() const { return host_ ? Navigator::of(host_) : nullptr; }
 
-double CheckoutFlow::recordedAmountPaid(const PaymentOutcome& outcome) {
-  if (outcome.sale && outcome.sale->amountPaid > 0) return outcome.sale->amountPaid;
-  return outcome.shown.amountPaid;
-}
-
 void CheckoutFlow::startCheckout() {
   // The retry of a sale in doubt is that sale: straight to its payment.
-  if (state_->submission().uncertainAttempt(PaymentAction::Sale)) {
+  if (controller_->submission().uncertainAttempt(PaymentAction::Sale)) {
     pages_.showPayment();
     return;
   }
@@ -68,73 +44,54 @@ void CheckoutFlow::confirmPayment(PaymentResult payment) { scope_.start(processP
 void CheckoutFlow::openCartPage() {
   Navigator* nav = navigator();
   if (!nav) return;
-  const bool billMode = state_->isBillMode();
+  const bool billMode = controller_->isBillMode();
   CartPage::Params p;
-  p.cart = &state_->cart();
-  p.edit = [state = QPointer<PosController>(state_)](std::function<Cart::Edit()> change) -> QCoro::Task<Cart::Edit> {
-    if (!state) return []() -> QCoro::Task<Cart::Edit> { co_return Cart::Edit{}; }();
-    return state->editCart(std::move(change));
-  };
   p.showGlobalDiscount = !billMode;
-  p.onCheckout = [this, billMode] {
-    if (billMode && startBillSettle_) startBillSettle_();
-    else startCheckout();
-  };
-  p.onSecondaryAction = [this] {
-    if (secondaryAction_) secondaryAction_();
-  };
-  p.showSecondary = state_->kitchenEnabled();
+  p.showSecondary = controller_->kitchenEnabled();
   p.secondaryLabel = billMode ? QStringLiteral("Tambah Pesanan") : QStringLiteral("Open Bill");
-  if (billMode) p.sentItems = state_->bill().sentItems();
-  if (billMode) p.bill = &state_->bill();
+  if (billMode) p.sentItems = controller_->bill().sentItems();
   p.payWithoutLines = billMode;
   p.billMode = billMode;
-  p.totals = [state = QPointer<PosController>(state_)] { return state ? state->totals() : CheckoutTotals{}; };
-  p.heldText = [state = QPointer<PosController>(state_)] { return state ? state->blockedText() : QString(); };
-  pages_.pushCartPage(new CartPage(std::move(p)));
-  prepareSuccessDialogWhenIdle();
+  cartPage_ = new CartPage(controller_, std::move(p));
+  connect(cartPage_, &CartPage::checkoutRequested, this, [this, billMode] {
+    if (billMode) emit billPaymentRequested();
+    else startCheckout();
+  });
+  connect(cartPage_, &CartPage::secondaryRequested, this, &CheckoutFlow::secondaryActionRequested);
+  nav->pushRoute(cartPage_);
+  success_.prepareWhenIdle();
 }
 
-void CheckoutFlow::prepareSuccessDialogWhenIdle() {
-  // After what the cashier is about to see has been handled.
-  QTimer::singleShot(0, this, [this] { prepareSuccessDialog(); });
-}
-
-void CheckoutFlow::setReceiptPrinter(ReceiptPrinter* printer) {
-  printer_ = printer;
-  dropPreparedSuccessDialog();
-}
+void CheckoutFlow::setReceiptPrinter(ReceiptPrinter* printer) { success_.setReceiptPrinter(printer); }
 
 QCoro::Task<> CheckoutFlow::showCustomerSelect(bool replaceCurrent, QPointer<QWidget> replacing) {
   const TaskScope::Token alive = scope_.token();
   Navigator* nav = navigator();
   if (!nav) co_return;
-  auto* page = new CustomerPage(!state_->requireCustomer());
+  auto* page = new CustomerPage(!controller_->requireCustomer());
   RouteHandle route = replaceCurrent && replacing ? nav->replaceRoute(replacing, page) : nav->pushRoute(page);
   QCoro::Task<std::optional<CustomerSelectResult>> answer = route.result<CustomerSelectResult>();
   const std::optional<CustomerSelectResult> result = co_await std::move(answer);
   if (!alive || !host_ || !result) co_return;
   // A different customer, or none, starts the loyalty choices afresh.
-  QCoro::Task<Cart::Edit> choosing =
-      state_->editCart([cart = &state_->cart(), customer = result->customer] { return cart->setCustomer(customer); });
+  QCoro::Task<Cart::Edit> choosing = controller_->editCart(
+      [cart = &controller_->cart(), customer = result->customer] { return cart->setCustomer(customer); });
   const Cart::Edit chosen = co_await std::move(choosing);
   if (!alive || !host_) co_return;
   if (chosen.kind == Cart::Edit::Kind::Held || chosen.kind == Cart::Edit::Kind::WouldEndAttempt) co_return;
   if (result->customer) {
     QCoro::Task<> loyalty = pages_.showLoyaltySelect();
     co_await std::move(loyalty);
-  } else if (result->skipped && !state_->requireCustomer()) {
+  } else if (result->skipped && !controller_->requireCustomer()) {
     pages_.showPayment();
   }
 }
 
 QCoro::Task<> CheckoutFlow::processPayment(PaymentResult payment) {
-  PaymentSubmission& submission = state_->submission();
+  PaymentSubmission& submission = controller_->submission();
   if (submission.isBusy()) co_return;
-  if (state_->isBillMode()) {
-    if (settleBill_) settleBill_(std::move(payment));
-    co_return;
-  }
+  // A bill is paid by the open-bill flow, which opens its own payment page.
+  if (controller_->isBillMode()) co_return;
   const TaskScope::Token alive = scope_.token();
   // A quick answer puts the dialog over the cart page in the same paint as
   // the cart page itself; a slow one shows the cart page after a frame or two.
@@ -152,14 +109,10 @@ QCoro::Task<> CheckoutFlow::processPayment(PaymentResult payment) {
   // Built when it goes out: after the question about another attempt the
   // totals are read again.
   const auto send = [this, payment, closePaymentPage]() {
-    const CheckoutTotals totals = state_->totals();
-    PaymentShown shown;
-    shown.paymentMethod = payment.paymentMethod;
-    shown.amountPaid = payment.amountPaid;
-    shown.orderName = payment.orderName;
-    shown.total = totals.payableTotal;
-    CreateSaleRequest request = PaymentRequests::sale(state_->cart(), totals, payment);
-    return state_->submission().sale(std::move(request), std::move(shown), closePaymentPage);
+    const CheckoutTotals totals = controller_->totals();
+    CreateSaleRequest request = PaymentRequests::sale(controller_->cart(), totals, payment);
+    return controller_->submission().sale(std::move(request), PaymentRequests::saleShown(payment, totals),
+                                          closePaymentPage);
   };
   QCoro::Task<PaymentOutcome> sending = AttemptPrompt::sendAsking(navigator(), &submission, alive, send);
   const PaymentOutcome outcome = co_await std::move(sending);
@@ -172,12 +125,13 @@ QCoro::Task<> CheckoutFlow::processPayment(PaymentResult payment) {
   using Kind = PaymentOutcome::Kind;
   switch (outcome.kind) {
     case Kind::Recorded:
-      openSuccessDialog(*outcome.sale, recordedAmountPaid(outcome), [this] { newTransaction(); });
+      if (SuccessDialog* done = success_.open(*outcome.sale, PreparedSuccessDialog::recordedAmountPaid(outcome)))
+        connect(done, &SuccessDialog::newTransactionRequested, this, &CheckoutFlow::newTransaction);
       break;
     case Kind::RecordedUnreadable: {
       pages_.popToPos();
-      state_->clearTransactionState();
-      state_->catalogue().reload();
+      controller_->clearTransactionState();
+      controller_->catalogue().reload();
       pages_.showRecordedUnreadable();
       break;
     }
@@ -201,47 +155,9 @@ QCoro::Task<> CheckoutFlow::processPayment(PaymentResult payment) {
   emit saleFinished(static_cast<int>(outcome.kind));
 }
 
-void CheckoutFlow::openSuccessDialog(const SaleResponse& sale, double amountPaid, std::function<void()> onNewTransaction) {
-  Navigator* nav = navigator();
-  if (!nav) return;
-  const double difference = amountPaid - sale.grandTotal;
-  SuccessDialog::Params d;
-  d.invoiceNumber = sale.invoiceNumber;
-  d.totalText = formatRupiah(sale.grandTotal);
-  d.changeText = difference > 0 ? formatRupiah(difference) : QString();
-  d.receiptData = ReceiptData::afterSale(sale, amountPaid);
-  d.onNewTransaction = std::move(onNewTransaction);
-  if (!preparedSuccess_ || preparedSuccessRoute_.isGone() || preparedSuccessRoute_.navigator() != nav) {
-    dropPreparedSuccessDialog();
-    prepareSuccessDialog();
-  }
-  success_ = std::exchange(preparedSuccess_, nullptr);
-  const RouteHandle prepared = std::exchange(preparedSuccessRoute_, RouteHandle());
-  if (!success_) return;
-  success_->fill(std::move(d));
-  nav->openPrepared(prepared);
-}
-
-void CheckoutFlow::prepareSuccessDialog() {
-  Navigator* nav = navigator();
-  if (!nav || (preparedSuccess_ && preparedSuccessRoute_.isActive())) return;
-  preparedSuccess_ = new SuccessDialog(printer_);
-  DialogOptions options;
-  options.dismissible = false;
-  options.maxWidth = 440;
-  preparedSuccessRoute_ = nav->prepareDialog(preparedSuccess_, options);
-  // Only "Transaksi Baru" leads on: the cart of a recorded sale must not stay open to be paid again.
-  preparedSuccessRoute_.setBackHandler([] { return false; });
-}
-
-void CheckoutFlow::dropPreparedSuccessDialog() {
-  std::exchange(preparedSuccessRoute_, RouteHandle()).close();
-  preparedSuccess_ = nullptr;
-}
-
 void CheckoutFlow::newTransaction() {
   pages_.popToPos();
-  state_->clearTransactionState();
-  state_->catalogue().reload();
-  prepareSuccessDialogWhenIdle();
+  controller_->clearTransactionState();
+  controller_->catalogue().reload();
+  success_.prepareWhenIdle();
 }

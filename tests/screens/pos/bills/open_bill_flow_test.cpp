@@ -11,9 +11,9 @@
 #include "screens/pos/bills/open_bills_page.h"
 #include "screens/pos/checkout/cart_panel.h"
 #include "screens/pos/checkout/cart_page.h"
-#include "screens/pos/checkout/checkout_fixture.h"
-#include "screens/pos/checkout/payment_page.h"
-#include "screens/pos/checkout/success_dialog.h"
+#include "screens/pos/exactly_once_fixture.h"
+#include "screens/pos/pages/payment_page.h"
+#include "screens/pos/pages/success_dialog.h"
 #include "services/sales/sale_service.h"
 #include "support/bill_requests.h"
 #include "support/run_task.h"
@@ -34,18 +34,8 @@ Json lineOf(int product, int quantity) {
   return Json{{"product_id", product}, {"quantity", quantity}, {"discount", 0.0}};
 }
 
-class OpenBillFlowTest : public CheckoutFixture {
+class OpenBillFlowTest : public ExactlyOnceFixture {
  protected:
-  void SetUp() override {
-    CheckoutFixture::SetUp();
-    state->setKitchenEnabled(true);
-    bills = new OpenBillFlow(state, flow, host);
-  }
-  void TearDown() override {
-    delete bills;
-    CheckoutFixture::TearDown();
-  }
-
   // A bill opened on the server as another till would, with these lines.
   OpenBill openOnServer(const char* name, Json items) {
     const SaleResponse opened = runTask(
@@ -69,9 +59,6 @@ class OpenBillFlowTest : public CheckoutFixture {
       return devserver::OpenBillRecord{};
     });
   }
-  int billCount() {
-    return server.state().write([&](devserver::StoreData& d) { return int(devserver::posTenant(d, slug).bills.size()); });
-  }
 
   // Waits for the action to end and answers the snack bar's text.
   QString finish(QSignalSpy& spy) {
@@ -81,11 +68,10 @@ class OpenBillFlowTest : public CheckoutFixture {
 
   void pay(PaymentResult payment) {
     QSignalSpy done(bills, &OpenBillFlow::actionFinished);
-    flow->confirmPayment(payment);
+    bills->confirmSettlement(payment);
     ASSERT_TRUE(waitFor([&] { return done.count() > 0; }));
   }
 
-  OpenBillFlow* bills = nullptr;
   QString continuedSnack;
 };
 

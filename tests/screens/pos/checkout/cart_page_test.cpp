@@ -11,13 +11,15 @@
 #include "models/formatters.h"
 #include "navigation/navigator.h"
 #include "screens/pos/bills/open_bill_flow.h"
-#include "screens/pos/cart.h"
+#include "screens/pos/cashier/cart.h"
 #include "screens/pos/checkout/cart_line_card.h"
 #include "screens/pos/checkout/cart_page.h"
 #include "screens/pos/checkout/cart_panel.h"
-#include "screens/pos/checkout/checkout_fixture.h"
-#include "screens/pos/checkout/payment_controller.h"
-#include "screens/pos/checkout/payment_page.h"
+#include "models/open_bill.h"
+#include "screens/pos/cashier/pos_controller.h"
+#include "screens/pos/exactly_once_fixture.h"
+#include "screens/pos/pages/payment_controller.h"
+#include "screens/pos/pages/payment_page.h"
 #include "services/sales/sale_service.h"
 #include "support/bill_requests.h"
 #include "support/run_task.h"
@@ -36,17 +38,11 @@ QString labelText(const CartPanel* sheet, const char* objectName) {
   return label ? label->text() : QString();
 }
 
-class CartPageBillTest : public CheckoutFixture {
+class CartPageBillTest : public ExactlyOnceFixture {
  protected:
   void SetUp() override {
-    CheckoutFixture::SetUp();
-    state->setKitchenEnabled(true);
+    ExactlyOnceFixture::SetUp();
     state->setTillRules(true, false);
-    bills = new OpenBillFlow(state, flow, host);
-  }
-  void TearDown() override {
-    delete bills;
-    CheckoutFixture::TearDown();
   }
 
   // A bill another till opened: two Americano, Rp30.000.
@@ -56,8 +52,6 @@ class CartPageBillTest : public CheckoutFixture {
         runTask(SaleService().openBill(kaveron::test::billSaveOf(Json{{"order_name", "Meja 4"}, {"items", items}})));
     return runTask(SaleService().getOpenBill(opened.id));
   }
-
-  OpenBillFlow* bills = nullptr;
 };
 
 TEST_F(CartPageBillTest, TheCartPageSaysWhatThePaymentPageAsksForTheBillWithItsNewLines) {
@@ -157,6 +151,13 @@ struct Shown {
 
   Shown(Form form, int width, int lines) {
     AppTheme::light().apply(*qApp);
+    if (form == Form::BillPage) {
+      // The totals as the cashier's controller answers them, with a bill of Rp45.000.
+      OpenBill bill;
+      bill.id = 1;
+      bill.grandTotal = 45000;
+      controller.enterBillMode(bill);
+    }
     for (int i = 0; i < lines; ++i) {
       CartItem line = demoLine(i + 1, 1000 * (i + 1), 1 + i % 3);
       // Some names wrap, as long names do.
@@ -177,6 +178,7 @@ struct Shown {
     if (form == Form::Sheet) {
       CartPanel::Params p;
       p.cart = &cart;
+      p.bill = &controller.bill();
       p.showSecondary = true;
       p.secondaryLabel = QStringLiteral("Open Bill");
       window = std::make_unique<QWidget>();
@@ -187,18 +189,16 @@ struct Shown {
       return;
     }
     CartPage::Params p;
-    p.cart = &cart;
     p.showSecondary = true;
     const bool bill = form == Form::BillPage;
     p.secondaryLabel = bill ? QStringLiteral("Tambah Pesanan") : QStringLiteral("Open Bill");
     p.sentItems = sent;
     p.billMode = p.payWithoutLines = bill;
     p.showGlobalDiscount = !bill;
-    p.totals = [this, bill] { return cart.totals(bill, bill ? 45000 : 0); };
     auto nav = std::make_unique<Navigator>();
     nav->resize(width, kHeight);
     nav->show();
-    auto* page = new CartPage(std::move(p));
+    auto* page = new CartPage(&controller, std::move(p));
     nav->pushRoute(page);
     sheet = page->sheet();
     window = std::move(nav);
@@ -213,7 +213,8 @@ struct Shown {
            w->visibleRegion() == QRegion(w->rect());
   }
 
-  Cart cart;
+  PosController controller;
+  Cart& cart = controller.cart();
   std::unique_ptr<QWidget> window;
   CartPanel* sheet = nullptr;
 };

@@ -11,7 +11,9 @@
 #include <memory>
 
 #include "models/formatters.h"
-#include "screens/pos/cart.h"
+#include "models/open_bill.h"
+#include "screens/pos/cashier/cart.h"
+#include "screens/pos/cashier/pos_controller.h"
 #include "screens/pos/checkout/cart_panel.h"
 #include "screens/pos/checkout/cart_line_card.h"
 #include "screens/pos/checkout/cart_page.h"
@@ -20,10 +22,9 @@
 
 // The cart page follows the cart's model: an edit touches its own row's card
 // and the totals, rows come and go in cart order, a held cart disables every
-// control that edits. The page edits through `edit`, applied at once here.
+// control that edits. The page edits through the cashier's controller, with
+// no payment in doubt: each edit is made at once.
 namespace {
-
-QCoro::Task<Cart::Edit> applyNow(std::function<Cart::Edit()> change) { co_return change(); }
 
 CartItem named(qint64 productId, const QString& name, double price, int quantity) {
   CartItem line = demoLine(productId, price, quantity);
@@ -35,20 +36,24 @@ struct Page {
   explicit Page(int width = 1280, QList<SaleItemResponse> sent = {}, QString secondary = QStringLiteral("Open Bill")) {
     // Sizes as the program has them.
     AppTheme::light().apply(*qApp);
-    cart.setStockRule([](qint64, std::optional<qint64>) -> qint64 { return 100; }, [] { return false; });
     CartPage::Params p;
-    p.cart = &cart;
-    p.edit = applyNow;
-    p.onCheckout = [this] { ++checkouts; };
-    p.onSecondaryAction = [this] { ++secondaries; };
     p.showSecondary = true;
     p.secondaryLabel = secondary;
     p.sentItems = sent;
     p.billMode = p.payWithoutLines = !sent.isEmpty();
     p.showGlobalDiscount = sent.isEmpty();
-    // As the cashier's state answers them, with a bill of Rp30.000 in bill mode.
-    p.totals = [this, billMode = p.billMode] { return cart.totals(billMode, billMode ? 30000 : 0); };
-    page = std::make_unique<CartPage>(std::move(p));
+    // The totals as the cashier's controller answers them, with a bill of Rp30.000 in bill mode.
+    if (p.billMode) {
+      OpenBill bill;
+      bill.id = 1;
+      bill.grandTotal = 30000;
+      bill.items = sent;
+      controller.enterBillMode(bill);
+    }
+    cart.setStockRule([](qint64, std::optional<qint64>) -> qint64 { return 100; }, [] { return false; });
+    page = std::make_unique<CartPage>(&controller, std::move(p));
+    QObject::connect(page.get(), &CartPage::checkoutRequested, [this] { ++checkouts; });
+    QObject::connect(page.get(), &CartPage::secondaryRequested, [this] { ++secondaries; });
     page->resize(width, 900);
     page->show();
   }
@@ -81,7 +86,8 @@ struct Page {
     EXPECT_EQ(sheet()->checkoutButton()->text(), "Bayar - " + formatRupiah(t.payableTotal));
   }
 
-  Cart cart;
+  PosController controller;
+  Cart& cart = controller.cart();
   std::unique_ptr<CartPage> page;
   int checkouts = 0;
   int secondaries = 0;

@@ -7,9 +7,9 @@
 
 #include "navigation/navigator.h"
 #include "pos_store.h"
-#include "screens/pos/checkout/attempt_prompt.h"
+#include "screens/pos/pages/attempt_prompt.h"
 #include "screens/pos/checkout/checkout_flow.h"
-#include "screens/pos/pos_controller.h"
+#include "screens/pos/cashier/pos_controller.h"
 #include "support/checkout_fakes.h"
 #include "support/stand_in_fixture.h"
 

@@ -12,10 +12,10 @@
 #include "screens/pos/checkout/cart_page.h"
 #include "screens/pos/checkout/checkout_fixture.h"
 #include "screens/pos/checkout/customer_page.h"
-#include "screens/pos/checkout/loyalty_page.h"
-#include "screens/pos/checkout/payment_page.h"
-#include "screens/pos/checkout/success_dialog.h"
-#include "screens/pos/payment_requests.h"
+#include "screens/pos/pages/loyalty_page.h"
+#include "screens/pos/pages/payment_page.h"
+#include "screens/pos/pages/success_dialog.h"
+#include "screens/pos/cashier/payment_requests.h"
 #include "services/api/api_service.h"
 #include "services/http/http_error.h"
 #include "support/run_task.h"
@@ -284,7 +284,8 @@ TEST_F(CheckoutFlowTest, EveryCartActionIsRefusedWhileTheSaleIsOnItsWay) {
   state->setKitchenEnabled(true);  // the cart page offers "Open Bill"
   state->cart().setGlobalDiscount(DiscountType::nominal, 1000);
   int openBills = 0, billSettles = 0;
-  flow->setBillHandlers([](PaymentResult) {}, [&] { ++billSettles; }, [&] { ++openBills; });
+  QObject::connect(flow, &CheckoutFlow::billPaymentRequested, [&] { ++billSettles; });
+  QObject::connect(flow, &CheckoutFlow::secondaryActionRequested, [&] { ++openBills; });
   flow->openCartPage();
   CartPage* cart = flow->cartPage();
   ASSERT_NE(cart, nullptr);
