@@ -8,12 +8,12 @@
 
 #include "app/splash_screen.h"
 #include "app/window_fit.h"
+#include "base/guarded_zone.h"
 #include "navigation/app_lifecycle.h"
 #include "navigation/navigator_key.h"
 #include "screens/shell/payment_wait.h"
 #include "screens/shell/screen_navigation.h"
 #include "services/api/api_service.h"
-#include "services/app/guarded_zone.h"
 #include "services/app/update_gate.h"
 #include "theme/app_theme.h"
 #include "widgets/update_required_dialog.h"

@@ -8,11 +8,11 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
+#include "base/guarded_zone.h"
+#include "base/log_categories.h"
 #include "navigation/navigator.h"
 #include "screens/entry/registration_pending_screen.h"
 #include "services/api/service_log.h"
-#include "services/app/guarded_zone.h"
-#include "services/app/log_categories.h"
 #include "services/http/http_error.h"
 #include "services/http/http_error_kind.h"
 #include "services/session/auth_service.h"

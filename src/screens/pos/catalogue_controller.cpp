@@ -1,8 +1,8 @@
 #include "screens/pos/catalogue_controller.h"
 
+#include "base/log_categories.h"
 #include "screens/pos/pos_loads.h"
 #include "screens/pos/pos_rules.h"
-#include "services/app/log_categories.h"
 
 CatalogueController::CatalogueController(QObject* parent) : QObject(parent), scope_(QStringLiteral("[POS]")) {
   searchDebounce_.setSingleShot(true);

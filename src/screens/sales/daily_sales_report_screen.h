@@ -3,10 +3,10 @@
 #include <QCoroTask>
 #include <QPointer>
 
+#include "base/task_scope.h"
 #include "navigation/route_handle.h"
 #include "screens/sales/daily_sales_report_controller.h"
 #include "screens/shell/shell_tab_screen.h"
-#include "services/app/task_scope.h"
 
 class BuildWhenShown;
 class PageScaffold;

@@ -4,10 +4,10 @@
 #include <QList>
 #include <QPointer>
 
+#include "base/task_scope.h"
 #include "navigation/route_handle.h"
 #include "screens/sales/history_controller.h"
 #include "screens/shell/shell_tab_screen.h"
-#include "services/app/task_scope.h"
 
 class PageScaffold;
 class QLabel;

@@ -9,10 +9,10 @@
 #include <functional>
 #include <optional>
 
+#include "base/task_scope.h"
 #include "models/outlet.h"
 #include "navigation/navigator.h"
 #include "screens/shell/settings_controller.h"
-#include "services/app/task_scope.h"
 
 class CenteredScrollArea;
 class PageScaffold;

@@ -5,11 +5,11 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "base/guarded_zone.h"
 #include "sale_fixtures.h"
 #include "screens/sales/daily_sales_report_screen.h"
 #include "screens/sales/history_screen.h"
 #include "screens/sales/transaction_detail_screen.h"
-#include "services/app/guarded_zone.h"
 #include "screens/shell/shell_test_fixture.h"
 #include "theme/app_theme.h"
 #include "widgets/option_sheet.h"

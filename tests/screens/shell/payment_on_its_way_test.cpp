@@ -12,12 +12,12 @@
 #include <QSignalSpy>
 
 #include "app/app_root.h"
+#include "base/guarded_zone.h"
 #include "config/api_config.h"
 #include "screens/pos/checkout/success_dialog.h"
 #include "screens/pos/checkout/uncertain_outcome_notice.h"
 #include "screens/shell/screen_navigation.h"
 #include "screens/shell/settings_screen.h"
-#include "services/app/guarded_zone.h"
 #include "services/app/update_gate.h"
 #include "services/sales/payments_in_flight.h"
 #include "services/session/session_clock.h"

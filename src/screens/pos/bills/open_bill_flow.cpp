@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "base/log_categories.h"
 #include "models/sale_response.h"
 #include "navigation/navigator.h"
 #include "navigation/route_handle.h"
@@ -19,7 +20,6 @@
 #include "screens/pos/payment_requests.h"
 #include "screens/pos/pos_screen.h"
 #include "screens/pos/pos_controller.h"
-#include "services/app/log_categories.h"
 #include "theme/app_palette.h"
 #include "theme/app_styles.h"
 #include "widgets/confirm_dialog.h"

@@ -9,11 +9,11 @@
 #include <functional>
 #include <optional>
 
+#include "base/task_scope.h"
 #include "models/open_bill.h"
 #include "screens/pos/bills/bill_info_result.h"
 #include "screens/pos/bills/open_bills_page.h"
 #include "screens/pos/checkout/payment_result.h"
-#include "services/app/task_scope.h"
 #include "services/sales/payments_in_flight.h"
 #include "services/sales/payment_outcome.h"
 

@@ -8,12 +8,12 @@
 #include <functional>
 #include <optional>
 
+#include "base/task_scope.h"
 #include "models/cart_item.h"
 #include "models/checkout_totals.h"
 #include "models/discount_type.h"
 #include "models/sale_item_response.h"
 #include "screens/pos/cart.h"
-#include "services/app/task_scope.h"
 #include "services/sales/payments_in_flight.h"
 
 class CartPanel;

@@ -9,12 +9,12 @@
 #include <chrono>
 #include <functional>
 
+#include "base/task_scope.h"
 #include "models/checkout_totals.h"
 #include "navigation/route_handle.h"
 #include "screens/pos/checkout/checkout_pages.h"
 #include "screens/pos/checkout/payment_result.h"
 #include "services/sales/payment_outcome.h"
-#include "services/app/task_scope.h"
 
 class Cart;
 class CartPage;

@@ -9,9 +9,9 @@
 #include <functional>
 #include <optional>
 
+#include "base/task_scope.h"
 #include "models/applied_voucher.h"
 #include "screens/pos/checkout/payment_result.h"
-#include "services/app/task_scope.h"
 
 class CartPage;
 class Navigator;

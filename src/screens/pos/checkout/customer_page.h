@@ -4,10 +4,10 @@
 #include <QString>
 #include <QWidget>
 
+#include "base/task_scope.h"
 #include "models/customer.h"
 #include "screens/pos/checkout/customer_controller.h"
 #include "screens/pos/checkout/customer_select_result.h"
-#include "services/app/task_scope.h"
 
 class QLabel;
 class QLineEdit;

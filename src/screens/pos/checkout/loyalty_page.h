@@ -8,11 +8,11 @@
 #include <functional>
 #include <optional>
 
+#include "base/task_scope.h"
 #include "models/applied_voucher.h"
 #include "models/customer.h"
 #include "models/loyalty_settings.h"
 #include "screens/pos/checkout/loyalty_controller.h"
-#include "services/app/task_scope.h"
 
 class QLabel;
 class QLineEdit;

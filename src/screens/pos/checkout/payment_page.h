@@ -8,10 +8,10 @@
 #include <functional>
 #include <optional>
 
+#include "base/task_scope.h"
 #include "models/payment_method.h"
 #include "screens/pos/checkout/payment_controller.h"
 #include "screens/pos/checkout/payment_result.h"
-#include "services/app/task_scope.h"
 #include "services/sales/payment_attempt.h"
 
 class QLabel;
