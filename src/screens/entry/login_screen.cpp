@@ -11,7 +11,7 @@
 #include "base/log_categories.h"
 #include "navigation/navigator.h"
 #include "screens/entry/register_screen.h"
-#include "screens/shell/routes.h"
+#include "screens/ports/routes.h"
 #include "services/api/api_service.h"
 #include "services/api/service_log.h"
 #include "services/http/http_error.h"

@@ -6,7 +6,7 @@
 
 #include "base/task_scope.h"
 #include "models/finance_transaction.h"
-#include "screens/shell/shell_tab_screen.h"
+#include "screens/ports/shell_tab_screen.h"
 
 class CashBookController;
 class ElidedLabel;

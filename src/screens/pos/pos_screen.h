@@ -8,8 +8,8 @@
 #include <functional>
 
 #include "models/product.h"
+#include "screens/ports/shell_tab_screen.h"
 #include "screens/pos/pos_rules.h"
-#include "screens/shell/shell_tab_screen.h"
 
 class BillBanner;
 class CartBadge;

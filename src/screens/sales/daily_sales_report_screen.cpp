@@ -9,11 +9,11 @@
 
 #include "models/formatters.h"
 #include "navigation/navigator.h"
+#include "screens/ports/screen_navigation.h"
 #include "screens/sales/report_transaction_delegate.h"
 #include "screens/sales/report_transaction_model.h"
 #include "screens/sales/sale_labels.h"
 #include "screens/sales/sale_widgets.h"
-#include "screens/shell/screen_navigation.h"
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
 #include "theme/app_styles.h"

@@ -5,8 +5,8 @@
 
 #include "base/task_scope.h"
 #include "navigation/route_handle.h"
+#include "screens/ports/shell_tab_screen.h"
 #include "screens/sales/daily_sales_report_controller.h"
-#include "screens/shell/shell_tab_screen.h"
 
 class BuildWhenShown;
 class PageScaffold;

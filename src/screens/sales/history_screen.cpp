@@ -10,11 +10,11 @@
 #include <QVBoxLayout>
 
 #include "navigation/navigator.h"
+#include "screens/ports/screen_navigation.h"
 #include "screens/sales/history_sale_delegate.h"
 #include "screens/sales/history_sale_model.h"
 #include "screens/sales/sale_widgets.h"
 #include "screens/sales/transaction_detail_screen.h"
-#include "screens/shell/screen_navigation.h"
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"

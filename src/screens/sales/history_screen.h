@@ -6,8 +6,8 @@
 
 #include "base/task_scope.h"
 #include "navigation/route_handle.h"
+#include "screens/ports/shell_tab_screen.h"
 #include "screens/sales/history_controller.h"
-#include "screens/shell/shell_tab_screen.h"
 
 class PageScaffold;
 class QLabel;

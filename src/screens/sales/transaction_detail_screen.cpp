@@ -9,10 +9,10 @@
 
 #include "models/formatters.h"
 #include "navigation/navigator.h"
+#include "screens/ports/screen_factory.h"
+#include "screens/ports/screen_navigation.h"
 #include "screens/sales/sale_labels.h"
 #include "screens/sales/sale_widgets.h"
-#include "screens/shell/screen_factory.h"
-#include "screens/shell/screen_navigation.h"
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
 #include "theme/app_styles.h"

@@ -8,10 +8,10 @@
 #include <QVBoxLayout>
 
 #include "navigation/navigator_key.h"
+#include "screens/ports/screen_factory.h"
+#include "screens/ports/screen_navigation.h"
 #include "screens/shell/about_screen.h"
 #include "screens/shell/role_label.h"
-#include "screens/shell/screen_factory.h"
-#include "screens/shell/screen_navigation.h"
 #include "screens/shell/store_profile_screen.h"
 #include "services/session/preferences.h"
 #include "theme/app_icons.h"
