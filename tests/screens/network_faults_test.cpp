@@ -55,8 +55,8 @@ class NetworkFaultsTest : public SignedInFixture {
     auto* screen = new PosScreen;
     nav.clearAndPushRoute(screen);
     screen->start();
-    EXPECT_TRUE(waitFor([&] { return !screen->state()->catalogue().isLoadingProducts(); }, 20000));
-    EXPECT_TRUE(screen->state()->catalogue().products().isEmpty());
+    EXPECT_TRUE(waitFor([&] { return !screen->controller()->catalogue().isLoadingProducts(); }, 20000));
+    EXPECT_TRUE(screen->controller()->catalogue().products().isEmpty());
     return screen->productErrorText()->isVisibleTo(screen) ? screen->productErrorText()->text()
                                                            : QStringLiteral("<no message>");
   }
@@ -65,8 +65,8 @@ class NetworkFaultsTest : public SignedInFixture {
     auto* screen = new HistoryScreen;
     nav.clearAndPushRoute(screen);
     screen->start();
-    EXPECT_TRUE(waitFor([&] { return !screen->state().isLoading(); }, 20000));
-    return screen->state().error().value_or(QStringLiteral("<no message>"));
+    EXPECT_TRUE(waitFor([&] { return !screen->controller().isLoading(); }, 20000));
+    return screen->controller().error().value_or(QStringLiteral("<no message>"));
   }
 };
 

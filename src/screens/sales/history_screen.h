@@ -30,7 +30,7 @@ class HistoryScreen : public ShellTabScreen {
   void refreshData() override;
   void refreshAfterOutletSwitch() override;
 
-  HistoryController& state() { return state_; }
+  HistoryController& controller() { return controller_; }
   [[nodiscard]] QCoro::Task<> showFilterOptions();
   [[nodiscard]] QCoro::Task<> showDateRangePicker();
   void showDetail(const SaleResponse& sale);
@@ -57,7 +57,7 @@ class HistoryScreen : public ShellTabScreen {
   QWidget* buildHeaderCard();
   QWidget* buildContent(int contentWidth, bool tablet);
 
-  HistoryController state_;
+  HistoryController controller_;
   // The cards are built when the tab is seen, from the sales already loaded.
   BuildWhenShown* build_ = nullptr;
   PageScaffold* scaffold_ = nullptr;

@@ -99,7 +99,7 @@ class DailyReportScreenTest : public SignedInFixture {
     auto* screen = new DailySalesReportScreen([] { return QDateTime(QDate(2026, 12, 15), QTime(20, 0)); });
     nav.clearAndPushRoute(screen);
     screen->start();
-    waitFor([&] { return !screen->state().isLoading(); });
+    waitFor([&] { return !screen->controller().isLoading(); });
     return screen;
   }
 };
@@ -183,7 +183,7 @@ TEST_F(DailyReportScreenTest, TheReportOfADayWithTheFilterThatOnlyRecomputes) {
   ASSERT_NE(sheet, nullptr);
   EXPECT_EQ(sheet->rows().size(), 6);
   sheet->row("cash")->click();
-  ASSERT_TRUE(waitFor([&] { return screen->state().paymentFilter() == "cash"; }));
+  ASSERT_TRUE(waitFor([&] { return screen->controller().paymentFilter() == "cash"; }));
   ASSERT_TRUE(kaveron::test::drainAnswers(server));
   EXPECT_EQ(server.count("GET", "/sales"), 0);
   EXPECT_EQ(textsOf(screen->findChild<QWidget*>("totalSales"), "value"), QStringList({"Rp39.000"}));
@@ -196,12 +196,12 @@ TEST_F(DailyReportScreenTest, TheReportOfADayWithTheFilterThatOnlyRecomputes) {
   auto* picker = qobject_cast<DatePickerDialog*>(screen->datePicker().content());
   picker->tapDay(QDate(2026, 12, 14));
   picker->confirmButton()->click();
-  ASSERT_TRUE(waitFor([&] { return server.count("GET", "/sales") == 1 && !screen->state().isLoading(); }));
+  ASSERT_TRUE(waitFor([&] { return server.count("GET", "/sales") == 1 && !screen->controller().isLoading(); }));
   EXPECT_EQ(server.requestsTo("GET", "/sales")[0].rawQuery.find("start_date=2026-12-14&end_date=2026-12-14") !=
                 std::string::npos,
             true);
   EXPECT_EQ(textsOf(screen->findChild<QWidget*>("totalSales"), "value"), QStringList({"Rp99.000"}));
-  EXPECT_EQ(screen->state().paymentFilter(), "cash");
+  EXPECT_EQ(screen->controller().paymentFilter(), "cash");
 }
 
 TEST_F(DailyReportScreenTest, EmptyDayAndCappedAnswer) {
@@ -218,8 +218,8 @@ TEST_F(DailyReportScreenTest, EmptyDayAndCappedAnswer) {
                              {"meta", {{"total", 812}}}}),
       1);
   screen->refreshData();
-  ASSERT_TRUE(waitFor([&] { return !screen->state().isLoading(); }));
-  EXPECT_EQ(screen->state().cappedTotal(), 812);
+  ASSERT_TRUE(waitFor([&] { return !screen->controller().isLoading(); }));
+  EXPECT_EQ(screen->controller().cappedTotal(), 812);
   QWidget* note = screen->findChild<QWidget*>("cappedNote");
   ASSERT_NE(note, nullptr);
   EXPECT_TRUE(textsOf(note, QString()).join(" ").contains("1 transaksi terbaru dari 812"));
@@ -228,11 +228,11 @@ TEST_F(DailyReportScreenTest, EmptyDayAndCappedAnswer) {
 TEST_F(DailyReportScreenTest, FailureShowsTheServersMessageWithCobaLagi) {
   server.script("GET", "/sales", Fault::reply(503, Json{{"message", "Sedang pemeliharaan"}}), 1);
   DailySalesReportScreen* screen = open();
-  EXPECT_EQ(screen->state().error(), QString("Sedang pemeliharaan"));
+  EXPECT_EQ(screen->controller().error(), QString("Sedang pemeliharaan"));
   server.script("GET", "/sales", Fault::reply(200, Json{{"data", Json::array({Json{{"grand_total", "mahal"}}})}}), 1);
   screen->refreshData();
-  ASSERT_TRUE(waitFor([&] { return !screen->state().isLoading(); }));
-  EXPECT_EQ(screen->state().error(), QString("Gagal memuat laporan harian."));
+  ASSERT_TRUE(waitFor([&] { return !screen->controller().isLoading(); }));
+  EXPECT_EQ(screen->controller().error(), QString("Gagal memuat laporan harian."));
 }
 
 }  // namespace
