@@ -91,13 +91,13 @@ int MainScreen::outerMargin(int windowWidth) {
 
 QWidget* MainScreen::createScreen(const ShellTab& tab) {
   if (!tab.create) {
-    auto* settings = new SettingsScreen(
-        [this] {
-          controller_.outletSwitched();
-          holdTabsForOutletSwitch(false);
-        },
-        [this] { controller_.refreshPendingClaims(); });
-    settings->setOnSwitchPending([this](bool pending) { holdTabsForOutletSwitch(pending); });
+    auto* settings = new SettingsScreen;
+    connect(settings, &SettingsScreen::outletChanged, this, [this] {
+      controller_.outletSwitched();
+      holdTabsForOutletSwitch(false);
+    });
+    connect(settings, &SettingsScreen::pendingClaimsChanged, this, [this] { controller_.refreshPendingClaims(); });
+    connect(settings, &SettingsScreen::switchPending, this, &MainScreen::holdTabsForOutletSwitch);
     return settings;
   }
   if (options_.tabFactory) return options_.tabFactory(tab.id);
