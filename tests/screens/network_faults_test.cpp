@@ -55,8 +55,8 @@ class NetworkFaultsTest : public SignedInFixture {
     auto* screen = new PosScreen;
     nav.clearAndPushRoute(screen);
     screen->start();
-    EXPECT_TRUE(waitFor([&] { return !screen->controller()->catalogue().isLoadingProducts(); }, 20000));
-    EXPECT_TRUE(screen->controller()->catalogue().products().isEmpty());
+    EXPECT_TRUE(waitFor([&] { return !screen->state()->catalogue().isLoadingProducts(); }, 20000));
+    EXPECT_TRUE(screen->state()->catalogue().products().isEmpty());
     return screen->productErrorText()->isVisibleTo(screen) ? screen->productErrorText()->text()
                                                            : QStringLiteral("<no message>");
   }
