@@ -141,7 +141,7 @@ void timeScreen(benchmark::State& state, const QString& painted, const std::func
 void DailyReportList_subject(benchmark::State& state) {
   seedSales(static_cast<int>(state.range(0)));
   timeScreen<DailySalesReportScreen>(state, QStringLiteral("transactions"), [](DailySalesReportScreen& screen) {
-    return screen.state().filteredSales().size();
+    return screen.controller().filteredSales().size();
   });
 }
 
@@ -191,7 +191,7 @@ void DailyReportList_baseline(benchmark::State& state) {
 void SalesHistory_subject(benchmark::State& state) {
   seedSales(static_cast<int>(state.range(0)));
   timeScreen<HistoryScreen>(state, QStringLiteral("salesList"),
-                            [](HistoryScreen& screen) { return screen.state().filteredSales().size(); });
+                            [](HistoryScreen& screen) { return screen.controller().filteredSales().size(); });
 }
 
 void SalesHistory_baseline(benchmark::State& state) {

@@ -9,8 +9,8 @@
 #include <iostream>
 #include <mutex>
 
-#include "services/app/error_log_service.h"
-#include "services/app/guarded_zone.h"
+#include "base/error_log_service.h"
+#include "base/guarded_zone.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "app/licence_list.h"
 #include "app/app_root.h"
 #include "app/program_identity.h"
+#include "base/error_log_service.h"
+#include "base/guarded_zone.h"
 #include "config/api_config.h"
 #include "services/api/api_service.h"
-#include "services/app/error_log_service.h"
-#include "services/app/guarded_zone.h"
 #include "services/session/preferences.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+#include "base/guarded_zone.h"
+#include "base/log_categories.h"
 #include "navigation/navigator.h"
-#include "screens/shell/routes.h"
-#include "services/app/guarded_zone.h"
-#include "services/app/log_categories.h"
+#include "screens/ports/routes.h"
 #include "services/app/update_gate.h"
 #include "services/session/auth_service.h"
 #include "theme/app_palette.h"

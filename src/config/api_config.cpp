@@ -1,5 +1,5 @@
 #include "config/api_config.h"
-#include "services/app/log_categories.h"
+#include "base/log_categories.h"
 
 #include <QDebug>
 #include <QUrl>

@@ -31,7 +31,7 @@ struct BottomSheetOptions {
 
 // The page stack of one window, with modal dialogs and bottom sheets as routes
 // over a scrim on the same stack, and the window's snack bars. See
-// app/navigator_key.h for how screens use it.
+// navigation/navigator_key.h for how screens use it.
 class Navigator : public QWidget {
   Q_OBJECT
 

@@ -12,7 +12,8 @@
 //   QCoro::Task<> CartPage::chooseCustomer() {     // a named member, not a lambda
 //     AliveGuard alive(this);
 //     auto* nav = Navigator::of(this);
-//     std::optional<Customer> picked = co_await nav->push<Customer>(new CustomerPage);
+//     QCoro::Task<std::optional<Customer>> asked = nav->push<Customer>(new CustomerPage);
+//     std::optional<Customer> picked = co_await asked;  // named first, never inline (GCC 12)
 //     if (!alive) co_return;                        // this page was closed meanwhile
 //     if (picked) applyCustomer(*picked);           // nothing: the user went back
 //   }

@@ -9,9 +9,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "base/log_categories.h"
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
-#include "services/app/log_categories.h"
 
 NetworkLogo::NetworkLogo(int size, double cornerRadius, QWidget* parent)
     : QWidget(parent), size_(size), radius_(cornerRadius), network_(new QNetworkAccessManager(this)) {

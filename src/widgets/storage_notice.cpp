@@ -4,9 +4,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "base/storage_problems.h"
 #include "navigation/navigator.h"
 #include "navigation/navigator_key.h"
-#include "services/app/storage_problems.h"
 
 namespace StorageNotice {
 

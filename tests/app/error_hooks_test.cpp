@@ -9,8 +9,8 @@
 #include <stdexcept>
 
 #include "app/error_hooks.h"
-#include "services/app/error_log_service.h"
-#include "services/app/guarded_zone.h"
+#include "base/error_log_service.h"
+#include "base/guarded_zone.h"
 #include "support/run_task.h"
 
 using kaveron::test::runTask;

@@ -65,8 +65,8 @@ class NetworkFaultsTest : public SignedInFixture {
     auto* screen = new HistoryScreen;
     nav.clearAndPushRoute(screen);
     screen->start();
-    EXPECT_TRUE(waitFor([&] { return !screen->state().isLoading(); }, 20000));
-    return screen->state().error().value_or(QStringLiteral("<no message>"));
+    EXPECT_TRUE(waitFor([&] { return !screen->controller().isLoading(); }, 20000));
+    return screen->controller().error().value_or(QStringLiteral("<no message>"));
   }
 };
 

@@ -9,14 +9,8 @@
 
 #include "navigation/navigator.h"
 #include "screens/entry/register_screen.h"
-#include "screens/shell/routes.h"
-#include "services/api/api_service.h"
-#include "services/api/service_log.h"
-#include "services/app/guarded_zone.h"
-#include "services/app/log_categories.h"
-#include "services/http/http_error.h"
-#include "services/http/http_error_kind.h"
-#include "services/session/auth_service.h"
+#include "screens/entry/sign_in_controller.h"
+#include "screens/ports/routes.h"
 #include "theme/app_palette.h"
 #include "theme/breakpoints.h"
 #include "widgets/app_logo.h"
@@ -29,17 +23,7 @@
 #include "widgets/progress_button.h"
 #include "widgets/rounded_box.h"
 
-namespace {
-
-// Summarised and masked: a reply to a sign-in may carry tokens.
-QString bodyText(const HttpError& error) {
-  if (!error.response()) return QStringLiteral("null");
-  return ServiceLog::body(error.response()->body, error.response()->bodyBytes);
-}
-
-}  // namespace
-
-LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent) {
+LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent), controller_(new SignInController(this)) {
   setAutoFillBackground(true);
   // Preferences or a keyring that cannot keep a session, or a sign-out that
   // could not remove the tokens: said where the next sign-in starts.
@@ -86,7 +70,7 @@ LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent) {
 
   submit_ = new ProgressButton(QStringLiteral("Masuk"), QStringLiteral("filled"), card_);
   submit_->setFixedHeight(52);
-  connect(submit_, &QPushButton::clicked, this, [this] { startDetached(handleLogin(), QStringLiteral("LOGIN")); });
+  connect(submit_, &QPushButton::clicked, this, &LoginScreen::handleLogin);
   form->addWidget(submit_);
   form->addSpacing(20);
 
@@ -124,8 +108,14 @@ LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent) {
   busyColumn->addStretch(1);
   busyLayer_->hide();
 
+  connect(controller_, &SignInController::busyChanged, this, &LoginScreen::setBusy);
+  connect(controller_, &SignInController::failed, this, [this](const QString& message) { setErrorMessage(message); });
+  connect(controller_, &SignInController::signedIn, this, &LoginScreen::enterShell);
+
   applyLayout();
 }
+
+bool LoginScreen::isBusy() const { return controller_->isBusy(); }
 
 int LoginScreen::desktopLoginMaxWidth(int windowWidth) {
   if (windowWidth >= 1800) return 520;
@@ -178,7 +168,6 @@ bool LoginScreen::validate() {
 }
 
 void LoginScreen::setBusy(bool busy) {
-  busy_ = busy;
   submit_->setBusy(busy);
   busyLayer_->setGeometry(rect());
   busyLayer_->setVisible(busy);
@@ -194,65 +183,17 @@ void LoginScreen::openRegistration() {
   if (Navigator* navigator = Navigator::of(this)) navigator->pushRoute(new RegisterScreen);
 }
 
-QString LoginScreen::errorText(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const HttpError& e) {
-    // No answer, or one that is not the server's: the client names the fault
-    // (certificate, refused, name not found, time-out, unreadable answer).
-    if (!e.response()) return e.message().isEmpty() ? QString::fromUtf8(HttpFault::kNoConnection) : e.message();
-    const std::optional<QString> message = e.serverMessage();
-    switch (e.status().value_or(0)) {
-      case 400: return message.value_or(QStringLiteral("Email atau password salah."));
-      case 401: return QStringLiteral("Email atau password salah.");
-      case 422: return message.value_or(QStringLiteral("Data tidak valid."));
-      default:
-        // Only the server's refusal of the credentials blames them.
-        return message.value_or(
-            QStringLiteral("Login gagal: server menjawab HTTP %1. Coba lagi nanti.").arg(e.status().value_or(0)));
-    }
-  } catch (...) {
-    return QStringLiteral("Terjadi kesalahan. Silakan coba lagi.");
-  }
+void LoginScreen::handleLogin() {
+  if (isBusy() || !validate()) return;
+  setErrorMessage(std::nullopt);
+  controller_->signIn(email_->text(), password_->text());
 }
 
-QCoro::Task<> LoginScreen::handleLogin() {
-  if (busy_ || !validate()) co_return;
-  setBusy(true);
-  setErrorMessage(std::nullopt);
-  AliveGuard alive(this);
-  const QString email = email_->text().trimmed();
-  const QString password = password_->text();
-  std::exception_ptr failure;
-  try {
-    // Kept on this frame, not in the page: the call may outlive the page.
-    AuthService auth;
-    co_await auth.login(email, password);
-    co_await ApiService::instance().awaitReady();
-  } catch (...) {
-    failure = std::current_exception();
+void LoginScreen::enterShell() {
+  // No version check on this road.
+  if (Navigator* navigator = Navigator::of(this)) {
+    navigator->replaceRoute(this, Routes::mainScreen());
+    // A keyring that refused the new tokens: this session ends with the program.
+    StorageNotice::showPending(navigator);
   }
-  if (!alive) co_return;
-  setBusy(false);
-  if (!failure) {
-    // No version check on this road.
-    if (Navigator* navigator = Navigator::of(this)) {
-      navigator->replaceRoute(this, Routes::mainScreen());
-      // A keyring that refused the new tokens: this session ends with the program.
-      StorageNotice::showPending(navigator);
-    }
-    co_return;
-  }
-  try {
-    std::rethrow_exception(failure);
-  } catch (const HttpError& e) {
-    qCDebug(lcScreens).noquote() << QStringLiteral("[LOGIN] %1 %2 %3")
-                                        .arg(httpErrorKindName(e.kind()))
-                                        .arg(e.status() ? QString::number(*e.status()) : QStringLiteral("null"))
-                                        .arg(e.message());
-    qCDebug(lcScreens).noquote() << QStringLiteral("[LOGIN] Response: ") + bodyText(e);
-  } catch (...) {
-    qCDebug(lcScreens).noquote() << QStringLiteral("[LOGIN] Error: ") + GuardedZone::describe(failure);
-  }
-  setErrorMessage(errorText(failure));
 }

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QCoroTask>
 #include <QWidget>
 
-#include <exception>
+#include <optional>
 
 class CenteredScrollArea;
 class CustomInput;
 class InlineErrorBox;
 class ProgressButton;
 class RoundedBox;
+class SignInController;
 class QLabel;
 
 // The sign-in page: e-mail and password, the inline error box, the way to
@@ -23,18 +23,16 @@ class LoginScreen : public QWidget {
   // Sets the field errors; answers whether the form may be sent.
   bool validate();
   // The "Masuk" button.
-  [[nodiscard]] QCoro::Task<> handleLogin();
+  void handleLogin();
   // The desktop card's width cap for a window width.
   static int desktopLoginMaxWidth(int windowWidth);
-  // The inline error text of a failed sign-in.
-  static QString errorText(std::exception_ptr error);
 
   CustomInput* emailInput() const { return email_; }
   CustomInput* passwordInput() const { return password_; }
   InlineErrorBox* errorBox() const { return errorBox_; }
   ProgressButton* submitButton() const { return submit_; }
   QWidget* busyLayer() const { return busyLayer_; }
-  bool isBusy() const { return busy_; }
+  bool isBusy() const;
   bool isDesktopLayout() const { return desktop_; }
   RoundedBox* formCard() const { return card_; }
 
@@ -46,6 +44,7 @@ class LoginScreen : public QWidget {
   void setBusy(bool busy);
   void setErrorMessage(const std::optional<QString>& message);
   void openRegistration();
+  void enterShell();
 
   CenteredScrollArea* scroll_;
   RoundedBox* card_;
@@ -54,7 +53,7 @@ class LoginScreen : public QWidget {
   InlineErrorBox* errorBox_;
   ProgressButton* submit_;
   QWidget* busyLayer_;
-  bool busy_ = false;
+  SignInController* controller_;
   bool desktop_ = false;
   int appliedWidth_ = -1;
 };

@@ -10,12 +10,7 @@
 
 #include "navigation/navigator.h"
 #include "screens/entry/registration_pending_screen.h"
-#include "services/api/service_log.h"
-#include "services/app/guarded_zone.h"
-#include "services/app/log_categories.h"
-#include "services/http/http_error.h"
-#include "services/http/http_error_kind.h"
-#include "services/session/auth_service.h"
+#include "screens/entry/sign_in_controller.h"
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
 #include "widgets/app_text.h"
@@ -28,9 +23,7 @@
 
 const char* const RegisterScreen::kSlugRegex = "^[a-z0-9]+(?:-[a-z0-9]+)*$";
 
-namespace {}  // namespace
-
-RegisterScreen::RegisterScreen(QWidget* parent) : QWidget(parent) {
+RegisterScreen::RegisterScreen(QWidget* parent) : QWidget(parent), controller_(new SignInController(this)) {
   using namespace AppPalette;
   setAutoFillBackground(true);
   QPalette p = palette();
@@ -106,7 +99,7 @@ RegisterScreen::RegisterScreen(QWidget* parent) : QWidget(parent) {
       QStringLiteral("QPushButton { min-height: 50px; border-radius: 12px; font-size: 16px; font-weight: 600; }"
                      "QPushButton:disabled { background: %1; }")
           .arg(css(withOpacity(primary, 0.6))));
-  connect(submit_, &QPushButton::clicked, this, [this] { startDetached(handleRegister(), QStringLiteral("REGISTER")); });
+  connect(submit_, &QPushButton::clicked, this, &RegisterScreen::handleRegister);
   form->addWidget(submit_);
   form->addSpacing(20);
 
@@ -128,7 +121,12 @@ RegisterScreen::RegisterScreen(QWidget* parent) : QWidget(parent) {
 
   connect(business_, &CustomInput::textChanged, this, &RegisterScreen::autofillSlug);
   connect(slug_, &CustomInput::textChanged, this, &RegisterScreen::markSlugTouched);
+  connect(controller_, &SignInController::busyChanged, submit_, &ProgressButton::setBusy);
+  connect(controller_, &SignInController::failed, this, [this](const QString& message) { setErrorMessage(message); });
+  connect(controller_, &SignInController::registered, this, &RegisterScreen::showStatus);
 }
+
+bool RegisterScreen::isBusy() const { return controller_->isBusy(); }
 
 QString RegisterScreen::slugify(const QString& text) {
   static const QRegularExpression separators(QStringLiteral("[^a-z0-9]+"));
@@ -187,79 +185,19 @@ bool RegisterScreen::validate() {
   return true;
 }
 
-std::optional<QString> RegisterScreen::extractMessage(const std::optional<Json>& body) {
-  if (!body || !body->is_object()) return std::nullopt;
-  for (const char* key : {"message", "error"}) {
-    const auto it = body->find(key);
-    if (it != body->end() && it->is_string()) {
-      const QString text = QString::fromStdString(it->get<std::string>());
-      if (!text.trimmed().isEmpty()) return text;
-    }
-  }
-  return std::nullopt;
-}
-
-QString RegisterScreen::errorText(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const HttpError& e) {
-    if (e.kind() == HttpError::Kind::Timeout)
-      return QStringLiteral("Koneksi timeout. Pastikan backend server berjalan.");
-    // A certificate, a refused connection, an unknown name or an answer
-    // that is not the server's: the client's own text names which.
-    if (!e.response() && !e.message().isEmpty()) return e.message();
-    const std::optional<Json> body = e.response() ? e.response()->body : std::nullopt;
-    return extractMessage(body).value_or(QStringLiteral("Registrasi gagal. Silakan coba lagi."));
-  } catch (...) {
-    return QStringLiteral("Terjadi kesalahan: ") + GuardedZone::describe(error);
-  }
-}
-
-void RegisterScreen::setBusy(bool busy) {
-  busy_ = busy;
-  submit_->setBusy(busy);
-}
-
 void RegisterScreen::setErrorMessage(const std::optional<QString>& message) {
   errorBox_->setMessage(message.value_or(QString()));
   errorBox_->setVisible(message.has_value());
 }
 
-QCoro::Task<> RegisterScreen::handleRegister() {
-  if (busy_ || !validate()) co_return;
-  setBusy(true);
+void RegisterScreen::handleRegister() {
+  if (isBusy() || !validate()) return;
   setErrorMessage(std::nullopt);
-  AliveGuard alive(this);
-  const QString address = address_->text().trimmed();
-  std::exception_ptr failure;
-  RegistrationPendingResult result;
-  try {
-    AuthService auth;
-    result = co_await auth.registerOwner(address.isEmpty() ? std::nullopt : std::optional<QString>(address),
-                                         email_->text().trimmed(), password_->text(), business_->text().trimmed(),
-                                         owner_->text().trimmed(), phone_->text().trimmed(), slug_->text().trimmed());
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!alive) co_return;
-  setBusy(false);
-  if (!failure) {
-    // The sign-in screen stays underneath.
-    if (Navigator* navigator = Navigator::of(this)) {
-      navigator->replaceRoute(this, new RegistrationPendingScreen(result));
-    }
-    co_return;
-  }
-  try {
-    std::rethrow_exception(failure);
-  } catch (const HttpError& e) {
-    qCDebug(lcScreens).noquote() << QStringLiteral("[REGISTER] %1 %2").arg(httpErrorKindName(e.kind()), e.message());
-    // Summarised and masked, never the whole reply.
-    const QString body = e.response() ? ServiceLog::body(e.response()->body, e.response()->bodyBytes)
-                                      : QStringLiteral("null");
-    qCDebug(lcScreens).noquote() << QStringLiteral("[REGISTER] Response: ") + body;
-  } catch (...) {
-    qCDebug(lcScreens).noquote() << QStringLiteral("[REGISTER] Error: ") + GuardedZone::describe(failure);
-  }
-  setErrorMessage(errorText(failure));
+  controller_->registerOwner({business_->text(), slug_->text(), owner_->text(), phone_->text(), email_->text(),
+                              password_->text(), address_->text()});
+}
+
+void RegisterScreen::showStatus(const RegistrationPendingResult& result) {
+  // The sign-in screen stays underneath.
+  if (Navigator* navigator = Navigator::of(this)) navigator->replaceRoute(this, new RegistrationPendingScreen(result));
 }

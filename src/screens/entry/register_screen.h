@@ -1,16 +1,14 @@
 #pragma once
 
-#include <QCoroTask>
 #include <QWidget>
 
-#include <exception>
 #include <optional>
-
-#include "models/json_reader.h"
 
 class CustomInput;
 class InlineErrorBox;
 class ProgressButton;
+class SignInController;
+struct RegistrationPendingResult;
 
 // Owner self-registration: the business, its slug, the owner and the admin
 // login. A sent application is reviewed by the server side; the page then
@@ -26,10 +24,8 @@ class RegisterScreen : public QWidget {
   void autofillSlug();
   void markSlugTouched();
   bool validate();
-  [[nodiscard]] QCoro::Task<> handleRegister();
-  // A failed reply's "message", else its "error", when a non-blank text.
-  static std::optional<QString> extractMessage(const std::optional<Json>& body);
-  static QString errorText(std::exception_ptr error);
+  // The "Daftar" button.
+  void handleRegister();
 
   CustomInput* businessName() const { return business_; }
   CustomInput* slug() const { return slug_; }
@@ -41,11 +37,11 @@ class RegisterScreen : public QWidget {
   InlineErrorBox* errorBox() const { return errorBox_; }
   ProgressButton* submitButton() const { return submit_; }
   bool slugTouched() const { return slugTouched_; }
-  bool isBusy() const { return busy_; }
+  bool isBusy() const;
 
  private:
-  void setBusy(bool busy);
   void setErrorMessage(const std::optional<QString>& message);
+  void showStatus(const RegistrationPendingResult& result);
 
   CustomInput* business_;
   CustomInput* slug_;
@@ -56,6 +52,6 @@ class RegisterScreen : public QWidget {
   CustomInput* address_;
   InlineErrorBox* errorBox_;
   ProgressButton* submit_;
-  bool busy_ = false;
+  SignInController* controller_;
   bool slugTouched_ = false;
 };

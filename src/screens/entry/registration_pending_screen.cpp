@@ -9,9 +9,9 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "base/guarded_zone.h"
+#include "base/log_categories.h"
 #include "navigation/navigator.h"
-#include "services/app/guarded_zone.h"
-#include "services/app/log_categories.h"
 #include "services/http/http_error.h"
 #include "services/session/auth_service.h"
 #include "theme/app_icons.h"

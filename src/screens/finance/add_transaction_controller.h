@@ -7,9 +7,9 @@
 
 #include <optional>
 
+#include "base/task_scope.h"
 #include "models/finance_category.h"
 #include "models/finance_transaction.h"
-#include "services/app/task_scope.h"
 #include "services/http/entry_attempt.h"
 
 // The add-entry sheet without its widgets: the categories of one kind, the

@@ -4,8 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "base/task_scope.h"
 #include "models/finance_transaction.h"
-#include "services/app/task_scope.h"
 
 class AddTransactionController;
 class ProgressButton;

@@ -7,8 +7,8 @@
 
 #include <optional>
 
+#include "base/task_scope.h"
 #include "models/finance_transaction.h"
-#include "services/app/task_scope.h"
 #include "services/finance/finance_service.h"
 
 // The cash book of the current outlet without its widgets: the two entry

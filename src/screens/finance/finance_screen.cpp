@@ -17,7 +17,7 @@
 #include "screens/finance/cash_book_controller.h"
 #include "screens/finance/cash_book_entry_delegate.h"
 #include "screens/finance/cash_book_entry_model.h"
-#include "screens/shell/screen_navigation.h"
+#include "screens/ports/screen_navigation.h"
 #include "services/finance/finance_service.h"
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"

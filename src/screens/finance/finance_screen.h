@@ -4,9 +4,9 @@
 #include <QList>
 #include <QString>
 
+#include "base/task_scope.h"
 #include "models/finance_transaction.h"
-#include "screens/shell/shell_tab_screen.h"
-#include "services/app/task_scope.h"
+#include "screens/ports/shell_tab_screen.h"
 
 class CashBookController;
 class ElidedLabel;

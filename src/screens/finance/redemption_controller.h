@@ -9,8 +9,8 @@
 
 #include <optional>
 
+#include "base/task_scope.h"
 #include "models/redemption.h"
-#include "services/app/task_scope.h"
 
 // The reward-claim page without its widgets: the kind filter, the claims of
 // the current outlet split into pending and handed-over ones, and the

@@ -9,7 +9,7 @@
 
 #include "navigation/navigator.h"
 #include "screens/finance/redemption_controller.h"
-#include "screens/shell/screen_navigation.h"
+#include "screens/ports/screen_navigation.h"
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
 #include "theme/app_styles.h"

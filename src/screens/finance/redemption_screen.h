@@ -5,8 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "base/task_scope.h"
 #include "models/redemption.h"
-#include "services/app/task_scope.h"
 
 class PageScaffold;
 class QPushButton;

@@ -10,8 +10,8 @@
 #include <chrono>
 #include <functional>
 
+#include "base/task_scope.h"
 #include "models/laundry/laundry_order.h"
-#include "services/app/task_scope.h"
 #include "services/laundry/laundry_service.h"
 
 // The order board's state and rules, without widgets: the list, the filter,

@@ -6,10 +6,10 @@
 
 #include <optional>
 
+#include "base/task_scope.h"
 #include "models/laundry/laundry_order.h"
 #include "screens/laundry/laundry_board_controller.h"
 #include "screens/laundry/laundry_vocabulary.h"
-#include "services/app/task_scope.h"
 #include "widgets/page_scaffold.h"
 
 class ButtonRowListView;

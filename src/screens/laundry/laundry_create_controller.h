@@ -8,9 +8,9 @@
 #include <functional>
 #include <optional>
 
+#include "base/task_scope.h"
 #include "models/laundry/service_option.h"
 #include "screens/laundry/laundry_order_form.h"
-#include "services/app/task_scope.h"
 #include "services/http/entry_attempt.h"
 #include "services/laundry/laundry_service.h"
 

@@ -4,10 +4,10 @@
 #include <QList>
 #include <QString>
 
+#include "base/task_scope.h"
 #include "models/laundry/service_option.h"
 #include "screens/laundry/laundry_create_controller.h"
 #include "screens/laundry/laundry_order_form.h"
-#include "services/app/task_scope.h"
 #include "widgets/page_scaffold.h"
 
 class ToggleSwitch;

@@ -8,9 +8,9 @@
 #include <functional>
 #include <optional>
 
+#include "base/task_scope.h"
 #include "models/laundry/laundry_report.h"
 #include "screens/laundry/laundry_report_range.h"
-#include "services/app/task_scope.h"
 #include "services/laundry/laundry_service.h"
 
 // The laundry report without its widgets: the date range (starting on the

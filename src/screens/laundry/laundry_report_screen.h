@@ -6,8 +6,8 @@
 
 #include <optional>
 
+#include "base/task_scope.h"
 #include "screens/laundry/laundry_report_controller.h"
-#include "services/app/task_scope.h"
 #include "widgets/page_scaffold.h"
 
 class QLabel;

@@ -2,7 +2,7 @@
 
 #include "screens/pos/cashier/pos_loads.h"
 #include "screens/pos/cashier/pos_rules.h"
-#include "services/app/log_categories.h"
+#include "base/log_categories.h"
 
 CatalogueController::CatalogueController(QObject* parent) : QObject(parent), scope_(QStringLiteral("[POS]")) {
   searchDebounce_.setSingleShot(true);

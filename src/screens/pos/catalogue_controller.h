@@ -8,10 +8,10 @@
 
 #include <optional>
 
+#include "base/task_scope.h"
 #include "models/category.h"
 #include "models/product.h"
 #include "models/stock_map.h"
-#include "services/app/task_scope.h"
 #include "services/catalogue/category_service.h"
 #include "services/catalogue/product_service.h"
 #include "services/catalogue/stock_service.h"

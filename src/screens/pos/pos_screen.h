@@ -7,7 +7,7 @@
 
 #include "models/product.h"
 #include "screens/pos/cashier/pos_rules.h"
-#include "screens/shell/shell_tab_screen.h"
+#include "screens/ports/shell_tab_screen.h"
 
 class BillBanner;
 class CartBadge;

@@ -6,7 +6,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
-#include "services/app/log_categories.h"
+#include "base/log_categories.h"
 #include "widgets/network_logo.h"
 
 ProductImageLoader::ProductImageLoader(QObject* parent) : QObject(parent), network_(new QNetworkAccessManager(this)) {}

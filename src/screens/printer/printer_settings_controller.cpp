@@ -4,9 +4,9 @@
 
 #include <exception>
 
+#include "base/log_categories.h"
 #include "services/catalogue/pos_settings_service.h"
 #include "services/printing/printer_service.h"
-#include "services/app/log_categories.h"
 
 namespace {
 

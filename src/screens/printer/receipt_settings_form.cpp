@@ -7,10 +7,10 @@
 
 #include <exception>
 
+#include "base/log_categories.h"
 #include "raster/receipt_logo_raster.h"
 #include "services/http/http_error.h"
 #include "services/printing/receipt_settings_service.h"
-#include "services/app/log_categories.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <functional>
 #include <optional>
 
+#include "base/task_scope.h"
 #include "models/receipt_settings.h"
 #include "navigation/snack_bar_host.h"
-#include "services/app/task_scope.h"
 
 // The state and rules of the receipt settings page, without widgets. The
 // switches, the logo and the paper size change the record at once; the five

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
+#include "base/log_categories.h"
 #include "models/formatters.h"
 #include "models/payment_vocabulary.h"
 #include "screens/sales/sale_labels.h"
 #include "screens/sales/sales_load_failure.h"
 #include "services/http/http_error.h"
-#include "services/app/log_categories.h"
 
 DailySalesReportController::DailySalesReportController(Clock clock, QObject* parent)
     : QObject(parent), clock_(std::move(clock)) {

@@ -10,8 +10,8 @@
 #include <functional>
 #include <optional>
 
+#include "base/task_scope.h"
 #include "models/sale_response.h"
-#include "services/app/task_scope.h"
 #include "services/sales/sale_service.h"
 
 // One choice of the report's payment-method filter.

@@ -9,11 +9,11 @@
 
 #include "models/formatters.h"
 #include "navigation/navigator.h"
+#include "screens/ports/screen_navigation.h"
 #include "screens/sales/report_transaction_delegate.h"
 #include "screens/sales/report_transaction_model.h"
 #include "screens/sales/sale_labels.h"
 #include "screens/sales/sale_widgets.h"
-#include "screens/shell/screen_navigation.h"
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
 #include "theme/app_styles.h"
@@ -84,12 +84,12 @@ QLabel* emptyLine(const QString& text, QWidget* parent) {
 }  // namespace
 
 DailySalesReportScreen::DailySalesReportScreen(DailySalesReportController::Clock clock, QWidget* parent)
-    : ShellTabScreen(parent), state_(std::move(clock)) {
+    : ShellTabScreen(parent), controller_(std::move(clock)) {
   setObjectName(QStringLiteral("Laporan"));
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(0, 0, 0, 0);
   scaffold_ = new PageScaffold(QStringLiteral("Laporan Harian"), false, this);
-  scaffold_->addRefreshAction([this] { state_.reload(); });
+  scaffold_->addRefreshAction([this] { controller_.reload(); });
   body_ = new QWidget;
   body_->setObjectName(QStringLiteral("reportBody"));
   new QVBoxLayout(body_);
@@ -97,13 +97,13 @@ DailySalesReportScreen::DailySalesReportScreen(DailySalesReportController::Clock
   scaffold_->setContent(body_);
   page->addWidget(scaffold_);
   build_ = new BuildWhenShown(this, [this] { rebuild(); });
-  connect(&state_, &DailySalesReportController::changed, this, [this] { build_->request(); });
+  connect(&controller_, &DailySalesReportController::changed, this, [this] { build_->request(); });
 }
 
-void DailySalesReportScreen::startLoading() { state_.reload(); }
+void DailySalesReportScreen::startLoading() { controller_.reload(); }
 
-void DailySalesReportScreen::refreshData() { state_.reload(); }
-void DailySalesReportScreen::refreshAfterOutletSwitch() { state_.reload(); }
+void DailySalesReportScreen::refreshData() { controller_.reload(); }
+void DailySalesReportScreen::refreshAfterOutletSwitch() { controller_.reload(); }
 
 int DailySalesReportScreen::contentMaxWidth(int windowWidth) {
   if (windowWidth >= 1850) return 1240;
@@ -150,11 +150,11 @@ void DailySalesReportScreen::rebuild() {
     content_->hide();
     content_->deleteLater();
   }
-  if (state_.isLoading()) {
+  if (controller_.isLoading()) {
     content_ = new LoadingView(QString(), column_);
-  } else if (const auto& error = state_.error()) {
+  } else if (const auto& error = controller_.error()) {
     content_ = new ErrorView(
-        *error, [this] { state_.reload(); }, column_);
+        *error, [this] { controller_.reload(); }, column_);
   } else {
     content_ = buildReport();
   }
@@ -162,12 +162,12 @@ void DailySalesReportScreen::rebuild() {
 }
 
 QString DailySalesReportScreen::dayText() const {
-  return formatDayMonthYear(QDateTime(state_.selectedDate(), QTime(0, 0)));
+  return formatDayMonthYear(QDateTime(controller_.selectedDate(), QTime(0, 0)));
 }
 
 void DailySalesReportScreen::showFilterTexts() {
   const QString day = dayText();
-  const QString method = state_.activePaymentFilterLabel();
+  const QString method = controller_.activePaymentFilterLabel();
   dayButton_->findChild<QLabel*>(QStringLiteral("boxText"))->setText(day);
   dayButton_->setAccessibleName(QStringLiteral("Tanggal: ") + day);
   methodButton_->findChild<QLabel*>(QStringLiteral("boxText"))->setText(method);
@@ -190,7 +190,7 @@ QWidget* DailySalesReportScreen::buildFilterBar() {
   dayButton_->setAccessibleName(QStringLiteral("Tanggal: ") + day);
   connect(dayButton_, &QPushButton::clicked, this, [this] { scope_.start(pickReportDate()); });
   row->addWidget(dayButton_, 1);
-  const QString method = state_.activePaymentFilterLabel();
+  const QString method = controller_.activePaymentFilterLabel();
   methodButton_ =
       SaleWidgets::filterBox({QStringLiteral("payments"), method, QStringLiteral("methodButton"), true, !tablet_}, bar);
   methodButton_->setAccessibleName(QStringLiteral("Metode: ") + method);
@@ -210,14 +210,14 @@ QWidget* DailySalesReportScreen::buildReport() {
   const int pad = tablet_ ? 20 : 16;
   column->setContentsMargins(pad, pad, pad, pad);
   column->setSpacing(16);
-  if (auto total = state_.cappedTotal()) {
+  if (auto total = controller_.cappedTotal()) {
     column->addWidget(
         SaleWidgets::cappedNote(QStringLiteral("Hanya %1 transaksi terbaru dari %2 yang ditampilkan dan dihitung.")
-                                    .arg(state_.sales().size())
+                                    .arg(controller_.sales().size())
                                     .arg(*total)));
   }
   // Each derived list once per redraw, not once per place that shows it.
-  const QList<SaleResponse> filtered = state_.filteredSales();
+  const QList<SaleResponse> filtered = controller_.filteredSales();
   const QList<SaleResponse> counted = DailySalesReportController::withStatus(filtered, QStringLiteral("completed"));
   column->addWidget(buildSummary(filtered, counted));
   column->addWidget(buildBreakdown(counted));
@@ -235,7 +235,7 @@ QWidget* DailySalesReportScreen::buildSummary(const QList<SaleResponse>& filtere
   auto* cards = new QHBoxLayout;
   cards->setSpacing(12);
   cards->addWidget(summaryCard(QStringLiteral("receipt_long"), AppPalette::primary, QStringLiteral("Total Transaksi"),
-                               QString::number(counted.size()), state_.activePaymentFilterLabel(),
+                               QString::number(counted.size()), controller_.activePaymentFilterLabel(),
                                QStringLiteral("totalTransactions")),
                    1);
   cards->addWidget(summaryCard(QStringLiteral("wallet"), AppPalette::successDark, QStringLiteral("Total Penjualan"),
@@ -335,16 +335,16 @@ QCoro::Task<> DailySalesReportScreen::pickReportDate() {
   DatePickerDialog::Options options;
   options.mode = DatePickerDialog::Mode::Day;
   options.title = QStringLiteral("Pilih tanggal laporan");
-  options.initialFirst = state_.selectedDate();
+  options.initialFirst = controller_.selectedDate();
   options.firstDay = QDate(2020, 1, 1);
-  options.lastDay = state_.now().date();
+  options.lastDay = controller_.now().date();
   DialogOptions dialog;
   dialog.maxWidth = 420;
   picker_ = nav->openDialog(new DatePickerDialog(options), dialog);
   QCoro::Task<std::optional<DateRange>> answer = picker_.result<DateRange>();
   const std::optional<DateRange> picked = co_await std::move(answer);
   if (!alive || !picked) co_return;
-  state_.pickDate(picked->first);
+  controller_.pickDate(picked->first);
 }
 
 QCoro::Task<> DailySalesReportScreen::showPaymentMethodOptions() {
@@ -353,7 +353,7 @@ QCoro::Task<> DailySalesReportScreen::showPaymentMethodOptions() {
   if (!nav || sheet_.isActive()) co_return;
   QList<OptionSheet::Option> options;
   for (const auto& option : DailySalesReportController::paymentFilterOptions()) {
-    options.append({option.key, option.label, option.icon, option.key == state_.paymentFilter(), false});
+    options.append({option.key, option.label, option.icon, option.key == controller_.paymentFilter(), false});
   }
   BottomSheetOptions sheetOptions;
   sheetOptions.maxWidth = 560;
@@ -361,5 +361,5 @@ QCoro::Task<> DailySalesReportScreen::showPaymentMethodOptions() {
   QCoro::Task<std::optional<QString>> answer = sheet_.result<QString>();
   const std::optional<QString> key = co_await std::move(answer);
   if (!alive || !key) co_return;
-  state_.setPaymentFilter(*key);
+  controller_.setPaymentFilter(*key);
 }

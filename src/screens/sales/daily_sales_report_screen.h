@@ -3,10 +3,10 @@
 #include <QCoroTask>
 #include <QPointer>
 
+#include "base/task_scope.h"
 #include "navigation/route_handle.h"
+#include "screens/ports/shell_tab_screen.h"
 #include "screens/sales/daily_sales_report_controller.h"
-#include "screens/shell/shell_tab_screen.h"
-#include "services/app/task_scope.h"
 
 class BuildWhenShown;
 class PageScaffold;
@@ -25,7 +25,7 @@ class DailySalesReportScreen : public ShellTabScreen {
   void refreshData() override;
   void refreshAfterOutletSwitch() override;
 
-  DailySalesReportController& state() { return state_; }
+  DailySalesReportController& controller() { return controller_; }
   [[nodiscard]] QCoro::Task<> pickReportDate();
   [[nodiscard]] QCoro::Task<> showPaymentMethodOptions();
 
@@ -61,7 +61,7 @@ class DailySalesReportScreen : public ShellTabScreen {
   QWidget* buildBreakdown(const QList<SaleResponse>& counted);
   QWidget* buildTransactions(const QList<SaleResponse>& sales);
 
-  DailySalesReportController state_;
+  DailySalesReportController controller_;
   PageScaffold* scaffold_ = nullptr;
   QWidget* body_ = nullptr;
   QPushButton* dayButton_ = nullptr;

@@ -2,12 +2,12 @@
 
 #include <QDebug>
 
+#include "base/log_categories.h"
 #include "models/formatters.h"
 #include "screens/sales/sale_labels.h"
 #include "screens/sales/sales_load_failure.h"
 #include "services/http/http_error.h"
 #include "theme/breakpoints.h"
-#include "services/app/log_categories.h"
 
 namespace {
 

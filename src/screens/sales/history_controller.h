@@ -9,8 +9,8 @@
 #include <functional>
 #include <optional>
 
+#include "base/task_scope.h"
 #include "models/sale_response.h"
-#include "services/app/task_scope.h"
 #include "services/sales/sale_service.h"
 
 // The sales history's state and rules, without widgets: the chosen range, the

@@ -10,11 +10,11 @@
 #include <QVBoxLayout>
 
 #include "navigation/navigator.h"
+#include "screens/ports/screen_navigation.h"
 #include "screens/sales/history_sale_delegate.h"
 #include "screens/sales/history_sale_model.h"
 #include "screens/sales/sale_widgets.h"
 #include "screens/sales/transaction_detail_screen.h"
-#include "screens/shell/screen_navigation.h"
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
@@ -49,13 +49,13 @@ int availableWidth(int windowWidth) {
 }  // namespace
 
 HistoryScreen::HistoryScreen(HistoryController::Clock clock, QWidget* parent)
-    : ShellTabScreen(parent), state_(std::move(clock)) {
+    : ShellTabScreen(parent), controller_(std::move(clock)) {
   setObjectName(QStringLiteral("Riwayat"));
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(0, 0, 0, 0);
   page->setSpacing(0);
   scaffold_ = new PageScaffold(QStringLiteral("Riwayat Transaksi"), false, this);
-  scaffold_->addRefreshAction([this] { state_.reload(); });
+  scaffold_->addRefreshAction([this] { controller_.reload(); });
   body_ = new QWidget;
   body_->setObjectName(QStringLiteral("historyBody"));
   scaffold_->setContent(body_);
@@ -64,13 +64,13 @@ HistoryScreen::HistoryScreen(HistoryController::Clock clock, QWidget* parent)
   body_->layout()->setContentsMargins(0, 0, 0, 0);
 
   build_ = new BuildWhenShown(this, [this] { rebuild(); });
-  connect(&state_, &HistoryController::changed, this, [this] { build_->request(); });
+  connect(&controller_, &HistoryController::changed, this, [this] { build_->request(); });
 }
 
-void HistoryScreen::startLoading() { state_.reload(); }
+void HistoryScreen::startLoading() { controller_.reload(); }
 
-void HistoryScreen::refreshData() { state_.reload(); }
-void HistoryScreen::refreshAfterOutletSwitch() { state_.reload(); }
+void HistoryScreen::refreshData() { controller_.reload(); }
+void HistoryScreen::refreshAfterOutletSwitch() { controller_.reload(); }
 
 void HistoryScreen::resizeEvent(QResizeEvent* event) {
   ShellTabScreen::resizeEvent(event);
@@ -101,12 +101,13 @@ void HistoryScreen::rebuild() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(buildFilterBar(false));
-    if (auto total = state_.cappedTotal(); total && !state_.isLoading() && !state_.error()) {
+    if (auto total = controller_.cappedTotal(); total && !controller_.isLoading() && !controller_.error()) {
       auto* holder = new QWidget(root);
       auto* h = new QVBoxLayout(holder);
       h->setContentsMargins(16, 10, 16, 0);
-      h->addWidget(SaleWidgets::cappedNote(
-          QStringLiteral("Hanya %1 transaksi terbaru dari %2 yang ditampilkan.").arg(state_.allSales().size()).arg(*total)));
+      h->addWidget(SaleWidgets::cappedNote(QStringLiteral("Hanya %1 transaksi terbaru dari %2 yang ditampilkan.")
+                                               .arg(controller_.allSales().size())
+                                               .arg(*total)));
       column->addWidget(holder);
     }
     column->addWidget(buildContent(w, false), 1);
@@ -123,9 +124,10 @@ void HistoryScreen::rebuild() {
     column->setSpacing(desktop ? 16 : 12);
     column->addWidget(buildHeaderCard());
     column->addWidget(buildFilterBar(true));
-    if (auto total = state_.cappedTotal(); total && !state_.isLoading() && !state_.error()) {
-      column->addWidget(SaleWidgets::cappedNote(
-          QStringLiteral("Hanya %1 transaksi terbaru dari %2 yang ditampilkan.").arg(state_.allSales().size()).arg(*total)));
+    if (auto total = controller_.cappedTotal(); total && !controller_.isLoading() && !controller_.error()) {
+      column->addWidget(SaleWidgets::cappedNote(QStringLiteral("Hanya %1 transaksi terbaru dari %2 yang ditampilkan.")
+                                                    .arg(controller_.allSales().size())
+                                                    .arg(*total)));
     }
     auto* card = RoundedBox::card(columnWidget);
     auto* inside = new QVBoxLayout(card);
@@ -150,14 +152,15 @@ QWidget* HistoryScreen::buildFilterBar(bool tablet) {
                            .arg(AppPalette::css(AppPalette::border)));
   }
 
-  filterButton_ = SaleWidgets::filterBox({QStringLiteral("calendar"), state_.filterLabel(), QStringLiteral("rangeButton"),
-                                          true, false, tablet ? AppPalette::white : AppPalette::page, 44},
-                                         bar);
-  filterButton_->setAccessibleName(QStringLiteral("Filter Tanggal: ") + state_.filterLabel());
+  filterButton_ =
+      SaleWidgets::filterBox({QStringLiteral("calendar"), controller_.filterLabel(), QStringLiteral("rangeButton"),
+                              true, false, tablet ? AppPalette::white : AppPalette::page, 44},
+                             bar);
+  filterButton_->setAccessibleName(QStringLiteral("Filter Tanggal: ") + controller_.filterLabel());
   connect(filterButton_, &QPushButton::clicked, this, [this] { scope_.start(showFilterOptions()); });
   row->addWidget(filterButton_, 1);
-  if (!state_.isLoading()) {
-    QWidget* count = SaleWidgets::chip(QString(), countText(state_.filteredSales().size()), AppPalette::primary,
+  if (!controller_.isLoading()) {
+    QWidget* count = SaleWidgets::chip(QString(), countText(controller_.filteredSales().size()), AppPalette::primary,
                                        AppPalette::primaryTint, bar);
     count->setObjectName(QStringLiteral("countChip"));
     row->addWidget(count);
@@ -176,13 +179,13 @@ QWidget* HistoryScreen::buildHeaderCard() {
   auto* texts = new QVBoxLayout;
   texts->setSpacing(3);
   texts->addWidget(AppText::label(QStringLiteral("Ringkasan Riwayat"), 17, QFont::Bold, AppPalette::ink, card));
-  QLabel* active = AppText::label(QStringLiteral("Filter aktif: ") + state_.filterLabel(), 13, QFont::Normal,
+  QLabel* active = AppText::label(QStringLiteral("Filter aktif: ") + controller_.filterLabel(), 13, QFont::Normal,
                                   AppPalette::muted, card);
   active->setObjectName(QStringLiteral("activeFilter"));
   texts->addWidget(active);
   row->addLayout(texts, 1);
-  const QString chipText = state_.isLoading() ? QStringLiteral("Memuat data...")
-                                              : countText(state_.filteredSales().size());
+  const QString chipText = controller_.isLoading() ? QStringLiteral("Memuat data...")
+                                                   : countText(controller_.filteredSales().size());
   QWidget* chip = SaleWidgets::chip(QString(), chipText, AppPalette::primary, AppPalette::primaryTint, card);
   chip->setObjectName(QStringLiteral("headerChip"));
   row->addWidget(chip);
@@ -192,11 +195,11 @@ QWidget* HistoryScreen::buildHeaderCard() {
 QWidget* HistoryScreen::buildContent(int contentWidth, bool tablet) {
   list_ = nullptr;
   columns_ = 0;
-  if (state_.isLoading()) return new LoadingView;
-  if (const auto& error = state_.error()) return new ErrorView(*error, [this] { state_.reload(); });
-  if (state_.filteredSales().isEmpty()) {
+  if (controller_.isLoading()) return new LoadingView;
+  if (const auto& error = controller_.error()) return new ErrorView(*error, [this] { controller_.reload(); });
+  if (controller_.filteredSales().isEmpty()) {
     return new EmptyView(QStringLiteral("receipt_long"), QStringLiteral("Belum ada transaksi"),
-                         QStringLiteral("Tidak ada transaksi untuk ") + state_.filterLabel());
+                         QStringLiteral("Tidak ada transaksi untuk ") + controller_.filterLabel());
   }
   const int w = windowWidth();
   columns_ = HistoryController::gridColumns(contentWidth, w);
@@ -215,7 +218,7 @@ QWidget* HistoryScreen::buildContent(int contentWidth, bool tablet) {
   list->setWrapping(true);
   list->viewport()->setCursor(Qt::PointingHandCursor);
   list->setItemDelegate(new HistorySaleDelegate(grid, list));
-  auto* rows = new HistorySaleModel(state_.filteredSales(), list);
+  auto* rows = new HistorySaleModel(controller_.filteredSales(), list);
   list->setModel(rows);
   connect(list, &PressableRowListView::rowPressed, this, [this, rows](int row) { showDetail(rows->sale(row)); });
   list_ = list;
@@ -227,10 +230,11 @@ QCoro::Task<> HistoryScreen::showFilterOptions() {
   Navigator* nav = navigatorFor(this);
   if (!nav || sheet_.isActive()) co_return;
   // "Hari Ini" chosen before midnight keeps the old day until chosen again.
-  const QList<HistoryController::Preset> presets = HistoryController::presets(state_.now());
+  const QList<HistoryController::Preset> presets = HistoryController::presets(controller_.now());
   QList<OptionSheet::Option> options;
   for (const auto& preset : presets) {
-    options.append({preset.label, preset.label, QStringLiteral("calendar"), preset.label == state_.filterLabel(), false});
+    options.append(
+        {preset.label, preset.label, QStringLiteral("calendar"), preset.label == controller_.filterLabel(), false});
   }
   options.append({kCustomKey, QStringLiteral("Pilih Tanggal..."), QStringLiteral("calendar"), false, true});
   BottomSheetOptions sheetOptions;
@@ -245,7 +249,7 @@ QCoro::Task<> HistoryScreen::showFilterOptions() {
     co_return;
   }
   for (const auto& preset : presets) {
-    if (preset.label == *key) state_.setFilter(preset.label, preset.start, preset.end);
+    if (preset.label == *key) controller_.setFilter(preset.label, preset.start, preset.end);
   }
 }
 
@@ -256,10 +260,10 @@ QCoro::Task<> HistoryScreen::showDateRangePicker() {
   DatePickerDialog::Options options;
   options.mode = DatePickerDialog::Mode::Range;
   options.title = QStringLiteral("Pilih rentang tanggal");
-  options.initialFirst = state_.startDate().date();
-  options.initialLast = state_.endDate().date();
+  options.initialFirst = controller_.startDate().date();
+  options.initialLast = controller_.endDate().date();
   options.firstDay = QDate(2020, 1, 1);
-  options.lastDay = state_.now().date();
+  options.lastDay = controller_.now().date();
   DialogOptions dialog;
   dialog.maxWidth = 420;
   picker_ = nav->openDialog(new DatePickerDialog(options), dialog);
@@ -267,7 +271,7 @@ QCoro::Task<> HistoryScreen::showDateRangePicker() {
   const std::optional<DateRange> range = co_await std::move(answer);
   if (!alive || !range) co_return;
   const HistoryController::Preset custom = HistoryController::customRange(range->first, range->last);
-  state_.setFilter(custom.label, custom.start, custom.end);
+  controller_.setFilter(custom.label, custom.start, custom.end);
 }
 
 void HistoryScreen::showDetail(const SaleResponse& sale) {

@@ -4,10 +4,10 @@
 #include <QList>
 #include <QPointer>
 
+#include "base/task_scope.h"
 #include "navigation/route_handle.h"
+#include "screens/ports/shell_tab_screen.h"
 #include "screens/sales/history_controller.h"
-#include "screens/shell/shell_tab_screen.h"
-#include "services/app/task_scope.h"
 
 class PageScaffold;
 class QLabel;
@@ -30,7 +30,7 @@ class HistoryScreen : public ShellTabScreen {
   void refreshData() override;
   void refreshAfterOutletSwitch() override;
 
-  HistoryController& state() { return state_; }
+  HistoryController& controller() { return controller_; }
   [[nodiscard]] QCoro::Task<> showFilterOptions();
   [[nodiscard]] QCoro::Task<> showDateRangePicker();
   void showDetail(const SaleResponse& sale);
@@ -57,7 +57,7 @@ class HistoryScreen : public ShellTabScreen {
   QWidget* buildHeaderCard();
   QWidget* buildContent(int contentWidth, bool tablet);
 
-  HistoryController state_;
+  HistoryController controller_;
   // The cards are built when the tab is seen, from the sales already loaded.
   BuildWhenShown* build_ = nullptr;
   PageScaffold* scaffold_ = nullptr;

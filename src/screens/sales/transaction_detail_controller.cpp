@@ -2,10 +2,10 @@
 
 #include <QDebug>
 
+#include "base/log_categories.h"
 #include "models/receipt_data.h"
 #include "services/http/http_error.h"
 #include "services/printing/printer_service.h"
-#include "services/app/log_categories.h"
 
 namespace {
 

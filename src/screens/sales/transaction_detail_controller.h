@@ -6,8 +6,8 @@
 
 #include <optional>
 
+#include "base/task_scope.h"
 #include "models/sale_response.h"
-#include "services/app/task_scope.h"
 #include "services/printing/printer_kind.h"
 #include "services/sales/sale_service.h"
 

@@ -9,10 +9,10 @@
 
 #include "models/formatters.h"
 #include "navigation/navigator.h"
+#include "screens/ports/screen_factory.h"
+#include "screens/ports/screen_navigation.h"
 #include "screens/sales/sale_labels.h"
 #include "screens/sales/sale_widgets.h"
-#include "screens/shell/screen_factory.h"
-#include "screens/shell/screen_navigation.h"
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
 #include "theme/app_styles.h"
@@ -55,13 +55,13 @@ QWidget* summaryRow(const QString& label, const QString& value, const QColor& co
 }  // namespace
 
 TransactionDetailScreen::TransactionDetailScreen(SaleResponse sale, QWidget* parent)
-    : QWidget(parent), state_(std::move(sale)) {
+    : QWidget(parent), controller_(std::move(sale)) {
   setObjectName(QStringLiteral("transactionDetail"));
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(0, 0, 0, 0);
   scaffold_ = new PageScaffold(QStringLiteral("Detail Transaksi"), true, this);
   refresh_ = scaffold_->addRefreshAction([this] {
-    if (!state_.isLoading()) refreshData();
+    if (!controller_.isLoading()) refreshData();
   });
   page->addWidget(scaffold_);
 
@@ -74,8 +74,8 @@ TransactionDetailScreen::TransactionDetailScreen(SaleResponse sale, QWidget* par
   reference_->hide();
   reference_->setParent(this);
 
-  connect(&state_, &TransactionDetailController::changed, this, &TransactionDetailScreen::rebuild);
-  connect(&state_, &TransactionDetailController::loadFailed, this, [this](const QString& text) {
+  connect(&controller_, &TransactionDetailController::changed, this, &TransactionDetailScreen::rebuild);
+  connect(&controller_, &TransactionDetailController::loadFailed, this, [this](const QString& text) {
     if (Navigator* nav = navigatorFor(this)) {
       SnackBarOptions plain;
       plain.kind = SnackKind::Error;
@@ -83,15 +83,15 @@ TransactionDetailScreen::TransactionDetailScreen(SaleResponse sale, QWidget* par
       nav->showSnackBar(text, plain);
     }
   });
-  connect(&state_, &TransactionDetailController::confirmed, this, [this] {
+  connect(&controller_, &TransactionDetailController::confirmed, this, [this] {
     if (Navigator* nav = navigatorFor(this))
       nav->showSnackBar(QStringLiteral("Pembayaran berhasil dikonfirmasi"), SnackKind::Success);
   });
-  connect(&state_, &TransactionDetailController::printed, this, [this] {
+  connect(&controller_, &TransactionDetailController::printed, this, [this] {
     if (Navigator* nav = navigatorFor(this))
       nav->showSnackBar(QStringLiteral("Struk berhasil dicetak"), SnackKind::Success);
   });
-  state_.reload();
+  controller_.reload();
 }
 
 void TransactionDetailScreen::openPrinterSettings() {
@@ -100,8 +100,8 @@ void TransactionDetailScreen::openPrinterSettings() {
 }
 
 void TransactionDetailScreen::rebuild() {
-  refresh_->setEnabled(!state_.isLoading());
-  if (state_.isLoading()) {
+  refresh_->setEnabled(!controller_.isLoading());
+  if (controller_.isLoading()) {
     reference_->hide();
     reference_->setParent(this);
     confirm_ = print_ = settings_ = nullptr;
@@ -126,7 +126,7 @@ void TransactionDetailScreen::rebuild() {
   column->addWidget(buildSummary());
   confirmSection_ = nullptr;
   confirm_ = nullptr;
-  if (state_.canConfirmPayment()) column->addWidget(buildConfirmSection());
+  if (controller_.canConfirmPayment()) column->addWidget(buildConfirmSection());
   column->addWidget(buildPrintSection());
   column->addStretch(1);
   scaffold_->showContent();
@@ -134,7 +134,7 @@ void TransactionDetailScreen::rebuild() {
 }
 
 QWidget* TransactionDetailScreen::buildHeader() {
-  const SaleResponse& sale = state_.sale();
+  const SaleResponse& sale = controller_.sale();
   auto* card = RoundedBox::card();
   card->setObjectName(QStringLiteral("detailHeader"));
   auto* row = new QHBoxLayout(card);
@@ -162,7 +162,7 @@ QWidget* TransactionDetailScreen::buildHeader() {
 }
 
 QWidget* TransactionDetailScreen::buildItems() {
-  const SaleResponse& sale = state_.sale();
+  const SaleResponse& sale = controller_.sale();
   QVBoxLayout* body = nullptr;
   QWidget* card = sectionCard(QStringLiteral("Item Pesanan"), body);
   card->setObjectName(QStringLiteral("itemsCard"));
@@ -201,7 +201,7 @@ QWidget* TransactionDetailScreen::buildItems() {
 }
 
 QWidget* TransactionDetailScreen::buildSummary() {
-  const SaleResponse& sale = state_.sale();
+  const SaleResponse& sale = controller_.sale();
   QVBoxLayout* body = nullptr;
   QWidget* card = sectionCard(QStringLiteral("Ringkasan Pembayaran"), body);
   card->setObjectName(QStringLiteral("summaryCard"));
@@ -236,12 +236,12 @@ QWidget* TransactionDetailScreen::buildConfirmSection() {
   reference_->setParent(card);
   body->addWidget(reference_);
   reference_->show();
-  if (const auto& error = state_.confirmError()) {
+  if (const auto& error = controller_.confirmError()) {
     QWidget* box = SaleWidgets::warningBox(*error, AppPalette::dangerTint, QStringLiteral("confirmErrorText"), card);
     box->setObjectName(QStringLiteral("confirmError"));
     body->addWidget(box);
   }
-  const bool busy = state_.isConfirming();
+  const bool busy = controller_.isConfirming();
   confirm_ = new QPushButton(busy ? QStringLiteral("Mengonfirmasi...") : QStringLiteral("Konfirmasi Pembayaran"), card);
   confirm_->setObjectName(QStringLiteral("confirmButton"));
   confirm_->setAccessibleName(confirm_->text());
@@ -254,15 +254,15 @@ QWidget* TransactionDetailScreen::buildConfirmSection() {
                      " font-weight: 600; }"
                      "QPushButton:disabled { background: %2; }")
           .arg(AppPalette::css(AppPalette::warning), AppPalette::css(AppPalette::withOpacity(AppPalette::warning, 0.55))));
-  connect(confirm_, &QPushButton::clicked, this, [this] { state_.confirm(reference_->text()); });
+  connect(confirm_, &QPushButton::clicked, this, [this] { controller_.confirm(reference_->text()); });
   connect(reference_->lineEdit(), &QLineEdit::returnPressed, confirm_, &QPushButton::click, Qt::UniqueConnection);
   body->addWidget(confirm_);
   return card;
 }
 
 QWidget* TransactionDetailScreen::buildPrintSection() {
-  const bool failed = state_.printError().has_value();
-  const bool busy = state_.isPrinting();
+  const bool failed = controller_.printError().has_value();
+  const bool busy = controller_.isPrinting();
   auto* card = failed ? new RoundedBox(AppPalette::dangerTint, AppPalette::dangerLine, 18)
                       : new RoundedBox(AppPalette::withOpacity(AppPalette::successTint, 0.6),
                                        AppPalette::withOpacity(AppPalette::success, 0.35), 18);
@@ -296,7 +296,7 @@ QWidget* TransactionDetailScreen::buildPrintSection() {
 
   if (failed) {
     QWidget* box =
-        SaleWidgets::warningBox(*state_.printError(), AppPalette::white, QStringLiteral("printErrorText"), card);
+        SaleWidgets::warningBox(*controller_.printError(), AppPalette::white, QStringLiteral("printErrorText"), card);
     box->setObjectName(QStringLiteral("printError"));
     body->addWidget(box);
   }
@@ -325,7 +325,7 @@ QWidget* TransactionDetailScreen::buildPrintSection() {
   print_->setMinimumHeight(46);
   print_->setCursor(Qt::PointingHandCursor);
   print_->setEnabled(!busy);
-  connect(print_, &QPushButton::clicked, this, [this] { state_.print(); });
+  connect(print_, &QPushButton::clicked, this, [this] { controller_.print(); });
   buttons->addWidget(print_, 2);
   body->addLayout(buttons);
   return card;

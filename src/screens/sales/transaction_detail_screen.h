@@ -19,8 +19,8 @@ class TransactionDetailScreen : public QWidget {
  public:
   explicit TransactionDetailScreen(SaleResponse sale, QWidget* parent = nullptr);
 
-  TransactionDetailController& state() { return state_; }
-  void refreshData() { state_.reload(); }
+  TransactionDetailController& controller() { return controller_; }
+  void refreshData() { controller_.reload(); }
   void openPrinterSettings();
 
   // What is on screen, for tests.
@@ -40,7 +40,7 @@ class TransactionDetailScreen : public QWidget {
   QWidget* buildConfirmSection();
   QWidget* buildPrintSection();
 
-  TransactionDetailController state_;
+  TransactionDetailController controller_;
   PageScaffold* scaffold_ = nullptr;
   QToolButton* refresh_ = nullptr;
   // Kept across redraws, so its text (and focus) survive every change.

@@ -7,14 +7,14 @@
 #include "navigation/app_lifecycle.h"
 #include "navigation/navigator.h"
 #include "navigation/snack_bar_clearance.h"
+#include "screens/ports/screen_navigation.h"
+#include "screens/ports/shell_tab_screen.h"
 #include "screens/shell/outlet_notice.h"
 #include "screens/shell/payment_wait.h"
-#include "screens/shell/screen_navigation.h"
 #include "screens/shell/settings_screen.h"
 #include "screens/shell/shell_bottom_bar.h"
 #include "screens/shell/shell_content_panel.h"
 #include "screens/shell/shell_rail.h"
-#include "screens/shell/shell_tab_screen.h"
 #include "theme/app_palette.h"
 #include "theme/breakpoints.h"
 #include "widgets/nav_destination.h"
@@ -91,13 +91,13 @@ int MainScreen::outerMargin(int windowWidth) {
 
 QWidget* MainScreen::createScreen(const ShellTab& tab) {
   if (!tab.create) {
-    auto* settings = new SettingsScreen(
-        [this] {
-          controller_.outletSwitched();
-          holdTabsForOutletSwitch(false);
-        },
-        [this] { controller_.refreshPendingClaims(); });
-    settings->setOnSwitchPending([this](bool pending) { holdTabsForOutletSwitch(pending); });
+    auto* settings = new SettingsScreen;
+    connect(settings, &SettingsScreen::outletChanged, this, [this] {
+      controller_.outletSwitched();
+      holdTabsForOutletSwitch(false);
+    });
+    connect(settings, &SettingsScreen::pendingClaimsChanged, this, [this] { controller_.refreshPendingClaims(); });
+    connect(settings, &SettingsScreen::switchPending, this, &MainScreen::holdTabsForOutletSwitch);
     return settings;
   }
   if (options_.tabFactory) return options_.tabFactory(tab.id);

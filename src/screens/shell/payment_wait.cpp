@@ -7,7 +7,7 @@
 #include <QCoroTimer>
 
 #include "navigation/navigator.h"
-#include "screens/shell/screen_navigation.h"
+#include "screens/ports/screen_navigation.h"
 #include "services/sales/payments_in_flight.h"
 
 void PaymentWait::notice(const QWidget* from) {

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "services/app/task_scope.h"
+#include "base/task_scope.h"
 
 // The one wait that every way out of the cashier's screen passes: the return
 // to sign-in (the cashier's own sign-out, the shell's and the cashier tab's

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "screens/shell/shell_tab_screen.h"
+#include "screens/ports/shell_tab_screen.h"
 
 // Stands in for a screen that does not exist yet: the screen's title on an
 // empty page. As a pushed page (an entry of the settings tab) it has a back

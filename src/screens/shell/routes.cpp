@@ -1,4 +1,4 @@
-#include "screens/shell/routes.h"
+#include "screens/ports/routes.h"
 
 #include "screens/entry/login_screen.h"
 #include "screens/shell/main_screen.h"

@@ -1,4 +1,4 @@
-#include "screens/shell/screen_factory.h"
+#include "screens/ports/screen_factory.h"
 
 #include "screens/finance/redemption_screen.h"
 #include "screens/laundry/laundry_board_screen.h"

@@ -1,11 +1,11 @@
-#include "screens/shell/screen_navigation.h"
+#include "screens/ports/screen_navigation.h"
 
 #include <QPointer>
 
+#include "base/task_scope.h"
 #include "navigation/navigator_key.h"
+#include "screens/ports/routes.h"
 #include "screens/shell/payment_wait.h"
-#include "screens/shell/routes.h"
-#include "services/app/task_scope.h"
 #include "services/sales/payments_in_flight.h"
 
 namespace {

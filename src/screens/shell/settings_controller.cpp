@@ -2,8 +2,8 @@
 
 #include "services/sales/payments_in_flight.h"
 
+#include "base/log_categories.h"
 #include "models/user.h"
-#include "services/app/log_categories.h"
 #include "services/http/error_text.h"
 #include "services/session/session_epoch.h"
 #include "services/session/auth_service.h"

@@ -7,8 +7,8 @@
 
 #include <optional>
 
+#include "base/task_scope.h"
 #include "models/outlet.h"
-#include "services/app/task_scope.h"
 
 // What the settings tab knows, read from the stored session and the profile.
 struct SettingsState {

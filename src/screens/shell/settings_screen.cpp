@@ -8,10 +8,10 @@
 #include <QVBoxLayout>
 
 #include "navigation/navigator_key.h"
+#include "screens/ports/screen_factory.h"
+#include "screens/ports/screen_navigation.h"
 #include "screens/shell/about_screen.h"
 #include "screens/shell/role_label.h"
-#include "screens/shell/screen_factory.h"
-#include "screens/shell/screen_navigation.h"
 #include "screens/shell/store_profile_screen.h"
 #include "services/session/preferences.h"
 #include "theme/app_icons.h"
@@ -38,11 +38,7 @@ void showSnack(const QWidget* from, const QString& text, SnackKind kind) {
 
 }  // namespace
 
-SettingsScreen::SettingsScreen(std::function<void()> onOutletChanged, std::function<void()> onPendingClaimsChanged,
-                               QWidget* parent)
-    : QWidget(parent),
-      onOutletChanged_(std::move(onOutletChanged)),
-      onPendingClaimsChanged_(std::move(onPendingClaimsChanged)) {
+SettingsScreen::SettingsScreen(QWidget* parent) : QWidget(parent) {
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(0, 0, 0, 0);
   page->setSpacing(0);
@@ -55,14 +51,12 @@ SettingsScreen::SettingsScreen(std::function<void()> onOutletChanged, std::funct
 
   connect(&controller_, &SettingsController::changed, this, [this] { rebuild(); });
   connect(&controller_, &SettingsController::switchFailed, this, [this](const QString& message) {
-    if (onSwitchPending_) onSwitchPending_(false);
+    emit switchPending(false);
     showSnack(this, message, SnackKind::Error);
   });
-  connect(&controller_, &SettingsController::switchStarted, this, [this] {
-    if (onSwitchPending_) onSwitchPending_(true);
-  });
+  connect(&controller_, &SettingsController::switchStarted, this, [this] { emit switchPending(true); });
   connect(&controller_, &SettingsController::outletSwitched, this, [this](const QString& name) {
-    if (onOutletChanged_) onOutletChanged_();
+    emit outletChanged();
     showSnack(this, QStringLiteral("Beralih ke ") + name, SnackKind::Success);
   });
   controller_.readStoredSession();
@@ -236,7 +230,7 @@ QCoro::Task<> SettingsScreen::openRedemptions() {
   co_await nav->push(ScreenFactory::createRedemptionScreen());
   if (!alive) co_return;
   // Whether or not anything was handed over, the count may have moved.
-  if (onPendingClaimsChanged_) onPendingClaimsChanged_();
+  emit pendingClaimsChanged();
 }
 
 void SettingsScreen::showOutletSwitcher() {

@@ -6,13 +6,12 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
+#include "base/task_scope.h"
 #include "models/outlet.h"
 #include "navigation/navigator.h"
 #include "screens/shell/settings_controller.h"
-#include "services/app/task_scope.h"
 
 class CenteredScrollArea;
 class PageScaffold;
@@ -23,18 +22,13 @@ class SettingsMenuTile;
 
 // The shell's fifth tab: who is signed in and where, the entries to the
 // account and device screens, the outlet switch and the sign-out. The shell
-// creates it once and keeps it; it talks back to the shell through the two
-// callbacks (neither is awaited) and the shell pushes the claim count in.
+// creates it once and keeps it; it talks back to the shell through its
+// signals (none is awaited) and the shell pushes the claim count in.
 class SettingsScreen : public QWidget {
   Q_OBJECT
 
  public:
-  SettingsScreen(std::function<void()> onOutletChanged, std::function<void()> onPendingClaimsChanged,
-                 QWidget* parent = nullptr);
-  // Told true when an outlet switch has been asked for and its answer is not
-  // in yet, false when it failed (a switch that went through is
-  // `onOutletChanged`).
-  void setOnSwitchPending(std::function<void(bool)> onSwitchPending) { onSwitchPending_ = std::move(onSwitchPending); }
+  explicit SettingsScreen(QWidget* parent = nullptr);
 
   // The count of pending reward claims, as the shell last counted it.
   void setPendingClaims(int count);
@@ -61,6 +55,15 @@ class SettingsScreen : public QWidget {
 
   void showOutletSwitcher();
 
+ signals:
+  // The session now names another outlet.
+  void outletChanged();
+  // True when an outlet switch has been asked for and its answer is not in
+  // yet, false when it failed (a switch that went through is `outletChanged`).
+  void switchPending(bool pending);
+  // The claim screen closed: the count of pending claims may have moved.
+  void pendingClaimsChanged();
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
@@ -75,10 +78,6 @@ class SettingsScreen : public QWidget {
   SettingsMenuTile* buildMenuItem(const SettingsEntry& entry);
   [[nodiscard]] QCoro::Task<> openRedemptions();
   void push(QWidget* page);
-
-  std::function<void()> onOutletChanged_;
-  std::function<void(bool)> onSwitchPending_;
-  std::function<void()> onPendingClaimsChanged_;
 
   PageScaffold* scaffold_ = nullptr;
   CenteredScrollArea* scroll_ = nullptr;

@@ -4,9 +4,9 @@
 
 #include <QCoroTimer>
 
+#include "base/log_categories.h"
 #include "models/user.h"
 #include "services/api/api_service.h"
-#include "services/app/log_categories.h"
 #include "services/session/session_epoch.h"
 #include "services/sales/loyalty_service.h"
 #include "services/session/preferences.h"

@@ -10,9 +10,9 @@
 #include <chrono>
 #include <optional>
 
+#include "base/task_scope.h"
 #include "models/user.h"
 #include "screens/shell/shell_tabs.h"
-#include "services/app/task_scope.h"
 
 // The shell without its widgets: which tabs show and which is selected, the
 // current outlet's name, the pending claim count, and the two minute timers

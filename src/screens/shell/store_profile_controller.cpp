@@ -1,6 +1,6 @@
 #include "screens/shell/store_profile_controller.h"
 
-#include "services/app/log_categories.h"
+#include "base/log_categories.h"
 #include "services/session/session_epoch.h"
 
 StoreProfileController::StoreProfileController(QObject* parent) : QObject(parent) {}

@@ -6,9 +6,9 @@
 
 #include <optional>
 
+#include "base/task_scope.h"
 #include "models/tenant.h"
 #include "models/user.h"
-#include "services/app/task_scope.h"
 #include "services/session/tenant_service.h"
 
 // The store profile without its widgets: the tenant and the signed-in user,

@@ -6,13 +6,13 @@
 
 #include <stdexcept>
 
+#include "base/log_categories.h"
 #include "config/api_config.h"
 #include "services/api/owner_slug.h"
 #include "services/http/http_logger.h"
 #include "services/session/preferences.h"
 #include "services/session/session_epoch.h"
 #include "services/session/session_tokens.h"
-#include "services/app/log_categories.h"
 
 namespace {
 

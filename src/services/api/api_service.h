@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "services/app/shared_wait.h"
+#include "base/shared_wait.h"
 #include "services/http/http_client.h"
 
 // The process-wide holder of the shared owner-scoped HTTP client. Every

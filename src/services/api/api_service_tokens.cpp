@@ -9,16 +9,16 @@
 
 #include <exception>
 
+#include "base/log_categories.h"
+#include "base/shared_outcome.h"
 #include "config/api_config.h"
 #include "services/api/api_service.h"
 #include "services/api/owner_slug.h"
-#include "services/app/shared_outcome.h"
-#include "services/session/auth_service.h"
 #include "services/session/preferences.h"
 #include "services/session/session_clock.h"
 #include "services/session/session_epoch.h"
+#include "services/session/session_store.h"
 #include "services/session/session_tokens.h"
-#include "services/app/log_categories.h"
 
 namespace {
 
@@ -217,8 +217,7 @@ QCoro::Task<> ApiService::forceLogout() {
   forcingLogout_ = true;
   std::exception_ptr failure;
   try {
-    AuthService auth;
-    co_await auth.logout();
+    co_await SessionStore::signOut();
     // The UI installs the hook; before it has a navigator it does nothing.
     if (returnToSignIn_) returnToSignIn_();
   } catch (...) {

@@ -3,10 +3,10 @@
 #include <QCoreApplication>
 #include <QDebug>
 
+#include "base/guarded_zone.h"
+#include "base/log_categories.h"
 #include "config/api_config.h"
-#include "services/app/guarded_zone.h"
 #include "services/http/http_client.h"
-#include "services/app/log_categories.h"
 
 AppVersionService& AppVersionService::instance() {
   static AppVersionService service;

@@ -2,9 +2,9 @@
 
 #include <QDebug>
 
+#include "base/log_categories.h"
 #include "services/api/api_service.h"
 #include "services/session/preferences.h"
-#include "services/app/log_categories.h"
 
 PosSettingsService PosSettingsService::instance_;
 

@@ -6,9 +6,9 @@
 #include <exception>
 #include <vector>
 
+#include "base/log_categories.h"
 #include "services/api/api_service.h"
 #include "services/api/outlet_query.h"
-#include "services/app/log_categories.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "services/finance/finance_service.h"
 
+#include "base/log_categories.h"
 #include "models/record_list.h"
 #include "services/api/api_service.h"
 #include "services/api/outlet_query.h"
 #include "services/api/service_log.h"
 #include "services/http/http_error.h"
-#include "services/app/log_categories.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include <QCoroFuture>
 
-#include "services/app/log_categories.h"
+#include "base/log_categories.h"
 #include "services/http/json_nesting.h"
 #include "services/http/never_processed.h"
 #include "services/http/one_shot_body.h"

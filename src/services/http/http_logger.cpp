@@ -1,5 +1,5 @@
 #include "services/http/http_logger.h"
-#include "services/app/log_categories.h"
+#include "base/log_categories.h"
 
 #include <QDebug>
 

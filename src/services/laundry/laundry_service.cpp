@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "base/log_categories.h"
 #include "models/record_list.h"
 #include "services/api/api_service.h"
 #include "services/http/idempotent_post.h"
-#include "services/app/log_categories.h"
 #include "services/http/error_text.h"
 
 QCoro::Task<QList<ServiceOption>> LaundryService::getServices() {

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <memory>
 
-#include "services/app/shared_outcome.h"
+#include "base/shared_outcome.h"
 #include "services/printing/raw_sink.h"
 
 // The raw TCP connection to a network receipt printer: up to three connect

@@ -2,7 +2,7 @@
 
 #include <QDebug>
 
-#include "services/app/log_categories.h"
+#include "base/log_categories.h"
 
 namespace PrinterLog {
 

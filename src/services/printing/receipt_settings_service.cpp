@@ -5,11 +5,11 @@
 
 #include <exception>
 
+#include "base/log_categories.h"
 #include "services/api/api_service.h"
 #include "services/http/http_client.h"
 #include "services/api/outlet_query.h"
 #include "services/session/preferences.h"
-#include "services/app/log_categories.h"
 
 namespace {
 

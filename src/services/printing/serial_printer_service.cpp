@@ -19,8 +19,8 @@
 #include <chrono>
 #include <cstddef>
 
+#include "base/log_categories.h"
 #include "services/session/preferences.h"
-#include "services/app/log_categories.h"
 
 namespace {
 

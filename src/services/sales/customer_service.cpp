@@ -2,11 +2,11 @@
 
 #include <QDebug>
 
+#include "base/log_categories.h"
 #include "models/record_list.h"
 #include "services/api/api_service.h"
 #include "services/api/outlet_query.h"
 #include "services/api/service_log.h"
-#include "services/app/log_categories.h"
 
 QCoro::Task<QList<Customer>> CustomerService::getCustomers(std::optional<QString> search) {
   HttpQuery query{{"per_page", "50"}};

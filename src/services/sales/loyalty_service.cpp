@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
+#include "base/log_categories.h"
 #include "models/record_list.h"
 #include "services/api/api_service.h"
 #include "services/api/outlet_query.h"
 #include "services/api/service_log.h"
-#include "services/app/log_categories.h"
 #include "services/http/http_error.h"
 
 QCoro::Task<std::optional<QList<LoyaltySettings>>> LoyaltyService::getLoyaltySettings() {

@@ -2,9 +2,9 @@
 
 #include <QDebug>
 
+#include "base/log_categories.h"
 #include "models/record_list.h"
 #include "services/api/api_service.h"
-#include "services/app/log_categories.h"
 
 QCoro::Task<QList<PaymentMethod>> PaymentMethodService::getActive() {
   try {

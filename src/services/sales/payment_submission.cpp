@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QUuid>
 
-#include "services/app/log_categories.h"
+#include "base/log_categories.h"
 #include "services/http/http_error.h"
 #include "services/http/request_fate.h"
 #include "services/sales/payments_in_flight.h"

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "base/log_categories.h"
 #include "models/record_list.h"
 #include "services/http/accepted_unreadable_error.h"
 #include "services/http/idempotent_post.h"
@@ -12,7 +13,6 @@
 #include "services/api/outlet_query.h"
 #include "services/api/service_log.h"
 #include "services/http/http_error_kind.h"
-#include "services/app/log_categories.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "base/log_categories.h"
 #include "config/api_config.h"
 #include "services/api/api_service.h"
 #include "services/session/preferences.h"
@@ -11,7 +12,6 @@
 #include "services/session/session_epoch.h"
 #include "services/session/session_store.h"
 #include "services/session/session_tokens.h"
-#include "services/app/log_categories.h"
 
 namespace {
 
@@ -60,15 +60,7 @@ std::shared_ptr<HttpClient> AuthService::httpClient() const {
   return authClient_;
 }
 
-const QStringList& AuthService::sessionKeys() {
-  // The two tokens first: sign-out removes them from protected storage.
-  static const QStringList keys = [] {
-    QStringList names{SessionTokens::kAccessTokenKey, SessionTokens::kRefreshTokenKey};
-    for (const char* name : PreferenceKeys::session) names << QString::fromLatin1(name);
-    return names;
-  }();
-  return keys;
-}
+const QStringList& AuthService::sessionKeys() { return SessionStore::sessionKeys(); }
 
 QCoro::Task<AuthResponse> AuthService::login(QString email, QString password) {
   diag("Login request: email=" + email);
@@ -152,11 +144,6 @@ QCoro::Task<> AuthService::saveTokens(AuthResponse response, std::optional<QStri
   if (!response.productType.isEmpty()) Preferences::set(PreferenceKeys::sessionProductType, response.productType);
 }
 
-QCoro::Task<> AuthService::logout() {
-  co_await SessionTokens::instance().clear();
-  for (const QString& key : sessionKeys().mid(2)) Preferences::remove(key);
-  // A sign-out must survive the window closing right after it.
-  Preferences::flush();
-}
+QCoro::Task<> AuthService::logout() { co_await SessionStore::signOut(); }
 
 QCoro::Task<bool> AuthService::isLoggedIn() { co_return co_await ApiService::instance().checkSessionAtStart(); }

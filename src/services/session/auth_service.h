@@ -27,8 +27,7 @@ class AuthService {
  public:
   AuthService();
 
-  // The thirteen keys that make up a session, in the order sign-out removes
-  // them. The first two live in protected storage, the rest in preferences.
+  // SessionStore::sessionKeys, for the callers that hold an AuthService.
   static const QStringList& sessionKeys();
 
   static constexpr const char* kInvalidResponse = "Invalid response from server";

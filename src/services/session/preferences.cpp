@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "services/app/storage_problems.h"
+#include "base/storage_problems.h"
 
 namespace {
 

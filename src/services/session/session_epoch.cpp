@@ -3,7 +3,8 @@
 #include <QDebug>
 #include <QVariant>
 
-#include "services/app/log_categories.h"
+#include "base/guarded_zone.h"
+#include "base/log_categories.h"
 #include "services/session/session_tokens.h"
 
 namespace {
@@ -58,3 +59,13 @@ bool isEnded(const std::exception_ptr& error) {
 }
 
 }  // namespace SessionEpoch
+
+namespace {
+
+// Every program that can end a request's session links this file, so the
+// guarded zone knows such failures before the first task starts.
+[[maybe_unused]] const bool kDroppedTestInstalled =
+    (GuardedZone::setDroppedOnPurpose([](const std::exception_ptr& error) { return SessionEpoch::isEnded(error); }),
+     true);
+
+}  // namespace

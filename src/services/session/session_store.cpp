@@ -2,8 +2,26 @@
 
 #include "models/json_reader.h"
 #include "services/session/preferences.h"
+#include "services/session/session_tokens.h"
 
 namespace SessionStore {
+
+const QStringList& sessionKeys() {
+  // The two tokens first: sign-out removes them from protected storage.
+  static const QStringList keys = [] {
+    QStringList names{SessionTokens::kAccessTokenKey, SessionTokens::kRefreshTokenKey};
+    for (const char* name : PreferenceKeys::session) names << QString::fromLatin1(name);
+    return names;
+  }();
+  return keys;
+}
+
+QCoro::Task<> signOut() {
+  co_await SessionTokens::instance().clear();
+  for (const QString& key : sessionKeys().mid(2)) Preferences::remove(key);
+  // A sign-out must survive the window closing right after it.
+  Preferences::flush();
+}
 
 QStringList decodeStringList(const std::optional<QString>& text) {
   if (!text || text->isEmpty()) return {};

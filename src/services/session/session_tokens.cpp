@@ -2,9 +2,9 @@
 
 #include <QDebug>
 
+#include "base/log_categories.h"
 #include "services/session/keychain_token_store.h"
 #include "services/session/reporting_token_store.h"
-#include "services/app/log_categories.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "services/app/shared_wait.h"
+#include "base/shared_wait.h"
 #include "services/session/token_store.h"
 
 // The session's two secrets, "access_token" and "refresh_token". The

@@ -4,12 +4,12 @@
 
 #include <QDebug>
 
+#include "base/log_categories.h"
 #include "models/auth_response.h"
 #include "services/api/api_service.h"
 #include "services/api/service_log.h"
 #include "services/session/session_store.h"
 #include "services/http/http_error.h"
-#include "services/app/log_categories.h"
 
 namespace {
 

@@ -104,24 +104,6 @@ TEST(RegisterScreen, TheFormCheckSetsEveryFailingFieldAtOnce) {
   }
 }
 
-TEST(RegisterScreen, TheServersMessageThenErrorThenTheFixedText) {
-  struct Case {
-    const char* body;
-    std::optional<QString> expected;
-  };
-  const Case cases[] = {{R"({"message":"Slug sudah digunakan.","error":"x"})", QString("Slug sudah digunakan.")},
-                        {R"({"error":"Terlalu banyak percobaan"})", QString("Terlalu banyak percobaan")},
-                        {R"({"message":"   ","error":"Cadangan"})", QString("Cadangan")},
-                        {R"({"message":"  ","error":" "})", std::nullopt},
-                        {R"({"message":12})", std::nullopt},
-                        {R"("teks biasa")", std::nullopt}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.body);
-    EXPECT_EQ(RegisterScreen::extractMessage(Json::parse(c.body)), c.expected);
-  }
-  EXPECT_EQ(RegisterScreen::extractMessage(std::nullopt), std::nullopt);
-}
-
 namespace {
 
 class RegisterFlowTest : public kaveron::test::StandInFixture {

@@ -5,10 +5,10 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "base/guarded_zone.h"
 #include "config/api_config.h"
 #include "navigation/navigator.h"
 #include "screens/entry/registration_pending_screen.h"
-#include "services/app/guarded_zone.h"
 #include "services/session/auth_service.h"
 #include "support/loopback_server.h"
 #include "support/run_task.h"

@@ -4,11 +4,11 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "base/storage_problems.h"
 #include "navigation/snack_bar_host.h"
 #include "screens/entry/login_screen.h"
 #include "screens/printer/printer_settings_screen.h"
 #include "screens/shell/shell_test_fixture.h"
-#include "services/app/storage_problems.h"
 #include "services/session/memory_token_store.h"
 #include "services/session/session_tokens.h"
 #include "widgets/custom_input.h"

@@ -431,7 +431,7 @@ TEST_F(LaundryBoardTest, AFailedLoadShowsTheEmptyViewAndTheMessage) {
 }
 
 TEST_F(LaundryBoardTest, TheLaundryOwnersSettingsTabOpensTheBoard) {
-  auto* settings = open(new SettingsScreen({}, {}));
+  auto* settings = open(new SettingsScreen);
   SettingsMenuTile* tile = nullptr;
   ASSERT_TRUE(waitFor([&] { return (tile = settings->menuTile("Laundry")) != nullptr; }));
   QTest::mouseClick(tile, Qt::LeftButton);

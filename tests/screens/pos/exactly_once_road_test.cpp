@@ -17,7 +17,7 @@
 #include "screens/pos/pages/attempt_prompt.h"
 #include "screens/pos/exactly_once_fixture.h"
 #include "screens/shell/payment_wait.h"
-#include "services/app/task_scope.h"
+#include "base/task_scope.h"
 #include "services/sales/payments_in_flight.h"
 #include "services/session/session_clock.h"
 #include "support/bill_requests.h"

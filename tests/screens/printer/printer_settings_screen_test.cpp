@@ -13,9 +13,9 @@
 
 #include <chrono>
 
+#include "screens/ports/screen_factory.h"
 #include "screens/printer/printer_settings_screen.h"
 #include "screens/printer/receipt_settings_screen.h"
-#include "screens/shell/screen_factory.h"
 #include "screens/shell/shell_test_fixture.h"
 #include "services/catalogue/pos_settings_service.h"
 #include "services/printing/escpos_encoder.h"

@@ -49,7 +49,7 @@ class HistoryScreenTest : public SignedInFixture {
     auto* screen = new HistoryScreen;
     nav.clearAndPushRoute(screen);
     screen->start();
-    waitFor([&] { return !screen->state().isLoading(); });
+    waitFor([&] { return !screen->controller().isLoading(); });
     return screen;
   }
 
@@ -178,8 +178,8 @@ TEST_F(HistoryScreenTest, ThePresetSheetMarksTheActiveRangeAndReloads) {
             QStringList({"Hari Ini", "Kemarin", "7 Hari Terakhir", "30 Hari Terakhir", "Semua", "Pilih Tanggal..."}));
   server.clearRecorded();
   sheet->row("Semua")->click();
-  ASSERT_TRUE(waitFor([&] { return server.count("GET", "/sales") == 1 && !screen->state().isLoading(); }));
-  EXPECT_EQ(screen->state().filterLabel(), "Semua");
+  ASSERT_TRUE(waitFor([&] { return server.count("GET", "/sales") == 1 && !screen->controller().isLoading(); }));
+  EXPECT_EQ(screen->controller().filterLabel(), "Semua");
   EXPECT_EQ(screen->findChild<QLabel*>("boxText")->text(), "Semua");
 
   // The custom range opens from the first selectable day after "Semua".
@@ -194,11 +194,12 @@ TEST_F(HistoryScreenTest, ThePresetSheetMarksTheActiveRangeAndReloads) {
   picker->tapDay(today.addDays(-2));
   picker->tapDay(today.addDays(-5));
   picker->confirmButton()->click();
-  ASSERT_TRUE(
-      waitFor([&] { return !screen->state().isLoading() && screen->state().startDate().date() == today.addDays(-5); }));
-  EXPECT_EQ(screen->state().endDate(), QDateTime(today.addDays(-2), QTime(23, 59, 59)));
-  EXPECT_EQ(screen->state().filterLabel(), HistoryLabels::formatShortDate(today.addDays(-5)) + " - " +
-                                               HistoryLabels::formatShortDate(today.addDays(-2)));
+  ASSERT_TRUE(waitFor([&] {
+    return !screen->controller().isLoading() && screen->controller().startDate().date() == today.addDays(-5);
+  }));
+  EXPECT_EQ(screen->controller().endDate(), QDateTime(today.addDays(-2), QTime(23, 59, 59)));
+  EXPECT_EQ(screen->controller().filterLabel(), HistoryLabels::formatShortDate(today.addDays(-5)) + " - " +
+                                                    HistoryLabels::formatShortDate(today.addDays(-2)));
 }
 
 TEST_F(HistoryScreenTest, ACardOpensItsDetailByMouseKeyboardAndTheAccessibilityLayer) {
@@ -207,7 +208,7 @@ TEST_F(HistoryScreenTest, ACardOpensItsDetailByMouseKeyboardAndTheAccessibilityL
   ASSERT_GE(row, 0);
   const auto openedSale = [&]() -> qint64 {
     auto* detail = qobject_cast<TransactionDetailScreen*>(nav.currentContext());
-    return detail ? detail->state().sale().id : 0;
+    return detail ? detail->controller().sale().id : 0;
   };
   const std::pair<const char*, std::function<void(QListView*, const QModelIndex&)>> ways[] = {
       {"click",
@@ -259,14 +260,14 @@ TEST_F(HistoryScreenTest, AFailureOffersCobaLagi) {
   HistoryScreen* screen = open(800);
   server.script("GET", "/sales", devserver::Fault::reply(500, Json{{"message", "Server sibuk"}}), 1);
   screen->refreshData();
-  ASSERT_TRUE(waitFor([&] { return !screen->state().isLoading(); }));
+  ASSERT_TRUE(waitFor([&] { return !screen->controller().isLoading(); }));
   auto* error = screen->findChild<ErrorView*>();
   ASSERT_NE(error, nullptr);
   EXPECT_EQ(screen->salesList(), nullptr);
   EXPECT_TRUE(textsOf(error, QString()).join(" ").contains("Server sibuk"));
   QTest::mouseClick(error->retryButton(), Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] {
-    return !screen->state().isLoading() && screen->salesList() && screen->salesList()->model()->rowCount() == 2;
+    return !screen->controller().isLoading() && screen->salesList() && screen->salesList()->model()->rowCount() == 2;
   }));
 }
 

@@ -5,11 +5,11 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "base/guarded_zone.h"
 #include "sale_fixtures.h"
 #include "screens/sales/daily_sales_report_screen.h"
 #include "screens/sales/history_screen.h"
 #include "screens/sales/transaction_detail_screen.h"
-#include "services/app/guarded_zone.h"
 #include "screens/shell/shell_test_fixture.h"
 #include "theme/app_theme.h"
 #include "widgets/option_sheet.h"
@@ -54,10 +54,10 @@ TEST_F(SalesScreenshots, HistoryRangeAndDetail) {
   for (int width : {400, 800, 1280}) {
     auto* history = new HistoryScreen;
     show(history, width, width < 600 ? 860 : 800);
-    waitFor([&] { return !history->state().isLoading(); });
-    const auto week = HistoryController::presets(history->state().now())[2];
-    history->state().setFilter(week.label, week.start, week.end);
-    waitFor([&] { return !history->state().isLoading(); });
+    waitFor([&] { return !history->controller().isLoading(); });
+    const auto week = HistoryController::presets(history->controller().now())[2];
+    history->controller().setFilter(week.label, week.start, week.end);
+    waitFor([&] { return !history->controller().isLoading(); });
     shoot(QStringLiteral("history-week-%1").arg(width));
 
     startDetached(history->showFilterOptions());
@@ -70,11 +70,11 @@ TEST_F(SalesScreenshots, HistoryRangeAndDetail) {
 
     for (const char* status : {"pending", "completed"}) {
       SaleResponse chosen;
-      for (const auto& s : history->state().filteredSales())
+      for (const auto& s : history->controller().filteredSales())
         if (s.status == status && !s.items.isEmpty()) chosen = s;
       auto* detail = new TransactionDetailScreen(chosen);
       nav.pushRoute(detail);
-      waitFor([&] { return !detail->state().isLoading(); });
+      waitFor([&] { return !detail->controller().isLoading(); });
       shoot(QStringLiteral("detail-%1-%2").arg(status).arg(width));
       nav.pop();
     }
@@ -87,15 +87,15 @@ TEST_F(SalesScreenshots, HistoryAndReportAfterAResize) {
   for (const auto& [built, resized] : {std::pair{800, 1280}, std::pair{1280, 800}}) {
     auto* history = new HistoryScreen;
     show(history, built);
-    waitFor([&] { return !history->state().isLoading(); });
+    waitFor([&] { return !history->controller().isLoading(); });
     nav.resize(resized, 800);
     shoot(QStringLiteral("history-resized-%1-to-%2").arg(built).arg(resized));
 
     auto* report = new DailySalesReportScreen;
     show(report, built);
-    waitFor([&] { return !report->state().isLoading(); });
-    report->state().pickDate(QDate::currentDate().addDays(-1));
-    waitFor([&] { return !report->state().isLoading(); });
+    waitFor([&] { return !report->controller().isLoading(); });
+    report->controller().pickDate(QDate::currentDate().addDays(-1));
+    waitFor([&] { return !report->controller().isLoading(); });
     nav.resize(resized, 800);
     shoot(QStringLiteral("report-resized-%1-to-%2").arg(built).arg(resized));
   }
@@ -105,9 +105,9 @@ TEST_F(SalesScreenshots, DailyReport) {
   for (int width : {400, 800, 1280}) {
     auto* report = new DailySalesReportScreen;
     show(report, width, 900);
-    waitFor([&] { return !report->state().isLoading(); });
-    report->state().pickDate(QDate::currentDate().addDays(-1));
-    waitFor([&] { return !report->state().isLoading(); });
+    waitFor([&] { return !report->controller().isLoading(); });
+    report->controller().pickDate(QDate::currentDate().addDays(-1));
+    waitFor([&] { return !report->controller().isLoading(); });
     shoot(QStringLiteral("report-%1").arg(width));
     if (width == 400) {
       [[maybe_unused]] QCoro::Task<> sheet = report->showPaymentMethodOptions();

@@ -96,7 +96,7 @@ TEST_F(SettingsScreenTest, ListsTheEntriesItsConditionsAllow) {
     server.state().write([&](devserver::StoreData& d) { d.user(devserver::demo::kOwnerUserId)->outletIds = c.outlets; });
     Preferences::clearForTesting();  // an empty module list in a reply keeps the stored one
     signIn();
-    auto* page = new SettingsScreen({}, {});
+    auto* page = new SettingsScreen;
     nav.pushRoute(page);
     nav.show();
     const qsizetype outlets = static_cast<qsizetype>(c.outlets.size());
@@ -112,7 +112,7 @@ TEST_F(SettingsScreenTest, ProfileCardAndOutletEntryReadTheStoredUser) {
   Preferences::setString("user_email", "");
   Preferences::setString("user_role", "gudang");
   Preferences::remove("outlet_name");
-  auto* page = new SettingsScreen({}, {});
+  auto* page = new SettingsScreen;
   nav.pushRoute(page);
   nav.show();
   ASSERT_TRUE(waitFor([&] { return page->outlets().size() == 2; }));

@@ -9,7 +9,7 @@
 #include "config/api_config.h"
 #include "dev_server.h"
 #include "navigation/navigator_key.h"
-#include "screens/shell/shell_tab_screen.h"
+#include "screens/ports/shell_tab_screen.h"
 #include "services/api/api_service.h"
 #include "services/session/auth_service.h"
 #include "services/session/preferences.h"

@@ -7,7 +7,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "services/app/error_log_service.h"
+#include "base/error_log_service.h"
 #include "support/run_task.h"
 
 using kaveron::test::runTask;

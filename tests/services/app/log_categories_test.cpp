@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "services/app/log_categories.h"
+#include "base/log_categories.h"
 #include "support/log_categories_on.h"
 
 using kaveron::test::LogCategoriesOn;

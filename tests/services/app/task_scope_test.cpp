@@ -8,8 +8,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "services/app/error_log_service.h"
-#include "services/app/task_scope.h"
+#include "base/error_log_service.h"
+#include "base/task_scope.h"
 #include "support/run_task.h"
 
 using kaveron::test::runTask;

@@ -6,8 +6,8 @@
 
 #include <unistd.h>
 
-#include "services/app/error_log_service.h"
-#include "services/app/storage_problems.h"
+#include "base/error_log_service.h"
+#include "base/storage_problems.h"
 #include "services/api/api_service.h"
 #include "services/session/session_clock.h"
 #include "services/session/auth_service.h"

@@ -17,7 +17,7 @@
 #include "screens/pos/pages/uncertain_outcome_notice.h"
 #include "screens/pos/cashier/payment_requests.h"
 #include "screens/pos/cashier/pos_controller.h"
-#include "services/app/log_categories.h"
+#include "base/log_categories.h"
 #include "theme/app_palette.h"
 #include "theme/app_styles.h"
 #include "widgets/confirm_dialog.h"

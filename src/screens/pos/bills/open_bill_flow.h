@@ -14,7 +14,7 @@
 #include "screens/pos/cashier/bill_info_result.h"
 #include "screens/pos/cashier/payment_result.h"
 #include "screens/pos/pages/checkout_pages.h"
-#include "services/app/task_scope.h"
+#include "base/task_scope.h"
 #include "services/sales/payment_outcome.h"
 #include "services/sales/payments_in_flight.h"
 

@@ -4,9 +4,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "base/log_categories.h"
 #include "navigation/route_handle.h"
 #include "screens/pos/bills/open_bill_card.h"
-#include "services/app/log_categories.h"
 #include "services/session/session_clock.h"
 #include "theme/app_palette.h"
 #include "widgets/app_text.h"

@@ -6,8 +6,8 @@
 
 #include <functional>
 
+#include "base/task_scope.h"
 #include "models/open_bill.h"
-#include "services/app/task_scope.h"
 
 class OpenBillCard;
 class PageScaffold;

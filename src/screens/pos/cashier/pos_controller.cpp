@@ -1,12 +1,12 @@
 #include "screens/pos/cashier/pos_controller.h"
 
+#include "base/log_categories.h"
 #include "models/formatters.h"
 #include "models/open_bill.h"
 #include "navigation/app_lifecycle.h"
 #include "screens/pos/cashier/pos_loads.h"
 #include "screens/pos/cashier/pos_rules.h"
 #include "services/api/api_service.h"
-#include "services/app/log_categories.h"
 #include "services/printing/printer_service.h"
 #include "services/session/preferences.h"
 

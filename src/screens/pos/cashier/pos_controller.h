@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "base/task_scope.h"
 #include "models/cart_item.h"
 #include "models/checkout_totals.h"
 #include "models/modifier_group.h"
@@ -17,7 +18,6 @@
 #include "screens/pos/cashier/open_bill_session.h"
 #include "screens/pos/cashier/cart.h"
 #include "screens/pos/catalogue_controller.h"
-#include "services/app/task_scope.h"
 #include "services/catalogue/modifier_service.h"
 #include "services/sales/loyalty_service.h"
 #include "services/sales/payment_submission.h"

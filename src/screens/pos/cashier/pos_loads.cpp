@@ -2,8 +2,8 @@
 
 #include <exception>
 
+#include "base/log_categories.h"
 #include "models/open_bill.h"
-#include "services/app/log_categories.h"
 #include "services/catalogue/category_service.h"
 #include "services/catalogue/pos_settings_service.h"
 #include "services/catalogue/product_service.h"

@@ -14,7 +14,7 @@
 #include "models/discount_type.h"
 #include "models/sale_item_response.h"
 #include "screens/pos/cashier/cart.h"
-#include "services/app/task_scope.h"
+#include "base/task_scope.h"
 #include "services/sales/payments_in_flight.h"
 
 class CartPanel;

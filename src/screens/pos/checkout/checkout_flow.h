@@ -12,7 +12,7 @@
 #include "screens/pos/cashier/payment_result.h"
 #include "screens/pos/pages/checkout_pages.h"
 #include "screens/pos/pages/prepared_success_dialog.h"
-#include "services/app/task_scope.h"
+#include "base/task_scope.h"
 #include "services/sales/payment_outcome.h"
 
 class CartPage;

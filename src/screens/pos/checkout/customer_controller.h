@@ -8,8 +8,8 @@
 
 #include <optional>
 
+#include "base/task_scope.h"
 #include "models/customer.h"
-#include "services/app/task_scope.h"
 #include "services/sales/customer_service.h"
 
 class HttpError;

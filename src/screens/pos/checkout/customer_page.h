@@ -7,7 +7,7 @@
 #include "models/customer.h"
 #include "screens/pos/checkout/customer_controller.h"
 #include "screens/pos/cashier/customer_select_result.h"
-#include "services/app/task_scope.h"
+#include "base/task_scope.h"
 
 class QLabel;
 class QLineEdit;

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "services/app/task_scope.h"
+#include "base/task_scope.h"
 #include "services/sales/payment_attempt.h"
 #include "services/sales/payment_outcome.h"
 

@@ -10,7 +10,7 @@
 
 #include "models/applied_voucher.h"
 #include "screens/pos/cashier/payment_result.h"
-#include "services/app/task_scope.h"
+#include "base/task_scope.h"
 
 class Navigator;
 class PaymentPage;

@@ -7,10 +7,10 @@
 
 #include <optional>
 
+#include "base/task_scope.h"
 #include "models/applied_voucher.h"
 #include "models/customer.h"
 #include "models/loyalty_settings.h"
-#include "services/app/task_scope.h"
 #include "services/sales/loyalty_service.h"
 
 // The loyalty page without its widgets: which options the outlet's settings

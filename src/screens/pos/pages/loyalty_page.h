@@ -11,7 +11,7 @@
 #include "models/customer.h"
 #include "models/loyalty_settings.h"
 #include "screens/pos/pages/loyalty_controller.h"
-#include "services/app/task_scope.h"
+#include "base/task_scope.h"
 
 class QLabel;
 class QLineEdit;

@@ -9,7 +9,7 @@
 
 #include "models/payment_method.h"
 #include "screens/pos/cashier/payment_result.h"
-#include "services/app/task_scope.h"
+#include "base/task_scope.h"
 #include "services/sales/payment_attempt.h"
 #include "services/sales/payment_method_service.h"
 

@@ -8,8 +8,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "base/log_categories.h"
 #include "navigation/navigator.h"
-#include "services/app/log_categories.h"
 #include "services/catalogue/pos_settings_service.h"
 #include "services/printing/receipt_printer.h"
 #include "theme/app_icons.h"

@@ -8,9 +8,9 @@
 #include <functional>
 #include <optional>
 
+#include "base/task_scope.h"
 #include "models/pos_settings.h"
 #include "models/receipt_data.h"
-#include "services/app/task_scope.h"
 #include "services/printing/printer_kind.h"
 
 class QLabel;

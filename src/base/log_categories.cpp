@@ -1,4 +1,4 @@
-#include "services/app/log_categories.h"
+#include "base/log_categories.h"
 
 #ifdef NDEBUG
 #define KAVERON_LOG_THRESHOLD QtInfoMsg

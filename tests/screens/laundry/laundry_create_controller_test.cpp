@@ -1,14 +1,12 @@
-// The new-order form's and the report's controllers against the stand-in's
-// laundry tenant, without widgets.
+// The new-order form's controller against the stand-in's laundry tenant,
+// without widgets.
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
 #include <QTest>
 
 #include "screens/laundry/laundry_create_controller.h"
-#include "screens/laundry/laundry_report_controller.h"
 #include "services/http/entry_attempt.h"
-#include "support/answer_fence.h"
 #include "support/stand_in_fixture.h"
 
 using devserver::Fault;
@@ -16,7 +14,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class LaundryControllersTest : public StandInFixture {
+class LaundryCreateControllerTest : public StandInFixture {
  protected:
   void SetUp() override {
     StandInFixture::SetUp();
@@ -51,7 +49,7 @@ class LaundryControllersTest : public StandInFixture {
   QStringList snacks;
 };
 
-TEST_F(LaundryControllersTest, EachSaveIsToldAndOnlyASavedOneCloses) {
+TEST_F(LaundryCreateControllerTest, EachSaveIsToldAndOnlyASavedOneCloses) {
   const QString uncertain = QString::fromUtf8(EntryAttempt::kUncertainText);
   struct Case {
     const char* name;
@@ -90,7 +88,7 @@ TEST_F(LaundryControllersTest, EachSaveIsToldAndOnlyASavedOneCloses) {
   EXPECT_EQ(asked, 0);
 }
 
-TEST_F(LaundryControllersTest, AnOrderChangedAfterAnUncertainSaveIsSentOnlyOnceTheCashierSays) {
+TEST_F(LaundryCreateControllerTest, AnOrderChangedAfterAnUncertainSaveIsSentOnlyOnceTheCashierSays) {
   LaundryCreateController form;
   fill(form);
   server.script("POST", "/laundry/orders", Fault::applyThenReply(502, {{"message", "Bad Gateway"}}), 1);
@@ -112,52 +110,6 @@ TEST_F(LaundryControllersTest, AnOrderChangedAfterAnUncertainSaveIsSentOnlyOnceT
   const auto sent = server.requestsTo("POST", "/laundry/orders");
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_NE(sent[0].header("Idempotency-Key"), sent[1].header("Idempotency-Key"));
-}
-
-TEST_F(LaundryControllersTest, TheReportShowsTheServersWordOrTheFixedText) {
-  struct Case {
-    const char* name;
-    Fault fault;
-    QString error;
-  };
-  const Case cases[] = {
-      {"the server's message", Fault::reply(500, {{"message", "Laporan sedang disusun"}}), "Laporan sedang disusun"},
-      {"an unreadable answer", Fault::raw(200, "<html></html>", "text/html"), LaundryReportController::kLoadError},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    LaundryReportController report([] { return QDateTime(QDate(2026, 12, 10), QTime(8, 0)); });
-    QSignalSpy finished(&report, &LaundryReportController::fetchFinished);
-    server.script("GET", "/laundry/report", c.fault, 1);
-    scope.start(report.fetch());
-    EXPECT_TRUE(report.isLoading());
-    ASSERT_TRUE(finished.wait(5000));
-    EXPECT_FALSE(report.isLoading());
-    EXPECT_EQ(report.error(), c.error);
-
-    // The retry clears the error.
-    scope.start(report.fetch());
-    EXPECT_FALSE(report.error().has_value());
-    ASSERT_TRUE(finished.wait(5000));
-    EXPECT_FALSE(report.error().has_value());
-  }
-}
-
-// A pick while the month's report is slow: only the picked day's answer shows.
-TEST_F(LaundryControllersTest, ThePickedRangesAnswerWinsOverAnOlderSlowOne) {
-  LaundryReportController report;
-  EXPECT_EQ(report.range(), LaundryReportRange::monthOf(QDate::currentDate()));
-  QSignalSpy finished(&report, &LaundryReportController::fetchFinished);
-  server.script("GET", "/laundry/report", Fault::delay(800ms), 1);
-  scope.start(report.fetch());
-  report.applyPick(false, QDate(2024, 2, 10));
-  EXPECT_EQ(report.range(), (LaundryReportRange{QDate(2024, 2, 10), QDate(2024, 2, 10)}));
-  ASSERT_TRUE(kaveron::test::drainAnswers(server));
-  ASSERT_TRUE(finished.count() > 0 || finished.wait(5000));
-  QTest::qWait(0);
-  EXPECT_EQ(finished.count(), 1);
-  EXPECT_EQ(server.count("GET", "/laundry/report"), 2);
-  EXPECT_EQ(report.report().totalOrders, 0);
 }
 
 }  // namespace

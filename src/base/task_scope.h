@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "services/app/guarded_zone.h"
+#include "base/guarded_zone.h"
 
 // Owns the asynchronous work of one screen or controller. Every task is
 // started through start(), so a failure is logged instead of vanishing, and a

@@ -26,65 +26,6 @@ using sale_fixtures::textsOf;
 
 namespace {
 
-QList<qint64> idsOf(const QList<SaleResponse>& sales) {
-  QList<qint64> ids;
-  for (const auto& s : sales) ids << s.id;
-  return ids;
-}
-
-TEST(DailyReportRules, TotalsCountOnlyCompletedSalesAndVoidedOnTheirOwnCard) {
-  DailySalesReportController state;
-  const QList<SaleResponse> sales = {
-      sale(1, "completed", "cash", 30000), sale(2, "VOIDED", "cash", 12000),    sale(3, "success", "cash", 8000),
-      sale(4, "pending", "cash", 5000),    sale(5, "Completed", "qris", 20000), sale(6, "voided", "qris", 7000),
-      sale(7, "cancelled", "cash", 1000),
-  };
-  // Tunai: a voided QRIS sale leaves the void card.
-  const QList<SaleResponse> cash = DailySalesReportController::filterByMethod(sales, "cash");
-  EXPECT_EQ(idsOf(cash), QList<qint64>({1, 2, 3, 4, 7}));
-  const auto counted = DailySalesReportController::withStatus(cash, "completed");
-  const auto voided = DailySalesReportController::withStatus(cash, "voided");
-  EXPECT_EQ(idsOf(counted), QList<qint64>({1}));
-  EXPECT_DOUBLE_EQ(DailySalesReportController::sumOfTotals(counted), 30000);
-  EXPECT_EQ(idsOf(voided), QList<qint64>({2}));
-  EXPECT_DOUBLE_EQ(DailySalesReportController::sumOfTotals(voided), 12000);
-  // Every method: both completed sales count, both voided ones are on the card.
-  const auto all = DailySalesReportController::filterByMethod(sales, "all");
-  EXPECT_DOUBLE_EQ(DailySalesReportController::sumOfTotals(DailySalesReportController::withStatus(all, "completed")),
-                   50000);
-  EXPECT_EQ(DailySalesReportController::withStatus(all, "voided").size(), 2);
-  EXPECT_EQ(DailySalesReportController::filterLabel("cash"), "Tunai");
-  EXPECT_EQ(DailySalesReportController::filterLabel("nothing"), "Semua Metode");
-}
-
-TEST(DailyReportRules, BreakdownSortsByTotalAndKeepsFirstSeenOrderOnTies) {
-  const QList<SaleResponse> counted = {
-      sale(1, "completed", "debit", 10000),       sale(2, "completed", "cash", 25000),
-      sale(3, "completed", "Credit_Card", 10000), sale(4, "completed", "credit", 10000),
-      sale(5, "completed", "cash", 5000),         sale(6, "completed", "", 4000),
-      sale(7, "completed", "debit-card", 0),
-  };
-  const QList<MethodAggregateRow> rows = DailySalesReportController::aggregateRows(counted);
-  const QList<MethodAggregateRow> expected = {
-      {"cash", 2, 30000}, {"debit", 1, 10000}, {"card", 2, 10000}, {"credit", 1, 10000}, {"", 1, 4000},
-  };
-  EXPECT_EQ(rows, expected);
-}
-
-TEST(DailyReportRules, NewestFirstWithUndatedSalesLast) {
-  sale_fixtures::useJakartaTime();
-  const QList<SaleResponse> sorted = DailySalesReportController::sortNewestFirst({
-      sale(1, "completed", "cash", 1, std::nullopt),
-      sale(2, "completed", "cash", 1, "2026-12-15T08:00:00+07:00"),
-      sale(3, "completed", "cash", 1, "2026-12-15T02:30:00.000001Z"),
-      sale(4, "completed", "cash", 1, "2026-12-15 07:59:59"),
-      sale(5, "completed", "cash", 1, std::nullopt),
-  });
-  EXPECT_EQ(idsOf(sorted), QList<qint64>({3, 2, 4, 1, 5}));
-  EXPECT_EQ(ReportLabels::formatTime(sorted[3].createdAt), "--:--");
-  EXPECT_EQ(ReportLabels::formatTime(sorted[0].createdAt), "09:30");
-}
-
 class DailyReportScreenTest : public SignedInFixture {
  protected:
   void SetUp() override {
@@ -99,7 +40,7 @@ class DailyReportScreenTest : public SignedInFixture {
     auto* screen = new DailySalesReportScreen([] { return QDateTime(QDate(2026, 12, 15), QTime(20, 0)); });
     nav.clearAndPushRoute(screen);
     screen->start();
-    waitFor([&] { return !screen->state().isLoading(); });
+    waitFor([&] { return !screen->controller().isLoading(); });
     return screen;
   }
 };
@@ -183,7 +124,7 @@ TEST_F(DailyReportScreenTest, TheReportOfADayWithTheFilterThatOnlyRecomputes) {
   ASSERT_NE(sheet, nullptr);
   EXPECT_EQ(sheet->rows().size(), 6);
   sheet->row("cash")->click();
-  ASSERT_TRUE(waitFor([&] { return screen->state().paymentFilter() == "cash"; }));
+  ASSERT_TRUE(waitFor([&] { return screen->controller().paymentFilter() == "cash"; }));
   ASSERT_TRUE(kaveron::test::drainAnswers(server));
   EXPECT_EQ(server.count("GET", "/sales"), 0);
   EXPECT_EQ(textsOf(screen->findChild<QWidget*>("totalSales"), "value"), QStringList({"Rp39.000"}));
@@ -196,12 +137,12 @@ TEST_F(DailyReportScreenTest, TheReportOfADayWithTheFilterThatOnlyRecomputes) {
   auto* picker = qobject_cast<DatePickerDialog*>(screen->datePicker().content());
   picker->tapDay(QDate(2026, 12, 14));
   picker->confirmButton()->click();
-  ASSERT_TRUE(waitFor([&] { return server.count("GET", "/sales") == 1 && !screen->state().isLoading(); }));
+  ASSERT_TRUE(waitFor([&] { return server.count("GET", "/sales") == 1 && !screen->controller().isLoading(); }));
   EXPECT_EQ(server.requestsTo("GET", "/sales")[0].rawQuery.find("start_date=2026-12-14&end_date=2026-12-14") !=
                 std::string::npos,
             true);
   EXPECT_EQ(textsOf(screen->findChild<QWidget*>("totalSales"), "value"), QStringList({"Rp99.000"}));
-  EXPECT_EQ(screen->state().paymentFilter(), "cash");
+  EXPECT_EQ(screen->controller().paymentFilter(), "cash");
 }
 
 TEST_F(DailyReportScreenTest, EmptyDayAndCappedAnswer) {
@@ -218,8 +159,8 @@ TEST_F(DailyReportScreenTest, EmptyDayAndCappedAnswer) {
                              {"meta", {{"total", 812}}}}),
       1);
   screen->refreshData();
-  ASSERT_TRUE(waitFor([&] { return !screen->state().isLoading(); }));
-  EXPECT_EQ(screen->state().cappedTotal(), 812);
+  ASSERT_TRUE(waitFor([&] { return !screen->controller().isLoading(); }));
+  EXPECT_EQ(screen->controller().cappedTotal(), 812);
   QWidget* note = screen->findChild<QWidget*>("cappedNote");
   ASSERT_NE(note, nullptr);
   EXPECT_TRUE(textsOf(note, QString()).join(" ").contains("1 transaksi terbaru dari 812"));
@@ -228,11 +169,11 @@ TEST_F(DailyReportScreenTest, EmptyDayAndCappedAnswer) {
 TEST_F(DailyReportScreenTest, FailureShowsTheServersMessageWithCobaLagi) {
   server.script("GET", "/sales", Fault::reply(503, Json{{"message", "Sedang pemeliharaan"}}), 1);
   DailySalesReportScreen* screen = open();
-  EXPECT_EQ(screen->state().error(), QString("Sedang pemeliharaan"));
+  EXPECT_EQ(screen->controller().error(), QString("Sedang pemeliharaan"));
   server.script("GET", "/sales", Fault::reply(200, Json{{"data", Json::array({Json{{"grand_total", "mahal"}}})}}), 1);
   screen->refreshData();
-  ASSERT_TRUE(waitFor([&] { return !screen->state().isLoading(); }));
-  EXPECT_EQ(screen->state().error(), QString("Gagal memuat laporan harian."));
+  ASSERT_TRUE(waitFor([&] { return !screen->controller().isLoading(); }));
+  EXPECT_EQ(screen->controller().error(), QString("Gagal memuat laporan harian."));
 }
 
 }  // namespace

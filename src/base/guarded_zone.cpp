@@ -1,13 +1,12 @@
-#include "services/app/guarded_zone.h"
+#include "base/guarded_zone.h"
 
 #include <QDebug>
 #include <QStringList>
 
 #include <stdexcept>
 
-#include "services/app/error_log_service.h"
-#include "services/app/log_categories.h"
-#include "services/session/session_epoch.h"
+#include "base/error_log_service.h"
+#include "base/log_categories.h"
 
 #if __has_include(<execinfo.h>)
 #include <execinfo.h>
@@ -15,6 +14,12 @@
 #endif
 
 namespace GuardedZone {
+
+namespace {
+constinit DroppedTest droppedOnPurpose = nullptr;
+}  // namespace
+
+void setDroppedOnPurpose(DroppedTest test) { droppedOnPurpose = test; }
 
 QString describe(std::exception_ptr error) {
   if (!error) return QStringLiteral("unknown error");
@@ -46,7 +51,7 @@ std::optional<QString> currentStackTrace() {
 void report(std::exception_ptr error, const QString& tag) {
   const QString text = describe(error);
   // An answer of a session that has ended was dropped on purpose: no fault.
-  if (SessionEpoch::isEnded(error)) {
+  if (droppedOnPurpose && droppedOnPurpose(error)) {
     qCDebug(lcApp).noquote() << QStringLiteral("[%1] %2").arg(tag, text);
     return;
   }

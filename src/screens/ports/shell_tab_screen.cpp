@@ -1,4 +1,4 @@
-#include "screens/shell/shell_tab_screen.h"
+#include "screens/ports/shell_tab_screen.h"
 
 ShellTabScreen::ShellTabScreen(QWidget* parent) : QWidget(parent) { setEnabled(false); }
 

@@ -1,6 +1,6 @@
-#include "services/app/error_log_service.h"
-#include "services/app/log_categories.h"
-#include "services/app/storage_problems.h"
+#include "base/error_log_service.h"
+#include "base/log_categories.h"
+#include "base/storage_problems.h"
 
 #include <QDateTime>
 #include <QDebug>

@@ -1,4 +1,4 @@
-#include "services/app/task_scope.h"
+#include "base/task_scope.h"
 
 TaskScope::TaskScope(QString tag) : alive_(std::make_shared<bool>(true)), tag_(std::move(tag)) {}
 

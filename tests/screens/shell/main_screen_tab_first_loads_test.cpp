@@ -82,7 +82,7 @@ class TabFirstLoadsTest : public SignedInFixture {
     auto* report = qobject_cast<DailySalesReportScreen*>(shell->tabScreen("report"));
     auto* finance = qobject_cast<FinanceScreen*>(shell->tabScreen("finance"));
     return !s->catalogue().isLoadingProducts() && !s->catalogue().isLoadingCategories() &&
-           (!history || !history->state().isLoading()) && (!report || !report->state().isLoading()) &&
+           (!history || !history->controller().isLoading()) && (!report || !report->controller().isLoading()) &&
            (!finance || !finance->controller()->isLoading());
   }
 

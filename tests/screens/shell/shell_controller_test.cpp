@@ -2,9 +2,7 @@
 
 #include <QSignalSpy>
 
-#include "screens/shell/settings_controller.h"
 #include "screens/shell/shell_controller.h"
-#include "screens/shell/store_profile_controller.h"
 #include "shell_test_fixture.h"
 #include "support/answer_fence.h"
 
@@ -36,58 +34,11 @@ TEST(ShellTabs, ThePermissionsChooseTheTabsUnlessTheyLeaveOnlyOne) {
   EXPECT_TRUE(ShellController::allTabs().last().showClaimBadge);
 }
 
-// ---- the settings entries ----
-
-TEST(SettingsEntries, FollowTheOutletsTheModulesAndTheClaims) {
-  struct Case {
-    const char* name;
-    SettingsState state;
-    QStringList titles;
-    QString firstSubtitle;
-    int firstBadge;
-  };
-  const QStringList always{"Informasi Toko", "Pengaturan Printer", "Pengaturan Struk", "Tentang Aplikasi"};
-  const QList<Outlet> two{Outlet{}, Outlet{}};
-  SettingsState named;
-  named.outlets = two;
-  named.outletName = "Pusat";
-  SettingsState unnamed;
-  unnamed.outlets = two;
-  SettingsState claims;
-  claims.canConfirmClaims = true;
-  claims.pendingClaims = 3;
-  SettingsState noClaims = claims;
-  noClaims.pendingClaims = 0;
-  SettingsState laundry;
-  laundry.hasLaundryModule = true;
-  laundry.outlets = {Outlet{}};
-  const Case cases[] = {
-      {"two outlets, one named", named, QStringList{"Pindah Outlet"} + always, "Sedang aktif: Pusat", 0},
-      {"two outlets, no name yet", unnamed, QStringList{"Pindah Outlet"} + always,
-       "Pilih outlet yang dipakai bertransaksi", 0},
-      {"claims waiting", claims, QStringList{"Konfirmasi Klaim"} + always, "3 klaim menunggu konfirmasi", 3},
-      {"no claims waiting", noClaims, QStringList{"Konfirmasi Klaim"} + always,
-       "Penukaran poin & stamp dari aplikasi member", 0},
-      {"laundry, one outlet", laundry, QStringList{"Laundry"} + always, "Kain masuk, papan status, dan laporan", 0},
-      {"nothing extra", SettingsState{}, always, "Nama toko, alamat, dan lainnya", 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const QList<SettingsEntry> entries = SettingsController::entries(c.state);
-    QStringList titles;
-    for (const SettingsEntry& e : entries) titles << e.title;
-    EXPECT_EQ(titles, c.titles);
-    ASSERT_FALSE(entries.isEmpty());
-    EXPECT_EQ(entries.first().subtitle, c.firstSubtitle);
-    EXPECT_EQ(entries.first().badgeCount, c.firstBadge);
-  }
-}
-
 // ---- against the stand-in, without a widget ----
 
-class ShellControllersTest : public SignedInFixture {};
+class ShellControllerTest : public SignedInFixture {};
 
-TEST_F(ShellControllersTest, TheShellAdoptsTheFirstOutletAndSaysSoOnce) {
+TEST_F(ShellControllerTest, TheShellAdoptsTheFirstOutletAndSaysSoOnce) {
   signIn();
   Preferences::remove("outlet_name");
   Preferences::remove("outlet_id");
@@ -104,7 +55,7 @@ TEST_F(ShellControllersTest, TheShellAdoptsTheFirstOutletAndSaysSoOnce) {
 // The tabs load when the outlet is settled: at once when one is stored, else
 // once the lookup has stored the first outlet or given up, and only once.
 // Without a stored outlet the outlet is unknown until the lookup finds one.
-TEST_F(ShellControllersTest, TheOutletSettlesOnceAndOnlyWhenItIsKnown) {
+TEST_F(ShellControllerTest, TheOutletSettlesOnceAndOnlyWhenItIsKnown) {
   struct Case {
     const char* name;
     std::optional<qint64> storedId;
@@ -149,7 +100,7 @@ TEST_F(ShellControllersTest, TheOutletSettlesOnceAndOnlyWhenItIsKnown) {
 
 // A switch that lands while the first outlet is still being looked up is the
 // tabs' first outlet: they load once, for it, and the lookup keeps it.
-TEST_F(ShellControllersTest, ASwitchDuringTheFirstLookupSettlesTheOutlet) {
+TEST_F(ShellControllerTest, ASwitchDuringTheFirstLookupSettlesTheOutlet) {
   signIn();
   Preferences::remove("outlet_id");
   Preferences::remove("outlet_name");
@@ -173,7 +124,7 @@ TEST_F(ShellControllersTest, ASwitchDuringTheFirstLookupSettlesTheOutlet) {
   EXPECT_EQ(reloads.count(), 0);
 }
 
-TEST_F(ShellControllersTest, AnExpiredSessionStopsBothWatchesAndSaysSo) {
+TEST_F(ShellControllerTest, AnExpiredSessionStopsBothWatchesAndSaysSo) {
   server.setAccessTokenLifetime(-5);
   signIn();
   server.revokeRefreshTokens();
@@ -184,44 +135,6 @@ TEST_F(ShellControllersTest, AnExpiredSessionStopsBothWatchesAndSaysSo) {
   ASSERT_TRUE(expired.wait(5000));
   EXPECT_FALSE(shell.isSessionCheckRunning());
   EXPECT_FALSE(shell.isClaimPollRunning());
-}
-
-TEST_F(ShellControllersTest, ASecondSwitchWhileOneIsInFlightIsRefused) {
-  signIn();
-  SettingsController settings;
-  settings.readStoredSession();
-  server.script("POST", "/auth/switch-outlet", devserver::Fault::delay(200ms), 1);
-  Outlet branch;
-  branch.id = devserver::demo::kBranchOutletId;
-  branch.name = "Cabang";
-  Outlet main;
-  main.id = devserver::demo::kMainOutletId;
-  QSignalSpy switched(&settings, &SettingsController::outletSwitched);
-  EXPECT_TRUE(settings.switchOutlet(branch));
-  EXPECT_FALSE(settings.switchOutlet(main));
-  ASSERT_TRUE(switched.wait(5000));
-  EXPECT_EQ(switched.first().first().toString(), "Cabang");
-  EXPECT_EQ(settings.state().outletName, "Cabang");
-  EXPECT_FALSE(settings.switchingOutletId().has_value());
-  EXPECT_EQ(server.count("POST", "/auth/switch-outlet"), 1);
-}
-
-TEST_F(ShellControllersTest, AFailedReloadKeepsTheStoreAndSetsTheError) {
-  signIn();
-  StoreProfileController profile;
-  QSignalSpy finished(&profile, &StoreProfileController::loadFinished);
-  profile.reload();
-  ASSERT_TRUE(finished.wait(5000));
-  ASSERT_TRUE(profile.tenant().has_value());
-  const QString name = profile.tenant()->name;
-  server.script("GET", "/auth/me", devserver::Fault::reply(500, {{"message", "rusak"}}), 1);
-  profile.reload();
-  EXPECT_TRUE(profile.isLoading());
-  ASSERT_TRUE(finished.wait(5000));
-  EXPECT_FALSE(profile.isLoading());
-  EXPECT_EQ(profile.error(), QString::fromUtf8(StoreProfileController::kLoadError));
-  ASSERT_TRUE(profile.tenant().has_value());
-  EXPECT_EQ(profile.tenant()->name, name);
 }
 
 }  // namespace

@@ -14,6 +14,13 @@ namespace GuardedZone {
 
 inline constexpr const char* kTag = "Zone";
 
+// Whether a failure is no fault but work dropped on purpose (an answer of a
+// session that has ended): such a failure goes to the debug channel only.
+// The zone sits below the sessions and cannot ask them, so the session floor
+// installs its test; until then every failure is a fault.
+using DroppedTest = bool (*)(const std::exception_ptr& error);
+void setDroppedOnPurpose(DroppedTest test);
+
 // Prints and logs one failure.
 void report(std::exception_ptr error, const QString& tag = QString::fromLatin1(kTag));
 

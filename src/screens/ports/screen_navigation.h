@@ -3,6 +3,9 @@
 class Navigator;
 class QWidget;
 
+// Declared here, below every area; defined by the shell
+// (screens/shell/screen_navigation.cpp), which keeps the payment wait.
+
 // The navigator `from` stands on, else the window's one (null before the
 // window exists).
 Navigator* navigatorFor(const QWidget* from);

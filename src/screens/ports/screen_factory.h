@@ -6,6 +6,8 @@ class QWidget;
 // the printer settings) opens but that belong to other parts of the program,
 // so a page that takes the place of another changes one line below and
 // nothing in the shell. The tab screens come from the table in shell_tabs.h.
+// Declared here, below every area; defined by the shell
+// (screens/shell/screen_factory.cpp).
 class ScreenFactory {
  public:
   // Pages the settings tab pushes.

@@ -45,7 +45,7 @@ class TransactionDetailTest : public SignedInFixture {
     nav.show();
     auto* page = new TransactionDetailScreen(sale);
     nav.pushRoute(page);
-    waitFor([&] { return !page->state().isLoading(); });
+    waitFor([&] { return !page->controller().isLoading(); });
     return page;
   }
 
@@ -57,63 +57,6 @@ class TransactionDetailTest : public SignedInFixture {
     });
   }
 };
-
-// The reprint's record: the stored amounts, no add-on lines, "Kasir" as the
-// cashier.
-TEST(TransactionDetailReprint, TheReprintRecord) {
-  Json json = saleJson(3, "completed", "cash", 25000, "2026-12-15T02:00:00Z", 1);
-  json["amount_paid"] = 30000;
-  json["change_amount"] = 5000;
-  json["items"][0]["modifiers"] = Json::array({Json{{"option_name", "Keju"}, {"quantity", 1}}});
-  json["items"][0]["variant_name"] = "Large";
-  const ReceiptData d = ReceiptData::forReprint(SaleResponse::fromJson(json));
-  EXPECT_EQ(d.amountPaid, 30000.0);
-  EXPECT_EQ(d.changeAmount, 5000.0);
-  EXPECT_EQ(d.cashierName, "Kasir");
-  EXPECT_FALSE(d.customerName.has_value());
-  EXPECT_TRUE(d.isReprint);
-  ASSERT_EQ(d.items.size(), 1);
-  EXPECT_TRUE(d.items[0].modifiers.isEmpty());
-  EXPECT_EQ(d.items[0].variantName, "Large");
-}
-
-TEST(TransactionDetailRules, WhoMayConfirmAPayment) {
-  const struct {
-    const char* status;
-    const char* method;
-    bool confirmable;
-  } cases[] = {{"pending", "qris", true},   {"PENDING", "transfer", true}, {"pending", "CASH", false},
-               {"pending", "Cash", false},  {"pending", "", false},        {"completed", "qris", false},
-               {"pending ", "qris", false}, {"pending", " cash", true}};
-  for (const auto& c : cases) {
-    EXPECT_EQ(TransactionDetailController::canConfirmPayment(sale_fixtures::sale(1, c.status, c.method, 1)), c.confirmable)
-        << c.status << "/" << c.method;
-  }
-}
-
-TEST(TransactionDetailRules, PrintFailureWordingByPrinterKind) {
-  const struct {
-    const char* kind;
-    std::optional<QString> failure;
-    const char* text;
-  } cases[] = {
-      {"bluetooth", std::nullopt, "Printer Bluetooth terputus.\nNyalakan printer dan hubungkan kembali."},
-      {"serial", std::nullopt, "Printer jaringan terputus.\nPastikan printer nyala dan terhubung."},
-      {"network", std::nullopt, "Printer jaringan terputus.\nPastikan printer nyala dan terhubung."},
-      {"bluetooth", QString("lost connection to host"),
-       "Koneksi Bluetooth terputus.\nNyalakan printer dan hubungkan kembali."},
-      {"network", QString("lost connection to host"), "Koneksi printer terputus.\nPastikan printer masih terhubung."},
-      {"network", QString("read timeout"), "Printer tidak merespon.\nPastikan printer dalam keadaan siap."},
-      {"network", QString("Connection refused"), "Gagal mencetak struk.\nPastikan printer dalam keadaan siap."},
-      {"serial", QString("Timeout"), "Gagal mencetak struk.\nPastikan printer dalam keadaan siap."},
-      {"", QString("preferences unavailable"), "Gagal mencetak struk.\nPastikan printer dalam keadaan siap."},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(TransactionDetailController::printFailureText(PrinterKinds::fromStored(c.kind), c.failure), c.text)
-        << c.kind << " " << c.failure.value_or("none").toStdString();
-  }
-}
-
 TEST_F(TransactionDetailTest, ShowsTheReloadedSaleWithAddOnsAndLocalTime) {
   // The card's record is older than the server's: the page shows the server's.
   SaleResponse card = stored(7);
@@ -145,7 +88,7 @@ TEST_F(TransactionDetailTest, ConfirmingSendsTheTrimmedReferenceOrAnEmptyBody) {
     TransactionDetailScreen* page = open(stored(7));
     page->referenceField()->setText(c.typed);
     QTest::mouseClick(page->confirmButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return page->state().sale().status == "completed"; }));
+    ASSERT_TRUE(waitFor([&] { return page->controller().sale().status == "completed"; }));
     const auto posted = server.requestsTo("POST", "/sales/{id}/confirm-payment");
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(posted[0].body, c.body);
@@ -159,11 +102,11 @@ TEST_F(TransactionDetailTest, AFailedConfirmationShowsTheFixedTextNotTheServers)
   TransactionDetailScreen* page = open(stored(7));
   server.script("POST", "/sales/{id}/confirm-payment", Fault::reply(422, Json{{"message", "Ditolak bank"}}), 1);
   QTest::mouseClick(page->confirmButton(), Qt::LeftButton);
-  ASSERT_TRUE(waitFor([&] { return page->state().confirmError().has_value(); }));
+  ASSERT_TRUE(waitFor([&] { return page->controller().confirmError().has_value(); }));
   sale_fixtures::flushDeletes();
   EXPECT_TRUE(page->findChild<QLabel*>("confirmErrorText")->text().contains("Gagal konfirmasi pembayaran. Coba lagi."));
   EXPECT_FALSE(page->findChild<QLabel*>("confirmErrorText")->text().contains("Ditolak"));
-  EXPECT_EQ(page->state().sale().status, "pending");
+  EXPECT_EQ(page->controller().sale().status, "pending");
 }
 
 // A reload that was under way when the payment was confirmed must not bring
@@ -173,27 +116,27 @@ TEST_F(TransactionDetailTest, AReloadOlderThanTheConfirmationCannotRestorePendin
   server.script("GET", "/sales/{id}", Fault::delay(700ms), 1);
   page->refreshData();
   ASSERT_TRUE(waitFor([&] { return server.count("GET", "/sales/{id}") == 2; }));
-  page->state().confirm(QString());
-  ASSERT_TRUE(waitFor([&] { return page->state().sale().status == "completed"; }));
-  ASSERT_TRUE(waitFor([&] { return !page->state().isLoading(); }, 3000));
-  EXPECT_EQ(page->state().sale().status, "completed");
+  page->controller().confirm(QString());
+  ASSERT_TRUE(waitFor([&] { return page->controller().sale().status == "completed"; }));
+  ASSERT_TRUE(waitFor([&] { return !page->controller().isLoading(); }, 3000));
+  EXPECT_EQ(page->controller().sale().status, "completed");
 }
 
 TEST_F(TransactionDetailTest, AFailedReloadKeepsTheRecordAndSaysSo) {
   TransactionDetailScreen* page = open(stored(7));
   server.script("GET", "/sales/{id}", Fault::reply(500, Json{{"message", "rusak"}}), 1);
   page->refreshData();
-  ASSERT_TRUE(waitFor([&] { return !page->state().isLoading() && nav.snackBars().isShowing(); }));
+  ASSERT_TRUE(waitFor([&] { return !page->controller().isLoading() && nav.snackBars().isShowing(); }));
   EXPECT_TRUE(nav.snackBars().currentText().startsWith("Gagal memuat detail: "));
-  EXPECT_EQ(page->state().sale().invoiceNumber, "INV-7");
+  EXPECT_EQ(page->controller().sale().invoiceNumber, "INV-7");
 }
 
 TEST_F(TransactionDetailTest, ReprintWordingFollowsTheSavedPrinterKind) {
   // No printer ever chosen: the kind reads "bluetooth".
   TransactionDetailScreen* page = open(stored(7));
   QTest::mouseClick(page->printButton(), Qt::LeftButton);
-  ASSERT_TRUE(waitFor([&] { return !page->state().isPrinting() && page->state().printError(); }, 10000));
-  EXPECT_EQ(*page->state().printError(), "Printer Bluetooth terputus.\nNyalakan printer dan hubungkan kembali.");
+  ASSERT_TRUE(waitFor([&] { return !page->controller().isPrinting() && page->controller().printError(); }, 10000));
+  EXPECT_EQ(*page->controller().printError(), "Printer Bluetooth terputus.\nNyalakan printer dan hubungkan kembali.");
   sale_fixtures::flushDeletes();
   EXPECT_EQ(page->printButton()->text(), "Coba Lagi");
   EXPECT_EQ(page->findChild<QLabel*>("printTitle")->text(), "Printer Terputus");
@@ -201,8 +144,8 @@ TEST_F(TransactionDetailTest, ReprintWordingFollowsTheSavedPrinterKind) {
   // A serial printer that fails shows the network wording.
   PrinterService::instance().setPrinterType(PrinterKind::Serial);
   QTest::mouseClick(page->printButton(), Qt::LeftButton);
-  ASSERT_TRUE(waitFor([&] { return !page->state().isPrinting() && page->state().printError(); }, 10000));
-  EXPECT_EQ(*page->state().printError(), "Printer jaringan terputus.\nPastikan printer nyala dan terhubung.");
+  ASSERT_TRUE(waitFor([&] { return !page->controller().isPrinting() && page->controller().printError(); }, 10000));
+  EXPECT_EQ(*page->controller().printError(), "Printer jaringan terputus.\nPastikan printer nyala dan terhubung.");
 
   // A network printer that takes the bytes: printed.
   QTcpServer printer;
@@ -214,8 +157,8 @@ TEST_F(TransactionDetailTest, ReprintWordingFollowsTheSavedPrinterKind) {
   });
   PrinterService::instance().saveNetworkPrinter("127.0.0.1", QString::number(printer.serverPort()));
   QTest::mouseClick(page->printButton(), Qt::LeftButton);
-  ASSERT_TRUE(waitFor([&] { return !page->state().isPrinting(); }, 10000));
-  EXPECT_FALSE(page->state().printError());
+  ASSERT_TRUE(waitFor([&] { return !page->controller().isPrinting(); }, 10000));
+  EXPECT_FALSE(page->controller().printError());
   EXPECT_EQ(nav.snackBars().currentText(), "Struk berhasil dicetak");
   ASSERT_TRUE(waitFor([&] { return received.contains("INV-7"); }));
   EXPECT_FALSE(received.contains("Extra Shot"));

@@ -1,10 +1,10 @@
-#include "services/app/storage_problems.h"
+#include "base/storage_problems.h"
 
 #include <QDebug>
 #include <QStringList>
 
-#include "services/app/error_log_service.h"
-#include "services/app/log_categories.h"
+#include "base/error_log_service.h"
+#include "base/log_categories.h"
 
 StorageProblems& StorageProblems::instance() {
   static StorageProblems problems;
