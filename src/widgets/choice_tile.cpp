@@ -11,6 +11,13 @@
 namespace {
 constexpr int kIconSize = 26;
 constexpr int kPadding = 12;
+constexpr int kIconGap = 8;
+constexpr int kTitleSpacing = 2;
+constexpr int kTextInset = 6;
+
+QFont titleFont() { return AppTheme::font(14, QFont::Bold); }
+QFont subtitleFont() { return AppTheme::font(12); }
+
 }  // namespace
 
 ChoiceTile::ChoiceTile(const QString& iconName, const QString& title, const QString& subtitle, QWidget* parent)
@@ -32,12 +39,21 @@ void ChoiceTile::setSelected(bool selected) {
   update();
 }
 
-QSize ChoiceTile::sizeHint() const {
-  const int titleHeight = QFontMetrics(AppTheme::font(14, QFont::Bold)).height();
-  const int subtitleHeight = QFontMetrics(AppTheme::font(12)).height();
-  const int iconPart = icon_.isEmpty() ? 0 : kIconSize + 8;
-  return {120, kPadding * 2 + iconPart + titleHeight + 2 + subtitleHeight};
+ChoiceTile::Layout ChoiceTile::layout(int width) const {
+  Layout l;
+  int y = kPadding;
+  if (!icon_.isEmpty()) {
+    l.icon = QRect((width - kIconSize) / 2, y, kIconSize, kIconSize);
+    y = l.icon.bottom() + 1 + kIconGap;
+  }
+  const int textWidth = width - 2 * kTextInset;
+  l.title = QRect(kTextInset, y, textWidth, QFontMetrics(titleFont()).height());
+  l.subtitle = QRect(kTextInset, l.title.bottom() + 1 + kTitleSpacing, textWidth, QFontMetrics(subtitleFont()).height());
+  l.height = l.subtitle.bottom() + 1 + kPadding;
+  return l;
 }
+
+QSize ChoiceTile::sizeHint() const { return {120, layout(120).height}; }
 
 QSize ChoiceTile::minimumSizeHint() const { return {72, sizeHint().height()}; }
 
@@ -72,23 +88,16 @@ void ChoiceTile::paintEvent(QPaintEvent*) {
   p.setBrush(fill);
   p.drawRoundedRect(box, 14, 14);
 
-  int y = kPadding;
-  if (!icon_.isEmpty()) {
-    const QPixmap pix = AppIcons::pixmap(icon_, iconColour, kIconSize, devicePixelRatioF());
-    p.drawPixmap(QRect((width() - kIconSize) / 2, y, kIconSize, kIconSize), pix);
-    y += kIconSize + 8;
-  }
-  const QRect inner(6, y, width() - 12, height() - y);
-  const QFont titleFont = AppTheme::font(14, QFont::Bold);
-  const QFont subtitleFont = AppTheme::font(12);
-  p.setFont(titleFont);
+  const Layout l = layout(width());
+  if (!l.icon.isEmpty()) p.drawPixmap(l.icon, AppIcons::pixmap(icon_, iconColour, kIconSize, devicePixelRatioF()));
+  const QFont title = titleFont();
+  p.setFont(title);
   p.setPen(titleColour);
-  const QFontMetrics tm(titleFont);
-  p.drawText(QRect(inner.left(), inner.top(), inner.width(), tm.height()), Qt::AlignHCenter | Qt::AlignTop,
-             tm.elidedText(title_, Qt::ElideRight, inner.width()));
-  p.setFont(subtitleFont);
+  p.drawText(l.title, Qt::AlignHCenter | Qt::AlignTop,
+             QFontMetrics(title).elidedText(title_, Qt::ElideRight, l.title.width()));
+  const QFont subtitle = subtitleFont();
+  p.setFont(subtitle);
   p.setPen(subtitleColour);
-  const QFontMetrics sm(subtitleFont);
-  p.drawText(QRect(inner.left(), inner.top() + tm.height() + 2, inner.width(), sm.height()),
-             Qt::AlignHCenter | Qt::AlignTop, sm.elidedText(subtitle_, Qt::ElideRight, inner.width()));
+  p.drawText(l.subtitle, Qt::AlignHCenter | Qt::AlignTop,
+             QFontMetrics(subtitle).elidedText(subtitle_, Qt::ElideRight, l.subtitle.width()));
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QRect>
 #include <QString>
 
 // One option of a small set shown side by side (a printer kind, a paper
 // size): an optional icon, a title and a line under it. The chosen one is
 // drawn in the primary tint with a primary outline; a disabled one is grey
-// and cannot be pressed.
+// and cannot be pressed. One layout places the parts, for the size as for
+// the painting.
 class ChoiceTile : public QAbstractButton {
   Q_OBJECT
 
@@ -25,6 +27,15 @@ class ChoiceTile : public QAbstractButton {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  struct Layout {
+    QRect icon;  // empty without an icon
+    QRect title;
+    QRect subtitle;
+    int height;
+  };
+  // Where each part goes in a tile `width` wide.
+  Layout layout(int width) const;
+
   QString icon_;
   QString title_;
   QString subtitle_;

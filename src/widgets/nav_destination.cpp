@@ -45,6 +45,8 @@ QAccessibleInterface* accessibleFactory(const QString& key, QObject* object) {
 }
 
 constexpr int kIcon = 24;
+// The stacked shape's content (indicator and label), centred in a taller destination.
+constexpr QSize kStacked(72, 60);
 QFont labelFont(bool) { return AppTheme::font(11, QFont::DemiBold); }
 QFont extendedFont(bool selected) { return AppTheme::font(14, selected ? QFont::DemiBold : QFont::Medium); }
 }  // namespace
@@ -87,13 +89,13 @@ QString NavDestination::badgeText() const { return badge_ && badge_->isVisibleTo
 
 QSize NavDestination::sizeHint() const {
   if (shape_ == Shape::Extended) return {180, 48};
-  return {72, 60};
+  return kStacked;
 }
 
 QRect NavDestination::indicatorRect() const {
   if (shape_ == Shape::Extended) return rect().adjusted(0, 2, 0, -2);
   const int w = 56, h = 32;
-  return {(width() - w) / 2, qMax(0, (height() - 60) / 2) + 4, w, h};
+  return {(width() - w) / 2, qMax(0, (height() - kStacked.height()) / 2) + 4, w, h};
 }
 
 QRect NavDestination::iconRect() const {

@@ -105,7 +105,6 @@ QList<List> lists() {
          HistorySaleDelegate::Grid grid;
          grid.columns = HistoryController::gridColumns(width, windowWidth);
          grid.padding = isTabletWidth(windowWidth) ? 14 : 16;
-         grid.cellHeight = grid.columns == 2 ? 306 : grid.columns == 3 ? 286 : 0;
          auto* view = new PressableRowListView("Riwayat Transaksi");
          view->setFlow(QListView::LeftToRight);
          view->setWrapping(true);

@@ -4,8 +4,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QTextLayout>
 #include <QVariantAnimation>
+
+#include <cmath>
 
 #include "theme/app_icons.h"
 #include "theme/app_palette.h"
@@ -49,6 +52,75 @@ void drawWrapped(QPainter& p, const QRectF& box, const QString& text, const QFon
     y += lineHeight;
   }
   layout.endLayout();
+}
+
+// The image area's height in a tile whose frame is `full`.
+double imageHeightOf(PosRules::TileStyle style, const QRectF& full) {
+  using PosRules::TileStyle;
+  const double wanted = style == TileStyle::Tablet ? full.height() * 0.75 : style == TileStyle::Desktop ? 108.0 : 120.0;
+  return std::min(wanted, full.height() * 0.7);
+}
+
+QPainterPath framePath(const QRectF& full) {
+  QPainterPath frame;
+  frame.addRoundedRect(full, kRadius, kRadius);
+  return frame;
+}
+
+// The frame a tile of `size` draws first: the glow and indigo border in the
+// cart, a faint shadow otherwise, the white face and the picture's ground.
+// It is the same for every tile of one size and look, so it is painted once
+// into a shared pixmap: each of its tall antialiased shapes makes the raster
+// engine hand its lines to worker threads and wait for them, and the tiles
+// stand on screen 50 at a time, the ones in the cart with three more shapes.
+QPixmap framePixmap(QSize size, qreal ratio, bool inCart, PosRules::TileStyle style) {
+  const QString key = QStringLiteral("productCardFrame:%1x%2@%3:%4:%5")
+                          .arg(size.width())
+                          .arg(size.height())
+                          .arg(ratio)
+                          .arg(inCart)
+                          .arg(int(style));
+  QPixmap pixmap;
+  if (QPixmapCache::find(key, &pixmap)) return pixmap;
+  pixmap = QPixmap(size * ratio);
+  pixmap.setDevicePixelRatio(ratio);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF full = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(3, 3, -3, -3);
+  const QPainterPath frame = framePath(full);
+  if (inCart) {
+    for (int i = 3; i >= 1; --i) {
+      p.setPen(QPen(AppPalette::withOpacity(AppPalette::primary, 0.06 * (4 - i)), 2.0 * i));
+      p.drawPath(frame);
+    }
+  } else {
+    p.setPen(Qt::NoPen);
+    p.setBrush(AppPalette::withOpacity(AppPalette::ink, 0.04));
+    p.drawRoundedRect(full.translated(0, 1.5), kRadius, kRadius);
+  }
+  p.setPen(inCart ? QPen(AppPalette::primary, 2) : QPen(AppPalette::border, 1));
+  p.setBrush(AppPalette::white);
+  p.drawPath(frame);
+  p.setClipPath(frame);
+  p.setPen(Qt::NoPen);
+  p.setBrush(AppPalette::softSurface);
+  p.drawRect(QRectF(full.left(), full.top(), full.width(), imageHeightOf(style, full)));
+  p.end();
+  QPixmapCache::insert(key, pixmap);
+  return pixmap;
+}
+
+// Whether `r` reaches into one of the frame's rounded corners, where what is
+// drawn must be cut to the frame.
+bool reachesCorner(const QRectF& r, const QRectF& full) {
+  const QSizeF corner(kRadius, kRadius);
+  for (const QPointF& at :
+       {full.topLeft(), QPointF(full.right() - kRadius, full.top()), QPointF(full.left(), full.bottom() - kRadius),
+        QPointF(full.right() - kRadius, full.bottom() - kRadius)}) {
+    if (r.intersects(QRectF(at, corner))) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -208,16 +280,26 @@ double ProductCard::paintChip(QPainter& p, double x, double y, const QString& ic
   return w;
 }
 
-void ProductCard::paintImage(QPainter& p, const QRectF& area) {
+void ProductCard::paintImage(QPainter& p, const QRectF& area, const QRectF& full) {
   if (imageState_ == ImageState::Loaded && !image_.isNull()) {
     const qreal ratio = devicePixelRatioF();
     const QSize target = (area.size() * ratio).toSize();
     if (scaled_.isNull() || (scaled_.width() != target.width() && scaled_.height() != target.height()))
       scaled_ = image_.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     const QSizeF shown = QSizeF(scaled_.size()) / ratio;
-    const QRectF r(area.center().x() - shown.width() / 2, area.center().y() - shown.height() / 2, shown.width(),
-                   shown.height());
+    // On whole pixels: a picture between them is resampled line by line on
+    // the raster engine's worker threads instead of copied.
+    const QRectF r(std::round(area.center().x() - shown.width() / 2),
+                   std::round(area.center().y() - shown.height() / 2), shown.width(), shown.height());
+    // Cut to the frame only where the picture reaches a rounded corner: a
+    // clip of that shape sends the whole picture down the slow road.
+    const bool cut = reachesCorner(r, full);
+    if (cut) {
+      p.save();
+      p.setClipPath(framePath(full));
+    }
     p.drawImage(r, scaled_);
+    if (cut) p.restore();
     return;
   }
   if (imageState_ == ImageState::Loading) {
@@ -247,7 +329,10 @@ void ProductCard::paintEvent(QPaintEvent*) {
 
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  // The frame and the picture are drawn at their own size, copied as they
+  // are unless the press animation scales them: asked to smooth them, the
+  // raster engine resamples every line on its worker threads and waits.
+  p.setRenderHint(QPainter::SmoothPixmapTransform, scale_ != 1.0);
   const QRectF full = QRectF(rect()).adjusted(3, 3, -3, -3);
   if (scale_ != 1.0) {
     p.translate(full.center());
@@ -255,35 +340,14 @@ void ProductCard::paintEvent(QPaintEvent*) {
     p.translate(-full.center());
   }
   const bool inCart = cartQuantity_ > 0;
-
-  // Frame: glow and indigo border in the cart, faint shadow otherwise.
-  QPainterPath frame;
-  frame.addRoundedRect(full, kRadius, kRadius);
-  if (inCart) {
-    for (int i = 3; i >= 1; --i) {
-      p.setPen(QPen(AppPalette::withOpacity(AppPalette::primary, 0.06 * (4 - i)), 2.0 * i));
-      p.drawPath(frame);
-    }
-  } else {
-    p.setPen(Qt::NoPen);
-    p.setBrush(AppPalette::withOpacity(AppPalette::ink, 0.04));
-    p.drawRoundedRect(full.translated(0, 1.5), kRadius, kRadius);
-  }
-  p.setPen(inCart ? QPen(AppPalette::primary, 2) : QPen(AppPalette::border, 1));
-  p.setBrush(AppPalette::white);
-  p.drawPath(frame);
-  p.setClipPath(frame);
+  p.drawPixmap(QPointF(0, 0), framePixmap(size(), devicePixelRatioF(), inCart, style_));
 
   // Image area.
-  const double imageHeight = style_ == TileStyle::Tablet    ? full.height() * 0.75
-                             : style_ == TileStyle::Desktop ? 108.0
-                                                            : 120.0;
-  const QRectF imageArea(full.left(), full.top(), full.width(), std::min(imageHeight, full.height() * 0.7));
-  p.setPen(Qt::NoPen);
-  p.setBrush(AppPalette::softSurface);
-  p.drawRect(imageArea);
+  const QRectF imageArea(full.left(), full.top(), full.width(), imageHeightOf(style_, full));
   const double imagePad = style_ == TileStyle::Tablet ? 12 : 2;
-  paintImage(p, imageArea.adjusted(imagePad, imagePad, -imagePad, -imagePad));
+  paintImage(p, imageArea.adjusted(imagePad, imagePad, -imagePad, -imagePad), full);
+
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
 
   // Information area.
   const QRectF info =
@@ -382,6 +446,8 @@ void ProductCard::paintEvent(QPaintEvent*) {
     const QFontMetricsF fm(pillFont);
     const double w = fm.horizontalAdvance(text) + 18, h = 22;
     const QRectF pill(right - w, top, w, h);
+    // Past its full size, as it springs in, the pill would reach over the frame's corner.
+    if (badgeScale_ > 1.0) p.setClipPath(framePath(full));
     p.translate(pill.center());
     p.scale(badgeScale_, badgeScale_);
     p.translate(-pill.center());

@@ -54,7 +54,7 @@ class ProductCard : public QWidget {
  private:
   void press();
   void updateAccessibleName();
-  void paintImage(QPainter& p, const QRectF& area);
+  void paintImage(QPainter& p, const QRectF& area, const QRectF& full);
   double paintChip(QPainter& p, double x, double y, const QString& icon, const QString& text, const QColor& fg,
                    const QColor& bg, bool alignRight);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QList>
 #include <QPixmap>
 #include <QStyledItemDelegate>
 
@@ -13,10 +14,12 @@ class QAbstractItemView;
 // right; a divider; the first item lines with their subtotals and the count
 // of further lines, then a divider; the payment chip and the grand total.
 // Rows flow into `columns` columns across the view's width, `padding` from
-// its edges and `gap` apart; the cards of a grid are `cellHeight` tall with
-// the payment row at their foot, one column's cards as tall as their
-// content. A card shows the focus colour on its border while it is the
-// current row of a focused view.
+// its edges and `gap` apart; the cards of a grid stand in cells of one fixed
+// height for their column count (taller only if the content would not fit)
+// with the payment row at their foot, one column's cards as tall as their
+// content. One layout places every part, for the size as for the painting.
+// A card shows the focus colour on its border while it is the current row
+// of a focused view.
 class HistorySaleDelegate : public QStyledItemDelegate {
   Q_OBJECT
 
@@ -26,8 +29,6 @@ class HistorySaleDelegate : public QStyledItemDelegate {
     int padding = 16;
     int gap = 12;
     int rowGap = 12;
-    // 0: as tall as the content.
-    int cellHeight = 0;
   };
 
   explicit HistorySaleDelegate(Grid grid, QObject* parent = nullptr);
@@ -49,8 +50,22 @@ class HistorySaleDelegate : public QStyledItemDelegate {
     int cardLeft;  // from the row's left edge
     int width;     // the row's
   };
+  struct Layout {
+    QRect card;
+    QRect icon;
+    QRect invoice;
+    QRect date;
+    QRectF status;
+    QRect headRule;
+    QList<RowPainting::AmountLine> items;
+    QRect more;       // empty without further items
+    QRect itemsRule;  // empty without item lines
+    RowPainting::AmountLine foot;
+    QPointF payment;  // the chip's top-left corner
+  };
+  // Where each part of the card goes, its top-left corner at `at`, `width` wide.
+  Layout layout(const QModelIndex& index, QPoint at, int width) const;
   Columns columnsAt(int row, int viewportWidth) const;
-  int cardHeight(const QModelIndex& index) const;
   int headHeight() const;
   static int viewWidth(const QStyleOptionViewItem& option);
 

@@ -8,14 +8,12 @@ HistorySaleModel::HistorySaleModel(const QList<SaleResponse>& sales, QObject* pa
     : QAbstractListModel(parent), sales_(sales) {
   rows_.reserve(sales.size());
   for (const SaleResponse& sale : sales) {
-    Row row{HistoryLabels::formatDate(sale.createdAt),
-            HistoryLabels::statusLabel(sale.status),
-            HistoryLabels::statusColor(sale.status),
-            {},
-            {},
-            {},
-            HistoryLabels::paymentLabel(sale.paymentMethod),
-            formatRupiah(sale.grandTotal)};
+    Row row;
+    row.date = HistoryLabels::formatDate(sale.createdAt);
+    row.statusLabel = HistoryLabels::statusLabel(sale.status);
+    row.statusColour = HistoryLabels::statusColor(sale.status);
+    row.payment = HistoryLabels::paymentLabel(sale.paymentMethod);
+    row.total = formatRupiah(sale.grandTotal);
     const int count = int(sale.items.size());
     for (int i = 0; i < HistoryController::shownItemLines(count); ++i) {
       const SaleItemResponse& item = sale.items[i];

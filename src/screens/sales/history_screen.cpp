@@ -210,7 +210,6 @@ QWidget* HistoryScreen::buildContent(int contentWidth, bool tablet) {
   grid.padding = tablet ? 14 : 16;
   grid.gap = spacing;
   grid.rowGap = columns_ == 1 ? 12 : spacing;
-  grid.cellHeight = columns_ == 2 ? 306 : columns_ == 3 ? 286 : 0;
   // Up to 100 cards: painted rows of one view, flowing into the columns.
   auto* list = new PressableRowListView(QStringLiteral("Riwayat Transaksi"));
   list->setObjectName(QStringLiteral("salesList"));

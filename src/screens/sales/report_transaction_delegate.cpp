@@ -31,41 +31,48 @@ ReportTransactionDelegate::ReportTransactionDelegate(QObject* parent)
       chipFont_(AppTheme::font(11.5, QFont::DemiBold)),
       totalFont_(AppTheme::font(14, QFont::Bold)),
       topLineHeight_(std::max(QFontMetrics(invoiceFont_).height(), QFontMetrics(timeFont_).height())),
-      bottomLineHeight_(std::max(QFontMetrics(chipFont_).height() + 2 * kChipPadY, QFontMetrics(totalFont_).height())),
-      entryHeight_(kPadY + topLineHeight_ + kLineSpacing + bottomLineHeight_ + kPadY) {}
+      bottomLineHeight_(std::max(QFontMetrics(chipFont_).height() + 2 * kChipPadY, QFontMetrics(totalFont_).height())) {}
+
+ReportTransactionDelegate::Layout ReportTransactionDelegate::layout(int row, QPoint at, int width) const {
+  Layout l;
+  int y = at.y();
+  if (row > 0) {
+    l.divider = QRect(at.x(), y + kGapAbove, width, kDivider);
+    y = l.divider.bottom() + 1 + kGapBelow;
+  }
+  l.topLine = QRect(at.x(), y + kPadY, width, topLineHeight_);
+  l.bottomLine = QRect(at.x(), l.topLine.bottom() + 1 + kLineSpacing, width, bottomLineHeight_);
+  l.entry = QRect(at.x(), at.y(), width, l.bottomLine.bottom() + 1 + kPadY - at.y());
+  return l;
+}
 
 QSize ReportTransactionDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-  const int gap = index.row() > 0 ? kGapAbove + kDivider + kGapBelow : 0;
-  return {option.rect.width(), gap + entryHeight_};
+  return layout(index.row(), {}, option.rect.width()).entry.size();
 }
 
 void ReportTransactionDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                       const QModelIndex& index) const {
   painter->save();
   painter->setRenderHint(QPainter::Antialiasing);
-  QRect area = option.rect;
-  if (index.row() > 0) {
-    painter->fillRect(QRect(area.left(), area.top() + kGapAbove, area.width(), kDivider), AppPalette::border);
-    area.setTop(area.top() + kGapAbove + kDivider + kGapBelow);
-  }
-  area.adjust(0, kPadY, 0, -kPadY);
+  const Layout l = layout(index.row(), option.rect.topLeft(), option.rect.width());
+  if (!l.divider.isEmpty()) painter->fillRect(l.divider, AppPalette::border);
 
-  const int top = topLineHeight_;
-  const QRect topLine(area.left(), area.top(), area.width(), top);
+  // The time takes its width at the right; the invoice yields.
+  const QRect& topLine = l.topLine;
   const QString time = index.data(ReportTransactionModel::TimeRole).toString();
   const int timeWidth = RowPainting::textWidth(timeFont_, time);
   painter->setPen(AppPalette::muted);
-  RowPainting::drawElided(painter, QRect(topLine.right() + 1 - timeWidth, topLine.top(), timeWidth, top), timeFont_,
-                          Qt::AlignRight | Qt::AlignVCenter, time);
+  RowPainting::drawElided(painter, QRect(topLine.right() + 1 - timeWidth, topLine.top(), timeWidth, topLine.height()),
+                          timeFont_, Qt::AlignRight | Qt::AlignVCenter, time);
   const int invoiceWidth = std::max(0, topLine.width() - timeWidth - 8);
   painter->setPen(AppPalette::ink);
   // Invoices of one day differ only in their last digits: a long one loses
   // its middle, never its tail.
-  RowPainting::drawElided(painter, QRect(topLine.left(), topLine.top(), invoiceWidth, top), invoiceFont_,
+  RowPainting::drawElided(painter, QRect(topLine.left(), topLine.top(), invoiceWidth, topLine.height()), invoiceFont_,
                           Qt::AlignLeft | Qt::AlignVCenter, index.data(ReportTransactionModel::InvoiceRole).toString(),
                           Qt::ElideMiddle);
 
-  const QRect bottomLine(area.left(), topLine.bottom() + 1 + kLineSpacing, area.width(), bottomLineHeight_);
+  const QRect& bottomLine = l.bottomLine;
   const QString total = index.data(ReportTransactionModel::TotalRole).toString();
   const RowPainting::AmountLine parts = RowPainting::amountAtRight(bottomLine, totalFont_, total, 8);
   painter->setPen(AppPalette::ink);
