@@ -26,7 +26,7 @@ using kaveron::test::runTask;
 
 namespace {
 
-CreateSaleRequest cashSale() {
+CreateSaleRequest americanoSale() {
   CartItem line;
   line.product.id = 2;  // Americano
   line.quantity = 1;
@@ -40,7 +40,7 @@ CreateSaleRequest cashSale() {
 Json oneLine() { return Json::array({Json{{"product_id", 2}, {"quantity", 1}}}); }
 
 QCoro::Task<> createSale(QString key) {
-  QCoro::Task<SaleResponse> t = SaleService().createSale(cashSale(), key);
+  QCoro::Task<SaleResponse> t = SaleService().createSale(americanoSale(), key);
   co_await std::move(t);
 }
 QCoro::Task<> openBill() {

@@ -145,7 +145,7 @@ TEST_F(StorageRefusalTest, ALockedKeyringIsAskedOnceAtStart) {
 }
 
 QStringList* capturedLines = nullptr;
-void captureMessage(QtMsgType, const QMessageLogContext&, const QString& text) {
+void captureRefusalMessage(QtMsgType, const QMessageLogContext&, const QString& text) {
   if (capturedLines) capturedLines->append(text);
 }
 
@@ -170,7 +170,7 @@ TEST_F(StorageRefusalTest, AStartThatKeepsNoSessionRemovesTheTokensItFinds) {
   tokens.useStore(store);
   QStringList lines;
   capturedLines = &lines;
-  const auto previous = qInstallMessageHandler(captureMessage);
+  const auto previous = qInstallMessageHandler(captureRefusalMessage);
   EXPECT_FALSE(runTask(AuthService().isLoggedIn()));
   qInstallMessageHandler(previous);
   capturedLines = nullptr;
