@@ -8,7 +8,7 @@ namespace MoneyInput {
 
 namespace {
 
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 // The text without blanks around it and without a leading "Rp" or "Rp."
 // (any capitals) and the blanks after it.
@@ -25,7 +25,7 @@ QStringView number(QStringView text) {
 int digitCount(QStringView text) {
   int n = 0;
   for (const QChar c : text)
-    if (isDigit(c)) ++n;
+    if (isAsciiDigit(c)) ++n;
   return n;
 }
 
@@ -56,7 +56,7 @@ Reading read(const QString& text, Fraction fraction) {
       group = 0;
       continue;
     }
-    if (!isDigit(c)) return unreadable;
+    if (!isAsciiDigit(c)) return unreadable;
     plain.append(c);
     ++group;
   }
@@ -64,7 +64,7 @@ Reading read(const QString& text, Fraction fraction) {
   if (comma >= 0) {
     if (decimals.isEmpty() || decimals.size() > 2) return unreadable;
     for (const QChar c : decimals) {
-      if (!isDigit(c)) return unreadable;
+      if (!isAsciiDigit(c)) return unreadable;
       // Whole rupiah has no sen to give: only ",00" stands for none.
       if (fraction == Fraction::wholeRupiah && c != u'0') return unreadable;
     }

@@ -154,7 +154,7 @@ class ComboBoxAccessible : public QAccessibleWidget {
 // Qt's own widget interfaces (installed earlier). Answering at Qt's class
 // names leaves every class with an interface of its own (tool buttons,
 // navigation destinations, pressable cards) to that interface.
-QAccessibleInterface* factory(const QString& className, QObject* object) {
+QAccessibleInterface* actionsFactory(const QString& className, QObject* object) {
   if (!object || !object->isWidgetType()) return nullptr;
   if (className == QLatin1String("QPushButton") || className == QLatin1String("QCheckBox") ||
       className == QLatin1String("QRadioButton") || className == QLatin1String("QAbstractButton"))
@@ -170,7 +170,7 @@ void AccessibleActions::install() {
   // factory the application object installs.
   Q_ASSERT(QCoreApplication::instance());
   static const bool installed = [] {
-    QAccessible::installFactory(factory);
+    QAccessible::installFactory(actionsFactory);
     return true;
   }();
   Q_UNUSED(installed);

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr char kProperty[] = "kaveronAccessiblePress";
+constexpr char kPressProperty[] = "kaveronAccessiblePress";
 
 class PressableAccessible : public QAccessibleWidget {
  public:
@@ -28,8 +28,8 @@ class PressableAccessible : public QAccessibleWidget {
   }
 };
 
-QAccessibleInterface* factory(const QString&, QObject* object) {
-  if (object && object->isWidgetType() && object->property(kProperty).toBool())
+QAccessibleInterface* pressFactory(const QString&, QObject* object) {
+  if (object && object->isWidgetType() && object->property(kPressProperty).toBool())
     return new PressableAccessible(static_cast<QWidget*>(object));
   return nullptr;
 }
@@ -38,9 +38,9 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
 
 void AccessiblePress::enable(QWidget* widget) {
   static const bool installed = [] {
-    QAccessible::installFactory(factory);
+    QAccessible::installFactory(pressFactory);
     return true;
   }();
   Q_UNUSED(installed);
-  widget->setProperty(kProperty, true);
+  widget->setProperty(kPressProperty, true);
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr char kProperty[] = "kaveronAccessibleTabBar";
+constexpr char kTabBarProperty[] = "kaveronAccessibleTabBar";
 
 class TabAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
  public:
@@ -113,8 +113,8 @@ class TabBarAccessible : public QAccessibleWidget {
   mutable QHash<int, QAccessible::Id> tabs_;
 };
 
-QAccessibleInterface* factory(const QString&, QObject* object) {
-  if (auto* bar = qobject_cast<QTabBar*>(object); bar && bar->property(kProperty).toBool())
+QAccessibleInterface* tabBarFactory(const QString&, QObject* object) {
+  if (auto* bar = qobject_cast<QTabBar*>(object); bar && bar->property(kTabBarProperty).toBool())
     return new TabBarAccessible(bar);
   return nullptr;
 }
@@ -132,11 +132,11 @@ void announceSelection(QTabBar* bar, int index) {
 
 void AccessibleTabBar::enable(QTabBar* bar) {
   static const bool installed = [] {
-    QAccessible::installFactory(factory);
+    QAccessible::installFactory(tabBarFactory);
     return true;
   }();
   Q_UNUSED(installed);
-  bar->setProperty(kProperty, true);
+  bar->setProperty(kTabBarProperty, true);
   // Readers cache states; tell them the old tab lost the selection and the
   // new one gained it.
   auto previous = std::make_shared<int>(bar->currentIndex());

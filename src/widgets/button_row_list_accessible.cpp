@@ -57,9 +57,9 @@ class RowPartAccessible : public QAccessibleInterface {
 
 class RowAccessible;
 
-class ButtonAccessible : public RowPartAccessible, public QAccessibleActionInterface {
+class RowButtonAccessible : public RowPartAccessible, public QAccessibleActionInterface {
  public:
-  ButtonAccessible(ButtonRowListView* view, int row, int button, RowAccessible* parent)
+  RowButtonAccessible(ButtonRowListView* view, int row, int button, RowAccessible* parent)
       : RowPartAccessible(view, row), button_(button), parent_(parent) {}
 
   bool isValid() const override { return view_ && button_ < view_->buttonLabels(index()).size(); }
@@ -129,7 +129,7 @@ class RowAccessible : public RowPartAccessible {
     if (button < 0 || button >= childCount()) return nullptr;
     if (const auto found = buttons_.constFind(button); found != buttons_.cend())
       return QAccessible::accessibleInterface(*found);
-    auto* made = new ButtonAccessible(view_, row_, button, const_cast<RowAccessible*>(this));
+    auto* made = new RowButtonAccessible(view_, row_, button, const_cast<RowAccessible*>(this));
     buttons_.insert(button, QAccessible::registerAccessibleInterface(made));
     return made;
   }
@@ -175,7 +175,7 @@ class RowAccessible : public RowPartAccessible {
   mutable QHash<int, QAccessible::Id> buttons_;
 };
 
-QAccessibleInterface* ButtonAccessible::parent() const { return parent_; }
+QAccessibleInterface* RowButtonAccessible::parent() const { return parent_; }
 
 // The view itself: its children are its rows rather than its viewport.
 class ListAccessible : public QAccessibleWidget {
@@ -228,7 +228,7 @@ class ListAccessible : public QAccessibleWidget {
   mutable QHash<int, QAccessible::Id> rows_;
 };
 
-QAccessibleInterface* factory(const QString& className, QObject* object) {
+QAccessibleInterface* rowListFactory(const QString& className, QObject* object) {
   if (className == QLatin1String("ButtonRowListView") && object && object->isWidgetType())
     return new ListAccessible(static_cast<ButtonRowListView*>(object));
   return nullptr;
@@ -242,7 +242,7 @@ ListAccessible* listOf(ButtonRowListView* view) {
 
 void ButtonRowListAccessible::install() {
   static const bool installed = [] {
-    QAccessible::installFactory(factory);
+    QAccessible::installFactory(rowListFactory);
     return true;
   }();
   Q_UNUSED(installed);

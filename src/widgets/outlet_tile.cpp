@@ -13,7 +13,7 @@
 
 namespace {
 // A style sheet colour: the application's style sheet wins over a palette.
-void setTextColour(QLabel* label, const QColor& colour) {
+void setTileTextColour(QLabel* label, const QColor& colour) {
   label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppPalette::css(colour)));
   label->setProperty("textColour", colour);
 }
@@ -60,7 +60,7 @@ OutletTile::OutletTile(const Outlet& outlet, bool isCurrent, bool isSwitching, s
   head->setSpacing(8);
   auto* name = new ElidedLabel(outlet.name, this);
   name->setFont(AppTheme::font(15, QFont::DemiBold));
-  setTextColour(name, isCurrent_ ? AppPalette::primary : AppPalette::ink);
+  setTileTextColour(name, isCurrent_ ? AppPalette::primary : AppPalette::ink);
   // The pill follows the name; the name gives way (elides) before the pill does.
   name->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
   head->addWidget(name, 0);
@@ -76,12 +76,12 @@ OutletTile::OutletTile(const Outlet& outlet, bool isCurrent, bool isSwitching, s
   texts->addLayout(head);
   auto* code = new QLabel(outlet.code, this);
   code->setFont(AppTheme::font(12.5, QFont::Medium));
-  setTextColour(code, AppPalette::muted);
+  setTileTextColour(code, AppPalette::muted);
   texts->addWidget(code);
   if (!outlet.address.isEmpty()) {
     auto* address = new ElidedLabel(outlet.address, this);
     address->setFont(AppTheme::font(12.5));
-    setTextColour(address, AppPalette::faint);
+    setTileTextColour(address, AppPalette::faint);
     texts->addWidget(address);
   }
   row->addLayout(texts, 1);

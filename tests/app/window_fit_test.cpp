@@ -61,7 +61,7 @@ TEST(WindowFitTest, TheFirstWindowFitsA1280x800ScreenAtEveryScale) {
   }
 }
 
-void grab(QWidget& window, const QString& name) {
+void grabWindow(QWidget& window, const QString& name) {
   const QString folder = qEnvironmentVariable("KAVERON_SCREENSHOT_DIR");
   if (folder.isEmpty()) return;
   QDir().mkpath(folder);
@@ -106,7 +106,7 @@ TEST(WindowFitTest, DISABLED_OpensWithinItsScreen) {
   const QRect onWindow(submit->mapTo(&window, QPoint(0, 0)), submit->size());
   EXPECT_TRUE(window.rect().contains(onWindow));
   scroll->ensureWidgetVisible(login->findChild<QWidget*>("registerLink"));
-  grab(window, "login");
+  grabWindow(window, "login");
 
   // The shell and each of its tabs at this size.
   Preferences::clearForTesting();
@@ -123,7 +123,7 @@ TEST(WindowFitTest, DISABLED_OpensWithinItsScreen) {
   for (int i = 0; i < tabs.size(); ++i) {
     shell->onTabChanged(i);
     kaveron::test::waitUntilSettled(window, server);
-    grab(window, tabs[i]);
+    grabWindow(window, tabs[i]);
   }
   nav->clearAndPushRoute(new QWidget);
   navigatorKey().attach(nullptr);

@@ -7,8 +7,6 @@
 
 namespace {
 
-Json parse(const std::string& text) { return Json::parse(text); }
-
 // A product list either reads whole or fails whole; one wrong type anywhere
 // must never leave a half catalogue on the till.
 TEST(CatalogueRecordsTest, ProductListReadsWholeOrFails) {
@@ -38,7 +36,7 @@ TEST(CatalogueRecordsTest, ProductListReadsWholeOrFails) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const Json list = parse(R"([{"id":1,"name":"Kopi"},)" + c.product + "]");
+    const Json list = Json::parse(R"([{"id":1,"name":"Kopi"},)" + c.product + "]");
     if (c.reads) {
       EXPECT_EQ(RecordList::fromArray<Product>(list, "data").size(), 2);
     } else {
@@ -49,7 +47,7 @@ TEST(CatalogueRecordsTest, ProductListReadsWholeOrFails) {
 
 TEST(CatalogueRecordsTest, ProductFieldsAndDefaults) {
   const Product p =
-      Product::fromJson(parse(R"({"id":7,"name":"Es Teh","sku":"ET-1","sell_price":8000,"image":"a.png"})"));
+      Product::fromJson(Json::parse(R"({"id":7,"name":"Es Teh","sku":"ET-1","sell_price":8000,"image":"a.png"})"));
   EXPECT_EQ(p.id, 7);
   EXPECT_EQ(p.name, "Es Teh");
   EXPECT_DOUBLE_EQ(p.sellPrice, 8000.0);
@@ -57,7 +55,7 @@ TEST(CatalogueRecordsTest, ProductFieldsAndDefaults) {
   EXPECT_EQ(p.inventoryMode, "track_stock");
   EXPECT_TRUE(p.tracksOwnStock());
 
-  const Product empty = Product::fromJson(parse("{}"));
+  const Product empty = Product::fromJson(Json::parse("{}"));
   EXPECT_EQ(empty.id, 0);
   EXPECT_FALSE(empty.image);
   EXPECT_TRUE(empty.variants.isEmpty());
@@ -79,7 +77,7 @@ TEST(CatalogueRecordsTest, InventoryModeResolution) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
-    const Product p = Product::fromJson(parse(std::string(R"({"inventory_mode":)") + c.value + "}"));
+    const Product p = Product::fromJson(Json::parse(std::string(R"({"inventory_mode":)") + c.value + "}"));
     EXPECT_EQ(p.inventoryMode, c.mode);
     EXPECT_EQ(p.isRecipe(), std::string(c.mode) == "recipe");
   }
@@ -102,7 +100,7 @@ TEST(CatalogueRecordsTest, VariantDisplayName) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(ProductVariant::fromJson(parse(c.variant)).displayName(), c.display);
+    EXPECT_EQ(ProductVariant::fromJson(Json::parse(c.variant)).displayName(), c.display);
   }
 }
 
@@ -126,7 +124,7 @@ TEST(CatalogueRecordsTest, TolerantVariantParts) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const ProductVariant v =
-        ProductVariant::fromJson(parse(std::string(R"({"id":5,"sell_price":180,"options":)") + c.options + "}"));
+        ProductVariant::fromJson(Json::parse(std::string(R"({"id":5,"sell_price":180,"options":)") + c.options + "}"));
     EXPECT_EQ(v.id, 5);
     ASSERT_EQ(v.options.size(), c.count);
     if (c.count) {
@@ -150,25 +148,25 @@ TEST(CatalogueRecordsTest, ModifierGroupKeepsOnlyActiveOptions) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const ModifierGroup g =
-        ModifierGroup::fromJson(parse(std::string(R"({"id":9,"name":"Topping","options":)") + c.options + "}"));
+        ModifierGroup::fromJson(Json::parse(std::string(R"({"id":9,"name":"Topping","options":)") + c.options + "}"));
     std::vector<qint64> ids;
     for (const auto& o : g.options) ids.push_back(o.id);
     EXPECT_EQ(ids, c.ids);
   }
-  const ModifierGroup g = ModifierGroup::fromJson(parse(R"({"options":[{"id":1,"price":3000}]})"));
+  const ModifierGroup g = ModifierGroup::fromJson(Json::parse(R"({"options":[{"id":1,"price":3000}]})"));
   EXPECT_DOUBLE_EQ(g.options[0].price, 3000.0);
   EXPECT_TRUE(g.isActive);
   EXPECT_FALSE(g.isRequired);
-  EXPECT_THROW(ModifierGroup::fromJson(parse(R"({"max_select":1.5})")), JsonReadError);
-  EXPECT_THROW(ModifierGroup::fromJson(parse(R"({"sort_order":"1"})")), JsonReadError);
+  EXPECT_THROW(ModifierGroup::fromJson(Json::parse(R"({"max_select":1.5})")), JsonReadError);
+  EXPECT_THROW(ModifierGroup::fromJson(Json::parse(R"({"sort_order":"1"})")), JsonReadError);
 }
 
 TEST(CatalogueRecordsTest, CategoryParentId) {
-  EXPECT_NO_THROW(Category::fromJson(parse(R"({"id":1,"name":"Kopi","parent_id":null})")));
-  EXPECT_NO_THROW(Category::fromJson(parse(R"({"id":1,"parent_id":2})")));
-  EXPECT_THROW(Category::fromJson(parse(R"({"id":1,"parent_id":"2"})")), JsonReadError);
-  EXPECT_THROW(Category::fromJson(parse(R"({"id":1,"slug":3})")), JsonReadError);
-  EXPECT_THROW(Category::fromJson(parse("[]")), JsonReadError);
+  EXPECT_NO_THROW(Category::fromJson(Json::parse(R"({"id":1,"name":"Kopi","parent_id":null})")));
+  EXPECT_NO_THROW(Category::fromJson(Json::parse(R"({"id":1,"parent_id":2})")));
+  EXPECT_THROW(Category::fromJson(Json::parse(R"({"id":1,"parent_id":"2"})")), JsonReadError);
+  EXPECT_THROW(Category::fromJson(Json::parse(R"({"id":1,"slug":3})")), JsonReadError);
+  EXPECT_THROW(Category::fromJson(Json::parse("[]")), JsonReadError);
 }
 
 }  // namespace

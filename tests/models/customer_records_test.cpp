@@ -10,8 +10,6 @@
 
 namespace {
 
-Json parse(const std::string& text) { return Json::parse(text); }
-
 TEST(CustomerRecordsTest, OutletPointsOnlyFromAnInteger) {
   struct Case {
     const char* value;
@@ -29,14 +27,14 @@ TEST(CustomerRecordsTest, OutletPointsOnlyFromAnInteger) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
     const Customer customer =
-        Customer::fromJson(parse(std::string(R"({"id":1,"total_points":40,"outlet_points":)") + c.value + "}"));
+        Customer::fromJson(Json::parse(std::string(R"({"id":1,"total_points":40,"outlet_points":)") + c.value + "}"));
     EXPECT_EQ(customer.outletPoints, c.outletPoints);
     EXPECT_EQ(customer.pointsAtOutlet(), c.atOutlet);
   }
-  EXPECT_EQ(Customer::fromJson(parse("{}")).membershipLevel, "bronze");
-  EXPECT_THROW(Customer::fromJson(parse(R"({"total_points":4.5})")), JsonReadError);
-  EXPECT_THROW(Customer::fromJson(parse(R"({"email":1})")), JsonReadError);
-  EXPECT_THROW(Customer::fromJson(parse(R"({"total_spent":"1"})")), JsonReadError);
+  EXPECT_EQ(Customer::fromJson(Json::parse("{}")).membershipLevel, "bronze");
+  EXPECT_THROW(Customer::fromJson(Json::parse(R"({"total_points":4.5})")), JsonReadError);
+  EXPECT_THROW(Customer::fromJson(Json::parse(R"({"email":1})")), JsonReadError);
+  EXPECT_THROW(Customer::fromJson(Json::parse(R"({"total_spent":"1"})")), JsonReadError);
 }
 
 TEST(CustomerRecordsTest, PaymentMethodIcons) {
@@ -56,20 +54,20 @@ TEST(CustomerRecordsTest, PaymentMethodIcons) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.method);
-    EXPECT_EQ(PaymentMethod::fromJson(parse(c.method)).icon(), c.icon);
+    EXPECT_EQ(PaymentMethod::fromJson(Json::parse(c.method)).icon(), c.icon);
   }
-  const PaymentMethod m = PaymentMethod::fromJson(parse(R"({"id":2.7})"));
+  const PaymentMethod m = PaymentMethod::fromJson(Json::parse(R"({"id":2.7})"));
   EXPECT_EQ(m.name, "-");
   EXPECT_TRUE(m.isActive);
-  EXPECT_THROW(PaymentMethod::fromJson(parse(R"({"id":"2"})")), JsonReadError);
+  EXPECT_THROW(PaymentMethod::fromJson(Json::parse(R"({"id":"2"})")), JsonReadError);
 }
 
 TEST(CustomerRecordsTest, LoyaltySettingsTypes) {
-  const LoyaltySettings s = LoyaltySettings::fromJson(parse(R"({"id":1,"amount_per_point":1000.5})"));
+  const LoyaltySettings s = LoyaltySettings::fromJson(Json::parse(R"({"id":1,"amount_per_point":1000.5})"));
   EXPECT_EQ(s.loyaltyType, "point");
   EXPECT_FALSE(s.isActive);
-  EXPECT_THROW(LoyaltySettings::fromJson(parse(R"({"stamp_target":10.0})")), JsonReadError);
-  EXPECT_THROW(LoyaltySettings::fromJson(parse(R"({"amount_per_point":"1"})")), JsonReadError);
+  EXPECT_THROW(LoyaltySettings::fromJson(Json::parse(R"({"stamp_target":10.0})")), JsonReadError);
+  EXPECT_THROW(LoyaltySettings::fromJson(Json::parse(R"({"amount_per_point":"1"})")), JsonReadError);
 }
 
 TEST(CustomerRecordsTest, VoucherFromValidation) {
@@ -89,13 +87,13 @@ TEST(CustomerRecordsTest, VoucherFromValidation) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const Json data = c.data ? parse(c.data) : Json();
+    const Json data = c.data ? Json::parse(c.data) : Json();
     const AppliedVoucher v = AppliedVoucher::fromValidateResponse(c.data ? &data : nullptr, "HEMAT");
     EXPECT_EQ(v.code, c.code);
     EXPECT_DOUBLE_EQ(v.discount, c.discount);
     EXPECT_EQ(v.name, c.voucherName);
   }
-  const Json bad = parse(R"({"discount":"5000"})");
+  const Json bad = Json::parse(R"({"discount":"5000"})");
   EXPECT_THROW(AppliedVoucher::fromValidateResponse(&bad, "X"), JsonReadError);
 }
 
@@ -115,12 +113,12 @@ TEST(CustomerRecordsTest, RedemptionNamesAndDates) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const Redemption r = Redemption::fromJson(parse(c.claim));
+    const Redemption r = Redemption::fromJson(Json::parse(c.claim));
     EXPECT_EQ(r.customerName, c.customer);
     EXPECT_EQ(r.rewardName, c.reward);
   }
 
-  const Redemption r = Redemption::fromJson(parse(
+  const Redemption r = Redemption::fromJson(Json::parse(
       R"({"id":5.9,"points_used":100,"redeemed_at":0,"created_at":"2026-03-01T10:00:00Z",
           "reward_product":{"reward_type":"stamp","stock":0}})"));
   EXPECT_EQ(r.id, 5);
@@ -132,13 +130,13 @@ TEST(CustomerRecordsTest, RedemptionNamesAndDates) {
   EXPECT_TRUE(r.isStamp());
   EXPECT_EQ(r.unitLabel(), "stamp");
   EXPECT_TRUE(r.rewardSoldOut());
-  EXPECT_FALSE(Redemption::fromJson(parse(R"({"reward_product":{"stock":null}})")).rewardSoldOut());
-  EXPECT_EQ(Redemption::fromJson(parse("{}")).unitLabel(), "poin");
+  EXPECT_FALSE(Redemption::fromJson(Json::parse(R"({"reward_product":{"stock":null}})")).rewardSoldOut());
+  EXPECT_EQ(Redemption::fromJson(Json::parse("{}")).unitLabel(), "poin");
 
   for (const char* failing : {R"({"id":"5"})", R"({"customer":"Budi"})", R"({"reward_product":{"product":"Kopi"}})",
                               R"({"id":1e300})", R"({"customer_id":"2"})"}) {
     SCOPED_TRACE(failing);
-    EXPECT_THROW(Redemption::fromJson(parse(failing)), JsonReadError);
+    EXPECT_THROW(Redemption::fromJson(Json::parse(failing)), JsonReadError);
   }
 }
 

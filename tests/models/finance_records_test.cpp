@@ -7,10 +7,8 @@
 
 namespace {
 
-Json parse(const std::string& text) { return Json::parse(text); }
-
 FinanceTransaction entry(const std::string& fields) {
-  return FinanceTransaction::fromJson(parse(R"({"amount":1000)" + (fields.empty() ? "" : "," + fields) + "}"));
+  return FinanceTransaction::fromJson(Json::parse(R"({"amount":1000)" + (fields.empty() ? "" : "," + fields) + "}"));
 }
 
 TEST(FinanceRecordsTest, EntryIdsAreTolerant) {
@@ -40,7 +38,7 @@ TEST(FinanceRecordsTest, EntryIdsAreTolerant) {
 }
 
 TEST(FinanceRecordsTest, EntryFieldsAndWhatFailsTheRead) {
-  const FinanceTransaction full = FinanceTransaction::fromJson(parse(R"({
+  const FinanceTransaction full = FinanceTransaction::fromJson(Json::parse(R"({
     "id": 7, "type": "income", "amount": 1250000.5, "description": "Modal awal",
     "transaction_date": "2026-12-14", "finance_category_id": "3",
     "finance_category": {"id": 3, "name": "Modal"}, "category": "Lain"})"));
@@ -84,7 +82,7 @@ TEST(FinanceRecordsTest, EntryFieldsAndWhatFailsTheRead) {
   };
   for (const char* json : failing) {
     SCOPED_TRACE(json);
-    EXPECT_THROW(FinanceTransaction::fromJson(parse(json)), JsonReadError);
+    EXPECT_THROW(FinanceTransaction::fromJson(Json::parse(json)), JsonReadError);
   }
 }
 
@@ -116,12 +114,12 @@ TEST(FinanceRecordsTest, WrittenForms) {
 }
 
 TEST(FinanceRecordsTest, CategoryReader) {
-  EXPECT_EQ(FinanceCategory::fromJson(parse(R"({"id":"9","name":"Sewa"})")), (FinanceCategory{9, "Sewa"}));
-  EXPECT_EQ(FinanceCategory::fromJson(parse(R"({"id":2,"type":"income"})")), (FinanceCategory{2, ""}));
+  EXPECT_EQ(FinanceCategory::fromJson(Json::parse(R"({"id":"9","name":"Sewa"})")), (FinanceCategory{9, "Sewa"}));
+  EXPECT_EQ(FinanceCategory::fromJson(Json::parse(R"({"id":2,"type":"income"})")), (FinanceCategory{2, ""}));
   for (const char* json :
        {R"({"name":"Sewa"})", R"({"id":"x"})", R"({"id":null})", R"({"id":1,"name":2})", R"({"id":1,"type":3})"}) {
     SCOPED_TRACE(json);
-    EXPECT_THROW(FinanceCategory::fromJson(parse(json)), JsonReadError);
+    EXPECT_THROW(FinanceCategory::fromJson(Json::parse(json)), JsonReadError);
   }
 }
 

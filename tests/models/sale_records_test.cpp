@@ -8,8 +8,6 @@
 
 namespace {
 
-Json parse(const std::string& text) { return Json::parse(text); }
-
 TEST(SaleRecordsTest, SaleReadsOrFails) {
   struct Case {
     const char* name;
@@ -32,9 +30,9 @@ TEST(SaleRecordsTest, SaleReadsOrFails) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.reads) {
-      EXPECT_NO_THROW(SaleResponse::fromJson(parse(c.sale)));
+      EXPECT_NO_THROW(SaleResponse::fromJson(Json::parse(c.sale)));
     } else {
-      EXPECT_THROW(SaleResponse::fromJson(parse(c.sale)), JsonReadError);
+      EXPECT_THROW(SaleResponse::fromJson(Json::parse(c.sale)), JsonReadError);
     }
   }
 }
@@ -64,7 +62,7 @@ TEST(SaleRecordsTest, SaleDates) {
 }
 
 TEST(SaleRecordsTest, SaleLineFallbacksAndLabels) {
-  const SaleResponse s = SaleResponse::fromJson(parse(R"({
+  const SaleResponse s = SaleResponse::fromJson(Json::parse(R"({
     "id": 3, "customer": {"name": "Budi"},
     "items": [
       {"product": {"name": "Kopi Susu"}, "variant": {"sku": "KS-L"}, "quantity": 2, "price": 18000, "subtotal": 36000,
@@ -87,7 +85,7 @@ TEST(SaleRecordsTest, SaleLineFallbacksAndLabels) {
   EXPECT_EQ(s.items[1].productName, "Teh");
   EXPECT_EQ(s.items[1].variantName, QString("Dingin"));
   EXPECT_DOUBLE_EQ(s.items[1].unitPrice, 5000.5);
-  EXPECT_FALSE(SaleResponse::fromJson(parse("{}")).customerName);
+  EXPECT_FALSE(SaleResponse::fromJson(Json::parse("{}")).customerName);
 }
 
 TEST(SaleRecordsTest, OpenBillLabels) {
@@ -111,7 +109,7 @@ TEST(SaleRecordsTest, OpenBillLabels) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const OpenBill b = OpenBill::fromJson(parse(c.bill));
+    const OpenBill b = OpenBill::fromJson(Json::parse(c.bill));
     EXPECT_EQ(b.tableLabel, c.table);
     EXPECT_EQ(b.displayLabel(), c.label);
   }
@@ -119,7 +117,7 @@ TEST(SaleRecordsTest, OpenBillLabels) {
 
 TEST(SaleRecordsTest, OpenBillFields) {
   const OpenBill b =
-      OpenBill::fromJson(parse(R"({"id":4,"version":3,"grand_total":25000,"created_at":"2026-03-01T10:00:00Z",
+      OpenBill::fromJson(Json::parse(R"({"id":4,"version":3,"grand_total":25000,"created_at":"2026-03-01T10:00:00Z",
       "customer":{"id":2,"name":"Budi"},"items":[{"quantity":2},{"quantity":3}]})"));
   EXPECT_EQ(b.version, 3);
   EXPECT_EQ(b.itemCount(), 5);
@@ -138,12 +136,12 @@ TEST(SaleRecordsTest, OpenBillFields) {
   };
   for (const auto& c : failing) {
     SCOPED_TRACE(c.name);
-    EXPECT_THROW(OpenBill::fromJson(parse(c.bill)), JsonReadError);
+    EXPECT_THROW(OpenBill::fromJson(Json::parse(c.bill)), JsonReadError);
   }
-  const OpenBill huge = OpenBill::fromJson(parse(R"({"items":[{"quantity":9223372036854775807},{"quantity":1}]})"));
+  const OpenBill huge = OpenBill::fromJson(Json::parse(R"({"items":[{"quantity":9223372036854775807},{"quantity":1}]})"));
   EXPECT_EQ(huge.itemCount(), std::numeric_limits<qint64>::max());
   // Any value of "opened_at" is taken as text; only a readable one is a date.
-  EXPECT_FALSE(OpenBill::fromJson(parse(R"({"opened_at":12})")).openedAt);
+  EXPECT_FALSE(OpenBill::fromJson(Json::parse(R"({"opened_at":12})")).openedAt);
 }
 
 }  // namespace

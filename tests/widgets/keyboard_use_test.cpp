@@ -63,8 +63,8 @@ const Key kKeys[] = {
     {"Space", Qt::Key_Space, Qt::NoModifier},
 };
 
-struct Shown {
-  explicit Shown(QAbstractButton* b) : button(b) {
+struct ShownButton {
+  explicit ShownButton(QAbstractButton* b) : button(b) {
     auto* column = new QVBoxLayout(&window);
     column->addWidget(button);
     window.resize(320, 160);
@@ -80,7 +80,7 @@ struct Shown {
 // what a click does: one `clicked`, and a checkable one changes its state once.
 TEST(KeyboardUse, ReturnEnterAndSpaceOnEveryKindOfFocusedButtonDoWhatAClickDoes) {
   for (const Kind& kind : kKinds) {
-    Shown clicked(kind.make());
+    ShownButton clicked(kind.make());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&clicked.window));
     QSignalSpy clicks(clicked.button, &QAbstractButton::clicked);
     QTest::mouseClick(clicked.button, Qt::LeftButton, Qt::NoModifier, clicked.button->rect().center());
@@ -88,7 +88,7 @@ TEST(KeyboardUse, ReturnEnterAndSpaceOnEveryKindOfFocusedButtonDoWhatAClickDoes)
 
     for (const Key& key : kKeys) {
       SCOPED_TRACE(std::string(kind.name) + " × " + key.name);
-      Shown pressed(kind.make());
+      ShownButton pressed(kind.make());
       pressed.window.activateWindow();
       ASSERT_TRUE(QTest::qWaitForWindowActive(&pressed.window));
       pressed.button->setFocus(Qt::TabFocusReason);
@@ -108,7 +108,7 @@ TEST(KeyboardUse, ReturnEnterAndSpaceOnEveryKindOfFocusedButtonDoWhatAClickDoes)
 }
 
 TEST(KeyboardUse, ADisabledButtonAndAnUnfocusedOneTakeNoPressFromReturn) {
-  Shown shown(new ProgressButton(QStringLiteral("Masuk")));
+  ShownButton shown(new ProgressButton(QStringLiteral("Masuk")));
   auto* other = new QPushButton(QStringLiteral("Daftar sekarang"), &shown.window);
   shown.window.layout()->addWidget(other);
   shown.window.activateWindow();

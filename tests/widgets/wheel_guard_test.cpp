@@ -18,7 +18,7 @@
 
 namespace {
 
-struct Kind {
+struct WheelKind {
   const char* name;
   std::function<QWidget*()> make;
   std::function<QVariant(QWidget*)> value;
@@ -33,7 +33,7 @@ QComboBox* filled(QComboBox* box) {
 
 QVariant comboValue(QWidget* w) { return static_cast<QComboBox*>(w)->currentIndex(); }
 
-const Kind kKinds[] = {
+const WheelKind kWheelKinds[] = {
     {"drop-down field", [] { return filled(new DropDownField(QStringLiteral("Layanan"))); }, comboValue},
     {"plain drop-down", [] { return filled(new QComboBox); }, comboValue},
     {"editable drop-down",
@@ -99,7 +99,7 @@ void wheelDownOver(QWidget* target) {
 // Scrolling a form past a choice never changes it: only a drop-down or spin
 // box that has focus turns with the wheel, and the wheel does not give focus.
 TEST(WheelGuard, TheWheelTurnsOnlyAFocusedControlAndOtherwiseScrollsThePage) {
-  for (const Kind& kind : kKinds) {
+  for (const WheelKind& kind : kWheelKinds) {
     for (const bool focused : {false, true}) {
       SCOPED_TRACE(std::string(kind.name) + (focused ? ", focused" : ", not focused"));
       Form form(kind.make());

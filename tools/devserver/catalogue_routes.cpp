@@ -12,11 +12,6 @@ namespace devserver {
 
 namespace {
 
-std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return text;
-}
-
 Json pageMeta(long long page, long long perPage, long long total) {
   const long long last = std::max<long long>(1, (total + perPage - 1) / perPage);
   return Json{{"current_page", page}, {"per_page", perPage}, {"total", total}, {"last_page", last}};

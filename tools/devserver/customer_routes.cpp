@@ -12,11 +12,6 @@ namespace devserver {
 
 namespace {
 
-std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return text;
-}
-
 bool contains(const Json& value, const std::string& needle) {
   return value.is_string() && lower(value.get<std::string>()).find(needle) != std::string::npos;
 }

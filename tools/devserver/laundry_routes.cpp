@@ -14,11 +14,6 @@ namespace devserver {
 
 namespace {
 
-std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return text;
-}
-
 bool matches(const Json& order, const std::string& needle) {
   for (const char* key : {"invoice_number", "customer_name", "customer_phone"}) {
     const Json& v = order[key];

@@ -11,13 +11,13 @@ namespace devserver::reply_compression {
 
 namespace {
 
-std::string lower(std::string_view text) {
+std::string lowerView(std::string_view text) {
   std::string out(text);
   std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return out;
 }
 
-std::string_view trimmed(std::string_view text) {
+std::string_view trimmedView(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
   return text;
@@ -27,7 +27,7 @@ std::string_view trimmed(std::string_view text) {
 double qualityOf(std::string_view params) {
   while (!params.empty()) {
     const size_t semicolon = params.find(';');
-    const std::string_view param = trimmed(params.substr(0, semicolon));
+    const std::string_view param = trimmedView(params.substr(0, semicolon));
     if (param.size() > 2 && (param[0] == 'q' || param[0] == 'Q') && param[1] == '=') {
       return std::strtod(std::string(param.substr(2)).c_str(), nullptr);
     }
@@ -46,7 +46,7 @@ bool acceptsGzip(const std::string& acceptEncoding) {
     const size_t comma = rest.find(',');
     const std::string_view element = rest.substr(0, comma);
     const size_t semicolon = element.find(';');
-    const std::string coding = lower(trimmed(element.substr(0, semicolon)));
+    const std::string coding = lowerView(trimmedView(element.substr(0, semicolon)));
     const double q = semicolon == std::string_view::npos ? 1.0 : qualityOf(element.substr(semicolon + 1));
     // A named "gzip" wins over "*" either way.
     if (coding == "gzip" || coding == "x-gzip") return q > 0;
@@ -58,7 +58,7 @@ bool acceptsGzip(const std::string& acceptEncoding) {
 }
 
 bool compressible(const std::string& contentType) {
-  const std::string type = lower(trimmed(std::string_view(contentType).substr(0, contentType.find(';'))));
+  const std::string type = lowerView(trimmedView(std::string_view(contentType).substr(0, contentType.find(';'))));
   return type.starts_with("text/") || type == "application/json" || type.ends_with("+json") ||
          type == "application/xml" || type.ends_with("+xml") || type == "application/javascript";
 }

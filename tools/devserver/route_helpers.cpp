@@ -1,5 +1,7 @@
 #include "route_helpers.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <random>
 
@@ -10,6 +12,11 @@ std::string trimmed(const std::string& text) {
   if (first == std::string::npos) return {};
   const auto last = text.find_last_not_of(" \t\r\n");
   return text.substr(first, last - first + 1);
+}
+
+std::string lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return text;
 }
 
 std::optional<std::string> bodyText(const Request& request, const char* key) {

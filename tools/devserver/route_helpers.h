@@ -16,6 +16,8 @@ std::optional<long long> bodyInteger(const Request& request, const char* key);
 // A query value parsed as a decimal integer; none when absent or not a number.
 std::optional<long long> queryInteger(const Request& request, const char* key);
 std::string trimmed(const std::string& text);
+// The text with its ASCII letters in lower case.
+std::string lower(std::string text);
 // 40 hexadecimal characters from the system's random source.
 std::string randomHex();
 

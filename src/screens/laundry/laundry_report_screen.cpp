@@ -23,7 +23,7 @@
 
 namespace {
 
-QDateTime midnight(const QDate& date) { return QDateTime(date, QTime(0, 0)); }
+QDateTime dayStart(const QDate& date) { return QDateTime(date, QTime(0, 0)); }
 
 // The column shares of the service table: Layanan, Nota, Qty, Nilai.
 constexpr int kColumnShares[] = {4, 2, 2, 3};
@@ -99,7 +99,7 @@ QPushButton* LaundryReportScreen::dateField(const QString& label, bool start) {
 
 void LaundryReportScreen::refreshDateFields() {
   const auto set = [](QPushButton* field, const QString& label, const QDate& date) {
-    const QString text = formatDayMonthYear(midnight(date));
+    const QString text = formatDayMonthYear(dayStart(date));
     field->findChild<QLabel*>(QStringLiteral("dateValue"))->setText(text);
     field->setAccessibleName(label + QStringLiteral(": ") + text);
   };

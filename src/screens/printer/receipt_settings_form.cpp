@@ -14,7 +14,7 @@
 
 namespace {
 
-void diag(const QString& text) {
+void formDiag(const QString& text) {
   qCDebug(lcScreens).noquote() << QString::fromLatin1(ReceiptSettingsForm::kTag) + " " + text;
 }
 
@@ -146,7 +146,7 @@ QCoro::Task<> ReceiptSettingsForm::load() {
     emit changed();
     co_return;
   } catch (const std::exception& e) {
-    diag(QStringLiteral("Load failed: ") + QString::fromUtf8(e.what()));
+    formDiag(QStringLiteral("Load failed: ") + QString::fromUtf8(e.what()));
   }
   if (!alive || !shown()) co_return;
   loading_ = false;

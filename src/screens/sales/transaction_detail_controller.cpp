@@ -9,13 +9,13 @@
 
 namespace {
 
-constexpr qsizetype kMaxShown = 300;
+constexpr qsizetype kMaxLogged = 300;
 
 QString failureText(const std::exception& error) {
   QString text;
   if (const auto* http = dynamic_cast<const HttpError*>(&error)) text = http->text();
   else text = QString::fromUtf8(error.what());
-  return text.left(kMaxShown);
+  return text.left(kMaxLogged);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@
 
 namespace {
 
-void diag(const QString& text) { qCDebug(lcApi).noquote() << QString(ApiService::kTag) + " " + text; }
+void tokenDiag(const QString& text) { qCDebug(lcApi).noquote() << QString(ApiService::kTag) + " " + text; }
 
 constexpr qint64 kExpirySkewSeconds = 120;
 // At most seven days, counted in milliseconds.
@@ -168,7 +168,7 @@ QCoro::Task<bool> ApiService::refreshToken() {
   const std::optional<QString> ownerBase =
       OwnerSlug::ownerBase(ApiConfig::baseUrl(), Preferences::get(PreferenceKeys::ownerSlug));
   if (!ownerBase) {
-    diag("Missing owner slug for refresh token");
+    tokenDiag("Missing owner slug for refresh token");
     co_return false;
   }
 
@@ -191,7 +191,7 @@ QCoro::Task<bool> ApiService::refreshToken() {
     body = response.body;
   } catch (const std::exception& e) {
     // The error's text carries the status and the server's message, not the body.
-    diag(QString("Token refresh failed: ") + e.what());
+    tokenDiag(QString("Token refresh failed: ") + e.what());
     co_return false;
   }
   if (!body || !body->is_object()) co_return false;
@@ -203,7 +203,7 @@ QCoro::Task<bool> ApiService::refreshToken() {
   const QString newRefresh = refresh == data->end() || refresh->is_null() ? refreshToken : JsonRead::textForm(*refresh);
   if (newAccess.isEmpty()) co_return false;
   if (generation != tokens.generation()) {
-    diag("Session changed while the token was refreshed; the new token is dropped");
+    tokenDiag("Session changed while the token was refreshed; the new token is dropped");
     co_return false;
   }
   co_await tokens.updateTokens(newAccess, newRefresh);
@@ -237,13 +237,13 @@ QCoro::Task<bool> ApiService::hasValidSession() {
   const QString token = accessToken();
   if (token.isEmpty()) co_return false;
   if (!isWithinIdleWindow()) {
-    diag("Session idle timeout exceeded");
+    tokenDiag("Session idle timeout exceeded");
     co_return false;
   }
   if (isJwtExpired(token)) {
     const bool refreshed = co_await refreshTokenSafely();
     if (!refreshed) {
-      diag("Token refresh failed, session invalid");
+      tokenDiag("Token refresh failed, session invalid");
       co_return false;
     }
     // The session asked about ended while its token was refreshed.

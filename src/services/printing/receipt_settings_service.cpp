@@ -13,7 +13,9 @@
 
 namespace {
 
-void diag(const QString& text) { qCDebug(lcPrinting).noquote() << QString(ReceiptSettingsService::kTag) + " " + text; }
+void settingsDiag(const QString& text) {
+  qCDebug(lcPrinting).noquote() << QString(ReceiptSettingsService::kTag) + " " + text;
+}
 
 QString queryText(const HttpQuery& query) {
   QStringList parts;
@@ -104,7 +106,7 @@ QCoro::Task<ReceiptSettings> ReceiptSettingsService::getSettings() {
   try {
     HttpQuery query;
     OutletQuery::append(query);
-    if (lcPrinting().isDebugEnabled()) diag("getSettings params: " + queryText(query));
+    if (lcPrinting().isDebugEnabled()) settingsDiag("getSettings params: " + queryText(query));
     auto client = ApiService::instance().client();
     const HttpResponse response = co_await client->get(QString::fromLatin1(kPath), query);
     const Json* data = response.body ? JsonRead::object(*response.body, "data") : nullptr;
@@ -115,9 +117,9 @@ QCoro::Task<ReceiptSettings> ReceiptSettingsService::getSettings() {
     if (!(merged == cached)) cacheSettings(merged);
     co_return merged;
   } catch (const std::exception& e) {
-    diag(QString("getSettings failed, using the cached settings: ") + e.what());
+    settingsDiag(QString("getSettings failed, using the cached settings: ") + e.what());
   } catch (...) {
-    diag(QStringLiteral("getSettings failed, using the cached settings"));
+    settingsDiag(QStringLiteral("getSettings failed, using the cached settings"));
   }
   co_return cached;
 }

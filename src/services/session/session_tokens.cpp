@@ -8,7 +8,7 @@
 
 namespace {
 
-void diag(const QString& text) { qCDebug(lcSession).noquote() << "[SessionTokens] " + text; }
+void tokensDiag(const QString& text) { qCDebug(lcSession).noquote() << "[SessionTokens] " + text; }
 
 }  // namespace
 
@@ -68,7 +68,7 @@ QCoro::Task<> SessionTokens::load() {
     // that is locked would only ask to be unlocked a second time.
     if (access) refresh = co_await store->read(kRefreshTokenKey);
   } catch (const TokenStoreError& e) {
-    diag(QString("Stored session could not be read: ") + e.what());
+    tokensDiag(QString("Stored session could not be read: ") + e.what());
     loading_ = false;
     loadDone_.release();
     co_return;
@@ -116,7 +116,7 @@ QCoro::Task<> SessionTokens::writeThrough(QString accessToken, QString refreshTo
     co_await store->write(kAccessTokenKey, accessToken);
     co_await store->write(kRefreshTokenKey, refreshToken);
   } catch (const TokenStoreError& e) {
-    diag(QString("Session kept for this run only: ") + e.what());
+    tokensDiag(QString("Session kept for this run only: ") + e.what());
   }
 }
 
@@ -125,7 +125,7 @@ QCoro::Task<> SessionTokens::removeLeftovers() {
   // A keyring that could not be read is not asked again (it would ask to be
   // unlocked once more); a session begun since the load is not a leftover.
   if (!storageRead_ || found_.isEmpty() || epoch_ != foundInEpoch_) co_return;
-  diag("Removing tokens that no session keeps: " + found_.join(", "));
+  tokensDiag("Removing tokens that no session keeps: " + found_.join(", "));
   found_.clear();
   co_await clear();
 }
@@ -142,11 +142,11 @@ QCoro::Task<> SessionTokens::clear() {
   try {
     co_await store->remove(kAccessTokenKey);
   } catch (const TokenStoreError& e) {
-    diag(QString("Sign-out could not remove a token: ") + e.what());
+    tokensDiag(QString("Sign-out could not remove a token: ") + e.what());
   }
   try {
     co_await store->remove(kRefreshTokenKey);
   } catch (const TokenStoreError& e) {
-    diag(QString("Sign-out could not remove a token: ") + e.what());
+    tokensDiag(QString("Sign-out could not remove a token: ") + e.what());
   }
 }

@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kTenantPath = "/tenant";
 constexpr const char* kProfilePath = "/auth/me";
 
-void diag(const QString& text) { qCDebug(lcSession).noquote() << "[TenantService] " + text; }
+void tenantDiag(const QString& text) { qCDebug(lcSession).noquote() << "[TenantService] " + text; }
 
 // The envelope errors keep the reply, so a screen or the log can still see
 // the status the server gave.
@@ -26,7 +26,7 @@ HttpError envelopeError(const HttpResponse& reply, const QString& text) {
 
 HttpError parseFailure(const HttpResponse& reply, const char* path, const char* call, const char* what,
                        const QString& reason) {
-  diag(QStringLiteral("Unexpected error in %1: %2").arg(QLatin1String(call), reason));
+  tenantDiag(QStringLiteral("Unexpected error in %1: %2").arg(QLatin1String(call), reason));
   HttpRequest request = reply.request;
   if (request.path.isEmpty()) request.path = QLatin1String(path);
   return HttpError::invalidResponse(request, QStringLiteral("Failed to parse %1: %2").arg(QLatin1String(what), reason));

@@ -144,9 +144,9 @@ TEST_F(StorageRefusalTest, ALockedKeyringIsAskedOnceAtStart) {
   EXPECT_EQ(empty->readCount(), 1);
 }
 
-QStringList* capturedLines = nullptr;
-void captureMessage(QtMsgType, const QMessageLogContext&, const QString& text) {
-  if (capturedLines) capturedLines->append(text);
+QStringList* refusalLines = nullptr;
+void captureRefusalMessage(QtMsgType, const QMessageLogContext&, const QString& text) {
+  if (refusalLines) refusalLines->append(text);
 }
 
 // A session kept from an earlier run while the keyring was locked: the next
@@ -169,11 +169,11 @@ TEST_F(StorageRefusalTest, AStartThatKeepsNoSessionRemovesTheTokensItFinds) {
   store->setFailing(false);  // unlocked, and the program starts again
   tokens.useStore(store);
   QStringList lines;
-  capturedLines = &lines;
-  const auto previous = qInstallMessageHandler(captureMessage);
+  refusalLines = &lines;
+  const auto previous = qInstallMessageHandler(captureRefusalMessage);
   EXPECT_FALSE(runTask(AuthService().isLoggedIn()));
   qInstallMessageHandler(previous);
-  capturedLines = nullptr;
+  refusalLines = nullptr;
   EXPECT_EQ(store->peek("access_token"), std::nullopt);
   EXPECT_EQ(store->peek("refresh_token"), std::nullopt);
   EXPECT_EQ(tokens.accessToken(), "");

@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr qsizetype kLogCut = 300;
+constexpr qsizetype kLoadLogCut = 300;
 
-QString cut(const QString& text) { return text.left(kLogCut); }
+QString cutForLog(const QString& text) { return text.left(kLoadLogCut); }
 
 }  // namespace
 
@@ -36,15 +36,15 @@ namespace PosLoads {
       if (fault.endsWith(u'.')) fault.chop(1);
       answer.failure += QStringLiteral(": ") + fault;
     }
-    qCDebug(lcScreens).noquote() << "[POS] Error loading products:" << cut(e.text());
+    qCDebug(lcScreens).noquote() << "[POS] Error loading products:" << cutForLog(e.text());
     if (const auto& response = e.response()) {
       if (response->body)
-        qCDebug(lcScreens).noquote() << "[POS] Response:" << cut(QString::fromStdString(response->body->dump()));
+        qCDebug(lcScreens).noquote() << "[POS] Response:" << cutForLog(QString::fromStdString(response->body->dump()));
       qCDebug(lcScreens).noquote() << "[POS] Status:" << response->status;
     }
   } catch (const std::exception& e) {
     answer.failure = QStringLiteral("Gagal memuat produk");
-    qCDebug(lcScreens).noquote() << "[POS] Error loading products:" << cut(QString::fromUtf8(e.what()));
+    qCDebug(lcScreens).noquote() << "[POS] Error loading products:" << cutForLog(QString::fromUtf8(e.what()));
   }
   co_return answer;
 }
@@ -56,9 +56,9 @@ namespace PosLoads {
     StockMap map = co_await std::move(load);
     answer = std::move(map);
   } catch (const HttpError& e) {
-    qCDebug(lcScreens).noquote() << "[POS] Error loading stock:" << cut(e.text());
+    qCDebug(lcScreens).noquote() << "[POS] Error loading stock:" << cutForLog(e.text());
   } catch (const std::exception& e) {
-    qCDebug(lcScreens).noquote() << "[POS] Error loading stock:" << cut(QString::fromUtf8(e.what()));
+    qCDebug(lcScreens).noquote() << "[POS] Error loading stock:" << cutForLog(QString::fromUtf8(e.what()));
   }
   co_return answer;
 }
@@ -70,7 +70,7 @@ namespace PosLoads {
     QList<Category> list = co_await std::move(load);
     answer = std::move(list);
   } catch (const std::exception& e) {
-    qCDebug(lcScreens).noquote() << "[POS] Error loading categories:" << cut(QString::fromUtf8(e.what()));
+    qCDebug(lcScreens).noquote() << "[POS] Error loading categories:" << cutForLog(QString::fromUtf8(e.what()));
   }
   co_return answer;
 }
@@ -82,7 +82,7 @@ namespace PosLoads {
     PosSettings settings = co_await std::move(load);
     answer = std::move(settings);
   } catch (const std::exception& e) {
-    qCDebug(lcScreens).noquote() << "[POS] Error loading POS settings:" << cut(QString::fromUtf8(e.what()));
+    qCDebug(lcScreens).noquote() << "[POS] Error loading POS settings:" << cutForLog(QString::fromUtf8(e.what()));
   }
   co_return answer;
 }
@@ -94,7 +94,7 @@ namespace PosLoads {
     QList<OpenBill> bills = co_await std::move(load);
     answer = int(bills.size());
   } catch (const std::exception& e) {
-    qCDebug(lcScreens).noquote() << "[POS] Error loading open bills:" << cut(QString::fromUtf8(e.what()));
+    qCDebug(lcScreens).noquote() << "[POS] Error loading open bills:" << cutForLog(QString::fromUtf8(e.what()));
   }
   co_return answer;
 }

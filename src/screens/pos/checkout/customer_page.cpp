@@ -25,7 +25,7 @@
 
 namespace {
 
-void showError(QWidget* from, const QString& text) {
+void showSearchError(QWidget* from, const QString& text) {
   if (Navigator* nav = Navigator::of(from)) nav->showSnackBar(text, SnackKind::Error);
 }
 
@@ -153,7 +153,8 @@ CustomerPage::CustomerPage(bool showSkip, QWidget* parent)
   connect(controller_, &CustomerController::changed, this, [this] { redraw(); });
   connect(controller_, &CustomerController::customersChanged, this, [this] { rebuildList(); });
   connect(controller_, &CustomerController::created, this, [this](const Customer& customer) { choose(customer); });
-  connect(controller_, &CustomerController::failed, this, [this](const QString& message) { showError(this, message); });
+  connect(controller_, &CustomerController::failed, this,
+          [this](const QString& message) { showSearchError(this, message); });
   redraw();
   scope_.start(controller_->loadCustomers());
 }
