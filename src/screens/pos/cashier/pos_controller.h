@@ -17,7 +17,7 @@
 #include "navigation/snack_bar_host.h"
 #include "screens/pos/cashier/open_bill_session.h"
 #include "screens/pos/cashier/cart.h"
-#include "screens/pos/catalogue_controller.h"
+#include "screens/pos/cashier/catalogue_controller.h"
 #include "services/catalogue/modifier_service.h"
 #include "services/sales/loyalty_service.h"
 #include "services/sales/payment_submission.h"

@@ -1,4 +1,4 @@
-#include "screens/pos/catalogue_controller.h"
+#include "screens/pos/cashier/catalogue_controller.h"
 
 #include "screens/pos/cashier/pos_loads.h"
 #include "screens/pos/cashier/pos_rules.h"
