@@ -42,6 +42,8 @@ QCoro::Task<> SignInController::runSignIn(QString email, QString password) {
   } catch (...) {
     failure = std::current_exception();
   }
+  // Nothing of a controller that is gone is touched, not even to ask.
+  if (!alive) co_return;
   if (finish(alive, failure, "[LOGIN]", true, &SignInController::signInErrorText)) emit signedIn();
 }
 
@@ -60,6 +62,7 @@ QCoro::Task<> SignInController::runRegisterOwner(OwnerApplication application) {
   } catch (...) {
     failure = std::current_exception();
   }
+  if (!alive) co_return;
   if (finish(alive, failure, "[REGISTER]", false, &SignInController::registrationErrorText)) emit registered(result);
 }
 
