@@ -44,8 +44,10 @@ class SaleServiceTest : public StandInFixture {
 TEST_F(SaleServiceTest, ResendAfterATimeOutRecordsOneSale) {
   const long long stockBefore = americanoStock();
   const int salesBefore = sales();
-  useClientTimeout(std::chrono::milliseconds(300));
-  server.script("POST", "/sales", Fault::applyThenStall(std::chrono::milliseconds(2000)), 1);
+  // The time-out leaves room for a loaded machine to get the request out;
+  // the stall outlasts it by far.
+  useClientTimeout(std::chrono::milliseconds(1000));
+  server.script("POST", "/sales", Fault::applyThenStall(std::chrono::milliseconds(4000)), 1);
 
   try {
     runTask(SaleService().createSale(cashSale(2, 50000), "sale-key-1"));
@@ -56,7 +58,8 @@ TEST_F(SaleServiceTest, ResendAfterATimeOutRecordsOneSale) {
   // On a loaded machine the client can give up before the stand-in has got
   // as far as applying the sale; it applies it all the same. A resend while
   // it is still at it would get a 409.
-  EXPECT_TRUE(QTest::qWaitFor([&] { return sales() == salesBefore + 1 && server.idempotency().processing() == 0; }, 5000));
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return sales() == salesBefore + 1 && server.idempotency().processing() == 0; }, 10000));
 
   const SaleResponse again = runTask(SaleService().createSale(cashSale(2, 50000), "sale-key-1"));
   EXPECT_EQ(sales(), salesBefore + 1);
@@ -92,12 +95,13 @@ TEST_F(SaleServiceTest, SettlementResendIsAppliedOnce) {
   const SaleResponse opened = runTask(
       SaleService().openBill(kaveron::test::billSaveOf(Json{{"order_name", "Meja 4"}, {"items", lines({{2, 1}})}})));
   const int salesBefore = sales();
-  useClientTimeout(std::chrono::milliseconds(300));
-  server.script("POST", "/bills/{id}/settle", Fault::applyThenStall(std::chrono::milliseconds(2000)), 1);
+  useClientTimeout(std::chrono::milliseconds(1000));
+  server.script("POST", "/bills/{id}/settle", Fault::applyThenStall(std::chrono::milliseconds(4000)), 1);
   const Json body{{"version", 1}, {"payment_method", "cash"}, {"amount_paid", 20000.0}};
   EXPECT_THROW(runTask(SaleService().settleBill(opened.id, kaveron::test::settlementOf(body), "settle-1")), HttpError);
   // Resent once the stand-in is done with the first (a resend before that gets a 409).
-  EXPECT_TRUE(QTest::qWaitFor([&] { return sales() == salesBefore + 1 && server.idempotency().processing() == 0; }, 5000));
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return sales() == salesBefore + 1 && server.idempotency().processing() == 0; }, 10000));
   const SaleResponse paid = runTask(SaleService().settleBill(opened.id, kaveron::test::settlementOf(body), "settle-1"));
   EXPECT_EQ(paid.status, "completed");
   EXPECT_EQ(sales(), salesBefore + 1);
